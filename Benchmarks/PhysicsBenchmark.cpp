@@ -1,7 +1,9 @@
 // One fixed physics step of 1,000 bodies (boxes, spheres and two-shape compounds piled on a
 // ground slab, half of them reporting contacts) through the engine, beside the same scene built
-// directly on the rigid-body library and stepped with a walk over its contact manifolds. The
-// ratio of the two times is the cost of the engine's physics layer.
+// directly on the rigid-body library and stepped with its poses read out and a walk over its
+// contact manifolds; the same 400 steps of the pile's settling on both sides. The ratio of the
+// two times is the cost of the engine's physics layer; the last benchmark steps both scenes in
+// turn, so that the ratio is measured under the same conditions for both.
 #include <benchmark/benchmark.h>
 
 #include "PhysicsBenchmarkRuntime.h"
@@ -16,6 +18,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -98,8 +101,9 @@ struct EngineScene
 
 // The same scene on the library alone, set up as the engine sets up its own: shapes with the same
 // margins, friction 0.6 per contact (the library multiplies the two bodies' values), six solver
-// iterations, the same allowed penetration, damping 0.05 on rotation, sleeping off; after each
-// step a walk over the manifolds of the reporting bodies.
+// iterations, the same allowed penetration, damping 0.05 on rotation, sleeping off, the compounds
+// centred on their principal axes; after each step every moving body's pose read out and a walk
+// over the manifolds of the reporting bodies.
 struct RawScene
 {
     btDefaultCollisionConfiguration configuration;
@@ -109,6 +113,12 @@ struct RawScene
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    struct Pose
+    {
+        btVector3 position;
+        btQuaternion rotation;
+    };
+    std::vector<Pose> poses;
 
     btRigidBody* AddBody(float mass, btCollisionShape* shape, const btVector3& at, bool reports)
     {
@@ -117,6 +127,10 @@ struct RawScene
             shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(at);
+        return AddBody(info, reports);
+    }
+    btRigidBody* AddBody(const btRigidBody::btRigidBodyConstructionInfo& info, bool reports)
+    {
         bodies.emplace_back(new btRigidBody(info));
         btRigidBody* body = bodies.back().get();
         body->setDamping(0.0f, 0.05f);
@@ -125,6 +139,27 @@ struct RawScene
         body->setUserIndex(reports ? 1 : 0);
         world.addRigidBody(body);
         return body;
+    }
+    // A box with a sphere beside it, its mass shared by volume and centred as the engine centres a
+    // body of several colliders: the children placed about the principal axes.
+    void AddCompound(btCollisionShape* box, btCollisionShape* sphere, const btVector3& at, bool reports)
+    {
+        const btTransform sphereAt(btQuaternion::getIdentity(), btVector3(0.25f, 0, 0));
+        btCompoundShape parts(false, 2);
+        parts.addChildShape(btTransform::getIdentity(), box);
+        parts.addChildShape(sphereAt, sphere);
+        const float boxVolume = 0.5f * 0.5f * 0.5f, sphereVolume = 4.0f / 3.0f * SIMD_PI * 0.3f * 0.3f * 0.3f;
+        float masses[2] = {boxVolume / (boxVolume + sphereVolume), sphereVolume / (boxVolume + sphereVolume)};
+        btTransform principal;
+        btVector3 inertia;
+        parts.calculatePrincipalAxisTransform(masses, principal, inertia);
+        btCompoundShape* compound = new btCompoundShape();
+        compound->addChildShape(principal.inverse(), box);
+        compound->addChildShape(principal.inverse() * sphereAt, sphere);
+        Keep(compound);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound, inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), at) * principal;
+        AddBody(info, reports);
     }
     btCollisionShape* Keep(btCollisionShape* shape)
     {
@@ -148,14 +183,12 @@ struct RawScene
         Keep(smallSphere);
         for (int i = 0; i < kBodies; ++i)
         {
-            btCollisionShape* shape = KindOf(i) == kBox ? static_cast<btCollisionShape*>(box) : sphere;
             if (KindOf(i) == kCompound)
             {
-                btCompoundShape* compound = new btCompoundShape();
-                compound->addChildShape(btTransform::getIdentity(), smallBox);
-                compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.25f, 0, 0)), smallSphere);
-                shape = Keep(compound);
+                AddCompound(smallBox, smallSphere, PlaceOf(i), Reports(i));
+                continue;
             }
+            btCollisionShape* shape = KindOf(i) == kBox ? static_cast<btCollisionShape*>(box) : sphere;
             AddBody(1.0f, shape, PlaceOf(i), Reports(i));
         }
         for (int i = 0; i < kWarmUpSteps; ++i)
@@ -169,6 +202,14 @@ struct RawScene
     long Step()
     {
         world.stepSimulation(kStep, 0, kStep);
+        // Each moving body's place and rotation, where a renderer would read them.
+        poses.resize(bodies.size());
+        for (size_t b = 0; b < bodies.size(); ++b)
+            if (!bodies[b]->isStaticObject())
+            {
+                const btTransform& pose = bodies[b]->getWorldTransform();
+                poses[b] = {pose.getOrigin(), pose.getRotation()};
+            }
         long points = 0;
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
         {
@@ -202,3 +243,35 @@ static void BM_RawLibraryStep(benchmark::State& state)
     state.counters["reported_points_per_step"] = double(points) / double(state.iterations());
 }
 BENCHMARK(BM_RawLibraryStep)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+
+namespace
+{
+double ThreadMilliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+} // namespace
+
+// Both scenes side by side, a step of one then a step of the other: whatever else the machine
+// does slows both alike, so their ratio holds where the separate runs' times wander.
+static void BM_EngineAndRawStepsInTurn(benchmark::State& state)
+{
+    EngineScene engine;
+    RawScene raw;
+    double engineTime = 0.0, rawTime = 0.0;
+    for (auto _ : state)
+    {
+        const double start = ThreadMilliseconds();
+        PhysicsFixedStep();
+        const double between = ThreadMilliseconds();
+        benchmark::DoNotOptimize(raw.Step());
+        engineTime += between - start;
+        rawTime += ThreadMilliseconds() - between;
+    }
+    state.counters["engine_ms"] = engineTime / double(state.iterations());
+    state.counters["raw_ms"] = rawTime / double(state.iterations());
+    state.counters["engine_per_raw"] = rawTime > 0.0 ? engineTime / rawTime : 0.0;
+}
+BENCHMARK(BM_EngineAndRawStepsInTurn)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);

@@ -12,6 +12,7 @@
 #include "Foundation/Utilities/RuntimeInitialize.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -33,6 +34,7 @@ bool MemoryLabelHasHeader(MemoryLabel label, const void* p)
 }
 
 IntPointerHashMap* gInstanceIDToObject = nullptr;
+std::atomic<uint32_t> gObjectDestructionCount{0};
 int gLowestRuntimeInstanceID = kInitialRuntimeInstanceID;
 int gImmediateDestroyForbidden = 0;
 ScriptingObjectHooks gScriptingHooks = {};
@@ -195,6 +197,11 @@ Object* FindObjectByInstanceIDLocked(int instanceID)
     return FindObjectByInstanceID(instanceID);
 }
 
+uint32_t GetObjectDestructionCount()
+{
+    return gObjectDestructionCount.load(std::memory_order_relaxed);
+}
+
 bool IsObjectAvailable(int instanceID)
 {
     if (FindObjectByInstanceID(instanceID) != nullptr)
@@ -249,6 +256,7 @@ void Object::PrepareDestroy(Object* object)
     // the same ID must not take that one out of the map.
     if (gInstanceIDToObject != nullptr)
         gInstanceIDToObject->EraseIfValue(object->m_InstanceID, object);
+    gObjectDestructionCount.fetch_add(1, std::memory_order_relaxed);
     object->m_InstanceID = 0;
 }
 

@@ -201,6 +201,9 @@ void ReserveObjectTableRoom(unsigned count);
 Object* FindObjectByInstanceID(int instanceID);       // main thread or lock held
 Object* FindObjectByInstanceIDLocked(int instanceID); // takes the lock
 bool IsObjectAvailable(int instanceID);
+// Grows by one with every object that leaves the instance-ID table: a caller that finds it
+// unchanged across a call knows that no object went meanwhile (without looking itself up).
+uint32_t GetObjectDestructionCount();
 void ClearLiveInstanceIDs(int* instanceIDs, int count); // lock held
 // Starts loading the instance-ID map's memory for an ID about to be looked up or registered
 // (objects registered one after another land far apart in the map); lock held.

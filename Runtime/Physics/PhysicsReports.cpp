@@ -52,6 +52,66 @@ void SortByKey(PhysicsVector<T>& entries)
     std::sort(entries.begin(), entries.end(), [](const T& a, const T& b) { return a.key < b.key; });
 }
 
+// The contact pairs of one step by key: an open-addressed table of positions in the step's
+// list, so that each pair of the next step finds its predecessor with one probe or a few.
+class ContactIndex
+{
+public:
+    void Clear(size_t expected)
+    {
+        size_t size = 16;
+        while (size < expected * 2)
+            size *= 2;
+        m_Slots.assign(size, -1);
+    }
+    // The position of the key's entry in `entries`, or -1.
+    int Find(const PhysicsVector<KnownContact>& entries, const PairKey& key) const
+    {
+        for (size_t slot = First(key);; slot = (slot + 1) & (m_Slots.size() - 1))
+        {
+            const int at = m_Slots[slot];
+            if (at < 0 || entries[size_t(at)].key == key)
+                return at;
+        }
+    }
+    // Records the entry at `position` unless its key is there already; false then.
+    bool Insert(const PhysicsVector<KnownContact>& entries, const PairKey& key, int position)
+    {
+        // Kept at most half full, so a probe always ends at a free slot.
+        if (size_t(position + 1) * 2 > m_Slots.size())
+            Grow(entries, size_t(position + 1));
+        size_t slot = First(key);
+        for (; m_Slots[slot] >= 0; slot = (slot + 1) & (m_Slots.size() - 1))
+            if (entries[size_t(m_Slots[slot])].key == key)
+                return false;
+        m_Slots[slot] = position;
+        return true;
+    }
+    void Swap(ContactIndex& other) { m_Slots.swap(other.m_Slots); }
+
+private:
+    size_t First(const PairKey& key) const
+    {
+        const uint64_t word = (uint64_t(uint32_t(key.first)) << 32) | uint32_t(key.second);
+        return size_t((word * 0x9E3779B97F4A7C15ull) >> 40) & (m_Slots.size() - 1);
+    }
+    void Grow(const PhysicsVector<KnownContact>& entries, size_t count)
+    {
+        PhysicsVector<int> old;
+        old.swap(m_Slots);
+        Clear(count * 2);
+        for (int at : old)
+            if (at >= 0)
+            {
+                size_t slot = First(entries[size_t(at)].key);
+                while (m_Slots[slot] >= 0)
+                    slot = (slot + 1) & (m_Slots.size() - 1);
+                m_Slots[slot] = at;
+            }
+    }
+    PhysicsVector<int> m_Slots = PhysicsVector<int>(16, -1);
+};
+
 template<class T>
 T* LiveObject(int instanceID)
 {
@@ -92,6 +152,8 @@ public:
     {
         KitScene* scene = GetMainScene();
         m_CurrentContacts.clear();
+        m_CurrentIndex.Clear(size_t(count));
+        m_Seen.assign(m_Contacts.size(), 0);
         for (int i = 0; i < count; ++i)
         {
             const KitContactPair& pair = pairs[i];
@@ -104,8 +166,13 @@ public:
             if (key.first == 0 || key.second == 0)
                 continue;
             const uint32_t flags = scene != nullptr ? scene->GetActorGroupPairFlags(pair.actor0->GetGroup(), pair.actor1->GetGroup()) : 0;
-            const bool known = FindKnown(m_Contacts, key) != nullptr;
+            const int before = m_KnownIndex.Find(m_Contacts, key);
+            const bool known = before >= 0;
+            if (known)
+                m_Seen[size_t(before)] = 1;
             m_CurrentContacts.push_back({key, InstanceIDOf(rigidbody0), InstanceIDOf(rigidbody1), InstanceIDOf(collider0), InstanceIDOf(collider1), flags});
+            if (!m_CurrentIndex.Insert(m_CurrentContacts, key, int(m_CurrentContacts.size() - 1)))
+                m_CurrentContacts.pop_back();
             // A new pair starts and touches in the same step.
             const uint32_t events = (known ? uint32_t(kCollisionTouch) : uint32_t(kCollisionStart | kCollisionTouch)) & flags;
             if (events == 0)
@@ -129,11 +196,14 @@ public:
                 points.push_back({ColliderOf(point.shape0), ColliderOf(point.shape1), point.point, point.normal});
             }
         }
-        SortByKey(m_CurrentContacts);
-        for (const KnownContact& known : m_Contacts)
+        // Pairs of the last step missing now have ended; told in the order of their keys.
+        m_Ended.clear();
+        for (size_t i = 0; i < m_Contacts.size(); ++i)
+            if (!m_Seen[i] && (m_Contacts[i].flags & kCollisionEnd))
+                m_Ended.push_back(m_Contacts[i]);
+        SortByKey(m_Ended);
+        for (const KnownContact& known : m_Ended)
         {
-            if (!(known.flags & kCollisionEnd) || FindKnown(m_CurrentContacts, known.key) != nullptr)
-                continue;
             CollisionRecord& record = collisions.emplace_back();
             record.events = kCollisionEnd;
             record.rigidbody0 = LiveObject<Rigidbody>(known.rigidbody0);
@@ -142,6 +212,7 @@ public:
             record.collider1 = LiveObject<Collider>(known.collider1);
         }
         m_Contacts.swap(m_CurrentContacts);
+        m_KnownIndex.Swap(m_CurrentIndex);
     }
 
     void OnTriggerPairs(const KitTriggerPair* pairs, int count) override
@@ -191,7 +262,10 @@ public:
     PhysicsVector<JointBreakRecord> jointBreaks, deliveringJointBreaks;
 
 private:
-    PhysicsVector<KnownContact> m_Contacts, m_CurrentContacts;
+    // The last step's pairs and this step's, each with its index by key.
+    PhysicsVector<KnownContact> m_Contacts, m_CurrentContacts, m_Ended;
+    ContactIndex m_KnownIndex, m_CurrentIndex;
+    PhysicsVector<uint8_t> m_Seen; // per pair of the last step: found again in this one
     PhysicsVector<KnownTrigger> m_Triggers, m_CurrentTriggers;
     PhysicsVector<size_t> m_FirstPoints; // per collision record
 };

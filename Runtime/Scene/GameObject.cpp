@@ -352,9 +352,10 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
             continue;
         if (Component* component = m_Component[i].second.Resolve())
         {
+            const uint32_t destructions = GetObjectDestructionCount();
             handler->HandleMessage(component, classID, messageID, data);
             // A handler may have destroyed this game object at once: nothing of it is left.
-            if (FindObjectByInstanceID(selfID) != this)
+            if (GetObjectDestructionCount() != destructions && FindObjectByInstanceID(selfID) != this)
                 return;
         }
     }

@@ -394,7 +394,7 @@ public:
     uint16_t GetGroup() const override { return m_Group; }
     void SetGroup(uint16_t group) override;
     uint16_t GetMaterialIndex() const override { return m_Material; }
-    void SetMaterialIndex(uint16_t index) override { m_Material = index; }
+    void SetMaterialIndex(uint16_t index) override;
     KitPose GetLocalPose() const override { return m_LocalPose; }
     void SetLocalPose(const KitPose& pose) override;
     KitPose GetGlobalPose() const override;
@@ -440,6 +440,12 @@ public:
     void ReleaseTriggerObject();
     // Volume of the solid, for spreading mass.
     float Volume() const;
+    // What a new contact point and a child pair need of the shape, kept in the library shape's own
+    // index where the callbacks find it without reaching this object: the material index, then
+    // kSmoothContactBit for a mesh whose inner edges are smoothed, then the layer (32 for any
+    // layer past the last).
+    enum { kSmoothContactBit = 1 << 16, kContactGroupShift = 17 };
+    static int GroupOfContactInfo(int info) { return (info >> kContactGroupShift) & 63; }
     int m_ChildIndex = -1;
 
 private:
@@ -448,6 +454,7 @@ private:
     void BuildHeightFieldShape();
     void DeleteLibraryShape(btCollisionShape* shape);
     void ShapeChanged();
+    void StoreContactInfo();
 
     BulletActor& m_Actor;
     int m_Type;
@@ -714,6 +721,7 @@ public:
     // SDK parameters that the library holds per world.
     void ApplyParameters();
     uint32_t GetCollisionRow(int group) const { return unsigned(group) < 32 ? m_GroupCollision[group] : 0; }
+    bool HasIgnoredPairs() const { return !m_IgnoredPairs.empty(); }
     uint64_t NextSerial() { return ++m_Serials; }
     // Whether two solid or trigger shapes may touch (layers and ignored pairs).
     bool ShapesMayCollide(const BulletShape& a, const BulletShape& b) const;
@@ -739,12 +747,11 @@ private:
     void RefreshChangedFilters();
     void CollectContacts();
     // The steps of CollectContacts: a trigger manifold's trigger pairs; a touching manifold's
-    // actor pair found or added in the pair table and its touching points counted; then every
-    // pair's points laid out pair by pair with its summed forces.
+    // actor pair found or added in the pair table, its touching points added and its forces
+    // summed.
     void AddTriggerPairs(const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b);
-    void CountContactPair(int manifoldIndex, const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b,
-                          float touching);
-    void FillContactPoints(int manifoldCount, float touching, float inverseStep);
+    void AddContactPoints(const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b, float touching,
+                          float inverseStep);
 
     struct Material
     {
@@ -781,8 +788,10 @@ private:
     // Working space of the contact collection, kept between steps.
     std::vector<int, LabelledAllocator<int, kMemPhysics>> m_PairTable;
     std::vector<uint64_t, LabelledAllocator<uint64_t, kMemPhysics>> m_PairKeys;
-    std::vector<int, LabelledAllocator<int, kMemPhysics>> m_ManifoldPairs;
+    std::vector<int, LabelledAllocator<int, kMemPhysics>> m_PointPairs; // per point, its pair
     std::vector<size_t, LabelledAllocator<size_t, kMemPhysics>> m_PairFill;
+    std::vector<KitContactPoint, LabelledAllocator<KitContactPoint, kMemPhysics>> m_SortedPoints;
+    bool m_PointsGrouped = true;
     std::vector<BulletWheel*, LabelledAllocator<BulletWheel*, kMemPhysics>> m_Wheels;
     std::vector<BulletJoint*, LabelledAllocator<BulletJoint*, kMemPhysics>> m_Joints;
     std::vector<BulletCloth*, LabelledAllocator<BulletCloth*, kMemPhysics>> m_Cloths;

@@ -18,6 +18,17 @@ const BulletShape* ShapeOf(const btCollisionShape* shape)
     return shape != nullptr ? static_cast<const BulletShape*>(shape->getUserPointer()) : nullptr;
 }
 
+// The scene stepping on this thread: the contact and child-pair callbacks take its materials
+// and layers; outside a step (a query) they find the scene through the actor.
+thread_local const BulletScene* tSteppingScene = nullptr;
+
+struct SteppingScene
+{
+    explicit SteppingScene(const BulletScene& scene) : previous(tSteppingScene) { tSteppingScene = &scene; }
+    ~SteppingScene() { tSteppingScene = previous; }
+    const BulletScene* previous;
+};
+
 // Which object pairs the broadphase keeps: layers, ignored shape pairs, an actor's own
 // shapes, switched-off collisions, and the rule that something must move (a body for triggers,
 // a simulated body for solid pairs).
@@ -76,6 +87,16 @@ private:
 
 bool ChildShapesMayCollide(const btCollisionShape* shape0, const btCollisionShape* shape1)
 {
+    // Asked for every child pair in every step: inside a step without ignored pairs the layers
+    // come from the library shapes themselves.
+    const BulletScene* scene = tSteppingScene;
+    if (scene != nullptr && !scene->HasIgnoredPairs() && shape0->getUserPointer() != nullptr && shape1->getUserPointer() != nullptr)
+    {
+        const int group0 = BulletShape::GroupOfContactInfo(shape0->getUserIndex());
+        const int group1 = BulletShape::GroupOfContactInfo(shape1->getUserIndex());
+        if (group0 < 32 && group1 < 32)
+            return (scene->GetCollisionRow(group0) >> group1) & 1u;
+    }
     const BulletShape* a = ShapeOf(shape0);
     const BulletShape* b = ShapeOf(shape1);
     if (a == nullptr || b == nullptr)
@@ -140,19 +161,38 @@ void SmoothInnerEdge(btManifoldPoint& point, const BulletShape* shape, const btC
     point.m_localPointB = objectFrame.invXform(point.m_positionWorldOnB);
 }
 
-// Friction and restitution of a new contact point from the materials of its two shapes.
+// The contact information of the engine shape behind a contact's library shape (a mesh's
+// triangle stands for the mesh), or -1.
+int ContactInfoOf(const btCollisionObjectWrapper* wrapper)
+{
+    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+    {
+        const btCollisionShape* shape = wrapper->getCollisionShape();
+        if (shape->getUserPointer() != nullptr)
+            return shape->getUserIndex();
+    }
+    return -1;
+}
+
+// Friction and restitution of a new contact point from the materials of its two shapes. Called
+// for every point the library adds, so it reads only the library shapes it is handed (and the
+// engine shapes of smoothed meshes).
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int part0, int index0,
                       const btCollisionObjectWrapper* wrapper1, int part1, int index1)
 {
-    const BulletShape* a = WrappedShapeOf(wrapper0);
-    const BulletShape* b = WrappedShapeOf(wrapper1);
-    SmoothInnerEdge(point, a, wrapper0, wrapper1, part0, index0);
-    SmoothInnerEdge(point, b, wrapper1, wrapper0, part1, index1);
-    if (a == nullptr || b == nullptr)
+    const int info0 = ContactInfoOf(wrapper0);
+    const int info1 = ContactInfoOf(wrapper1);
+    if (info0 >= 0 && (info0 & BulletShape::kSmoothContactBit))
+        SmoothInnerEdge(point, WrappedShapeOf(wrapper0), wrapper0, wrapper1, part0, index0);
+    if (info1 >= 0 && (info1 & BulletShape::kSmoothContactBit))
+        SmoothInnerEdge(point, WrappedShapeOf(wrapper1), wrapper1, wrapper0, part1, index1);
+    if (info0 < 0 || info1 < 0)
         return false;
-    BulletScene& scene = a->GetBulletActor().GetBulletScene();
-    const KitMaterialDesc* m0 = scene.FindMaterial(a->GetMaterialIndex());
-    const KitMaterialDesc* m1 = scene.FindMaterial(b->GetMaterialIndex());
+    const BulletScene* scene = tSteppingScene;
+    if (scene == nullptr)
+        scene = &WrappedShapeOf(wrapper0)->GetBulletActor().GetBulletScene();
+    const KitMaterialDesc* m0 = scene->FindMaterial(info0 & 0xFFFF);
+    const KitMaterialDesc* m1 = scene->FindMaterial(info1 & 0xFFFF);
     if (m0 == nullptr || m1 == nullptr)
         return false;
     if ((m0->flags | m1->flags) & kKitMaterialDisableFriction)
@@ -586,24 +626,29 @@ void BulletScene::RefreshChangedFilters()
 void BulletScene::Simulate(float dt)
 {
     RefreshChangedFilters();
-    for (BulletActor* actor : m_Actors)
-        actor->PlaceTriggers();
     m_LastStep = 0.0f;
     // A zero-length step moves nothing: only the collision detection runs.
-    if (!(dt > 0.0f) || !std::isfinite(dt))
-    {
-        m_World->performDiscreteCollisionDetection();
-        return;
-    }
-    m_LastStep = dt;
+    const bool moves = dt > 0.0f && std::isfinite(dt);
+    // One walk over the actors: triggers placed, then for a step each moved to its target and
+    // readied.
     int iterations = 0;
     for (BulletActor* actor : m_Actors)
     {
+        actor->PlaceTriggers();
+        if (!moves)
+            continue;
         actor->ApplyMoveTarget();
         actor->PrepareStep();
         if (actor->IsSimulatedBody() && !actor->IsSleeping())
             iterations = std::max(iterations, actor->GetSolverIterationCount());
     }
+    const SteppingScene stepping(*this);
+    if (!moves)
+    {
+        m_World->performDiscreteCollisionDetection();
+        return;
+    }
+    m_LastStep = dt;
     // One solver count for the whole step: the largest any awake body asks for.
     if (iterations > 0)
         m_World->getSolverInfo().m_numIterations = iterations;
@@ -663,8 +708,8 @@ void BulletScene::AddTriggerPairs(const btPersistentManifold& manifold, const Ob
     }
 }
 
-void BulletScene::CountContactPair(int manifoldIndex, const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b,
-                                   float touching)
+void BulletScene::AddContactPoints(const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b, float touching,
+                                   float inverseStep)
 {
     if (GetActorGroupPairFlags(a.actor->GetGroup(), b.actor->GetGroup()) == 0)
         return;
@@ -687,63 +732,43 @@ void BulletScene::CountContactPair(int manifoldIndex, const btPersistentManifold
         m_PairKeys.push_back(key);
         m_ContactPairs.push_back({side0, side1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, nullptr, 0});
     }
-    m_ManifoldPairs[size_t(manifoldIndex)] = m_PairTable[slot];
-    m_ContactPairs[size_t(m_PairTable[slot])].pointCount += touchingPoints;
-}
-
-void BulletScene::FillContactPoints(int manifoldCount, float touching, float inverseStep)
-{
-    m_PairFill.resize(m_ContactPairs.size());
-    size_t total = 0;
-    for (size_t i = 0; i < m_ContactPairs.size(); ++i)
+    const int index = m_PairTable[slot];
+    KitContactPair& pair = m_ContactPairs[size_t(index)];
+    pair.pointCount += touchingPoints;
+    // The points go out pair by pair: they are in that order already while no pair's points
+    // come after another pair's.
+    if (!m_PointPairs.empty() && index < m_PointPairs.back())
+        m_PointsGrouped = false;
+    const bool swap = a.actor != pair.actor0;
+    btVector3 normalForce(0, 0, 0), frictionForce(0, 0, 0);
+    for (int p = 0; p < manifold.getNumContacts(); ++p)
     {
-        m_PairFill[i] = total;
-        total += size_t(m_ContactPairs[i].pointCount);
-    }
-    m_ContactPoints.resize(total);
-    for (int m = 0; m < manifoldCount; ++m)
-    {
-        const int index = m_ManifoldPairs[size_t(m)];
-        if (index < 0)
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() > touching)
             continue;
-        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
-        KitContactPair& pair = m_ContactPairs[size_t(index)];
-        const bool swap = SideOf(manifold->getBody0()).actor != pair.actor0;
-        btVector3 normalForce(0, 0, 0), frictionForce(0, 0, 0);
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        int triangle;
+        BulletShape* shape0 = a.actor->ShapeOfFeature(point.m_partId0, point.m_index0, point.getPositionWorldOnA(), triangle);
+        BulletShape* shape1 = b.actor->ShapeOfFeature(point.m_partId1, point.m_index1, point.getPositionWorldOnB(), triangle);
+        // The library's normal points from body 1 toward body 0; ours toward side 0.
+        btVector3 normal = point.m_normalWorldOnB;
+        btVector3 pointNormalForce = point.m_normalWorldOnB * (point.getAppliedImpulse() * inverseStep);
+        btVector3 pointFrictionForce = (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                        point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) * inverseStep;
+        if (swap)
         {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() > touching)
-                continue;
-            int triangle;
-            BulletShape* shape0 = SideOf(manifold->getBody0()).actor->ShapeOfFeature(point.m_partId0, point.m_index0, point.getPositionWorldOnA(), triangle);
-            BulletShape* shape1 = SideOf(manifold->getBody1()).actor->ShapeOfFeature(point.m_partId1, point.m_index1, point.getPositionWorldOnB(), triangle);
-            // The library's normal points from body 1 toward body 0; ours toward side 0.
-            btVector3 normal = point.m_normalWorldOnB;
-            btVector3 pointNormalForce = point.m_normalWorldOnB * (point.getAppliedImpulse() * inverseStep);
-            btVector3 pointFrictionForce = (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
-                                            point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) * inverseStep;
-            if (swap)
-            {
-                std::swap(shape0, shape1);
-                normal = -normal;
-                pointNormalForce = -pointNormalForce;
-                pointFrictionForce = -pointFrictionForce;
-            }
-            normalForce += pointNormalForce;
-            frictionForce += pointFrictionForce;
-            const btVector3 middle = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
-            m_ContactPoints[m_PairFill[size_t(index)]++] = {shape0, shape1, FromBullet(middle), FromBullet(normal), point.getDistance()};
+            std::swap(shape0, shape1);
+            normal = -normal;
+            pointNormalForce = -pointNormalForce;
+            pointFrictionForce = -pointFrictionForce;
         }
-        pair.sumNormalForce = pair.sumNormalForce + FromBullet(normalForce);
-        pair.sumFrictionForce = pair.sumFrictionForce + FromBullet(frictionForce);
+        normalForce += pointNormalForce;
+        frictionForce += pointFrictionForce;
+        const btVector3 middle = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+        m_ContactPoints.push_back({shape0, shape1, FromBullet(middle), FromBullet(normal), point.getDistance()});
+        m_PointPairs.push_back(index);
     }
-    size_t first = 0;
-    for (KitContactPair& pair : m_ContactPairs)
-    {
-        pair.points = m_ContactPoints.data() + first;
-        first += size_t(pair.pointCount);
-    }
+    pair.sumNormalForce = pair.sumNormalForce + FromBullet(normalForce);
+    pair.sumFrictionForce = pair.sumFrictionForce + FromBullet(frictionForce);
 }
 
 void BulletScene::CollectContacts()
@@ -751,18 +776,20 @@ void BulletScene::CollectContacts()
     m_ContactPairs.clear();
     m_ContactPoints.clear();
     m_TriggerPairs.clear();
+    m_PointPairs.clear();
+    m_PointsGrouped = true;
     // Points within the skin count as touching.
     const float touching = std::max(0.0f, m_SDK.GetParameter(kKitSkinWidth));
     const float inverseStep = m_LastStep > 0.0f ? 1.0f / m_LastStep : 0.0f;
     const int manifoldCount = m_Dispatcher->getNumManifolds();
     // Pairs by actor pair, in the order their first manifold comes: an open hash from the two
-    // actors' serials to the pair, then the points laid out pair by pair.
+    // actors' serials to the pair. One walk over the manifolds reads each one's points while
+    // they are at hand.
     size_t tableSize = 16;
     while (tableSize < size_t(manifoldCount) * 2)
         tableSize *= 2;
     m_PairTable.assign(tableSize, -1);
     m_PairKeys.clear();
-    m_ManifoldPairs.assign(size_t(manifoldCount), -1);
     for (int m = 0; m < manifoldCount; ++m)
     {
         const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
@@ -775,8 +802,28 @@ void BulletScene::CollectContacts()
         if (a.trigger != nullptr || b.trigger != nullptr)
             AddTriggerPairs(*manifold, a, b);
         else
-            CountContactPair(m, *manifold, a, b, touching);
+            AddContactPoints(*manifold, a, b, touching, inverseStep);
     }
-    // Second pass: each pair's points follow one another, in manifold order.
-    FillContactPoints(manifoldCount, touching, inverseStep);
+    // Each pair's points follow one another, in manifold order: a pair with manifolds apart
+    // (a compound's) has its points moved together, the order within each pair kept.
+    if (!m_PointsGrouped)
+    {
+        m_PairFill.assign(m_ContactPairs.size(), 0);
+        size_t total = 0;
+        for (size_t i = 0; i < m_ContactPairs.size(); ++i)
+        {
+            m_PairFill[i] = total;
+            total += size_t(m_ContactPairs[i].pointCount);
+        }
+        m_SortedPoints.resize(m_ContactPoints.size());
+        for (size_t p = 0; p < m_ContactPoints.size(); ++p)
+            m_SortedPoints[m_PairFill[size_t(m_PointPairs[p])]++] = m_ContactPoints[p];
+        m_ContactPoints.swap(m_SortedPoints);
+    }
+    size_t first = 0;
+    for (KitContactPair& pair : m_ContactPairs)
+    {
+        pair.points = m_ContactPoints.data() + first;
+        first += size_t(pair.pointCount);
+    }
 }

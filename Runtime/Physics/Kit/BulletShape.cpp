@@ -134,6 +134,20 @@ void BulletShape::BuildLibraryShape()
     }
     }
     m_Shape->setUserPointer(this);
+    StoreContactInfo();
+}
+
+void BulletShape::StoreContactInfo()
+{
+    if (m_Shape != nullptr)
+        m_Shape->setUserIndex(int(m_Material) | ((m_MeshFlags & kKitMeshSmoothSphereCollisions) ? int(kSmoothContactBit) : 0) |
+                              (std::min(int(m_Group), 32) << kContactGroupShift));
+}
+
+void BulletShape::SetMaterialIndex(uint16_t index)
+{
+    m_Material = index;
+    StoreContactInfo();
 }
 
 void BulletShape::BuildHeightFieldShape()
@@ -207,6 +221,7 @@ void BulletShape::SetGroup(uint16_t group)
     if (group == m_Group)
         return;
     m_Group = group;
+    StoreContactInfo();
     m_Actor.UpdateFilter();
     m_Actor.RefreshBroadphase();
 }

@@ -276,3 +276,124 @@ TEST_F(ContactTest, ARebuiltSceneGivesEveryMaterialANewKitMaterial)
     Step(10);
     EXPECT_FALSE(MessagesWith("OnCollisionEnter").empty());
 }
+
+TEST_F(ContactTest, EndsOfSeveralPairsComeInTheOrderOfTheirPartiesNotOfTheirLanding)
+{
+    GameObject& ground = MakeGround();
+    ground.SetLayer(16);
+    // Made in one order, landing in another: the middle ball first, then the right, then the left.
+    const struct
+    {
+        const char* name;
+        float x, height;
+    } drops[] = {{"Left", -3.0f, 2.0f}, {"Middle", 0.0f, 0.6f}, {"Right", 3.0f, 1.2f}};
+    std::vector<std::pair<int, std::string>> balls;
+    for (const auto& drop : drops)
+    {
+        GameObject& ball = MakeObject(drop.name, {drop.x, drop.height, 0.0f}, true);
+        Add<SphereCollider>(ball);
+        Add<ContactRecorder>(ball);
+        ball.SetLayer(9);
+        balls.emplace_back(ball.GetComponent<Rigidbody>()->GetInstanceID(), drop.name);
+    }
+    Step(100);
+    ASSERT_EQ(3u, MessagesWith("OnCollisionEnter Ground").size());
+    gMessages.clear();
+    Manager().IgnoreLayerCollision(9, 16, true);
+    Step();
+    // The ground was made first, so each pair is (ground, ball): the pairs' order is their balls' IDs.
+    std::sort(balls.begin(), balls.end());
+    std::vector<std::string> expected;
+    for (const auto& ball : balls)
+    {
+        expected.push_back("Ground OnCollisionExit " + ball.second);
+        expected.push_back(ball.second + " OnCollisionExit Ground");
+    }
+    EXPECT_EQ(expected, gMessages);
+    // Once ended, a pair is not ended again.
+    gMessages.clear();
+    Step(3);
+    EXPECT_TRUE(gMessages.empty());
+}
+
+TEST_F(ContactTest, EveryPairsPointsAreItsOwnWhenBodiesOfSeveralShapesPileUp)
+{
+    GameObject& ground = MakeGround();
+    // Bodies of two boxes each, dropped onto the ground and onto each other, so that one pair's
+    // contacts come from several shape pairs found at different times.
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vector3f at = {0.3f * float(i), 0.8f + 1.3f * float(i), 0.1f * float(i)};
+        GameObject& body = MakeObject("Body", at, true);
+        Add<ContactRecorder>(body);
+        for (float side : {-0.6f, 0.6f})
+        {
+            GameObject& part = MakeObject("Part", {at.x + side, at.y + 0.1f * side * float(i % 2), at.z}, false);
+            Parent(part, body);
+            Add<BoxCollider>(part);
+        }
+        bodies.push_back(body.GetComponent<Rigidbody>());
+    }
+    int checkedPoints = 0, multiShapePairs = 0;
+    auto partyOf = [&](const Collider* collider) -> const Component* {
+        if (collider == nullptr)
+            return nullptr;
+        if (const Rigidbody* body = collider->GetAttachedRigidbody())
+            return body;
+        return collider;
+    };
+    auto check = [&](const char* message, void* argument) {
+        if (std::string(message) != "OnCollisionStay")
+            return;
+        const CollisionRecord& record = *static_cast<const CollisionRecord*>(argument);
+        const Component* side0 = record.rigidbody0 != nullptr ? static_cast<const Component*>(record.rigidbody0) : record.collider0;
+        const Component* side1 = record.rigidbody1 != nullptr ? static_cast<const Component*>(record.rigidbody1) : record.collider1;
+        std::vector<const Collider*> shapes;
+        for (int p = 0; p < record.contactCount; ++p)
+        {
+            const ContactPointRecord& point = record.contacts[p];
+            const Component* a = partyOf(point.thisCollider);
+            const Component* b = partyOf(point.otherCollider);
+            EXPECT_TRUE((a == side0 && b == side1) || (a == side1 && b == side0));
+            if (std::find(shapes.begin(), shapes.end(), point.thisCollider) == shapes.end())
+                shapes.push_back(point.thisCollider);
+            ++checkedPoints;
+        }
+        multiShapePairs += shapes.size() > 1 ? 1 : 0;
+    };
+    ground.GetComponent<ContactRecorder>()->onMessage = check;
+    for (Rigidbody* body : bodies)
+        body->GetGameObject().GetComponent<ContactRecorder>()->onMessage = check;
+    Step(120);
+    EXPECT_GT(checkedPoints, 100);
+    EXPECT_GT(multiShapePairs, 10);
+}
+
+TEST_F(ContactTest, AChildShapesLayerDecidesWhatItMeetsAndFollowsALayerChange)
+{
+    GameObject& ground = MakeGround();
+    ground.SetLayer(16);
+    Manager().IgnoreLayerCollision(9, 16, true);
+    GameObject& body = MakeObject("Body", {0.0f, 2.0f, 0.0f}, true);
+    GameObject* parts[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        parts[i] = &MakeObject(i == 0 ? "Left" : "Right", {i == 0 ? -1.0f : 1.0f, 2.0f, 0.0f}, false);
+        Parent(*parts[i], body);
+        Add<BoxCollider>(*parts[i]);
+        parts[i]->SetLayer(9);
+    }
+    // Both shapes on a layer that does not meet the ground's: the body falls through.
+    Step(60);
+    EXPECT_LT(PositionOf(body).y, -1.0f);
+
+    // One shape moved to a layer that does: it lands, the other goes on through the ground.
+    Rigidbody& rigidbody = *body.GetComponent<Rigidbody>();
+    rigidbody.SetPosition({0.0f, 2.0f, 0.0f});
+    rigidbody.SetVelocity({0.0f, 0.0f, 0.0f});
+    parts[1]->SetLayer(10);
+    Step(45);
+    EXPECT_GT(PositionOf(*parts[1]).y, 0.3f);
+    EXPECT_LT(PositionOf(*parts[0]).y, -0.2f);
+}
