@@ -102,8 +102,8 @@ struct EngineScene
 // The same scene on the library alone, set up as the engine sets up its own: shapes with the same
 // margins, friction 0.6 per contact (the library multiplies the two bodies' values), six solver
 // iterations, the same allowed penetration, damping 0.05 on rotation, sleeping off, the compounds
-// centred on their principal axes; after each step every moving body's pose read out and a walk
-// over the manifolds of the reporting bodies.
+// centred on their principal axes; after each step every moving body's pose read out and the
+// touching points of the reporting bodies' manifolds gathered with their normals and summed forces.
 struct RawScene
 {
     btDefaultCollisionConfiguration configuration;
@@ -119,6 +119,12 @@ struct RawScene
         btQuaternion rotation;
     };
     std::vector<Pose> poses;
+    struct Contact
+    {
+        btVector3 point, normal;
+    };
+    std::vector<Contact> contacts;
+    std::vector<btVector3> forces;
 
     btRigidBody* AddBody(float mass, btCollisionShape* shape, const btVector3& at, bool reports)
     {
@@ -210,16 +216,27 @@ struct RawScene
                 const btTransform& pose = bodies[b]->getWorldTransform();
                 poses[b] = {pose.getOrigin(), pose.getRotation()};
             }
-        long points = 0;
+        // What a contact handler is given: each touching point of a reporting body's manifolds
+        // with its normal, and the manifold's summed normal force.
+        contacts.clear();
+        forces.clear();
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
         {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
             if (manifold->getBody0()->getUserIndex() == 0 && manifold->getBody1()->getUserIndex() == 0)
                 continue;
+            btVector3 force(0, 0, 0);
             for (int p = 0; p < manifold->getNumContacts(); ++p)
-                points += manifold->getContactPoint(p).getDistance() <= 0.01f ? 1 : 0;
+            {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() > 0.01f)
+                    continue;
+                contacts.push_back({(point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f, point.m_normalWorldOnB});
+                force += point.m_normalWorldOnB * (point.getAppliedImpulse() / kStep);
+            }
+            forces.push_back(force);
         }
-        return points;
+        return long(contacts.size());
     }
 };
 } // namespace
@@ -275,3 +292,4 @@ static void BM_EngineAndRawStepsInTurn(benchmark::State& state)
     state.counters["engine_per_raw"] = rawTime > 0.0 ? engineTime / rawTime : 0.0;
 }
 BENCHMARK(BM_EngineAndRawStepsInTurn)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+
