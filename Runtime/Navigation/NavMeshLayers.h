@@ -6,6 +6,7 @@
 
 #include "Foundation/Utilities/LabelledString.h"
 #include "ObjectModel/GameManager.h"
+#include "Transfer/SerializeTraits.h"
 
 class NavMeshLayers : public GlobalGameManager
 {

@@ -229,3 +229,23 @@ void OffMeshLink::SetNavMeshLayer(uint32_t layer)
     m_NavMeshLayer = layer;
     UpdatePositions();
 }
+
+Transform* OffMeshLink::GetStartTransform() const
+{
+    return m_Start.Resolve();
+}
+
+Transform* OffMeshLink::GetEndTransform() const
+{
+    return m_End.Resolve();
+}
+
+void OffMeshLink::SetStartTransform(Transform* transform)
+{
+    m_Start = PPtr<Transform>(transform);
+}
+
+void OffMeshLink::SetEndTransform(Transform* transform)
+{
+    m_End = PPtr<Transform>(transform);
+}

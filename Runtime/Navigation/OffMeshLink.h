@@ -45,10 +45,10 @@ public:
     void SetNavMeshLayer(uint32_t layer);
     bool GetAutoUpdatePositions() const { return m_AutoUpdatePositions; }
     void SetAutoUpdatePositions(bool value) { m_AutoUpdatePositions = value; }
-    Transform* GetStartTransform() const { return m_Start.Resolve(); }
-    void SetStartTransform(Transform* transform) { m_Start = PPtr<Transform>(transform); }
-    Transform* GetEndTransform() const { return m_End.Resolve(); }
-    void SetEndTransform(Transform* transform) { m_End = PPtr<Transform>(transform); }
+    Transform* GetStartTransform() const;
+    void SetStartTransform(Transform* transform);
+    Transform* GetEndTransform() const;
+    void SetEndTransform(Transform* transform);
     uint32_t GetBakedReference() const { return m_DtPolyRef; }
     void SetBakedReference(uint32_t ref) { m_DtPolyRef = ref; }
     uint32_t GetRuntimeLink() const { return m_RuntimeLink; }

@@ -11,6 +11,7 @@
 #include "Camera/RenderManager.h"
 
 #include "Foundation/Memory/Allocation.h"
+#include "Shaders/Material.h"
 
 #include <algorithm>
 #include <limits>

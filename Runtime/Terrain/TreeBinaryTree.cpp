@@ -8,6 +8,7 @@
 #include "Foundation/Math/CullingGeometry.h"
 #include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Shaders/Material.h"
 
 #include <algorithm>
 #include <cmath>

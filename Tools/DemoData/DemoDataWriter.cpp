@@ -19,6 +19,7 @@
 
 #include "Animation/Animation.h"
 #include "Animator/Animator.h"
+#include "Animator/AnimatorController.h"
 #include "Animator/Avatar.h"
 #include "Animator/RuntimeAnimatorController.h"
 #include "Animation/AnimationClip.h"

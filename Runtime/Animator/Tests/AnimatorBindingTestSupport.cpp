@@ -7,6 +7,7 @@
 #include "Animation/AnimationClip.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
+#include "ObjectModel/ClassRegistry.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/Avatar.h"
 #include "Motivo/Avatar/AvatarConstant.h"

@@ -6,6 +6,7 @@
 #include "Motivo/RootMotion/RootMotionRecord.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace motivo
 {
