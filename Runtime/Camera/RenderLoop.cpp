@@ -197,6 +197,12 @@ bool PrePassLess(const RenderQueueEntry& a, const RenderQueueEntry& b)
 
 int ComputeRenderQueue(const Material& material, Shader* replacement, int replacementSubShader)
 {
+    const bool ownShader = material.GetCustomRenderQueue() < 0 && replacement == nullptr;
+    return ComputeRenderQueue(material, ownShader ? material.GetShader() : nullptr, replacement, replacementSubShader);
+}
+
+int ComputeRenderQueue(const Material& material, Shader* materialShader, Shader* replacement, int replacementSubShader)
+{
     int queue;
     if (material.GetCustomRenderQueue() >= 0)
         queue = material.GetCustomRenderQueue();
@@ -209,10 +215,7 @@ int ComputeRenderQueue(const Material& material, Shader* replacement, int replac
         queue = own >= 0 ? own : replacement->GetRenderQueue();
     }
     else
-    {
-        Shader* shader = material.GetShader();
-        queue = shader != nullptr ? shader->GetRenderQueue() : 2000;
-    }
+        queue = materialShader != nullptr ? materialShader->GetRenderQueue() : 2000;
     return std::clamp(queue, int(INT16_MIN), int(INT16_MAX));
 }
 
@@ -321,7 +324,8 @@ void RenderLoop::BuildQueue(const CullResults& results)
                 continue;
             RenderQueueEntry entry;
             entry.material = material;
-            entry.queue = int16_t(ComputeRenderQueue(*material, results.replacementShader, subshader));
+            // The material's shader is the one resolved above (for the default material, its own).
+            entry.queue = int16_t(ComputeRenderQueue(*material, shader, results.replacementShader, subshader));
             entry.subset = uint16_t(renderer.GetSubsetIndex(slot));
             entry.subshader = int16_t(subshader);
             entry.materialSlot = uint16_t(slot);
