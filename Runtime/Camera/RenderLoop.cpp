@@ -291,6 +291,12 @@ void RenderLoop::PrepareFrame(bool skipCustomRenderObjects)
 void RenderLoop::BuildQueue(const CullResults& results)
 {
     Material* defaultMaterial = Material::GetDefaultMaterial();
+    // Renderers one after another mostly share a material: the last one's resolution (its shader
+    // included) serves the next slot of the same one, as nothing that runs here can destroy or
+    // change either.
+    int lastMaterialID = 0;
+    Material* lastMaterial = nullptr;
+    Shader* lastShader = nullptr;
     for (const VisibleNode& node : results.nodes)
     {
         const BaseRenderer::TransformInfo& info = node.transformInfo;
@@ -310,8 +316,15 @@ void RenderLoop::BuildQueue(const CullResults& results)
         {
             // A slot without a material, or with one whose shader is gone, draws with the
             // default material.
-            Material* material = renderer.GetMaterial(slot).Resolve();
-            Shader* shader = material != nullptr ? material->GetShaderReference().Resolve() : nullptr;
+            const PPtr<Material> reference = renderer.GetMaterial(slot);
+            if (reference.GetInstanceID() == 0 || reference.GetInstanceID() != lastMaterialID)
+            {
+                lastMaterialID = reference.GetInstanceID();
+                lastMaterial = reference.Resolve();
+                lastShader = lastMaterial != nullptr ? lastMaterial->GetShaderReference().Resolve() : nullptr;
+            }
+            Material* material = lastMaterial;
+            Shader* shader = lastShader;
             if (shader == nullptr)
             {
                 material = defaultMaterial;
