@@ -177,6 +177,10 @@ void CullScene(CullResults& results)
         CullSceneFrustum(p, results.visibleIndices);
 
     std::vector<BaseRenderer*> willRender;
+    size_t visibleCount = results.nodes.size();
+    for (int list = 0; list < kVisibleListCount; ++list)
+        visibleCount += results.visibleIndices[list].size();
+    results.nodes.reserve(visibleCount);
     for (int list = 0; list < kVisibleListCount; ++list)
         for (int index : results.visibleIndices[list])
         {

@@ -265,6 +265,24 @@ void ApplyBorderFades(const SortedLights& sorted, int n, int lastPixel, const Vi
 }
 } // namespace
 
+namespace
+{
+// The set's main light when it lights the object: in its culling mask, without a cookie, and not
+// baked into the probes (lightmap mode 1) that light a probe-lit object, unless dual lightmaps
+// keep it real-time nearby.
+const VisibleLight* MainLightCandidate(const VisibleLightSet& set, const LightSelectionObject& object, const Renderer* probeLit,
+                                       bool dualLightmaps)
+{
+    if (!set.hasMainLight || set.lights.empty())
+        return nullptr;
+    const VisibleLight& candidate = set.lights[0];
+    const bool bakedIntoProbes = probeLit != nullptr && !dualLightmaps && candidate.lightmapMode == 1;
+    if ((candidate.cullingMask & object.layerBit) != 0 && !candidate.hasCookie && !bakedIntoProbes)
+        return &candidate;
+    return nullptr;
+}
+} // namespace
+
 size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
                            const LightSelectionObject& object, bool objectLightmapped, bool dualLightmaps, bool vertexLitPass,
                            int maxPixelLights, bool noAdditivePass, const ColorRGBAf& ambient)
@@ -281,6 +299,27 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
                 considered = i;
                 break;
             }
+    // No light to weigh (the usual case in a level without real-time lights): the record holds
+    // the main light, the ambient and the probes only, written in one go.
+    if (considered == 0)
+    {
+        ObjectLightSelection record;
+        std::memset(&record, 0, sizeof(record));
+        record.pixelFade = record.vertexFade = 1.0f;
+        if (!vertexLitPass)
+        {
+            record.mainLight = MainLightCandidate(set, object, probeLit, dualLightmaps);
+            record.sh[0] = ambient.r * kSHAmbientScale;
+            record.sh[1] = ambient.g * kSHAmbientScale;
+            record.sh[2] = ambient.b * kSHAmbientScale;
+            if (probeLit != nullptr)
+                AddLightProbesToSH(*probes, *probeLit, object.worldBounds.m_Center, record.sh);
+        }
+        const size_t offset = buffer.size();
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&record);
+        buffer.insert(buffer.end(), bytes, bytes + sizeof(record));
+        return offset;
+    }
     LightScratch<SortedLight> sortedScratch;
     SortedLights& sorted = sortedScratch.array;
     SortIntoTemporary(sorted, indices, considered, set, object.worldBounds.m_Center);
@@ -304,15 +343,7 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
     }
     else
     {
-        if (set.hasMainLight && !set.lights.empty())
-        {
-            const VisibleLight& candidate = set.lights[0];
-            // A light baked into the probes (lightmap mode 1) lights probe-lit objects through
-            // them alone, unless dual lightmaps keep it real-time nearby.
-            const bool bakedIntoProbes = probeLit != nullptr && !dualLightmaps && candidate.lightmapMode == 1;
-            if ((candidate.cullingMask & object.layerBit) != 0 && !candidate.hasCookie && !bakedIntoProbes)
-                mainLight = &candidate;
-        }
+        mainLight = MainLightCandidate(set, object, probeLit, dualLightmaps);
         sh[0] = ambient.r * kSHAmbientScale;
         sh[1] = ambient.g * kSHAmbientScale;
         sh[2] = ambient.b * kSHAmbientScale;

@@ -197,6 +197,12 @@ bool PrePassLess(const RenderQueueEntry& a, const RenderQueueEntry& b)
 
 int ComputeRenderQueue(const Material& material, Shader* replacement, int replacementSubShader)
 {
+    const bool ownShader = material.GetCustomRenderQueue() < 0 && replacement == nullptr;
+    return ComputeRenderQueue(material, ownShader ? material.GetShader() : nullptr, replacement, replacementSubShader);
+}
+
+int ComputeRenderQueue(const Material& material, Shader* materialShader, Shader* replacement, int replacementSubShader)
+{
     int queue;
     if (material.GetCustomRenderQueue() >= 0)
         queue = material.GetCustomRenderQueue();
@@ -209,10 +215,7 @@ int ComputeRenderQueue(const Material& material, Shader* replacement, int replac
         queue = own >= 0 ? own : replacement->GetRenderQueue();
     }
     else
-    {
-        Shader* shader = material.GetShader();
-        queue = shader != nullptr ? shader->GetRenderQueue() : 2000;
-    }
+        queue = materialShader != nullptr ? materialShader->GetRenderQueue() : 2000;
     return std::clamp(queue, int(INT16_MIN), int(INT16_MAX));
 }
 
@@ -288,6 +291,12 @@ void RenderLoop::PrepareFrame(bool skipCustomRenderObjects)
 void RenderLoop::BuildQueue(const CullResults& results)
 {
     Material* defaultMaterial = Material::GetDefaultMaterial();
+    // Renderers one after another mostly share a material: the last one's resolution (its shader
+    // included) serves the next slot of the same one, as nothing that runs here can destroy or
+    // change either.
+    int lastMaterialID = 0;
+    Material* lastMaterial = nullptr;
+    Shader* lastShader = nullptr;
     for (const VisibleNode& node : results.nodes)
     {
         const BaseRenderer::TransformInfo& info = node.transformInfo;
@@ -307,8 +316,15 @@ void RenderLoop::BuildQueue(const CullResults& results)
         {
             // A slot without a material, or with one whose shader is gone, draws with the
             // default material.
-            Material* material = renderer.GetMaterial(slot).Resolve();
-            Shader* shader = material != nullptr ? material->GetShaderReference().Resolve() : nullptr;
+            const PPtr<Material> reference = renderer.GetMaterial(slot);
+            if (reference.GetInstanceID() == 0 || reference.GetInstanceID() != lastMaterialID)
+            {
+                lastMaterialID = reference.GetInstanceID();
+                lastMaterial = reference.Resolve();
+                lastShader = lastMaterial != nullptr ? lastMaterial->GetShaderReference().Resolve() : nullptr;
+            }
+            Material* material = lastMaterial;
+            Shader* shader = lastShader;
             if (shader == nullptr)
             {
                 material = defaultMaterial;
@@ -321,7 +337,8 @@ void RenderLoop::BuildQueue(const CullResults& results)
                 continue;
             RenderQueueEntry entry;
             entry.material = material;
-            entry.queue = int16_t(ComputeRenderQueue(*material, results.replacementShader, subshader));
+            // The material's shader is the one resolved above (for the default material, its own).
+            entry.queue = int16_t(ComputeRenderQueue(*material, shader, results.replacementShader, subshader));
             entry.subset = uint16_t(renderer.GetSubsetIndex(slot));
             entry.subshader = int16_t(subshader);
             entry.materialSlot = uint16_t(slot);

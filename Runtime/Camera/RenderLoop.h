@@ -76,6 +76,9 @@ bool PrePassLess(const RenderQueueEntry& a, const RenderQueueEntry& b);
 // (0 or more), else the replacement subshader's or shader's, else the material's shader's;
 // clamped to the 16-bit range so that no value wraps into the other part.
 int ComputeRenderQueue(const Material& material, Shader* replacement, int replacementSubShader);
+// The same with the material's shader already resolved (its queue read when neither the
+// material nor a replacement sets one; null for 2000).
+int ComputeRenderQueue(const Material& material, Shader* materialShader, Shader* replacement, int replacementSubShader);
 
 // The subshader of the replacement shader a material's shader draws with: 0 without a tag, else
 // the first whose tag has the value the material's shader's active subshader gives it; -2 when

@@ -51,23 +51,27 @@ uint32_t CopyBatchVertices(void* destination, const VertexData& data, uint32_t c
                        data.GetVertexCount());
         return 0;
     }
+    // The channels of the mask, each checked against the batch's packed form: floats of the
+    // channel's default dimension, colours as 4 bytes (dimension 1). Read straight from the
+    // tables: every mesh of a batch passes here.
+    static const uint8_t kDimensions[kVertexChannelCount] = {3, 3, 1, 2, 2, 4};
     StridedChannel channels[kVertexChannelCount] = {};
+    const uint8_t* block = data.GetDataPtr();
     int streamOfFirst = -1;
     bool multiStream = false;
-    for (int c = 0; c < kVertexChannelCount; ++c)
+    for (uint32_t bits = channelMask & kVertexChannelMaskAll; bits != 0; bits &= bits - 1)
     {
-        if (!(channelMask & (1u << c)))
-            continue;
+        const int c = __builtin_ctz(bits);
         const ChannelInfo& info = data.GetChannel(c);
         const int wanted = c == kVertexChannelColor ? kChannelFormatColor : kChannelFormatFloat;
-        if (!data.HasChannel(c) || info.format != wanted || info.dimension != VertexChannelDefaultDimension(c))
+        if (!data.HasChannel(c) || info.format != wanted || info.dimension != kDimensions[c])
         {
             ErrorStringMsg("Batched mesh refused: its channel %d is missing or not in the batch's format", c);
             return 0;
         }
-        const int stride = data.GetChannelStride(c);
-        channels[c].pointer = static_cast<const uint8_t*>(data.GetChannelPointer(c)) + size_t(firstVertex) * stride;
-        channels[c].stride = stride;
+        const StreamInfo& stream = data.GetStream(info.stream);
+        channels[c].pointer = block + stream.offset + info.offset + size_t(firstVertex) * stream.stride;
+        channels[c].stride = int(stream.stride);
         if (streamOfFirst < 0)
             streamOfFirst = info.stream;
         multiStream |= info.stream != streamOfFirst;

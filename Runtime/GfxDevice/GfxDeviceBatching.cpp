@@ -272,9 +272,8 @@ bool GfxDevice::BeginDynamicBatching(const VertexChannelBinding& channels, uint3
 
 namespace
 {
-// Whether a mesh of so many vertices and (list) indices fits the open dynamic batch; every
-// index must lie in the mesh's vertex range, as the chunk's vertices are only those.
-bool FitsDynamicBatch(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount)
+// Whether a mesh of so many vertices and (list) indices has room in the open dynamic batch.
+bool HasDynamicBatchRoom(uint32_t vertexCount, uint32_t indexCount)
 {
     const bool strip = g_Dynamic.topology == kPrimitiveTriangleStrip;
     if (uint64_t(g_Dynamic.verticesWritten) + vertexCount > g_Dynamic.maxVertices ||
@@ -283,6 +282,13 @@ bool FitsDynamicBatch(uint32_t firstVertex, uint32_t vertexCount, const uint16_t
         ErrorStringMsg("Dynamic batch is full: a mesh of %u vertices and %u indices is left out", vertexCount, indexCount);
         return false;
     }
+    return true;
+}
+
+// The first index outside the mesh's vertex range, reported; false when there is one (the
+// chunk's vertices are only those of its meshes).
+bool IndicesInMeshRange(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount)
+{
     for (uint32_t i = 0; i < indexCount; ++i)
         if (uint32_t(indices[i] - firstVertex) >= vertexCount)
         {
@@ -291,6 +297,28 @@ bool FitsDynamicBatch(uint32_t firstVertex, uint32_t vertexCount, const uint16_t
             return false;
         }
     return true;
+}
+
+// Whether a mesh fits the open dynamic batch: room for it, and every index in its vertex range.
+bool FitsDynamicBatch(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount)
+{
+    return HasDynamicBatchRoom(vertexCount, indexCount) && IndicesInMeshRange(firstVertex, vertexCount, indices, indexCount);
+}
+
+// A list mesh's indices written after the batch's, moved onto its vertices there, checked in the
+// same pass; answers whether all lay in the mesh's vertex range. They count only once the
+// caller adds them to the batch, so a refused mesh leaves nothing behind.
+bool WriteDynamicBatchListIndices(const uint16_t* indices, uint32_t indexCount, uint32_t firstVertex, uint32_t vertexCount)
+{
+    uint16_t* out = g_Dynamic.indices + g_Dynamic.indicesWritten;
+    const uint16_t offset = uint16_t(g_Dynamic.verticesWritten - firstVertex);
+    bool outside = false;
+    for (uint32_t i = 0; i < indexCount; ++i)
+    {
+        outside |= uint32_t(indices[i] - firstVertex) >= vertexCount;
+        out[i] = uint16_t(indices[i] + offset);
+    }
+    return !outside || IndicesInMeshRange(firstVertex, vertexCount, indices, indexCount);
 }
 }
 
@@ -304,13 +332,19 @@ int GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vert
     }
     std::vector<uint16_t> converted;
     const uint16_t* list = BatchListIndices(g_Dynamic.topology, indices + firstIndexByte / 2, indexCount, converted);
-    if (!FitsDynamicBatch(firstVertex, vertexCount, list, indexCount))
+    const bool strip = g_Dynamic.topology == kPrimitiveTriangleStrip;
+    if (!HasDynamicBatchRoom(vertexCount, indexCount))
+        return g_Dynamic.meshes;
+    // Lists are checked while they are written; strips, whose joins read what is written, first.
+    if (strip ? !IndicesInMeshRange(firstVertex, vertexCount, list, indexCount)
+              : !WriteDynamicBatchListIndices(list, indexCount, firstVertex, vertexCount))
         return g_Dynamic.meshes;
     uint8_t* destination = g_Dynamic.vertices + size_t(g_Dynamic.verticesWritten) * g_Dynamic.stride;
     if (vertexCount > 0 && CopyBatchVertices(destination, vertices, g_Dynamic.channelMask, firstVertex, vertexCount, matrix) == 0)
         return g_Dynamic.meshes;
-    g_Dynamic.indicesWritten += uint32_t(AppendOffsetBatchIndices(g_Dynamic.indices, g_Dynamic.indicesWritten, list, indexCount, firstVertex,
-                                                                  g_Dynamic.verticesWritten, g_Dynamic.topology == kPrimitiveTriangleStrip));
+    g_Dynamic.indicesWritten += strip ? uint32_t(AppendOffsetBatchIndices(g_Dynamic.indices, g_Dynamic.indicesWritten, list, indexCount,
+                                                                          firstVertex, g_Dynamic.verticesWritten, true))
+                                      : indexCount;
     g_Dynamic.verticesWritten += vertexCount;
     return ++g_Dynamic.meshes;
 }

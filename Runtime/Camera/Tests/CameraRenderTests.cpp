@@ -166,6 +166,22 @@ TEST_F(CameraRenderTest, QueuesSplitAt2500AndTransparentDrawsFarthestFirst)
     }
 }
 
+// Renderers of one material on both sides of one of another, at another queue: each draws with
+// its own material and queue, the queue of the one between not taken for its neighbours'.
+TEST_F(CameraRenderTest, EachRendererDrawsWithItsOwnMaterialBetweenOthers)
+{
+    Viewer("Eye", {0, 0, 0});
+    Material& red = Unlit({255, 0, 0});
+    Material& blue = Unlit({0, 0, 255}, "Transparent");
+    Place("Left", Square(2.0f), &red, {-3, 0, 0});
+    Place("Middle", Square(2.0f), &blue, {0, 0, 0});
+    Place("Right", Square(2.0f), &red, {3, 0, 0});
+    RenderFrame();
+    ExpectPixelColor({255, 0, 0}, kViewSize / 2 - 8, kViewSize / 2, "a red square");
+    ExpectPixelColor({0, 0, 255}, kViewSize / 2, kViewSize / 2, "the blue square between");
+    ExpectPixelColor({255, 0, 0}, kViewSize / 2 + 8, kViewSize / 2, "the other red square");
+}
+
 TEST_F(CameraRenderTest, ForwardPassesRunByLightModeAndSmallMeshesMerge)
 {
     const int always = Vexil::kLightModeAlways, base = Vexil::kLightModeForwardBase, add = Vexil::kLightModeForwardAdd,

@@ -322,12 +322,10 @@ uint32_t Pass::ComputeFlags(const PropertySheet* sheet)
     return m_ProgramChannels | m_Channels.sourceMask;
 }
 
-int Pass::GetLightMode()
+// The tags and the lighting state are fixed once the pass is built, so the word is worked out
+// (and a bad tag reported) once; the render loops ask for it for every draw.
+int Pass::ComputeLightMode()
 {
-    // The tags and the lighting state are fixed once the pass is built, so the word is worked out
-    // (and a bad tag reported) once; the render loops ask for it for every draw.
-    if (m_LightModeKnown)
-        return m_LightModeWord >> 16;
     int code = m_State.lighting ? kLightModeVertex : kLightModeAlways;
     const int value = GetTag(GetShaderTagID("LIGHTMODE"));
     if (value != -1)

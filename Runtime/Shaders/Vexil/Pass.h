@@ -146,7 +146,7 @@ public:
     uint32_t ComputeFlags(const PropertySheet* sheet);
     // From the "LIGHTMODE" tag (lighting on without it counts as VERTEX); also stores the
     // light-mode word (require options low, code high). Worked out on the first call.
-    int GetLightMode();
+    int GetLightMode() { return m_LightModeKnown ? m_LightModeWord >> 16 : ComputeLightMode(); }
     int GetLightModeWord() const { return m_LightModeWord; }
     // The device state records and the texture-combiner object.
     void ReleaseDeviceResources();
@@ -174,6 +174,8 @@ private:
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
     void AddStageName(int id, int weight, dynamic_array<FastPropertyName>& subShaderNames);
+    // Works out and stores the light-mode word: GetLightMode's first call.
+    int ComputeLightMode();
 
     ShaderState m_State;
     VertexChannelBinding m_Channels;

@@ -215,6 +215,45 @@ TEST_F(BatchingTest, MeshesThatDoNotFitAreLeftOut)
     EXPECT_TRUE(PixelNear(16, 16, 255, 0, 0, 255)) << PixelText(16, 16);
 }
 
+// A mesh refused for an index outside its vertices leaves nothing in the batch, in lists (whose
+// indices are written while they are checked) and in strips: the mesh after it draws as it does
+// alone, and only its triangles count.
+TEST_F(BatchingTest, RefusedMeshesLeaveNothingBehind)
+{
+    VertexData rect;
+    MakeRect(rect, -0.75f, -0.75f, kBlue);
+    VBO* vbo = Device().CreateVBO();
+    vbo->SetVertexData(rect);
+    const struct
+    {
+        int topology;
+        std::vector<uint16_t> indices, outside;
+    } cases[] = {{kPrimitiveTriangles, {0, 1, 2, 0, 2, 3}, {0, 1, 2, 0, 2, 4}}, {kPrimitiveTriangleStrip, {0, 1, 3, 2}, {0, 1, 3, 4}}};
+    const Matrix4x4f moved = Translation(1.0f, 0.75f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.topology);
+        const uint32_t count = uint32_t(c.indices.size());
+        vbo->SetIndexData(c.indices.data(), count);
+        ResetStates(0, 0, 0);
+        Device().SetWorldMatrix(moved);
+        vbo->DrawRange(PositionColor(), 0, count, c.topology, 0, 4);
+        const auto alone = Grid();
+        ResetStates(0, 0, 0);
+        Device().ResetFrameStats();
+        ClearErrors();
+        ASSERT_TRUE(Device().BeginDynamicBatching(PositionColor(), kVertexChannelMaskPosition | kVertexChannelMaskColor, 8, count * 2 + 2, c.topology));
+        EXPECT_EQ(Device().DynamicBatchMesh(Translation(0, 0), rect, 0, 4, c.outside.data(), 0, count), 0);
+        EXPECT_EQ(Device().DynamicBatchMesh(moved, rect, 0, 4, c.indices.data(), 0, count), 1);
+        Device().EndDynamicBatching(0);
+        EXPECT_TRUE(ErrorsContain("index 4 is outside its vertices 0 to 4"));
+        EXPECT_EQ(Grid(), alone);
+        EXPECT_EQ(Device().GetFrameStats().batchedDrawCalls, 1);
+        EXPECT_EQ(Device().GetFrameStats().batchedTriangles, 2);
+    }
+    Device().DeleteVBO(vbo);
+}
+
 // CPU skinning gives identical streams with 0 and 4 workers, and writes vertex buffers in place.
 TEST_F(BatchingTest, SkinningJobsGiveTheSameStreamsWithAnyWorkerCount)
 {
