@@ -102,21 +102,10 @@ namespace ScriptUtilities.Tests
             Camera cam = DepthCamera("Depth Effects");
             DepthBlurEffect blur = DepthBlur(cam);
             DepthContrastEffect contrast = DepthContrast(cam);
-            NoDepthFormat();
-            var warnings = new List<string>();
-            foreach (ImageEffectBase effect in new ImageEffectBase[] { blur, contrast })
-            {
-                RenderTexture destination = Target(32, 16);
-                RenderTexture source = Picture(32, 16, Color.red, Color.blue);
-                if (effect == blur)
-                    Logged(() => blur.OnRenderImage(source, destination), warnings);
-                else
-                    Logged(() => contrast.OnRenderImage(source, destination), warnings);
-                Assert.IsFalse(effect.effectSupported, effect.GetType().Name);
-                Assert.IsFalse(effect.enabled, effect.GetType().Name);
-                Near(Color.red, At(destination, 3, 8), effect.GetType().Name + ": copied");
-                Near(Color.blue, At(destination, 28, 8), effect.GetType().Name + ": copied");
-            }
+            ExpectCopiedWithoutDepthFormat(blur, blur.OnRenderImage);
+            Assert.IsFalse(blur.enabled, "DepthBlurEffect");
+            ExpectCopiedWithoutDepthFormat(contrast, contrast.OnRenderImage);
+            Assert.IsFalse(contrast.enabled, "DepthContrastEffect");
         }
 
         UnsharpContrastEffect Unsharp()

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using NUnit.Framework;
 using OrbelEngine;
 using OrbelEngine.Tests;
@@ -99,6 +100,20 @@ namespace ScriptUtilities.Tests
         protected static void NoDepthFormat()
         {
             NativeCameras.OverrideEffectCaps(true, true, 20, false, false, true);
+        }
+
+        // Without the depth format an effect that reads depth switches itself off and copies the
+        // frame: a red-and-blue picture given to `render` comes out as it went in.
+        protected void ExpectCopiedWithoutDepthFormat(ImageEffectBase effect, System.Action<RenderTexture, RenderTexture> render)
+        {
+            NoDepthFormat();
+            RenderTexture destination = Target(32, 16);
+            RenderTexture source = Picture(32, 16, Color.red, Color.blue);
+            Logged(() => render(source, destination), new List<string>());
+            string name = effect.GetType().Name;
+            Assert.IsFalse(effect.effectSupported, name);
+            Near(Color.red, At(destination, 3, 8), name + ": copied");
+            Near(Color.blue, At(destination, 28, 8), name + ": copied");
         }
     }
 }

@@ -172,13 +172,7 @@ namespace ScriptUtilities.Tests
             Camera cam = DepthCamera("Depth Of Field");
             DepthOfFieldEffect dof = DepthOfField(cam);
             Assert.AreEqual(1, (int)cam.depthTextureMode & 1, "depth asked for on enabling");
-            NoDepthFormat();
-            RenderTexture destination = Target(32, 16);
-            var warnings = new List<string>();
-            Logged(() => dof.OnRenderImage(Picture(32, 16, Color.red, Color.blue), destination), warnings);
-            Assert.IsFalse(dof.effectSupported);
-            Near(Color.red, At(destination, 3, 8), "copied");
-            Near(Color.blue, At(destination, 28, 8), "copied");
+            ExpectCopiedWithoutDepthFormat(dof, dof.OnRenderImage);
         }
     }
 }
