@@ -38,23 +38,16 @@ struct KnownTrigger
 template<class T>
 using PhysicsVector = std::vector<T, LabelledAllocator<T, kMemPhysics>>;
 
-// Entries sorted by key, looked up by halving.
-template<class T>
-const T* FindKnown(const PhysicsVector<T>& sorted, const PairKey& key)
-{
-    auto found = std::lower_bound(sorted.begin(), sorted.end(), key, [](const T& entry, const PairKey& k) { return entry.key < k; });
-    return found != sorted.end() && found->key == key ? &*found : nullptr;
-}
-
 template<class T>
 void SortByKey(PhysicsVector<T>& entries)
 {
     std::sort(entries.begin(), entries.end(), [](const T& a, const T& b) { return a.key < b.key; });
 }
 
-// The contact pairs of one step by key: an open-addressed table of positions in the step's
-// list, so that each pair of the next step finds its predecessor with one probe or a few.
-class ContactIndex
+// The entries of one step's list by key: an open-addressed table of their positions, so that
+// each pair of the next step finds its predecessor with one probe or a few.
+template<class T>
+class PairIndex
 {
 public:
     void Clear(size_t expected)
@@ -65,7 +58,7 @@ public:
         m_Slots.assign(size, -1);
     }
     // The position of the key's entry in `entries`, or -1.
-    int Find(const PhysicsVector<KnownContact>& entries, const PairKey& key) const
+    int Find(const PhysicsVector<T>& entries, const PairKey& key) const
     {
         for (size_t slot = First(key);; slot = (slot + 1) & (m_Slots.size() - 1))
         {
@@ -75,7 +68,7 @@ public:
         }
     }
     // Records the entry at `position` unless its key is there already; false then.
-    bool Insert(const PhysicsVector<KnownContact>& entries, const PairKey& key, int position)
+    bool Insert(const PhysicsVector<T>& entries, const PairKey& key, int position)
     {
         // Kept at most half full, so a probe always ends at a free slot.
         if (size_t(position + 1) * 2 > m_Slots.size())
@@ -87,7 +80,7 @@ public:
         m_Slots[slot] = position;
         return true;
     }
-    void Swap(ContactIndex& other) { m_Slots.swap(other.m_Slots); }
+    void Swap(PairIndex& other) { m_Slots.swap(other.m_Slots); }
 
 private:
     size_t First(const PairKey& key) const
@@ -95,7 +88,7 @@ private:
         const uint64_t word = (uint64_t(uint32_t(key.first)) << 32) | uint32_t(key.second);
         return size_t((word * 0x9E3779B97F4A7C15ull) >> 40) & (m_Slots.size() - 1);
     }
-    void Grow(const PhysicsVector<KnownContact>& entries, size_t count)
+    void Grow(const PhysicsVector<T>& entries, size_t count)
     {
         PhysicsVector<int> old;
         old.swap(m_Slots);
@@ -110,6 +103,51 @@ private:
             }
     }
     PhysicsVector<int> m_Slots = PhysicsVector<int>(16, -1);
+};
+
+// The pairs of the last step and of this one (entries with a `key` and `flags`): each pair of
+// this step looks for its predecessor by key, and those of the last step not found again have
+// ended.
+template<class T>
+class PairHistory
+{
+public:
+    // Starts a step of about `count` pairs.
+    void Begin(size_t count)
+    {
+        m_Current.clear();
+        m_CurrentIndex.Clear(count);
+        m_Seen.assign(m_Last.size(), 0);
+    }
+    // Records this step's entry (once per key); whether its key was there in the last step.
+    bool Add(const T& entry)
+    {
+        const int before = m_LastIndex.Find(m_Last, entry.key);
+        if (before >= 0)
+            m_Seen[size_t(before)] = 1;
+        m_Current.push_back(entry);
+        if (!m_CurrentIndex.Insert(m_Current, entry.key, int(m_Current.size() - 1)))
+            m_Current.pop_back();
+        return before >= 0;
+    }
+    // Ends the step: the last step's entries with any of `flags` that were not found again, in
+    // the order of their keys.
+    const PhysicsVector<T>& Finish(uint32_t flags)
+    {
+        m_Ended.clear();
+        for (size_t i = 0; i < m_Last.size(); ++i)
+            if (!m_Seen[i] && (m_Last[i].flags & flags))
+                m_Ended.push_back(m_Last[i]);
+        SortByKey(m_Ended);
+        m_Last.swap(m_Current);
+        m_LastIndex.Swap(m_CurrentIndex);
+        return m_Ended;
+    }
+
+private:
+    PhysicsVector<T> m_Last, m_Current, m_Ended;
+    PairIndex<T> m_LastIndex, m_CurrentIndex;
+    PhysicsVector<uint8_t> m_Seen; // per pair of the last step: found again in this one
 };
 
 template<class T>
@@ -151,9 +189,7 @@ public:
     void OnContactPairs(const KitContactPair* pairs, int count) override
     {
         KitScene* scene = GetMainScene();
-        m_CurrentContacts.clear();
-        m_CurrentIndex.Clear(size_t(count));
-        m_Seen.assign(m_Contacts.size(), 0);
+        m_Contacts.Begin(size_t(count));
         for (int i = 0; i < count; ++i)
         {
             const KitContactPair& pair = pairs[i];
@@ -166,13 +202,8 @@ public:
             if (key.first == 0 || key.second == 0)
                 continue;
             const uint32_t flags = scene != nullptr ? scene->GetActorGroupPairFlags(pair.actor0->GetGroup(), pair.actor1->GetGroup()) : 0;
-            const int before = m_KnownIndex.Find(m_Contacts, key);
-            const bool known = before >= 0;
-            if (known)
-                m_Seen[size_t(before)] = 1;
-            m_CurrentContacts.push_back({key, InstanceIDOf(rigidbody0), InstanceIDOf(rigidbody1), InstanceIDOf(collider0), InstanceIDOf(collider1), flags});
-            if (!m_CurrentIndex.Insert(m_CurrentContacts, key, int(m_CurrentContacts.size() - 1)))
-                m_CurrentContacts.pop_back();
+            const bool known =
+                m_Contacts.Add({key, InstanceIDOf(rigidbody0), InstanceIDOf(rigidbody1), InstanceIDOf(collider0), InstanceIDOf(collider1), flags});
             // A new pair starts and touches in the same step.
             const uint32_t events = (known ? uint32_t(kCollisionTouch) : uint32_t(kCollisionStart | kCollisionTouch)) & flags;
             if (events == 0)
@@ -196,13 +227,8 @@ public:
                 points.push_back({ColliderOf(point.shape0), ColliderOf(point.shape1), point.point, point.normal});
             }
         }
-        // Pairs of the last step missing now have ended; told in the order of their keys.
-        m_Ended.clear();
-        for (size_t i = 0; i < m_Contacts.size(); ++i)
-            if (!m_Seen[i] && (m_Contacts[i].flags & kCollisionEnd))
-                m_Ended.push_back(m_Contacts[i]);
-        SortByKey(m_Ended);
-        for (const KnownContact& known : m_Ended)
+        // Pairs of the last step missing now have ended.
+        for (const KnownContact& known : m_Contacts.Finish(kCollisionEnd))
         {
             CollisionRecord& record = collisions.emplace_back();
             record.events = kCollisionEnd;
@@ -211,13 +237,11 @@ public:
             record.collider0 = LiveObject<Collider>(known.collider0);
             record.collider1 = LiveObject<Collider>(known.collider1);
         }
-        m_Contacts.swap(m_CurrentContacts);
-        m_KnownIndex.Swap(m_CurrentIndex);
     }
 
     void OnTriggerPairs(const KitTriggerPair* pairs, int count) override
     {
-        m_CurrentTriggers.clear();
+        m_Triggers.Begin(size_t(count));
         for (int i = 0; i < count; ++i)
         {
             Collider* trigger = ColliderOf(pairs[i].trigger);
@@ -226,16 +250,12 @@ public:
             if (key.first == 0 || key.second == 0)
                 continue;
             const uint32_t flags = pairs[i].trigger->GetFlags() & kKitShapeTrigger;
-            m_CurrentTriggers.push_back({key, flags});
-            const uint32_t status = FindKnown(m_Triggers, key) != nullptr ? uint32_t(kTriggerStay) : uint32_t(kTriggerEnter);
+            const uint32_t status = m_Triggers.Add({key, flags}) ? uint32_t(kTriggerStay) : uint32_t(kTriggerEnter);
             if (flags & status)
                 triggers.push_back({status, trigger, other});
         }
-        SortByKey(m_CurrentTriggers);
-        for (const KnownTrigger& known : m_Triggers)
-            if ((known.flags & kTriggerLeave) && FindKnown(m_CurrentTriggers, known.key) == nullptr)
-                triggers.push_back({kTriggerLeave, LiveObject<Collider>(known.key.first), LiveObject<Collider>(known.key.second)});
-        m_Triggers.swap(m_CurrentTriggers);
+        for (const KnownTrigger& known : m_Triggers.Finish(kTriggerLeave))
+            triggers.push_back({kTriggerLeave, LiveObject<Collider>(known.key.first), LiveObject<Collider>(known.key.second)});
     }
 
     // The kit disposes of a broken joint itself: the component forgets it at once.
@@ -262,11 +282,8 @@ public:
     PhysicsVector<JointBreakRecord> jointBreaks, deliveringJointBreaks;
 
 private:
-    // The last step's pairs and this step's, each with its index by key.
-    PhysicsVector<KnownContact> m_Contacts, m_CurrentContacts, m_Ended;
-    ContactIndex m_KnownIndex, m_CurrentIndex;
-    PhysicsVector<uint8_t> m_Seen; // per pair of the last step: found again in this one
-    PhysicsVector<KnownTrigger> m_Triggers, m_CurrentTriggers;
+    PairHistory<KnownContact> m_Contacts;
+    PairHistory<KnownTrigger> m_Triggers;
     PhysicsVector<size_t> m_FirstPoints; // per collision record
 };
 
