@@ -119,13 +119,20 @@ float Combine(float a, float b, int mode)
     }
 }
 
-// The engine shape behind a contact's library shape: a mesh's triangle stands for the mesh.
-const BulletShape* WrappedShapeOf(const btCollisionObjectWrapper* wrapper)
+// The library shape of the engine shape behind a contact, found up its wrappers: a mesh's
+// triangle stands for the mesh.
+const btCollisionShape* EngineLibraryShapeOf(const btCollisionObjectWrapper* wrapper)
 {
     for (; wrapper != nullptr; wrapper = wrapper->m_parent)
-        if (const BulletShape* shape = ShapeOf(wrapper->getCollisionShape()))
-            return shape;
+        if (wrapper->getCollisionShape()->getUserPointer() != nullptr)
+            return wrapper->getCollisionShape();
     return nullptr;
+}
+
+// The engine shape behind a contact.
+const BulletShape* WrappedShapeOf(const btCollisionObjectWrapper* wrapper)
+{
+    return ShapeOf(EngineLibraryShapeOf(wrapper));
 }
 
 // A contact on an inner edge of a smooth-sphere mesh takes the triangle's face normal.
@@ -165,13 +172,8 @@ void SmoothInnerEdge(btManifoldPoint& point, const BulletShape* shape, const btC
 // triangle stands for the mesh), or -1.
 int ContactInfoOf(const btCollisionObjectWrapper* wrapper)
 {
-    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
-    {
-        const btCollisionShape* shape = wrapper->getCollisionShape();
-        if (shape->getUserPointer() != nullptr)
-            return shape->getUserIndex();
-    }
-    return -1;
+    const btCollisionShape* shape = EngineLibraryShapeOf(wrapper);
+    return shape != nullptr ? shape->getUserIndex() : -1;
 }
 
 // Friction and restitution of a new contact point from the materials of its two shapes. Called
