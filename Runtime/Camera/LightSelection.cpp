@@ -281,6 +281,35 @@ const VisibleLight* MainLightCandidate(const VisibleLightSet& set, const LightSe
         return &candidate;
     return nullptr;
 }
+
+// What a record that is not vertex-lit starts from: the ambient in the SH's constant band, and
+// the main-light candidate (answered).
+const VisibleLight* StartForwardLighting(const VisibleLightSet& set, const LightSelectionObject& object, const Renderer* probeLit,
+                                         bool dualLightmaps, const ColorRGBAf& ambient, float sh[27])
+{
+    sh[0] = ambient.r * kSHAmbientScale;
+    sh[1] = ambient.g * kSHAmbientScale;
+    sh[2] = ambient.b * kSHAmbientScale;
+    return MainLightCandidate(set, object, probeLit, dualLightmaps);
+}
+
+// Appends an object's record: its SH, main light and fades, then the pixel and the vertex lights.
+size_t WriteLightRecord(LightSelectionBuffer& buffer, const float sh[27], const VisibleLight* mainLight, const VisibleLight* const* pixel,
+                        int pixelCount, const VisibleLight* const* vertex, int vertexCount, float pixelFade, float vertexFade)
+{
+    size_t offset = 0;
+    ObjectLightSelection* record = AppendRecord<ObjectLightSelection>(buffer, size_t(pixelCount + vertexCount), offset);
+    std::memcpy(record->sh, sh, sizeof(record->sh));
+    record->mainLight = mainLight;
+    record->pixelCount = pixelCount;
+    record->vertexCount = vertexCount;
+    record->pixelFade = pixelFade;
+    record->vertexFade = vertexFade;
+    const VisibleLight** lights = reinterpret_cast<const VisibleLight**>(record + 1);
+    std::copy(pixel, pixel + pixelCount, lights);
+    std::copy(vertex, vertex + vertexCount, lights + pixelCount);
+    return offset;
+}
 } // namespace
 
 size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
@@ -300,25 +329,18 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
                 break;
             }
     // No light to weigh (the usual case in a level without real-time lights): the record holds
-    // the main light, the ambient and the probes only, written in one go.
+    // the main light, the ambient and the probes only, without the sorting and the lists.
     if (considered == 0)
     {
-        ObjectLightSelection record;
-        std::memset(&record, 0, sizeof(record));
-        record.pixelFade = record.vertexFade = 1.0f;
+        float sh[27] = {};
+        const VisibleLight* mainLight = nullptr;
         if (!vertexLitPass)
         {
-            record.mainLight = MainLightCandidate(set, object, probeLit, dualLightmaps);
-            record.sh[0] = ambient.r * kSHAmbientScale;
-            record.sh[1] = ambient.g * kSHAmbientScale;
-            record.sh[2] = ambient.b * kSHAmbientScale;
+            mainLight = StartForwardLighting(set, object, probeLit, dualLightmaps, ambient, sh);
             if (probeLit != nullptr)
-                AddLightProbesToSH(*probes, *probeLit, object.worldBounds.m_Center, record.sh);
+                AddLightProbesToSH(*probes, *probeLit, object.worldBounds.m_Center, sh);
         }
-        const size_t offset = buffer.size();
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&record);
-        buffer.insert(buffer.end(), bytes, bytes + sizeof(record));
-        return offset;
+        return WriteLightRecord(buffer, sh, mainLight, nullptr, 0, nullptr, 0, 1.0f, 1.0f);
     }
     LightScratch<SortedLight> sortedScratch;
     SortedLights& sorted = sortedScratch.array;
@@ -343,10 +365,7 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
     }
     else
     {
-        mainLight = MainLightCandidate(set, object, probeLit, dualLightmaps);
-        sh[0] = ambient.r * kSHAmbientScale;
-        sh[1] = ambient.g * kSHAmbientScale;
-        sh[2] = ambient.b * kSHAmbientScale;
+        mainLight = StartForwardLighting(set, object, probeLit, dualLightmaps, ambient, sh);
 
         int lastPixel = -1;   // sorted position of the per-pixel light that filled the count
         for (int j = 0; j < n; ++j)
@@ -383,18 +402,8 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
             AddLightProbesToSH(*probes, *probeLit, object.worldBounds.m_Center, sh);
     }
 
-    size_t offset = 0;
-    ObjectLightSelection* record = AppendRecord<ObjectLightSelection>(buffer, pixel.size() + vertex.size(), offset);
-    std::memcpy(record->sh, sh, sizeof(sh));
-    record->mainLight = mainLight;
-    record->pixelCount = int(pixel.size());
-    record->vertexCount = int(vertex.size());
-    record->pixelFade = pixelFade;
-    record->vertexFade = vertexFade;
-    const VisibleLight** lights = reinterpret_cast<const VisibleLight**>(record + 1);
-    std::copy(pixel.begin(), pixel.end(), lights);
-    std::copy(vertex.begin(), vertex.end(), lights + pixel.size());
-    return offset;
+    return WriteLightRecord(buffer, sh, mainLight, pixel.begin(), int(pixel.size()), vertex.begin(), int(vertex.size()), pixelFade,
+                            vertexFade);
 }
 
 void AddLightToSH(const LightSelectionObject& object, const Light& light, float sh[27], float weight)
