@@ -156,14 +156,13 @@ public:
     // otherwise the table's pointers are still the live objects.
     int DeleteObjects()
     {
-        std::vector<Object*> unmarked;
-        unmarked.reserve(m_Table.size());
+        int count = 0;
         std::vector<int> behaviours;
         for (const Entry& entry : m_Table)
         {
             if (entry.bits & kMarkedBit)
                 continue;
-            unmarked.push_back(entry.object);
+            ++count;
             if ((entry.bits & kClassBits) == kMonoBehaviourClassID)
                 behaviours.push_back(entry.id);
         }
@@ -171,18 +170,30 @@ public:
         if (!telling)
         {
             // As DeleteObjectsByInstanceID does: a persistent object keeps its file mapping, so
-            // a reference to it loads it again. They go in address order (the table's own order
-            // is the ID table's hashing): the frees then walk memory forward, not about it.
-            std::sort(unmarked.begin(), unmarked.end(), std::less<Object*>());
+            // a reference to it loads it again. The table's own order is the ID table's hashing;
+            // the objects go in an order that walks memory forward, not about it: by ID where
+            // the IDs are indexed directly (objects made one after another mostly lie one after
+            // another), otherwise by address.
             DestructionBatch batch;
-            CreateDestructionBatch(batch, int(unmarked.size()));
-            for (Object* object : unmarked)
-                batch.objects[batch.count++] = object;
+            CreateDestructionBatch(batch, count);
+            if (!m_Direct.empty())
+            {
+                for (int index : m_Direct)
+                    if (index >= 0 && !(m_Table[size_t(index)].bits & kMarkedBit))
+                        batch.objects[batch.count++] = m_Table[size_t(index)].object;
+            }
+            else
+            {
+                for (const Entry& entry : m_Table)
+                    if (!(entry.bits & kMarkedBit))
+                        batch.objects[batch.count++] = entry.object;
+                std::sort(batch.objects, batch.objects + batch.count, std::less<Object*>());
+            }
             DeleteObjectsInBatch(batch);
-            return int(unmarked.size());
+            return count;
         }
         std::vector<int> ids;
-        ids.reserve(unmarked.size());
+        ids.reserve(size_t(count));
         for (const Entry& entry : m_Table)
             if (!(entry.bits & kMarkedBit))
                 ids.push_back(entry.id);
