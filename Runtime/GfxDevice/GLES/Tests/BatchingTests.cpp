@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 // The mesh module's skinning description as the tests' skinning routine reads it.
@@ -85,6 +86,21 @@ protected:
                 pixels.push_back(Pixel(x, y));
         return pixels;
     }
+    // The grid after the rectangle in `vbo` is drawn with `indices` on cleared states, one draw
+    // under each world matrix: what a batch of those meshes must give.
+    static std::vector<std::vector<uint8_t>> GridDrawnOneByOne(VBO& vbo, const std::vector<uint16_t>& indices, int topology,
+                                                               std::initializer_list<Matrix4x4f> matrices)
+    {
+        const uint32_t count = uint32_t(indices.size());
+        vbo.SetIndexData(indices.data(), count);
+        ResetStates(0, 0, 0);
+        for (const Matrix4x4f& m : matrices)
+        {
+            Device().SetWorldMatrix(m);
+            vbo.DrawRange(PositionColor(), 0, count, topology, 0, 4);
+        }
+        return Grid();
+    }
 };
 
 // Static batches of strips and quads give the pixels of their meshes drawn one by one, and
@@ -150,14 +166,7 @@ TEST_F(BatchingTest, DynamicBatchesDrawAsTheirMeshes)
     {
         SCOPED_TRACE(c.topology);
         const uint32_t count = uint32_t(c.indices.size());
-        vbo->SetIndexData(c.indices.data(), count);
-        ResetStates(0, 0, 0);
-        for (const Matrix4x4f& m : matrices)
-        {
-            Device().SetWorldMatrix(m);
-            vbo->DrawRange(PositionColor(), 0, count, c.topology, 0, 4);
-        }
-        const auto oneByOne = Grid();
+        const auto oneByOne = GridDrawnOneByOne(*vbo, c.indices, c.topology, {matrices[0], matrices[1]});
         ResetStates(0, 0, 0);
         Device().ResetFrameStats();
         ASSERT_TRUE(Device().BeginDynamicBatching(PositionColor(), kVertexChannelMaskPosition | kVertexChannelMaskColor, 8, count * 2 + 2, c.topology));
@@ -234,11 +243,7 @@ TEST_F(BatchingTest, RefusedMeshesLeaveNothingBehind)
     {
         SCOPED_TRACE(c.topology);
         const uint32_t count = uint32_t(c.indices.size());
-        vbo->SetIndexData(c.indices.data(), count);
-        ResetStates(0, 0, 0);
-        Device().SetWorldMatrix(moved);
-        vbo->DrawRange(PositionColor(), 0, count, c.topology, 0, 4);
-        const auto alone = Grid();
+        const auto alone = GridDrawnOneByOne(*vbo, c.indices, c.topology, {moved});
         ResetStates(0, 0, 0);
         Device().ResetFrameStats();
         ClearErrors();
