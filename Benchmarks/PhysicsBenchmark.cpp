@@ -1,9 +1,10 @@
 // One fixed physics step of 1,000 bodies (boxes, spheres and two-shape compounds piled on a
-// ground slab, half of them reporting contacts) through the engine, beside the same scene built
-// directly on the rigid-body library and stepped with its poses read out and a walk over its
-// contact manifolds; the same 400 steps of the pile's settling on both sides. The ratio of the
-// two times is the cost of the engine's physics layer; the last benchmark steps both scenes in
-// turn, so that the ratio is measured under the same conditions for both.
+// ground slab) through the engine, beside the same scene built directly on the rigid-body library
+// and stepped with its poses read out; the same 400 steps of the pile's settling on both sides.
+// The ratio of the two times is the cost of the engine's physics layer. The scene comes twice:
+// quiet, and with half of the bodies reporting contacts (the library side then also walks its
+// contact manifolds for them). The in-turn benchmarks step both scenes one after the other, so
+// that the ratio is measured under the same conditions for both.
 #include <benchmark/benchmark.h>
 
 #include "PhysicsBenchmarkRuntime.h"
@@ -58,7 +59,7 @@ ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(ContactCounter, &ContactCounter::Initialize
 
 struct EngineScene
 {
-    EngineScene()
+    explicit EngineScene(bool reports)
     {
         StartPhysicsBenchmarkRuntime(&RegisterClass_ContactCounter);
 
@@ -87,7 +88,7 @@ struct EngineScene
             // Nothing falls asleep, so every step does the same work.
             body.SetSleepVelocity(0.0f);
             body.SetSleepAngularVelocity(0.0f);
-            if (Reports(i))
+            if (reports && Reports(i))
                 AddComponentByClassID(object, ContactCounter::kClassID, nullptr);
         }
         for (int i = 0; i < kWarmUpSteps; ++i)
@@ -102,8 +103,9 @@ struct EngineScene
 // The same scene on the library alone, set up as the engine sets up its own: shapes with the same
 // margins, friction 0.6 per contact (the library multiplies the two bodies' values), six solver
 // iterations, the same allowed penetration, damping 0.05 on rotation, sleeping off, the compounds
-// centred on their principal axes; after each step every moving body's pose read out and the
-// touching points of the reporting bodies' manifolds gathered with their normals and summed forces.
+// centred on their principal axes; after each step every moving body's pose read out and, when
+// half of the bodies report, the touching points of their manifolds gathered with their normals
+// and summed forces.
 struct RawScene
 {
     btDefaultCollisionConfiguration configuration;
@@ -125,6 +127,7 @@ struct RawScene
     };
     std::vector<Contact> contacts;
     std::vector<btVector3> forces;
+    bool reporting;
 
     btRigidBody* AddBody(float mass, btCollisionShape* shape, const btVector3& at, bool reports)
     {
@@ -172,7 +175,7 @@ struct RawScene
         shapes.emplace_back(shape);
         return shape;
     }
-    RawScene()
+    explicit RawScene(bool withReports) : reporting(withReports)
     {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.getSolverInfo().m_numIterations = 6;
@@ -191,11 +194,11 @@ struct RawScene
         {
             if (KindOf(i) == kCompound)
             {
-                AddCompound(smallBox, smallSphere, PlaceOf(i), Reports(i));
+                AddCompound(smallBox, smallSphere, PlaceOf(i), reporting && Reports(i));
                 continue;
             }
             btCollisionShape* shape = KindOf(i) == kBox ? static_cast<btCollisionShape*>(box) : sphere;
-            AddBody(1.0f, shape, PlaceOf(i), Reports(i));
+            AddBody(1.0f, shape, PlaceOf(i), reporting && Reports(i));
         }
         for (int i = 0; i < kWarmUpSteps; ++i)
             Step();
@@ -220,6 +223,8 @@ struct RawScene
         // with its normal, and the manifold's summed normal force.
         contacts.clear();
         forces.clear();
+        if (!reporting)
+            return 0;
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
         {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -241,25 +246,26 @@ struct RawScene
 };
 } // namespace
 
+// The argument is 1 when half of the bodies report contacts, 0 for the quiet scene.
 static void BM_EnginePhysicsStep(benchmark::State& state)
 {
-    EngineScene scene;
+    EngineScene scene(state.range(0) != 0);
     ContactCounter::s_Messages = 0;
     for (auto _ : state)
         PhysicsFixedStep();
     state.counters["messages_per_step"] = double(ContactCounter::s_Messages) / double(state.iterations());
 }
-BENCHMARK(BM_EnginePhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+BENCHMARK(BM_EnginePhysicsStep)->ArgName("reports")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 
 static void BM_RawLibraryStep(benchmark::State& state)
 {
-    RawScene scene;
+    RawScene scene(state.range(0) != 0);
     long points = 0;
     for (auto _ : state)
         points += scene.Step();
     state.counters["reported_points_per_step"] = double(points) / double(state.iterations());
 }
-BENCHMARK(BM_RawLibraryStep)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+BENCHMARK(BM_RawLibraryStep)->ArgName("reports")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 
 namespace
 {
@@ -275,8 +281,8 @@ double ThreadMilliseconds()
 // does slows both alike, so their ratio holds where the separate runs' times wander.
 static void BM_EngineAndRawStepsInTurn(benchmark::State& state)
 {
-    EngineScene engine;
-    RawScene raw;
+    EngineScene engine(state.range(0) != 0);
+    RawScene raw(state.range(0) != 0);
     double engineTime = 0.0, rawTime = 0.0;
     for (auto _ : state)
     {
@@ -291,5 +297,5 @@ static void BM_EngineAndRawStepsInTurn(benchmark::State& state)
     state.counters["raw_ms"] = rawTime / double(state.iterations());
     state.counters["engine_per_raw"] = rawTime > 0.0 ? engineTime / rawTime : 0.0;
 }
-BENCHMARK(BM_EngineAndRawStepsInTurn)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+BENCHMARK(BM_EngineAndRawStepsInTurn)->ArgName("reports")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 
