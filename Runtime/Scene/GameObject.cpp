@@ -131,8 +131,9 @@ Component* GameObject::FindComponentOfExactClass(int classID)
 
 Component* GameObject::FindComponentDerivedFrom(int classID)
 {
+    // The class itself is the usual case (a body's Transform): it needs no look-up.
     for (size_t i = 0; i < m_Component.size(); ++i)
-        if (::IsDerivedFrom(m_Component[i].first, classID))
+        if (m_Component[i].first == classID || ::IsDerivedFrom(m_Component[i].first, classID))
             return m_Component[i].second.Resolve();
     return nullptr;
 }

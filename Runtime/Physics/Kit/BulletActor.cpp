@@ -120,6 +120,7 @@ void BulletActor::ReleaseShape(KitShape& kitShape)
     m_Scene.ForgetShape(*shape);
     if (m_DirectShape == shape)
         m_DirectShape = nullptr;
+    m_ChildShapes.clear();
     KitDelete(shape);
     RebuildCollisionShape();
 }
@@ -128,10 +129,7 @@ BulletShape* BulletActor::ShapeOfChild(int childIndex) const
 {
     if (m_DirectShape != nullptr)
         return m_DirectShape;
-    for (BulletShape* shape : m_Shapes)
-        if (shape->m_ChildIndex == childIndex && shape->IsSolid())
-            return shape;
-    return nullptr;
+    return unsigned(childIndex) < m_ChildShapes.size() ? m_ChildShapes[size_t(childIndex)] : nullptr;
 }
 
 BulletShape* BulletActor::ShapeOfFeature(int part, int index, const btVector3& worldPoint, int& triangle) const
@@ -224,6 +222,7 @@ void BulletActor::RebuildCollisionShape()
         }
     }
     m_DirectShape = nullptr;
+    m_ChildShapes.clear();
     m_TriggerCount = int(std::count_if(m_Shapes.begin(), m_Shapes.end(), [](const BulletShape* shape) { return shape->IsTrigger(); }));
     if (!m_Dynamic)
     {
@@ -242,6 +241,7 @@ void BulletActor::RebuildCollisionShape()
         for (BulletShape* shape : solid)
         {
             shape->m_ChildIndex = m_Compound->getNumChildShapes();
+            m_ChildShapes.push_back(shape);
             m_Compound->addChildShape(toBody * shape->GetLibraryPose(), shape->GetLibraryShape());
         }
         m_Body->setCollisionShape(m_Compound);
@@ -319,6 +319,7 @@ void BulletActor::SetMassLocal(const KitPose& pose)
     m_MassLocal = pose;
     m_FromActor = ToBullet(pose);
     m_ToActor = m_FromActor.inverse();
+    m_ToActorIsIdentity = m_ToActor == btTransform::getIdentity();
 }
 
 btTransform BulletActor::BodyTransformOf(const KitPose& pose) const
@@ -328,6 +329,10 @@ btTransform BulletActor::BodyTransformOf(const KitPose& pose) const
 
 KitPose BulletActor::GetGlobalPose() const
 {
+    // Most bodies sit at their actor's frame: the product with the identity would give the body's
+    // own transform, bit for bit.
+    if (m_ToActorIsIdentity)
+        return PoseFromBullet(m_Body->getWorldTransform());
     return PoseFromBullet(m_Body->getWorldTransform() * m_ToActor);
 }
 

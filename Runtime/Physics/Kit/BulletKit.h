@@ -565,6 +565,7 @@ public:
     BulletShape* ShapeOfFeature(int part, int index, const btVector3& worldPoint, int& triangle) const;
     // The only solid shape when the body collides with it directly, else null.
     BulletShape* GetDirectShape() const { return m_DirectShape; }
+    bool HasTriggers() const { return m_TriggerCount > 0; }
     // Layer bits of the solid shapes and the layers they collide with.
     void UpdateFilter();
     void RefreshBroadphase();
@@ -619,6 +620,7 @@ private:
     // The mass frame as transforms: actor to body and back.
     btTransform m_FromActor = btTransform::getIdentity();
     btTransform m_ToActor = btTransform::getIdentity();
+    bool m_ToActorIsIdentity = true;
     float m_LinearDamping = 0.0f;
     float m_AngularDamping = 0.0f;
     float m_MaxAngularVelocity = -1.0f;
@@ -636,6 +638,8 @@ private:
     KitPose m_MoveTarget = KitPose::Identity();
     std::vector<BulletShape*, LabelledAllocator<BulletShape*, kMemPhysics>> m_Shapes;
     BulletShape* m_DirectShape = nullptr;
+    // Without a direct shape, the compound's children by index: contacts name a child by it.
+    std::vector<BulletShape*, LabelledAllocator<BulletShape*, kMemPhysics>> m_ChildShapes;
     int m_TriggerCount = 0;
     int m_FilterGroup = 0;
     int m_FilterMask = 0;
@@ -726,6 +730,8 @@ public:
     // Whether two solid or trigger shapes may touch (layers and ignored pairs).
     bool ShapesMayCollide(const BulletShape& a, const BulletShape& b) const;
     const KitMaterialDesc* FindMaterial(int index) const;
+    // The friction and restitution of a contact between two materials; false without them.
+    bool CombineMaterialPair(int index0, int index1, float& friction, float& restitution) const;
     // A shape is going away: it leaves every ignored pair.
     void ForgetShape(const BulletShape& shape);
     // The object's pairs are found again at the next collision pass.
@@ -775,9 +781,28 @@ private:
     // Layers whose collision flags changed since the last collision pass.
     uint32_t m_ChangedGroups = 0;
     float m_LastStep = 0.0f;
+    // What the last walk over the actors before a step found: their report groups (a bit each)
+    // and whether any has a trigger; m_StepWalked until the contacts of that step are collected.
+    uint32_t m_StepGroups = 0;
+    bool m_StepHasTriggers = false;
+    bool m_StepWalked = false;
+    // Whether any pair of the groups (bits) has report flags.
+    bool AnyGroupPairReports(uint32_t groups) const;
     std::vector<BulletActor*, LabelledAllocator<BulletActor*, kMemPhysics>> m_Actors;
     std::vector<BulletActor*, LabelledAllocator<BulletActor*, kMemPhysics>> m_RefreshActors;
     std::vector<Material, LabelledAllocator<Material, kMemPhysics>> m_Materials;
+    // Every new contact point combines the materials of its shapes, and a scene has few of them:
+    // the last pairs combined are kept by their indices until any material changes.
+    static constexpr uint32_t kCombinedMaterialSlots = 8;
+    static constexpr uint64_t kNoCombinedMaterials = ~uint64_t(0);
+    struct CombinedMaterials
+    {
+        uint64_t key = kNoCombinedMaterials;
+        float friction = 0.0f;
+        float restitution = 0.0f;
+    };
+    mutable CombinedMaterials m_Combined[kCombinedMaterialSlots];
+    void ForgetCombinedMaterials();
     std::vector<std::pair<const KitShape*, const KitShape*>, LabelledAllocator<std::pair<const KitShape*, const KitShape*>, kMemPhysics>> m_IgnoredPairs;
     btOverlapFilterCallback* m_Filter = nullptr;
     KitReportCallback* m_ReportCallback = nullptr;

@@ -129,6 +129,14 @@ const btCollisionShape* EngineLibraryShapeOf(const btCollisionObjectWrapper* wra
     return nullptr;
 }
 
+// The shape that every contact point of the actor names, when its body is that one convex
+// shape; otherwise null, and each point's feature tells its shape.
+BulletShape* WholeConvexShapeOf(const BulletActor& actor)
+{
+    BulletShape* shape = actor.GetDirectShape();
+    return shape != nullptr && !shape->IsConcave() ? shape : nullptr;
+}
+
 // The engine shape behind a contact.
 const BulletShape* WrappedShapeOf(const btCollisionObjectWrapper* wrapper)
 {
@@ -193,15 +201,11 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     const BulletScene* scene = tSteppingScene;
     if (scene == nullptr)
         scene = &WrappedShapeOf(wrapper0)->GetBulletActor().GetBulletScene();
-    const KitMaterialDesc* m0 = scene->FindMaterial(info0 & 0xFFFF);
-    const KitMaterialDesc* m1 = scene->FindMaterial(info1 & 0xFFFF);
-    if (m0 == nullptr || m1 == nullptr)
+    float friction, restitution;
+    if (!scene->CombineMaterialPair(info0 & 0xFFFF, info1 & 0xFFFF, friction, restitution))
         return false;
-    if ((m0->flags | m1->flags) & kKitMaterialDisableFriction)
-        point.m_combinedFriction = 0.0f;
-    else
-        point.m_combinedFriction = Combine(m0->dynamicFriction, m1->dynamicFriction, std::max(m0->frictionCombineMode, m1->frictionCombineMode));
-    point.m_combinedRestitution = Combine(m0->restitution, m1->restitution, std::max(m0->restitutionCombineMode, m1->restitutionCombineMode));
+    point.m_combinedFriction = friction;
+    point.m_combinedRestitution = restitution;
     point.m_combinedRollingFriction = 0.0f;
     point.m_combinedSpinningFriction = 0.0f;
     return true;
@@ -481,6 +485,8 @@ KitCloth* BulletScene::GetCloth(int index) const
 
 int BulletScene::CreateMaterial(const KitMaterialDesc& desc)
 {
+    // The new material's index stood for the default material until now.
+    ForgetCombinedMaterials();
     for (size_t i = 1; i < m_Materials.size(); ++i)
         if (!m_Materials[i].used)
         {
@@ -497,6 +503,7 @@ void BulletScene::ReleaseMaterial(int index)
 {
     if (index > 0 && index < int(m_Materials.size()))
         m_Materials[size_t(index)].used = false;
+    ForgetCombinedMaterials();
 }
 
 bool BulletScene::SetMaterial(int index, const KitMaterialDesc& desc)
@@ -504,6 +511,7 @@ bool BulletScene::SetMaterial(int index, const KitMaterialDesc& desc)
     if (index < 0 || index >= int(m_Materials.size()) || !m_Materials[size_t(index)].used)
         return false;
     m_Materials[size_t(index)].desc = desc;
+    ForgetCombinedMaterials();
     return true;
 }
 
@@ -514,6 +522,33 @@ bool BulletScene::GetMaterial(int index, KitMaterialDesc& desc) const
         return false;
     desc = *found;
     return true;
+}
+
+bool BulletScene::CombineMaterialPair(int index0, int index1, float& friction, float& restitution) const
+{
+    const uint64_t key = (uint64_t(uint32_t(index0)) << 32) | uint32_t(index1);
+    CombinedMaterials& slot = m_Combined[(uint32_t(index0) * 31u + uint32_t(index1)) % kCombinedMaterialSlots];
+    if (slot.key != key)
+    {
+        const KitMaterialDesc* m0 = FindMaterial(index0);
+        const KitMaterialDesc* m1 = FindMaterial(index1);
+        if (m0 == nullptr || m1 == nullptr)
+            return false;
+        slot.friction = ((m0->flags | m1->flags) & kKitMaterialDisableFriction)
+                            ? 0.0f
+                            : Combine(m0->dynamicFriction, m1->dynamicFriction, std::max(m0->frictionCombineMode, m1->frictionCombineMode));
+        slot.restitution = Combine(m0->restitution, m1->restitution, std::max(m0->restitutionCombineMode, m1->restitutionCombineMode));
+        slot.key = key;
+    }
+    friction = slot.friction;
+    restitution = slot.restitution;
+    return true;
+}
+
+void BulletScene::ForgetCombinedMaterials()
+{
+    for (CombinedMaterials& slot : m_Combined)
+        slot.key = kNoCombinedMaterials;
 }
 
 const KitMaterialDesc* BulletScene::FindMaterial(int index) const
@@ -632,11 +667,16 @@ void BulletScene::Simulate(float dt)
     // A zero-length step moves nothing: only the collision detection runs.
     const bool moves = dt > 0.0f && std::isfinite(dt);
     // One walk over the actors: triggers placed, then for a step each moved to its target and
-    // readied.
+    // readied. It also notes which report groups and whether any triggers take part, so that a
+    // scene where nothing can be reported has no contacts to collect.
     int iterations = 0;
+    uint32_t groups = 0;
+    bool triggers = false;
     for (BulletActor* actor : m_Actors)
     {
         actor->PlaceTriggers();
+        groups |= actor->GetGroup() < kActorGroupCount ? 1u << actor->GetGroup() : 0u;
+        triggers = triggers || actor->HasTriggers();
         if (!moves)
             continue;
         actor->ApplyMoveTarget();
@@ -644,6 +684,9 @@ void BulletScene::Simulate(float dt)
         if (actor->IsSimulatedBody() && !actor->IsSleeping())
             iterations = std::max(iterations, actor->GetSolverIterationCount());
     }
+    m_StepGroups = groups;
+    m_StepHasTriggers = triggers;
+    m_StepWalked = true;
     const SteppingScene stepping(*this);
     if (!moves)
     {
@@ -685,6 +728,16 @@ void BulletScene::FetchResults()
     // Told every time, so that pairs missing now are known to have ended.
     m_ReportCallback->OnContactPairs(m_ContactPairs.data(), int(m_ContactPairs.size()));
     m_ReportCallback->OnTriggerPairs(m_TriggerPairs.data(), int(m_TriggerPairs.size()));
+}
+
+bool BulletScene::AnyGroupPairReports(uint32_t groups) const
+{
+    for (int i = 0; i < kActorGroupCount; ++i)
+        if (groups & (1u << i))
+            for (int j = 0; j < kActorGroupCount; ++j)
+                if ((groups & (1u << j)) && m_ActorGroupPairFlags[i][j] != 0)
+                    return true;
+    return false;
 }
 
 void BulletScene::AddTriggerPairs(const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b)
@@ -742,6 +795,8 @@ void BulletScene::AddContactPoints(const btPersistentManifold& manifold, const O
     if (!m_PointPairs.empty() && index < m_PointPairs.back())
         m_PointsGrouped = false;
     const bool swap = a.actor != pair.actor0;
+    BulletShape* const whole0 = WholeConvexShapeOf(*a.actor);
+    BulletShape* const whole1 = WholeConvexShapeOf(*b.actor);
     btVector3 normalForce(0, 0, 0), frictionForce(0, 0, 0);
     for (int p = 0; p < manifold.getNumContacts(); ++p)
     {
@@ -749,8 +804,10 @@ void BulletScene::AddContactPoints(const btPersistentManifold& manifold, const O
         if (point.getDistance() > touching)
             continue;
         int triangle;
-        BulletShape* shape0 = a.actor->ShapeOfFeature(point.m_partId0, point.m_index0, point.getPositionWorldOnA(), triangle);
-        BulletShape* shape1 = b.actor->ShapeOfFeature(point.m_partId1, point.m_index1, point.getPositionWorldOnB(), triangle);
+        BulletShape* shape0 =
+            whole0 != nullptr ? whole0 : a.actor->ShapeOfFeature(point.m_partId0, point.m_index0, point.getPositionWorldOnA(), triangle);
+        BulletShape* shape1 =
+            whole1 != nullptr ? whole1 : b.actor->ShapeOfFeature(point.m_partId1, point.m_index1, point.getPositionWorldOnB(), triangle);
         // The library's normal points from body 1 toward body 0; ours toward side 0.
         btVector3 normal = point.m_normalWorldOnB;
         btVector3 pointNormalForce = point.m_normalWorldOnB * (point.getAppliedImpulse() * inverseStep);
@@ -780,6 +837,12 @@ void BulletScene::CollectContacts()
     m_TriggerPairs.clear();
     m_PointPairs.clear();
     m_PointsGrouped = true;
+    // The walk before the step saw every actor that can have a contact now: without triggers and
+    // with no pair of their groups reporting, no manifold has anything to tell.
+    const bool walked = m_StepWalked;
+    m_StepWalked = false;
+    if (walked && !m_StepHasTriggers && !AnyGroupPairReports(m_StepGroups))
+        return;
     // Points within the skin count as touching.
     const float touching = std::max(0.0f, m_SDK.GetParameter(kKitSkinWidth));
     const float inverseStep = m_LastStep > 0.0f ? 1.0f / m_LastStep : 0.0f;

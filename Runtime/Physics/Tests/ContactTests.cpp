@@ -115,6 +115,31 @@ TEST_F(ContactTest, EachSideSeesTheOthersVelocityMinusItsOwnAndNormalsTowardSide
     EXPECT_NEAR(0.02f * 10 * 2.0f, PositionOf(ball.GetGameObject()).x, 0.01f);
 }
 
+TEST_F(ContactTest, AMaterialChangedWhileSlidingActsOnTheNextStep)
+{
+    MakeGround();
+    GameObject& crate = MakeObject("Crate", {0.0f, 0.5f, 0.0f}, true);
+    Add<BoxCollider>(crate);
+    Rigidbody& body = *crate.GetComponent<Rigidbody>();
+    // Without friction (the smaller of the two counts) the crate keeps its speed.
+    PhysicMaterial& material = MakeMaterial(0.0f, 0.0f, 0);
+    material.SetFrictionCombine(PhysicMaterial::kScriptMinimum);
+    crate.GetComponent<BoxCollider>()->SetMaterial(&material);
+    body.SetVelocity({2.0f, 0.0f, 0.0f});
+    Step(10);
+    EXPECT_NEAR(2.0f, body.GetVelocity().x, 0.05f);
+    // Friction 1 against the ground's 0.6: the crate slides to a stop at 0.6 g, losing about
+    // 1.2 m/s in the next ten steps.
+    material.SetDynamicFriction(1.0f);
+    Step(10);
+    EXPECT_NEAR(2.0f - 0.6f * 9.81f * 0.2f, body.GetVelocity().x, 0.25f);
+    // And back to none: the speed holds again.
+    material.SetDynamicFriction(0.0f);
+    const float held = body.GetVelocity().x;
+    Step(5);
+    EXPECT_NEAR(held, body.GetVelocity().x, 0.05f);
+}
+
 TEST_F(ContactTest, TriggersReachTheTriggerTheOtherPartysBodyAndTheTriggersBody)
 {
     // A static gate trigger and a car whose solid bumper and trigger sensor are its children.
@@ -163,6 +188,31 @@ TEST_F(ContactTest, TriggersReachTheTriggerTheOtherPartysBodyAndTheTriggersBody)
     Step(20);
     EXPECT_THAT(gMessages, Contains("Gate OnTriggerExit Bumper"));
     EXPECT_THAT(gMessages, Contains("Sensor OnTriggerExit Wall"));
+}
+
+TEST_F(ContactTest, TriggersAreToldWhenNoBodyAsksForContacts)
+{
+    // Nobody here asks for contact reports: the gate's recorder stands for a script with trigger
+    // handlers only, and the bodies have no recorders. A crate rests on the ground while a car
+    // drives through the gate.
+    GameObject& gate = MakeObject("Gate", {0.0f, 0.0f, 0.0f}, false);
+    Add<BoxCollider>(gate).SetIsTrigger(true);
+    Add<ContactRecorder>(gate).m_Interest = 0;
+    gate.UpdateMessageInterest();
+    GameObject& ground = MakeObject("Ground", {0.0f, -2.5f, 0.0f}, false);
+    Add<BoxCollider>(ground).SetSize({10.0f, 1.0f, 10.0f});
+    Rigidbody& crate = MakeBody("Crate", {3.0f, -1.5f, 0.0f});
+    Add<BoxCollider>(crate.GetGameObject());
+    Rigidbody& car = MakeBody("Car", {-3.0f, 0.0f, 0.0f});
+    Add<SphereCollider>(car.GetGameObject()).SetRadius(0.25f);
+    car.SetUseGravity(false);
+    car.SetVelocity({5.0f, 0.0f, 0.0f});
+    Step(60); // 6 units: in and out of the gate
+    ASSERT_NEAR(-1.5f, PositionOf(crate.GetGameObject()).y, 0.02f);
+    ASSERT_GE(gMessages.size(), 3u);
+    EXPECT_EQ("Gate OnTriggerEnter Car", gMessages.front());
+    EXPECT_EQ("Gate OnTriggerExit Car", gMessages.back());
+    EXPECT_EQ(gMessages.size() - 2, MessagesWith("Gate OnTriggerStay Car").size());
 }
 
 TEST_F(ContactTest, ImmediateDestructionInAHandlerIsRefusedUntilDeliveryEnds)
