@@ -36,6 +36,7 @@ BulletActor::BulletActor(BulletScene& scene, const KitActorDesc& desc) : m_Scene
     m_Body = KitNew<btRigidBody>(info);
     m_Body->setUserPointer(this);
     m_Body->setUserIndex(kBulletActorObject);
+    m_Body->setUserIndex2(m_Group);
     m_Serial = scene.NextSerial();
     if (m_Dynamic)
     {

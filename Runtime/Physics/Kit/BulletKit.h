@@ -499,7 +499,13 @@ public:
     uint32_t ReadActorFlags() const override { return m_ActorFlags; }
     void RaiseActorFlag(uint32_t flag) override;
     void ClearActorFlag(uint32_t flag) override;
-    void SetGroup(uint16_t group) override { m_Group = group; }
+    // The library body carries the group too (its second user index): the contact collection
+    // passes over pairs that report nothing without reaching their actors.
+    void SetGroup(uint16_t group) override
+    {
+        m_Group = group;
+        m_Body->setUserIndex2(group);
+    }
     uint16_t GetGroup() const override { return m_Group; }
 
     uint32_t ReadBodyFlags() const override { return m_BodyFlags; }
@@ -751,7 +757,8 @@ private:
     // After the bodies' solve, before the cloths': the speeds of the bodies one-way cloths touch.
     static void PostTick(btDynamicsWorld* world, btScalar timeStep);
     void RefreshChangedFilters();
-    void CollectContacts();
+    // `walked`: the walk over the actors before this step noted their groups and triggers.
+    void CollectContacts(bool walked);
     // The steps of CollectContacts: a trigger manifold's trigger pairs; a touching manifold's
     // actor pair found or added in the pair table, its touching points added and its forces
     // summed.

@@ -722,9 +722,12 @@ void BulletScene::FetchResults()
 {
     for (BulletCloth* cloth : m_Cloths)
         cloth->WriteResults();
+    // What the walk before the step found holds for this fetch only.
+    const bool walked = m_StepWalked;
+    m_StepWalked = false;
     if (m_ReportCallback == nullptr)
         return;
-    CollectContacts();
+    CollectContacts(walked);
     // Told every time, so that pairs missing now are known to have ended.
     m_ReportCallback->OnContactPairs(m_ContactPairs.data(), int(m_ContactPairs.size()));
     m_ReportCallback->OnTriggerPairs(m_TriggerPairs.data(), int(m_TriggerPairs.size()));
@@ -830,7 +833,7 @@ void BulletScene::AddContactPoints(const btPersistentManifold& manifold, const O
     pair.sumFrictionForce = pair.sumFrictionForce + FromBullet(frictionForce);
 }
 
-void BulletScene::CollectContacts()
+void BulletScene::CollectContacts(bool walked)
 {
     m_ContactPairs.clear();
     m_ContactPoints.clear();
@@ -839,8 +842,6 @@ void BulletScene::CollectContacts()
     m_PointsGrouped = true;
     // The walk before the step saw every actor that can have a contact now: without triggers and
     // with no pair of their groups reporting, no manifold has anything to tell.
-    const bool walked = m_StepWalked;
-    m_StepWalked = false;
     if (walked && !m_StepHasTriggers && !AnyGroupPairReports(m_StepGroups))
         return;
     // Points within the skin count as touching.
@@ -859,6 +860,11 @@ void BulletScene::CollectContacts()
     {
         const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
         if (manifold->getNumContacts() == 0)
+            continue;
+        const btCollisionObject* body0 = manifold->getBody0();
+        const btCollisionObject* body1 = manifold->getBody1();
+        if (body0->getUserIndex() == kBulletActorObject && body1->getUserIndex() == kBulletActorObject &&
+            GetActorGroupPairFlags(body0->getUserIndex2(), body1->getUserIndex2()) == 0)
             continue;
         const ObjectSide a = SideOf(manifold->getBody0());
         const ObjectSide b = SideOf(manifold->getBody1());
