@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -37,10 +38,22 @@ void RegisterTextureClasses()
     RegisterClass_Texture2D();
 }
 
+// The file's path, and the file removed when the program ends.
+struct WrittenFile
+{
+    std::string path;
+    ~WrittenFile()
+    {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+};
+
 // The file, written once.
 const std::string& TextureFile(benchmark::State& state)
 {
-    static std::string path;
+    static WrittenFile written;
+    std::string& path = written.path;
     if (!path.empty())
         return path;
     SetCurrentThreadAsMainThread();

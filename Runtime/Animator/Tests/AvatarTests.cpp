@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -112,6 +113,7 @@ protected:
         const std::string path = TempPath(file);
         EXPECT_TRUE(writer.WriteToFile(path));
         std::vector<Object*> objects = ReadLevelFile(path);
+        std::remove(path.c_str());
         return objects.size() == 1 ? dynamic_cast<Avatar*>(objects[0]) : nullptr;
     }
 };
