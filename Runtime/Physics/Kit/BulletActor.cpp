@@ -121,7 +121,6 @@ void BulletActor::ReleaseShape(KitShape& kitShape)
     m_Scene.ForgetShape(*shape);
     if (m_DirectShape == shape)
         m_DirectShape = nullptr;
-    m_ChildShapes.clear();
     KitDelete(shape);
     RebuildCollisionShape();
 }

@@ -499,8 +499,9 @@ public:
     uint32_t ReadActorFlags() const override { return m_ActorFlags; }
     void RaiseActorFlag(uint32_t flag) override;
     void ClearActorFlag(uint32_t flag) override;
-    // The library body carries the group too (its second user index): the contact collection
-    // passes over pairs that report nothing without reaching their actors.
+    // The library body carries a copy of the group (its second user index): the contact
+    // collection passes over pairs that report nothing without reaching their actors, while the
+    // report reads the actor's own copy beside the rest of what it needs of the actor.
     void SetGroup(uint16_t group) override
     {
         m_Group = group;

@@ -769,7 +769,9 @@ void BulletScene::AddTriggerPairs(const btPersistentManifold& manifold, const Ob
 void BulletScene::AddContactPoints(const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b, float touching,
                                    float inverseStep)
 {
-    if (GetActorGroupPairFlags(a.actor->GetGroup(), b.actor->GetGroup()) == 0)
+    // Both objects are actor bodies, which carry their actors' groups: a pair that reports
+    // nothing is passed over without reaching the actors.
+    if (GetActorGroupPairFlags(manifold.getBody0()->getUserIndex2(), manifold.getBody1()->getUserIndex2()) == 0)
         return;
     int touchingPoints = 0;
     for (int p = 0; p < manifold.getNumContacts(); ++p)
@@ -860,11 +862,6 @@ void BulletScene::CollectContacts(bool walked)
     {
         const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
         if (manifold->getNumContacts() == 0)
-            continue;
-        const btCollisionObject* body0 = manifold->getBody0();
-        const btCollisionObject* body1 = manifold->getBody1();
-        if (body0->getUserIndex() == kBulletActorObject && body1->getUserIndex() == kBulletActorObject &&
-            GetActorGroupPairFlags(body0->getUserIndex2(), body1->getUserIndex2()) == 0)
             continue;
         const ObjectSide a = SideOf(manifold->getBody0());
         const ObjectSide b = SideOf(manifold->getBody1());
