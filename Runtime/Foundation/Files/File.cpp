@@ -50,6 +50,8 @@ bool File::Open(const std::string& path, int mode, int options)
         if (m_File)
         {
             m_Position = 0;
+            m_Mode = mode;
+            m_StreamInStep = true;
             if (mode == kAppendPermission && fseek(m_File, 0, SEEK_END) == 0)
                 m_Position = int(ftell(m_File));
             return true;
@@ -74,13 +76,16 @@ bool File::Close()
 
 bool File::SeekTo(size_t position)
 {
-    if (position == size_t(m_Position))
+    if (position == size_t(m_Position) && m_StreamInStep)
         return true;
     if (fseek(m_File, long(position), SEEK_SET) != 0)
         return false;
     m_Position = int(position);
+    m_StreamInStep = true;
     return true;
 }
+
+bool File::SyncStream() { return m_StreamInStep || SeekTo(size_t(m_Position)); }
 
 size_t File::Read(void* buffer, size_t size)
 {
@@ -89,6 +94,8 @@ size_t File::Read(void* buffer, size_t size)
         ErrorString("Reading failed because the file was not opened");
         return 0;
     }
+    if (!SyncStream())
+        return 0;
     const size_t count = fread(buffer, 1, size, m_File);
     if (count == size || !ferror(m_File))
     {
@@ -106,6 +113,26 @@ size_t File::ReadAt(size_t position, void* buffer, size_t size)
         ErrorString("Reading failed because the file was not opened");
         return 0;
     }
+    if (m_Mode == kReadPermission)
+    {
+        // Nothing is ever written through a read-only stream, so the file itself holds every
+        // byte the stream would give.
+        const int fd = fileno(m_File);
+        size_t done = 0;
+        while (done < size)
+        {
+            const ssize_t got = pread(fd, static_cast<char*>(buffer) + done, size - done, off_t(position + done));
+            if (got > 0)
+                done += size_t(got);
+            else if (got == 0)
+                break;
+            else if (errno != EINTR)
+                return 0;
+        }
+        m_Position = int(position + done);
+        m_StreamInStep = false;
+        return done;
+    }
     if (!SeekTo(position))
         return 0;
     return Read(buffer, size);
@@ -118,6 +145,8 @@ bool File::Write(const void* data, size_t size)
         ErrorString("Writing failed because the file was not opened");
         return false;
     }
+    if (!SyncStream())
+        return false;
     if (fwrite(data, 1, size, m_File) != size)
         return false;
     m_Position += int(size);

@@ -23,7 +23,9 @@ enum FileOpenOptions
 };
 
 // A file over a stdio stream that tracks its position. An open file must be closed before
-// the object goes away.
+// the object goes away. Reads at a position of a file opened for reading go to the file
+// directly, without the stream's buffer (one system call for a large block instead of several
+// and a copy); the stream catches up with the position at its next sequential read or write.
 class File
 {
 public:
@@ -50,8 +52,12 @@ public:
 
 private:
     bool SeekTo(size_t position);
+    // Moves the stream to the tracked position after reads that went around it.
+    bool SyncStream();
 
     int m_Position;
+    int m_Mode = kReadPermission;
+    bool m_StreamInStep = true;
     EngineString m_Path;
     FILE* m_File;
 };

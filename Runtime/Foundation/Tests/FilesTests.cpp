@@ -150,6 +150,9 @@ TEST_F(TempFolder, PositionTracksReadsWritesAndAppend)
     EXPECT_EQ(3u, f.ReadAt(2, buf, 3));
     EXPECT_EQ("234", std::string(buf, 3));
     EXPECT_EQ(5, f.GetPosition());
+    EXPECT_EQ(2u, f.Read(buf, 2)); // a plain read goes on from there
+    EXPECT_EQ("56", std::string(buf, 2));
+    EXPECT_EQ(7, f.GetPosition());
     EXPECT_FALSE(f.Write("x", 1)); // read-only stream
     f.Close();
 
