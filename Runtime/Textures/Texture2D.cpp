@@ -98,8 +98,11 @@ void QueueTextureForUpload(Texture2D& texture)
         Mutex::AutoLock lock(gUploadQueueMutex);
         gUploadQueue.push_back(&texture);
     }
-    // The main thread uploads it at its next preloading step, or now when it waits for loading.
+    // The main thread uploads it at its next preloading step, or now when it waits for loading:
+    // in the preload manager's wait or in its integration's wait for the loading thread.
     SignalLoadingWork();
+    if (PersistentManager* persistent = GetPersistentManagerPtr())
+        persistent->PostMainThreadWork();
 }
 
 void UploadQueuedTextures()

@@ -3,7 +3,7 @@
 class Texture2D;
 
 // The 2D textures read on the loading thread wait here until the main thread uploads them.
-// Appending takes the queue's mutex and then sleeps the loading thread for 1 ms.
+// Appending takes the queue's mutex and wakes a main thread that waits for the loading thread.
 void QueueTextureForUpload(Texture2D& texture);
 // Main thread: uploads every queued texture that has pixels. While more than 512 KB of images
 // wait, the queue stays locked during the uploads, so the loading thread cannot add more.

@@ -117,8 +117,12 @@ public:
                                    bool reserveBlock, LoadingProgress* progress);
     // Returns once the main thread has integrated every thread-loaded object.
     void WaitForIntegration();
+    // An object just read left the main thread work of its own (a texture to upload): a main
+    // thread waiting in IntegrateThreadLoadedObjects returns to its frame to do it.
+    void PostMainThreadWork();
 
-    // Main thread.
+    // Main thread. While a loading-thread call runs and nothing is ready, waits within the budget
+    // for objects to integrate, or for work the loading thread posts.
     void IntegrateThreadLoadedObjects(float budgetSeconds);
     Object* TakeThreadLoadedObject(int instanceID); // mutex 1 held by the caller
     void IntegrateAllThreadLoadedObjects();
@@ -221,6 +225,8 @@ protected:
     double m_IntegrationPollInterval = 0.1;
     // Loading-thread calls now running (reading, or waiting for their objects' integration).
     std::atomic<int> m_LoadingThreadCalls{0};
+    // Set by PostMainThreadWork, taken by the integration's wait that it ends.
+    std::atomic<bool> m_MainThreadWorkPosted{false};
     struct IntegrationSignal;
     std::unique_ptr<IntegrationSignal> m_IntegrationSignal;
 };

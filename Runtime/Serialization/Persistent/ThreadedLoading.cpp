@@ -274,6 +274,13 @@ void PersistentManager::WaitForIntegration()
     SetIntegrationAllowed(false);
 }
 
+void PersistentManager::PostMainThreadWork()
+{
+    // Only the first post the main thread has not taken yet signals: it returns for all of them.
+    if (!m_MainThreadWorkPosted.exchange(true, std::memory_order_acq_rel))
+        SignalIntegrationChange();
+}
+
 void PersistentManager::RemoveThreadLoadedRecord(ThreadLoadedObject& record, ThreadLoadedObject& copy)
 {
     copy.instanceID = record.instanceID;
@@ -314,17 +321,20 @@ void PersistentManager::IntegrateOne(const ThreadLoadedObject& record, const Thr
 
 void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)
 {
-    // While a loading-thread call runs and nothing is ready, wait for it within the budget.
+    // While a loading-thread call runs and nothing is ready, wait for it within the budget. Work
+    // the loading thread posts for the frame (textures to upload) ends the wait, so that work is
+    // done while the thread reads on.
     double budget = double(budgetSeconds);
     if (m_LoadingThreadCalls.load() > 0)
     {
         const double waitStart = SteadySeconds();
+        bool ready = false;
+        bool posted = false;
         for (;;)
         {
             const uint64_t seen = IntegrationChangeCount();
             // The loading thread holding the list's lock is busy with it: nothing to take yet,
             // so the frame waits for its signal as when nothing is ready.
-            bool ready = false;
             if (m_Mutex2.TryLock())
             {
                 ready = CanIntegrateNow();
@@ -333,9 +343,13 @@ void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)
             budget = double(budgetSeconds) - (SteadySeconds() - waitStart);
             if (ready || budget <= 0.0 || m_LoadingThreadCalls.load() == 0)
                 break;
+            posted = m_MainThreadWorkPosted.exchange(false, std::memory_order_acquire);
+            if (posted)
+                break;
             WaitForIntegrationChange(seen, budget);
         }
-        if (budget <= 0.0)
+        // A ready object is integrated however little of the budget is left, as without a wait.
+        if (!ready && (budget <= 0.0 || posted))
             return;
     }
     if (IntegrateWithin(budget) != 0)

@@ -6,6 +6,7 @@
 #include "TestSupport/LogCapture.h"
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <thread>
 
@@ -204,6 +205,36 @@ TEST_F(ThreadedLoadingTest, PiecewiseIntegrationRules)
     PM().SetIntegrationAllowed(false);
     PM().IntegrateAllThreadLoadedObjects(); // records without objects just go
     EXPECT_FALSE(PM().HasThreadLoadedObjects());
+}
+
+// While the loading thread reads and nothing is ready, the main thread waits in its frame's
+// integration for as long as the budget lasts, unless the loading thread posts work for the frame
+// (a texture to upload): then it returns at once to do it. Once the object is ready, even a spent
+// budget integrates it.
+TEST_F(ThreadedLoadingTest, WorkPostedByTheLoadingThreadEndsTheIntegrationWait)
+{
+    LogCapture log;
+    ThreadLoadedObject& record = PM().AddThreadLoadedObject(9995); // still being read
+    std::thread waiter([&] { PM().WaitForIntegration(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the waiter's call is under way
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PM().PostMainThreadWork();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    PM().IntegrateThreadLoadedObjects(60.0f);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    poster.join();
+    EXPECT_LT(waited, 20.0);
+    EXPECT_TRUE(PM().HasThreadLoadedObjects());
+
+    record.completed.store(true);
+    PM().IntegrateThreadLoadedObjects(0.0f);
+    EXPECT_FALSE(PM().HasThreadLoadedObjects());
+    if (PM().HasThreadLoadedObjects())
+        PM().IntegrateAllThreadLoadedObjects(); // lets the waiter go, so the test ends
+    waiter.join();
+    EXPECT_EQ(log.Count(), 0u);
 }
 
 // Enough objects that the list runs over several of its storage chunks, with one taken out of
