@@ -9,16 +9,13 @@
 #include "ObjectModel/PPtr.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "BenchmarkLoadingThread.h"
 #include "ChainedObjectFile.h"
 
 #include <benchmark/benchmark.h>
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -52,104 +49,15 @@ LoadFile& File()
     return file;
 }
 
-// The loading thread lives through the whole run, as the player's preload thread does, and
-// reads the file whole once per request, then waits for the main thread to integrate it.
-class LoadingThread
-{
-public:
-    explicit LoadingThread(const LoadFile& file) : m_File(file), m_Thread([this] { Run(); }) {}
-    ~LoadingThread()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Quit = true;
-        }
-        m_Changed.notify_all();
-        m_Thread.join();
-    }
-    // Starts a load through the manager; the IDs go to `ids` once the reads are done.
-    void Request(PersistentManager& manager, std::vector<int>& ids)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Manager = &manager;
-            m_IDs = &ids;
-            m_Read.store(false);
-            m_Requested += 1;
-        }
-        m_Changed.notify_all();
-    }
-    // Set once the reads of the current request are done and its ID list is filled.
-    bool Read() const { return m_Read.load(); }
-    // Waits until the current request has returned from its wait for the integration.
-    void WaitUntilFinished()
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Changed.wait(lock, [&] { return m_Finished == m_Requested; });
-    }
-
-private:
-    void Run()
-    {
-        for (uint64_t served = 0;;)
-        {
-            PersistentManager* manager = nullptr;
-            std::vector<int>* ids = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(m_Mutex);
-                m_Changed.wait(lock, [&] { return m_Quit || m_Requested != served; });
-                if (m_Quit)
-                    return;
-                served = m_Requested;
-                manager = m_Manager;
-                ids = m_IDs;
-            }
-            manager->LoadFileCompletelyThreaded(m_File.path, nullptr, ids, -1, false, nullptr);
-            m_Read.store(true);
-            manager->WaitForIntegration();
-            {
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                m_Finished = served;
-            }
-            m_Changed.notify_all();
-        }
-    }
-
-    const LoadFile& m_File;
-    std::mutex m_Mutex;
-    std::condition_variable m_Changed;
-    PersistentManager* m_Manager = nullptr;
-    std::vector<int>* m_IDs = nullptr;
-    uint64_t m_Requested = 0;
-    uint64_t m_Finished = 0;
-    bool m_Quit = false;
-    std::atomic<bool> m_Read{false};
-    std::thread m_Thread;
-};
-
 void BM_ThreadedLoadAndIntegrate(benchmark::State& state)
 {
     LoadFile& file = File();
-    LoadingThread loader(file);
+    BenchmarkLoadingThread loader(file.path);
     std::vector<int> ids;
     int64_t frames = 0;
     for (auto _ : state)
     {
-        CreatePersistentManager();
-        PersistentManager& manager = GetPersistentManager();
-        manager.SetIntegrationPollInterval(0.001);
-        ids.clear();
-        // The ID list is read only once the loading thread has finished with the request.
-        loader.Request(manager, ids);
-        for (bool done = false; !done;)
-        {
-            manager.IntegrateThreadLoadedObjects(0.004f);
-            ++frames;
-            done = loader.Read() && !manager.HasThreadLoadedObjects();
-            if (!done)
-                std::this_thread::yield();
-        }
-        loader.WaitUntilFinished();
+        frames += loader.LoadInFrames(ids, [] {});
         state.PauseTiming();
         DeleteObjectsByInstanceID(ids);
         CleanupPersistentManager();

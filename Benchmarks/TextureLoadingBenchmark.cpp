@@ -1,7 +1,9 @@
 // A file of 100 textures (128 x 128 RGBA32, 64 KB of pixels each), written with the data
-// builder's serialized-file writer, read on the loading thread, uploaded through the texture
+// builder's serialized-file writer, read on a loading thread that lives through the run, uploaded through the texture
 // upload queue and integrated by the main thread in frames of a 4 ms budget, on the ES 3.0
-// device; beside read() of the whole file and glTexImage2D of each texture's bytes.
+// device; beside read() of the whole file and glTexImage2D of each texture's bytes, each alone
+// and both in turn.
+#include "BenchmarkLoadingThread.h"
 #include "HeadlessGfxDevice.h"
 
 #include "Textures/Texture2D.h"
@@ -16,13 +18,12 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -79,43 +80,71 @@ const std::string& TextureFile(benchmark::State& state)
     return path;
 }
 
+// One load through the engine: the loading thread reads the file; each frame uploads what it
+// queued, then integrates, as the preload manager does; the last queued textures go up once the
+// thread is done. The objects are deleted outside the time.
+void LoadThroughEngine(benchmark::State& state, BenchmarkLoadingThread& loader, std::vector<int>& ids)
+{
+    loader.LoadInFrames(ids, [] { UploadQueuedTextures(); });
+    UploadQueuedTextures();
+    glFinish();
+    state.PauseTiming();
+    for (int id : ids)
+        DeleteObjectByInstanceID(id);
+    CleanupPersistentManager();
+    state.ResumeTiming();
+}
+
+// The same by the shortest route: one read() of the whole file into a buffer kept between
+// loads, then glTexImage2D of each texture's bytes.
+class RawLoad
+{
+public:
+    explicit RawLoad(const std::string& path) : m_Path(path), m_Bytes(std::filesystem::file_size(path)) {}
+    ~RawLoad() { GetGfxDevice().InvalidateState(); }
+
+    void Run()
+    {
+        const int fd = open(m_Path.c_str(), O_RDONLY);
+        size_t done = 0;
+        while (fd >= 0 && done < m_Bytes.size())
+        {
+            const ssize_t got = read(fd, m_Bytes.data() + done, m_Bytes.size() - done);
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        if (fd >= 0)
+            close(fd);
+        glGenTextures(kTextureCount, m_Textures);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int i = 0; i < kTextureCount; ++i)
+        {
+            glBindTexture(GL_TEXTURE_2D, m_Textures[i]);
+            const size_t offset = std::min(m_Bytes.size() - kPixelBytes, size_t(i) * kPixelBytes);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_Bytes.data() + offset);
+        }
+        glFinish();
+        glDeleteTextures(kTextureCount, m_Textures);
+    }
+
+private:
+    std::string m_Path;
+    std::vector<uint8_t> m_Bytes;
+    GLuint m_Textures[kTextureCount];
+};
+
+double SteadyMilliseconds() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 void BM_LoadingThreadTextures(benchmark::State& state)
 {
     const std::string& path = TextureFile(state);
     if (path.empty())
         return;
+    BenchmarkLoadingThread loader(path);
     std::vector<int> ids;
     for (auto _ : state)
-    {
-        CreatePersistentManager();
-        PersistentManager& manager = GetPersistentManager();
-        manager.SetIntegrationPollInterval(0.001);
-        ids.clear();
-        std::atomic<bool> read{false};
-        std::thread loader([&] {
-            manager.LoadFileCompletelyThreaded(path, nullptr, &ids, -1, false, nullptr);
-            read.store(true);
-            manager.WaitForIntegration();
-        });
-        // Each frame uploads what the loading thread queued, then integrates, as the preload
-        // manager does.
-        for (bool done = false; !done;)
-        {
-            UploadQueuedTextures();
-            manager.IntegrateThreadLoadedObjects(0.004f);
-            done = read.load() && !manager.HasThreadLoadedObjects();
-            if (!done)
-                std::this_thread::yield();
-        }
-        loader.join();
-        UploadQueuedTextures();
-        glFinish();
-        state.PauseTiming();
-        for (int id : ids)
-            DeleteObjectByInstanceID(id);
-        CleanupPersistentManager();
-        state.ResumeTiming();
-    }
+        LoadThroughEngine(state, loader, ids);
     state.SetItemsProcessed(int64_t(state.iterations()) * kTextureCount);
 }
 BENCHMARK(BM_LoadingThreadTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -125,34 +154,36 @@ void BM_RawReadAndTexImage(benchmark::State& state)
     const std::string& path = TextureFile(state);
     if (path.empty())
         return;
-    std::vector<uint8_t> bytes(std::filesystem::file_size(path));
-    GLuint textures[kTextureCount];
+    RawLoad raw(path);
     for (auto _ : state)
-    {
-        const int fd = open(path.c_str(), O_RDONLY);
-        size_t done = 0;
-        while (fd >= 0 && done < bytes.size())
-        {
-            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-            if (got <= 0)
-                break;
-            done += size_t(got);
-        }
-        if (fd >= 0)
-            close(fd);
-        glGenTextures(kTextureCount, textures);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        for (int i = 0; i < kTextureCount; ++i)
-        {
-            glBindTexture(GL_TEXTURE_2D, textures[i]);
-            const size_t offset = std::min(bytes.size() - kPixelBytes, size_t(i) * kPixelBytes);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data() + offset);
-        }
-        glFinish();
-        glDeleteTextures(kTextureCount, textures);
-    }
-    GetGfxDevice().InvalidateState();
+        raw.Run();
     state.SetItemsProcessed(int64_t(state.iterations()) * kTextureCount);
 }
 BENCHMARK(BM_RawReadAndTexImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both loads side by side, one of each in turn: whatever else the machine does slows both alike,
+// so their ratio holds where the separate runs' times wander. Wall time, as above.
+void BM_EngineAndRawLoadsInTurn(benchmark::State& state)
+{
+    const std::string& path = TextureFile(state);
+    if (path.empty())
+        return;
+    BenchmarkLoadingThread loader(path);
+    RawLoad raw(path);
+    std::vector<int> ids;
+    double engineTime = 0.0, rawTime = 0.0;
+    for (auto _ : state)
+    {
+        const double start = SteadyMilliseconds();
+        LoadThroughEngine(state, loader, ids);
+        const double between = SteadyMilliseconds();
+        raw.Run();
+        rawTime += SteadyMilliseconds() - between;
+        engineTime += between - start;
+    }
+    state.counters["engine_ms"] = engineTime / double(state.iterations());
+    state.counters["raw_ms"] = rawTime / double(state.iterations());
+    state.counters["engine_per_raw"] = rawTime > 0.0 ? engineTime / rawTime : 0.0;
+}
+BENCHMARK(BM_EngineAndRawLoadsInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
