@@ -47,6 +47,26 @@ namespace OrbelEngine.Tests
     [Serializable]
     class IntEvent : OrbelEvent<int> { }
 
+    // A listener that notes its calls and, at the first, does what it was given to its event.
+    class ActingListener : Listener
+    {
+        public IntEvent listensTo;
+        public Action<IntEvent, ActingListener> atFirstCall;
+
+        public ActingListener(string name, List<string> journal) : base(name, journal)
+        {
+        }
+
+        public void Act(int value)
+        {
+            journal.Add(label + " " + value);
+            Action<IntEvent, ActingListener> act = atFirstCall;
+            atFirstCall = null;
+            if (act != null)
+                act(listensTo, this);
+        }
+    }
+
     [TestFixture]
     public class InvokableCallTests
     {
@@ -461,6 +481,52 @@ namespace OrbelEngine.Tests
             four.Invoke(4, 0.5f, true, "w");
             four.Invoke(5, 0.5f, true, "w");
             Assert.AreEqual(new[] {"four 40.5Truew"}, seen.ToArray());
+        }
+
+        // A listener that changes the calls during a pass, a stored one or a run-time one: the pass
+        // goes on after the listener's place in its list as the lists stand now, as a walk by index
+        // over the stored calls, then the run-time ones, does.
+        [Test]
+        public void APassChangedByAListenerGoesOnFromItsPlace()
+        {
+            Action<IntEvent, ActingListener> none = null;
+            Action<IntEvent, ActingListener> addRuntime = (e, self) => e.AddListener(v => journal.Add("D " + v));
+            Action<IntEvent, ActingListener> appendStored = (e, self) =>
+            {
+                e.persistentCalls.Append(Stored(second, "Number", 0));
+                e.RebuildPersistentCalls();
+            };
+            var cases = new[]
+            {
+                new {name = "a stored listener adds a run-time one", stored = addRuntime, runtime = none,
+                     expected = new[] {"first int 1", "S 1", "A 1", "B 1", "C 1", "D 1"}},
+                new {name = "the last stored listener appends one", stored = appendStored, runtime = none,
+                     expected = new[] {"first int 1", "S 1", "second int 1", "A 1", "B 1", "C 1"}},
+                new {name = "a run-time listener removes itself, the next takes its place", stored = none,
+                     runtime = (Action<IntEvent, ActingListener>)((e, self) => e.RemoveListener(self.Act)),
+                     expected = new[] {"first int 1", "S 1", "A 1", "C 1"}},
+                new {name = "a run-time listener removes them all", stored = none,
+                     runtime = (Action<IntEvent, ActingListener>)((e, self) => e.RemoveAllRuntimeCalls()),
+                     expected = new[] {"first int 1", "S 1", "A 1"}},
+                new {name = "a run-time listener appends a stored one, then invokes inside", stored = none,
+                     runtime = (Action<IntEvent, ActingListener>)((e, self) => { appendStored(e, self); e.Invoke(2); }),
+                     expected = new[] {"first int 1", "S 1", "A 1", "first int 2", "S 2", "second int 2", "A 2", "B 2", "C 2", "B 2", "C 2"}},
+            };
+            foreach (var c in cases)
+            {
+                journal.Clear();
+                var intEvent = new IntEvent();
+                var s = new ActingListener("S", journal) {listensTo = intEvent, atFirstCall = c.stored};
+                var a = new ActingListener("A", journal) {listensTo = intEvent, atFirstCall = c.runtime};
+                intEvent.persistentCalls.Append(Stored(first, "Number", 0));
+                intEvent.persistentCalls.Append(Stored(s, "Act", 0));
+                intEvent.OnAfterDeserialize();
+                intEvent.AddListener(a.Act);
+                intEvent.AddListener(v => journal.Add("B " + v));
+                intEvent.AddListener(v => journal.Add("C " + v));
+                intEvent.Invoke(1);
+                Assert.AreEqual(c.expected, journal.ToArray(), c.name);
+            }
         }
 
         [Test]
