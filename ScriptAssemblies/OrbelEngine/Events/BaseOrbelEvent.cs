@@ -212,6 +212,12 @@ namespace OrbelEngine.Events
             RemoveRuntimeCall(target, method);
         }
 
+        // The event's calls, for its arguments to make a pass over.
+        internal InvokableCallCollection Calls
+        {
+            get { return m_Calls; }
+        }
+
         protected void Invoke(object[] parameters)
         {
             m_Calls.InvokeAll(parameters);

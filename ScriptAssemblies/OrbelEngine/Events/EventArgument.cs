@@ -39,7 +39,17 @@ namespace OrbelEngine.Events
         // stored listeners', then the run-time ones, the counts read again at every step, so a call
         // added during the pass runs in it. Every listener sees the current values when its turn
         // comes (an invoke from inside a listener overwrites them, as it overwrites the shared array).
+        // While no listener changes any calls, the pass only calls the calls found at its start; the
+        // first change hands the rest of it to InvokeAfterChange.
         internal abstract void InvokeAll(InvokableCallCollection calls);
+
+        // Finds the calls again if any list of calls or delegate changed since they were found, or
+        // they were found for another collection.
+        protected void BindIfChanged(InvokableCallCollection calls)
+        {
+            if (m_BoundVersion != BaseInvokableCall.s_ListenerChanges || !object.ReferenceEquals(m_BoundTo, calls))
+                BindTo(calls);
+        }
 
         protected void BindTo(InvokableCallCollection calls)
         {
@@ -50,12 +60,22 @@ namespace OrbelEngine.Events
             Bind(calls);
         }
 
-        // A call not made through its delegate: a listener of the event's type unboxed, any other
-        // with the argument array.
-        protected void InvokeOther(InvokableCallCollection calls, int index)
+        // The rest of a pass whose call at the index changed the calls, the index and the number of
+        // stored listeners' calls (the first ones) being those of the calls found when the pass
+        // began: the next call of the same list, then on, the calls found again at every step.
+        protected void InvokeAfterChange(InvokableCallCollection calls, int persistent, int index)
         {
-            if (!InvokeTypedCall(index))
-                calls.At(index).Invoke(Boxed());
+            int pass = index < persistent ? 0 : 1;
+            for (int i = index - pass * persistent + 1; pass < 2; pass++, i = 0)
+            {
+                for (;; i++)
+                {
+                    BindIfChanged(calls);
+                    if (i >= (pass == 0 ? m_PersistentCount : m_RuntimeCount))
+                        break;
+                    InvokeAt(calls, pass == 0 ? i : m_PersistentCount + i);
+                }
+            }
         }
 
         protected abstract void Fill(object[] boxed);
@@ -63,8 +83,10 @@ namespace OrbelEngine.Events
         // Finds, for each call of the collection in pass order, whether it takes the values unboxed.
         protected abstract void Bind(InvokableCallCollection calls);
 
-        // Calls the call at the index with the values unboxed if it takes them so; false if not.
-        protected abstract bool InvokeTypedCall(int index);
+        // Calls the call at the index in pass order with the current values: a plain listener of the
+        // event's type through its delegate, another of that type unboxed, any other with the
+        // argument array.
+        protected abstract void InvokeAt(InvokableCallCollection calls, int index);
 
         // The calls of the collection that are of the listener type T, in pass order (null where
         // not), and for each the delegate to call directly.
@@ -113,30 +135,42 @@ namespace OrbelEngine.Events
             Typed(calls, ref m_Typed, ref m_Delegates, call => call.PlainDelegate);
         }
 
-        protected override bool InvokeTypedCall(int index)
+        protected override void InvokeAt(InvokableCallCollection calls, int index)
         {
-            if (m_Typed[index] == null)
-                return false;
-            m_Typed[index].Invoke(value);
-            return true;
+            if (m_Delegates[index] != null)
+                m_Delegates[index](value);
+            else if (m_Typed[index] != null)
+                m_Typed[index].Invoke(value);
+            else
+                calls.At(index).Invoke(Boxed());
         }
 
         internal override void InvokeAll(InvokableCallCollection calls)
         {
-            for (int pass = 0; pass < 2; pass++)
+            Invoke(value, calls);
+        }
+
+        // Takes the values, then makes the pass InvokeAll describes.
+        internal void Invoke(T0 arg0, InvokableCallCollection calls)
+        {
+            Set(arg0);
+            int version = BaseInvokableCall.s_ListenerChanges;
+            if (m_BoundVersion != version || m_BoundTo != calls)
+                BindTo(calls);
+            EventAction<T0>[] delegates = m_Delegates;
+            int persistent = m_PersistentCount;
+            for (int i = 0; i < delegates.Length; i++)
             {
-                for (int i = 0;; i++)
+                EventAction<T0> plain = delegates[i];
+                if (plain != null)
+                    plain(value);
+                else
+                    InvokeAt(calls, i);
+                // A listener changed calls, or an invoke inside it found those of another collection.
+                if (version != BaseInvokableCall.s_ListenerChanges || m_BoundTo != calls)
                 {
-                    if (m_BoundVersion != BaseInvokableCall.s_ListenerChanges || !object.ReferenceEquals(m_BoundTo, calls))
-                        BindTo(calls);
-                    if (i >= (pass == 0 ? m_PersistentCount : m_RuntimeCount))
-                        break;
-                    int index = pass == 0 ? i : m_PersistentCount + i;
-                    EventAction<T0> plain = m_Delegates[index];
-                    if (plain != null)
-                        plain(value);
-                    else
-                        InvokeOther(calls, index);
+                    InvokeAfterChange(calls, persistent, i);
+                    return;
                 }
             }
         }
@@ -173,30 +207,42 @@ namespace OrbelEngine.Events
             Typed(calls, ref m_Typed, ref m_Delegates, call => call.PlainDelegate);
         }
 
-        protected override bool InvokeTypedCall(int index)
+        protected override void InvokeAt(InvokableCallCollection calls, int index)
         {
-            if (m_Typed[index] == null)
-                return false;
-            m_Typed[index].Invoke(m_Arg0, m_Arg1);
-            return true;
+            if (m_Delegates[index] != null)
+                m_Delegates[index](m_Arg0, m_Arg1);
+            else if (m_Typed[index] != null)
+                m_Typed[index].Invoke(m_Arg0, m_Arg1);
+            else
+                calls.At(index).Invoke(Boxed());
         }
 
         internal override void InvokeAll(InvokableCallCollection calls)
         {
-            for (int pass = 0; pass < 2; pass++)
+            Invoke(m_Arg0, m_Arg1, calls);
+        }
+
+        // Takes the values, then makes the pass InvokeAll describes.
+        internal void Invoke(T0 arg0, T1 arg1, InvokableCallCollection calls)
+        {
+            Set(arg0, arg1);
+            int version = BaseInvokableCall.s_ListenerChanges;
+            if (m_BoundVersion != version || m_BoundTo != calls)
+                BindTo(calls);
+            EventAction<T0, T1>[] delegates = m_Delegates;
+            int persistent = m_PersistentCount;
+            for (int i = 0; i < delegates.Length; i++)
             {
-                for (int i = 0;; i++)
+                EventAction<T0, T1> plain = delegates[i];
+                if (plain != null)
+                    plain(m_Arg0, m_Arg1);
+                else
+                    InvokeAt(calls, i);
+                // A listener changed calls, or an invoke inside it found those of another collection.
+                if (version != BaseInvokableCall.s_ListenerChanges || m_BoundTo != calls)
                 {
-                    if (m_BoundVersion != BaseInvokableCall.s_ListenerChanges || !object.ReferenceEquals(m_BoundTo, calls))
-                        BindTo(calls);
-                    if (i >= (pass == 0 ? m_PersistentCount : m_RuntimeCount))
-                        break;
-                    int index = pass == 0 ? i : m_PersistentCount + i;
-                    EventAction<T0, T1> plain = m_Delegates[index];
-                    if (plain != null)
-                        plain(m_Arg0, m_Arg1);
-                    else
-                        InvokeOther(calls, index);
+                    InvokeAfterChange(calls, persistent, i);
+                    return;
                 }
             }
         }
@@ -236,30 +282,42 @@ namespace OrbelEngine.Events
             Typed(calls, ref m_Typed, ref m_Delegates, call => call.PlainDelegate);
         }
 
-        protected override bool InvokeTypedCall(int index)
+        protected override void InvokeAt(InvokableCallCollection calls, int index)
         {
-            if (m_Typed[index] == null)
-                return false;
-            m_Typed[index].Invoke(m_Arg0, m_Arg1, m_Arg2);
-            return true;
+            if (m_Delegates[index] != null)
+                m_Delegates[index](m_Arg0, m_Arg1, m_Arg2);
+            else if (m_Typed[index] != null)
+                m_Typed[index].Invoke(m_Arg0, m_Arg1, m_Arg2);
+            else
+                calls.At(index).Invoke(Boxed());
         }
 
         internal override void InvokeAll(InvokableCallCollection calls)
         {
-            for (int pass = 0; pass < 2; pass++)
+            Invoke(m_Arg0, m_Arg1, m_Arg2, calls);
+        }
+
+        // Takes the values, then makes the pass InvokeAll describes.
+        internal void Invoke(T0 arg0, T1 arg1, T2 arg2, InvokableCallCollection calls)
+        {
+            Set(arg0, arg1, arg2);
+            int version = BaseInvokableCall.s_ListenerChanges;
+            if (m_BoundVersion != version || m_BoundTo != calls)
+                BindTo(calls);
+            EventAction<T0, T1, T2>[] delegates = m_Delegates;
+            int persistent = m_PersistentCount;
+            for (int i = 0; i < delegates.Length; i++)
             {
-                for (int i = 0;; i++)
+                EventAction<T0, T1, T2> plain = delegates[i];
+                if (plain != null)
+                    plain(m_Arg0, m_Arg1, m_Arg2);
+                else
+                    InvokeAt(calls, i);
+                // A listener changed calls, or an invoke inside it found those of another collection.
+                if (version != BaseInvokableCall.s_ListenerChanges || m_BoundTo != calls)
                 {
-                    if (m_BoundVersion != BaseInvokableCall.s_ListenerChanges || !object.ReferenceEquals(m_BoundTo, calls))
-                        BindTo(calls);
-                    if (i >= (pass == 0 ? m_PersistentCount : m_RuntimeCount))
-                        break;
-                    int index = pass == 0 ? i : m_PersistentCount + i;
-                    EventAction<T0, T1, T2> plain = m_Delegates[index];
-                    if (plain != null)
-                        plain(m_Arg0, m_Arg1, m_Arg2);
-                    else
-                        InvokeOther(calls, index);
+                    InvokeAfterChange(calls, persistent, i);
+                    return;
                 }
             }
         }
@@ -302,30 +360,42 @@ namespace OrbelEngine.Events
             Typed(calls, ref m_Typed, ref m_Delegates, call => call.PlainDelegate);
         }
 
-        protected override bool InvokeTypedCall(int index)
+        protected override void InvokeAt(InvokableCallCollection calls, int index)
         {
-            if (m_Typed[index] == null)
-                return false;
-            m_Typed[index].Invoke(m_Arg0, m_Arg1, m_Arg2, m_Arg3);
-            return true;
+            if (m_Delegates[index] != null)
+                m_Delegates[index](m_Arg0, m_Arg1, m_Arg2, m_Arg3);
+            else if (m_Typed[index] != null)
+                m_Typed[index].Invoke(m_Arg0, m_Arg1, m_Arg2, m_Arg3);
+            else
+                calls.At(index).Invoke(Boxed());
         }
 
         internal override void InvokeAll(InvokableCallCollection calls)
         {
-            for (int pass = 0; pass < 2; pass++)
+            Invoke(m_Arg0, m_Arg1, m_Arg2, m_Arg3, calls);
+        }
+
+        // Takes the values, then makes the pass InvokeAll describes.
+        internal void Invoke(T0 arg0, T1 arg1, T2 arg2, T3 arg3, InvokableCallCollection calls)
+        {
+            Set(arg0, arg1, arg2, arg3);
+            int version = BaseInvokableCall.s_ListenerChanges;
+            if (m_BoundVersion != version || m_BoundTo != calls)
+                BindTo(calls);
+            EventAction<T0, T1, T2, T3>[] delegates = m_Delegates;
+            int persistent = m_PersistentCount;
+            for (int i = 0; i < delegates.Length; i++)
             {
-                for (int i = 0;; i++)
+                EventAction<T0, T1, T2, T3> plain = delegates[i];
+                if (plain != null)
+                    plain(m_Arg0, m_Arg1, m_Arg2, m_Arg3);
+                else
+                    InvokeAt(calls, i);
+                // A listener changed calls, or an invoke inside it found those of another collection.
+                if (version != BaseInvokableCall.s_ListenerChanges || m_BoundTo != calls)
                 {
-                    if (m_BoundVersion != BaseInvokableCall.s_ListenerChanges || !object.ReferenceEquals(m_BoundTo, calls))
-                        BindTo(calls);
-                    if (i >= (pass == 0 ? m_PersistentCount : m_RuntimeCount))
-                        break;
-                    int index = pass == 0 ? i : m_PersistentCount + i;
-                    EventAction<T0, T1, T2, T3> plain = m_Delegates[index];
-                    if (plain != null)
-                        plain(m_Arg0, m_Arg1, m_Arg2, m_Arg3);
-                    else
-                        InvokeOther(calls, index);
+                    InvokeAfterChange(calls, persistent, i);
+                    return;
                 }
             }
         }

@@ -116,8 +116,7 @@ namespace OrbelEngine.Events
 
         public void Invoke(T0 arg0)
         {
-            m_Argument.Set(arg0);
-            Invoke(m_Argument);
+            m_Argument.Invoke(arg0, Calls);
         }
 
         static readonly Type[] kParameterTypes = new[] {typeof(T0)};
@@ -177,8 +176,7 @@ namespace OrbelEngine.Events
 
         public void Invoke(T0 arg0, T1 arg1)
         {
-            m_Arguments.Set(arg0, arg1);
-            Invoke(m_Arguments);
+            m_Arguments.Invoke(arg0, arg1, Calls);
         }
 
         static readonly Type[] kParameterTypes = new[] {typeof(T0), typeof(T1)};
@@ -238,8 +236,7 @@ namespace OrbelEngine.Events
 
         public void Invoke(T0 arg0, T1 arg1, T2 arg2)
         {
-            m_Arguments.Set(arg0, arg1, arg2);
-            Invoke(m_Arguments);
+            m_Arguments.Invoke(arg0, arg1, arg2, Calls);
         }
 
         static readonly Type[] kParameterTypes = new[] {typeof(T0), typeof(T1), typeof(T2)};
@@ -299,8 +296,7 @@ namespace OrbelEngine.Events
 
         public void Invoke(T0 arg0, T1 arg1, T2 arg2, T3 arg3)
         {
-            m_Arguments.Set(arg0, arg1, arg2, arg3);
-            Invoke(m_Arguments);
+            m_Arguments.Invoke(arg0, arg1, arg2, arg3, Calls);
         }
 
         static readonly Type[] kParameterTypes = new[] {typeof(T0), typeof(T1), typeof(T2), typeof(T3)};
