@@ -1,7 +1,7 @@
 // 1000 mesh renderers of one small square on the ES 3.0 device (the ES 2.0 device in
 // CameraLoopBenchmarkES2), drawn by an orthographic camera's frame (the render step: scene
 // updates, cull, render queue, forward path, dynamic batching), with batching on and off, beside
-// the same squares drawn with plain GL.
+// the same squares drawn with plain GL, each alone and both in turn.
 #include "CameraBenchmarkRuntime.h"
 #include "RawGLSquares.h"
 #include "SquareRenderers.h"
@@ -18,6 +18,8 @@
 #include "Shaders/Shader.h"
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 using namespace RawGLSquares;
 
@@ -66,6 +68,60 @@ void RunCameraFrames(benchmark::State& state, bool batching)
     });
     state.counters["draw calls per frame"] = double(drawCalls);
 }
+
+double ThreadMilliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+// The camera's frame and the raw frame side by side, one of each in turn, each timed in the main
+// thread's CPU time: whatever else the machine does slows both alike, so their ratio holds where
+// the separate runs' times wander. The two share the context: the raw frame sets its own target,
+// states and program first, and the device forgets what it had set (outside the time), so its
+// frame sets its states again, as after any other user of the context.
+void CameraAndRawFramesInTurn(benchmark::State& state, bool batching)
+{
+    if (!MakeCameraScene())
+        return state.SkipWithError("no device or render manager");
+    GetBuildSettings().enableDynamicBatching = batching;
+    GfxDevice& device = GetGfxDevice();
+    RawScene scene;
+    if (!scene.Make())
+        return state.SkipWithError("no GL context");
+    BatchedDraws batched(scene);
+    OneByOneDraws oneByOne{scene};
+    auto cameraDraws = [&]() { GetRenderManager().RenderFrame(); };
+    auto engineFrame = [&]() { DeviceFrame(device, cameraDraws); };
+    auto rawFrame = [&]() {
+        scene.Apply();
+        if (batching)
+            RawFrame(batched);
+        else
+            RawFrame(oneByOne);
+    };
+    // The driver compiles its variants on the first frames.
+    engineFrame();
+    rawFrame();
+    device.InvalidateState();
+    double engineTime = 0.0, rawTime = 0.0;
+    for (auto _ : state)
+    {
+        const double start = ThreadMilliseconds();
+        engineFrame();
+        const double between = ThreadMilliseconds();
+        rawFrame();
+        rawTime += ThreadMilliseconds() - between;
+        engineTime += between - start;
+        state.PauseTiming();
+        device.InvalidateState();
+        state.ResumeTiming();
+    }
+    state.counters["engine_ms"] = engineTime / double(state.iterations());
+    state.counters["raw_ms"] = rawTime / double(state.iterations());
+    state.counters["engine_per_raw"] = rawTime > 0.0 ? engineTime / rawTime : 0.0;
+}
 } // namespace
 
 void BM_CameraLoop1000Batched(benchmark::State& state) { RunCameraFrames(state, true); }
@@ -79,3 +135,9 @@ BENCHMARK(BM_RawGLSquaresBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawGLSquaresOneByOne(benchmark::State& state) { OneByOne(state); }
 BENCHMARK(BM_RawGLSquaresOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CameraAndRawBatchedInTurn(benchmark::State& state) { CameraAndRawFramesInTurn(state, true); }
+BENCHMARK(BM_CameraAndRawBatchedInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CameraAndRawOneByOneInTurn(benchmark::State& state) { CameraAndRawFramesInTurn(state, false); }
+BENCHMARK(BM_CameraAndRawOneByOneInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -100,17 +100,22 @@ __attribute__((noinline)) void CountedFrame(Whole& whole)
     whole();
 }
 
-// Frames of the squares on the engine's device: cleared, drawn by `frame`, finished.
+// One frame of the squares on the engine's device: cleared, drawn by `frame`, finished.
+template<class Frame>
+void DeviceFrame(GfxDevice& device, Frame& frame)
+{
+    const ColorRGBAf clear{0, 0, 0, 1};
+    device.Clear(kGfxClearColor, clear, 1.0f, 0);
+    frame();
+    device.FinishRendering();
+    device.EndFrame();
+}
+
+// Frames of the squares on the engine's device.
 template<class Frame>
 void RunDeviceFrames(benchmark::State& state, GfxDevice& device, Frame frame)
 {
-    const ColorRGBAf clear{0, 0, 0, 1};
-    auto whole = [&]() {
-        device.Clear(kGfxClearColor, clear, 1.0f, 0);
-        frame();
-        device.FinishRendering();
-        device.EndFrame();
-    };
+    auto whole = [&]() { DeviceFrame(device, frame); };
     // The driver compiles its variants on the first frame.
     whole();
     for (auto _ : state)
@@ -124,6 +129,7 @@ struct RawScene
     GLint mvp = -1;
     std::vector<GLuint> vertexBuffers = std::vector<GLuint>(kMeshes), indexBuffers = std::vector<GLuint>(kMeshes);
     GLuint vertexArray = 0;
+    GLuint backBuffer = 0;
 
     static GLuint Compile(GLenum kind, const char* body)
     {
@@ -149,17 +155,11 @@ struct RawScene
         glBindAttribLocation(program, 1, "_glesColor");
         glLinkProgram(program);
         mvp = glGetUniformLocation(program, "glstate_matrix_mvp");
-        glBindFramebuffer(GL_FRAMEBUFFER, GetGLContextBackBuffer(context));
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glUseProgram(program);
+        backBuffer = GetGLContextBackBuffer(context);
         // ES 2.0 has no vertex array objects: its draws use the default vertex state.
         if (es3)
-        {
             glGenVertexArrays(1, &vertexArray);
-            glBindVertexArray(vertexArray);
-        }
+        Apply();
         glGenBuffers(kMeshes, vertexBuffers.data());
         glGenBuffers(kMeshes, indexBuffers.data());
         for (int i = 0; i < kMeshes; ++i)
@@ -171,9 +171,21 @@ struct RawScene
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[i]);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kIndices), kIndices, GL_STATIC_DRAW);
         }
+        return true;
+    }
+    // The target, states, program and vertex state of the raw draws, set again after another user
+    // of the context (the engine's device) changed them.
+    void Apply() const
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(program);
+        if (vertexArray)
+            glBindVertexArray(vertexArray);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
-        return true;
     }
     ~RawScene()
     {
@@ -195,27 +207,32 @@ struct RawScene
     }
 };
 
+// One raw frame: cleared, drawn by `frame`, finished.
 template<class Frame>
-void RunRawFrames(benchmark::State& state, Frame frame)
+void RawFrame(Frame& frame)
 {
-    auto whole = [&]() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        frame();
-        glFinish();
-    };
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    frame();
+    glFinish();
+}
+
+template<class Frame>
+void RunRawFrames(benchmark::State& state, Frame& frame)
+{
+    auto whole = [&]() { RawFrame(frame); };
     whole();
     for (auto _ : state)
         CountedFrame(whole);
     state.SetItemsProcessed(state.iterations() * kMeshes);
 }
 
-inline void OneByOne(benchmark::State& state)
+// The draws one by one: a matrix, the mesh's buffers and a draw each.
+struct OneByOneDraws
 {
-    RawScene scene;
-    if (!scene.Make())
-        return state.SkipWithError("no GL context");
-    RunRawFrames(state, [&]() {
+    const RawScene& scene;
+    void operator()() const
+    {
         for (int i = 0; i < kMeshes; ++i)
         {
             const Matrix4x4f world = MeshWorld(i);
@@ -226,22 +243,24 @@ inline void OneByOne(benchmark::State& state)
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.indexBuffers[i]);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         }
-    });
-}
+    }
+};
 
 // The batch by hand: every mesh's corners moved on the CPU into one array, uploaded and drawn.
-inline void Batched(benchmark::State& state)
+class BatchedDraws
 {
-    RawScene scene;
-    if (!scene.Make())
-        return state.SkipWithError("no GL context");
-    std::vector<Vertex> vertices(size_t(kMeshes) * 4);
-    std::vector<uint16_t> indices(size_t(kMeshes) * 6);
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    RunRawFrames(state, [&]() {
+public:
+    explicit BatchedDraws(const RawScene& scene) : m_Scene(scene)
+    {
+        glGenBuffers(2, m_Buffers);
+        m_Identity.SetIdentity();
+    }
+    ~BatchedDraws() { glDeleteBuffers(2, m_Buffers); }
+    BatchedDraws(const BatchedDraws&) = delete;
+    BatchedDraws& operator=(const BatchedDraws&) = delete;
+
+    void operator()()
+    {
         for (int i = 0; i < kMeshes; ++i)
         {
             Vertex mesh[4];
@@ -249,24 +268,48 @@ inline void Batched(benchmark::State& state)
             const Matrix4x4f world = MeshWorld(i);
             for (int v = 0; v < 4; ++v)
             {
-                Vertex& out = vertices[size_t(i) * 4 + v];
+                Vertex& out = m_Vertices[size_t(i) * 4 + v];
                 out = mesh[v];
                 out.x = world.m_Data[0] * mesh[v].x + world.m_Data[4] * mesh[v].y + world.m_Data[8] * mesh[v].z + world.m_Data[12];
                 out.y = world.m_Data[1] * mesh[v].x + world.m_Data[5] * mesh[v].y + world.m_Data[9] * mesh[v].z + world.m_Data[13];
                 out.z = world.m_Data[2] * mesh[v].x + world.m_Data[6] * mesh[v].y + world.m_Data[10] * mesh[v].z + world.m_Data[14];
             }
             for (int k = 0; k < 6; ++k)
-                indices[size_t(i) * 6 + k] = uint16_t(kIndices[k] + i * 4);
+                m_Indices[size_t(i) * 6 + k] = uint16_t(kIndices[k] + i * 4);
         }
-        glUniformMatrix4fv(scene.mvp, 1, GL_FALSE, identity.m_Data);
-        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
+        glUniformMatrix4fv(m_Scene.mvp, 1, GL_FALSE, m_Identity.m_Data);
+        glBindBuffer(GL_ARRAY_BUFFER, m_Buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_Vertices.size() * sizeof(Vertex)), m_Vertices.data(), GL_DYNAMIC_DRAW);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
         glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(12));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_DYNAMIC_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
-    });
-    glDeleteBuffers(2, buffers);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_Indices.size() * 2), m_Indices.data(), GL_DYNAMIC_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    }
+
+private:
+    const RawScene& m_Scene;
+    std::vector<Vertex> m_Vertices = std::vector<Vertex>(size_t(kMeshes) * 4);
+    std::vector<uint16_t> m_Indices = std::vector<uint16_t>(size_t(kMeshes) * 6);
+    GLuint m_Buffers[2];
+    Matrix4x4f m_Identity;
+};
+
+inline void OneByOne(benchmark::State& state)
+{
+    RawScene scene;
+    if (!scene.Make())
+        return state.SkipWithError("no GL context");
+    OneByOneDraws draws{scene};
+    RunRawFrames(state, draws);
+}
+
+inline void Batched(benchmark::State& state)
+{
+    RawScene scene;
+    if (!scene.Make())
+        return state.SkipWithError("no GL context");
+    BatchedDraws draws(scene);
+    RunRawFrames(state, draws);
 }
 } // namespace RawGLSquares
