@@ -9,6 +9,7 @@
 #include "WebStreams/WebFileHeader.h"
 
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <lzma.h>
 #include <zlib.h>
 
@@ -116,4 +117,32 @@ void BM_ZlibCrc32(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_ZlibCrc32);
+
+double ThreadMicroseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) * 1e-3;
+}
+
+// Both checksums of the same megabyte, one of each in turn, so the machine's drift slows both
+// alike; the counter is the engine's throughput over zlib's (at least 1 when it is as fast).
+void BM_EngineAndZlibCrc32InTurn(benchmark::State& state)
+{
+    const std::vector<uint8_t>& bytes = Megabyte();
+    double engineTime = 0.0, zlibTime = 0.0;
+    for (auto _ : state)
+    {
+        const double start = ThreadMicroseconds();
+        benchmark::DoNotOptimize(Crc32End(Crc32Update(Crc32Begin(), bytes.data(), bytes.size())));
+        const double between = ThreadMicroseconds();
+        benchmark::DoNotOptimize(crc32(0L, bytes.data(), uInt(bytes.size())));
+        zlibTime += ThreadMicroseconds() - between;
+        engineTime += between - start;
+    }
+    state.counters["engine_us"] = engineTime / double(state.iterations());
+    state.counters["zlib_us"] = zlibTime / double(state.iterations());
+    state.counters["engine_speed_per_zlib"] = engineTime > 0.0 ? zlibTime / engineTime : 0.0;
+}
+BENCHMARK(BM_EngineAndZlibCrc32InTurn);
 } // namespace
