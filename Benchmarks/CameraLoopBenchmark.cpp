@@ -2,6 +2,7 @@
 // CameraLoopBenchmarkES2), drawn by an orthographic camera's frame (the render step: scene
 // updates, cull, render queue, forward path, dynamic batching), with batching on and off, beside
 // the same squares drawn with plain GL, each alone and both in turn.
+#include "BenchmarkInTurn.h"
 #include "CameraBenchmarkRuntime.h"
 #include "RawGLSquares.h"
 #include "SquareRenderers.h"
@@ -18,8 +19,6 @@
 #include "Shaders/Shader.h"
 
 #include <benchmark/benchmark.h>
-
-#include <ctime>
 
 using namespace RawGLSquares;
 
@@ -69,13 +68,6 @@ void RunCameraFrames(benchmark::State& state, bool batching)
     state.counters["draw calls per frame"] = double(drawCalls);
 }
 
-double ThreadMilliseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
-}
-
 // The camera's frame and the raw frame side by side, one of each in turn, each timed in the main
 // thread's CPU time: whatever else the machine does slows both alike, so their ratio holds where
 // the separate runs' times wander. The two share the context: the raw frame sets its own target,
@@ -105,22 +97,15 @@ void CameraAndRawFramesInTurn(benchmark::State& state, bool batching)
     engineFrame();
     rawFrame();
     device.InvalidateState();
-    double engineTime = 0.0, rawTime = 0.0;
+    InTurnTimes times(&ThreadCpuMilliseconds);
     for (auto _ : state)
     {
-        const double start = ThreadMilliseconds();
-        engineFrame();
-        const double between = ThreadMilliseconds();
-        rawFrame();
-        rawTime += ThreadMilliseconds() - between;
-        engineTime += between - start;
+        times.Run(engineFrame, rawFrame);
         state.PauseTiming();
         device.InvalidateState();
         state.ResumeTiming();
     }
-    state.counters["engine_ms"] = engineTime / double(state.iterations());
-    state.counters["raw_ms"] = rawTime / double(state.iterations());
-    state.counters["engine_per_raw"] = rawTime > 0.0 ? engineTime / rawTime : 0.0;
+    times.Report(state);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 // that the ratio is measured under the same conditions for both.
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkInTurn.h"
 #include "PhysicsBenchmarkRuntime.h"
 
 #include "Physics/BoxCollider.h"
@@ -19,7 +20,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -267,35 +267,15 @@ static void BM_RawLibraryStep(benchmark::State& state)
 }
 BENCHMARK(BM_RawLibraryStep)->ArgName("reports")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 
-namespace
-{
-double ThreadMilliseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
-}
-} // namespace
-
-// Both scenes side by side, a step of one then a step of the other: whatever else the machine
-// does slows both alike, so their ratio holds where the separate runs' times wander.
+// Both scenes side by side, a step of one then a step of the other, in the thread's CPU time.
 static void BM_EngineAndRawStepsInTurn(benchmark::State& state)
 {
     EngineScene engine(state.range(0) != 0);
     RawScene raw(state.range(0) != 0);
-    double engineTime = 0.0, rawTime = 0.0;
+    InTurnTimes times(&ThreadCpuMilliseconds);
     for (auto _ : state)
-    {
-        const double start = ThreadMilliseconds();
-        PhysicsFixedStep();
-        const double between = ThreadMilliseconds();
-        benchmark::DoNotOptimize(raw.Step());
-        engineTime += between - start;
-        rawTime += ThreadMilliseconds() - between;
-    }
-    state.counters["engine_ms"] = engineTime / double(state.iterations());
-    state.counters["raw_ms"] = rawTime / double(state.iterations());
-    state.counters["engine_per_raw"] = rawTime > 0.0 ? engineTime / rawTime : 0.0;
+        times.Run([] { PhysicsFixedStep(); }, [&] { benchmark::DoNotOptimize(raw.Step()); });
+    times.Report(state);
 }
 BENCHMARK(BM_EngineAndRawStepsInTurn)->ArgName("reports")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 

@@ -1,8 +1,9 @@
 // A file of 100 textures (128 x 128 RGBA32, 64 KB of pixels each), written with the data
-// builder's serialized-file writer, read on a loading thread that lives through the run, uploaded through the texture
-// upload queue and integrated by the main thread in frames of a 4 ms budget, on the ES 3.0
-// device; beside read() of the whole file and glTexImage2D of each texture's bytes, each alone
-// and both in turn.
+// builder's serialized-file writer, read on a loading thread that lives through the run, uploaded
+// through the texture upload queue and integrated by the main thread in frames of a 4 ms budget,
+// on the ES 3.0 device; beside read() of the whole file and glTexImage2D of each texture's bytes,
+// each alone and both in turn.
+#include "BenchmarkInTurn.h"
 #include "BenchmarkLoadingThread.h"
 #include "HeadlessGfxDevice.h"
 
@@ -18,7 +19,6 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -82,12 +82,17 @@ const std::string& TextureFile(benchmark::State& state)
 
 // One load through the engine: the loading thread reads the file; each frame uploads what it
 // queued, then integrates, as the preload manager does; the last queued textures go up once the
-// thread is done. The objects are deleted outside the time.
-void LoadThroughEngine(benchmark::State& state, BenchmarkLoadingThread& loader, std::vector<int>& ids)
+// thread is done.
+void LoadThroughEngine(BenchmarkLoadingThread& loader, std::vector<int>& ids)
 {
     loader.LoadInFrames(ids, [] { UploadQueuedTextures(); });
     UploadQueuedTextures();
     glFinish();
+}
+
+// The loaded objects deleted and the manager cleaned up, outside the time.
+void DeleteLoaded(benchmark::State& state, const std::vector<int>& ids)
+{
     state.PauseTiming();
     for (int id : ids)
         DeleteObjectByInstanceID(id);
@@ -134,8 +139,6 @@ private:
     GLuint m_Textures[kTextureCount];
 };
 
-double SteadyMilliseconds() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
 void BM_LoadingThreadTextures(benchmark::State& state)
 {
     const std::string& path = TextureFile(state);
@@ -144,7 +147,10 @@ void BM_LoadingThreadTextures(benchmark::State& state)
     BenchmarkLoadingThread loader(path);
     std::vector<int> ids;
     for (auto _ : state)
-        LoadThroughEngine(state, loader, ids);
+    {
+        LoadThroughEngine(loader, ids);
+        DeleteLoaded(state, ids);
+    }
     state.SetItemsProcessed(int64_t(state.iterations()) * kTextureCount);
 }
 BENCHMARK(BM_LoadingThreadTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -171,19 +177,13 @@ void BM_EngineAndRawLoadsInTurn(benchmark::State& state)
     BenchmarkLoadingThread loader(path);
     RawLoad raw(path);
     std::vector<int> ids;
-    double engineTime = 0.0, rawTime = 0.0;
+    InTurnTimes times(&SteadyMilliseconds);
     for (auto _ : state)
     {
-        const double start = SteadyMilliseconds();
-        LoadThroughEngine(state, loader, ids);
-        const double between = SteadyMilliseconds();
-        raw.Run();
-        rawTime += SteadyMilliseconds() - between;
-        engineTime += between - start;
+        times.Run([&] { LoadThroughEngine(loader, ids); }, [&] { raw.Run(); });
+        DeleteLoaded(state, ids);
     }
-    state.counters["engine_ms"] = engineTime / double(state.iterations());
-    state.counters["raw_ms"] = rawTime / double(state.iterations());
-    state.counters["engine_per_raw"] = rawTime > 0.0 ? engineTime / rawTime : 0.0;
+    times.Report(state);
 }
 BENCHMARK(BM_EngineAndRawLoadsInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

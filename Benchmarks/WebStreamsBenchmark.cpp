@@ -3,13 +3,13 @@
 // into its 102,400-byte blocks; beside it liblzma decodes the same LZMA stream into one buffer in
 // one call. Both report unpacked bytes per second. Then the engine's CRC-32 beside zlib's over
 // 1 MB.
+#include "BenchmarkInTurn.h"
 #include "WebFileWriter/WebFileWriter.h"
 #include "Foundation/Utilities/Crc32.h"
 #include "WebStreams/FileStream.h"
 #include "WebStreams/WebFileHeader.h"
 
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <lzma.h>
 #include <zlib.h>
 
@@ -118,31 +118,16 @@ void BM_ZlibCrc32(benchmark::State& state)
 }
 BENCHMARK(BM_ZlibCrc32);
 
-double ThreadMicroseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) * 1e-3;
-}
-
-// Both checksums of the same megabyte, one of each in turn, so the machine's drift slows both
-// alike; the counter is the engine's throughput over zlib's (at least 1 when it is as fast).
+// Both checksums of the same megabyte, one of each in turn, in the thread's CPU time; an
+// "engine_per_raw" of at most 1 is the engine as fast as zlib.
 void BM_EngineAndZlibCrc32InTurn(benchmark::State& state)
 {
     const std::vector<uint8_t>& bytes = Megabyte();
-    double engineTime = 0.0, zlibTime = 0.0;
+    InTurnTimes times(&ThreadCpuMilliseconds);
     for (auto _ : state)
-    {
-        const double start = ThreadMicroseconds();
-        benchmark::DoNotOptimize(Crc32End(Crc32Update(Crc32Begin(), bytes.data(), bytes.size())));
-        const double between = ThreadMicroseconds();
-        benchmark::DoNotOptimize(crc32(0L, bytes.data(), uInt(bytes.size())));
-        zlibTime += ThreadMicroseconds() - between;
-        engineTime += between - start;
-    }
-    state.counters["engine_us"] = engineTime / double(state.iterations());
-    state.counters["zlib_us"] = zlibTime / double(state.iterations());
-    state.counters["engine_speed_per_zlib"] = engineTime > 0.0 ? zlibTime / engineTime : 0.0;
+        times.Run([&] { benchmark::DoNotOptimize(Crc32End(Crc32Update(Crc32Begin(), bytes.data(), bytes.size()))); },
+                  [&] { benchmark::DoNotOptimize(crc32(0L, bytes.data(), uInt(bytes.size()))); });
+    times.Report(state);
 }
 BENCHMARK(BM_EngineAndZlibCrc32InTurn);
 } // namespace
