@@ -13,6 +13,9 @@ int AnimatorTest_BindScriptFloat(ScriptingObjectPtr behaviour, const std::string
 class RuntimeAnimatorController;
 // The data builder's two-layer controller, made on first use and again when it was destroyed.
 RuntimeAnimatorController* AnimatorTest_LayeredController();
+// A one-state controller whose parameters are the bools the game's key-driven animators set:
+// "Moving", "Jumping", "Active", "Forward", "Backward".
+RuntimeAnimatorController* AnimatorTest_KeysController();
 class Avatar;
 Avatar* AnimatorTest_EmptyAvatar();
 #include <vector>

@@ -1,7 +1,7 @@
 using System.Collections.Generic;
 using OrbelEngine;
 
-// Plays a legacy animation clip through the toolkit's animation player when an input condition
+// Plays a legacy animation clip or an animator state through the toolkit's animation player when an input condition
 // of the event system is met, or when the toggle on the same object changes. Hover and press
 // conditions play forwards and back with their state and ignore a repeat of the same side; the
 // end of the play runs the finish callbacks while the trigger is the current one.
@@ -10,6 +10,7 @@ public class UIAnimationTrigger : MonoBehaviour
     public static UIAnimationTrigger current;
 
     public Animation targetAnimation;
+    public Animator targetAnimator;
     public string clipName;
     public List<UIEventCallback> finishCallbacks = new List<UIEventCallback>();
     public GameObject messageTarget;
@@ -37,11 +38,19 @@ public class UIAnimationTrigger : MonoBehaviour
         UIEventCallback.DropSupersededMessage(finishCallbacks, ref messageTarget, ref messageName);
     }
 
-    // Without a target the first animation in the object's children (itself included) is taken;
-    // the player steps it, so the engine's own playback is switched off.
+    // Without a target the first animator in the object's children (itself included) is taken,
+    // else the first animation; the player steps either, so the engine's own playback is off.
     void Start()
     {
         started = true;
+        if (targetAnimation == null && targetAnimator == null)
+            targetAnimator = GetComponentInChildren<Animator>();
+        if (targetAnimator != null)
+        {
+            if (targetAnimator.enabled)
+                targetAnimator.enabled = false;
+            return;
+        }
         if (targetAnimation == null)
             targetAnimation = GetComponentInChildren<Animation>();
         if (targetAnimation != null && targetAnimation.enabled)
@@ -137,7 +146,7 @@ public class UIAnimationTrigger : MonoBehaviour
     // With onlyIfDifferent a play in the direction of the last one is ignored.
     public void Play(bool forward, bool onlyIfDifferent)
     {
-        if (targetAnimation == null)
+        if (targetAnimation == null && targetAnimator == null)
             return;
         // A stored direction off the enumeration plays nothing.
         if (playDirection != UIPlayDirection.Reverse && playDirection != UIPlayDirection.Toggle && playDirection != UIPlayDirection.Forward)
@@ -151,7 +160,9 @@ public class UIAnimationTrigger : MonoBehaviour
         if (clearSelection && UICamera.GetFocusTarget() == gameObject)
             UICamera.SetFocusTarget(null);
         UIPlayDirection direction = forward ? playDirection : (UIPlayDirection)(-(int)playDirection);
-        UIAnimationPlayer player = UIAnimationPlayer.Play(targetAnimation, clipName, direction, enableRule, disableRule);
+        UIAnimationPlayer player = targetAnimation != null
+            ? UIAnimationPlayer.Play(targetAnimation, clipName, direction, enableRule, disableRule)
+            : UIAnimationPlayer.Play(targetAnimator, clipName, direction, enableRule, disableRule);
         if (player == null)
             return;
         if (restartOnPlay)

@@ -249,5 +249,113 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(0.0f, animation["Slide"].time);
             Assert.IsTrue(player.finishPending);
         }
+
+        // The animator of the test controller "Layered", whose base layer's "Walk" lasts 1 s.
+        Animator MakeAnimator(string name)
+        {
+            Animator animator = Make(name).AddComponent<Animator>();
+            animator.runtimeAnimatorController = NativeAnimator.LayeredController();
+            Assert.IsNotNull(animator.runtimeAnimatorController, "the data builder's controller reads back");
+            return animator;
+        }
+
+        [Test]
+        public void AnAnimatorStatePlaysOnTheRealTimeClockBothWaysAndReportsOnce()
+        {
+            var cases = new[]
+            {
+                new { direction = UIPlayDirection.Forward, start = 0.0f, afterThree = 0.3f, end = 1.0f, active = true },
+                new { direction = UIPlayDirection.Reverse, start = 1.0f, afterThree = 0.7f, end = 0.0f, active = false },
+            };
+            Time.timeScale = 0.0f;
+            foreach (var c in cases)
+            {
+                Animator animator = MakeAnimator("Walker " + c.direction);
+                UIAnimationPlayer player = UIAnimationPlayer.Play(animator, "Walk", c.direction, UIEnableCondition.DoNothing,
+                                                                  UIDisableCondition.DisableAfterReverse);
+                Assert.IsNotNull(player, c.direction.ToString());
+                Assert.AreSame(animator, player.animator);
+                Assert.AreEqual("Walk", player.animatorState);
+                Assert.IsTrue(animator.GetCurrentAnimatorStateInfo(0).MatchesName("Walk"), "the pose applies at once");
+                Assert.AreEqual(c.start, player.GetAnimatorProgress(), 1e-5f, c.direction.ToString());
+                Assert.IsTrue(player.IsPlaying());
+                int finishes = 0;
+                UIEventCallback.Add(player.finishedCallbacks, () => ++finishes);
+                for (int i = 0; i < 3; ++i)
+                    Step();
+                Assert.AreEqual(c.afterThree, player.GetAnimatorProgress(), 1e-4f, "paused game, " + c.direction);
+                for (int i = 0; i < 10; ++i)
+                    Step();
+                Assert.AreEqual(1, finishes, c.direction.ToString());
+                Assert.AreEqual(c.end, player.GetAnimatorProgress(), 1e-5f, c.direction.ToString());
+                Assert.IsFalse(player.IsPlaying());
+                Assert.IsFalse(player.enabled, "the player switches itself off");
+                Assert.IsFalse(animator.enabled, "and its animator");
+                Assert.AreEqual(c.active, animator.gameObject.activeSelf, "deactivated only after a reverse play");
+            }
+        }
+
+        [Test]
+        public void APlayOnTheRunningStateTurnsItRoundAndOtherwiseStartsAgain()
+        {
+            Animator animator = MakeAnimator("Turned");
+            animator.enabled = false; // as a trigger leaves it: only the player steps it
+            UIAnimationPlayer player = UIAnimationPlayer.Play(animator, "Walk", UIPlayDirection.Forward, UIEnableCondition.DoNothing,
+                                                              UIDisableCondition.DoNotDisable);
+            for (int i = 0; i < 4; ++i)
+                Step();
+            // Toggle after a forward play is a reverse play; the running play keeps its place.
+            player.Play("Walk", UIPlayDirection.Toggle);
+            Assert.AreEqual(UIPlayDirection.Reverse, player.lastDirection);
+            Assert.AreEqual(0.4f, player.GetAnimatorProgress(), 1e-4f);
+            Step();
+            Assert.AreEqual(0.3f, player.GetAnimatorProgress(), 1e-4f, "now going back");
+            // Another state starts from the end its direction begins at.
+            player.Play("Idle", UIPlayDirection.Reverse);
+            animator.Update(0.0f);
+            Assert.AreEqual("Idle", player.animatorState);
+            Assert.IsTrue(animator.GetCurrentAnimatorStateInfo(0).MatchesName("Idle"));
+            Assert.AreEqual(1.0f, player.GetAnimatorProgress(), 1e-5f);
+        }
+
+        [Test]
+        public void FinishAndRewindJumpTheAnimatorStateWithoutReporting()
+        {
+            var cases = new[]
+            {
+                new { direction = UIPlayDirection.Forward, finished = 1.0f, rewound = 0.0f },
+                new { direction = UIPlayDirection.Reverse, finished = 0.0f, rewound = 1.0f },
+            };
+            foreach (var c in cases)
+            {
+                Animator animator = MakeAnimator("Jumped " + c.direction);
+                animator.enabled = false;
+                UIAnimationPlayer player = UIAnimationPlayer.Play(animator, "Walk", c.direction, UIEnableCondition.DoNothing,
+                                                                  UIDisableCondition.DoNotDisable);
+                Step();
+                player.Finish();
+                animator.Update(0.0f);
+                Assert.AreEqual(c.finished, player.GetAnimatorProgress(), 1e-5f, c.direction.ToString());
+                player.Rewind();
+                animator.Update(0.0f);
+                Assert.AreEqual(c.rewound, player.GetAnimatorProgress(), 1e-5f, c.direction.ToString());
+                Assert.IsTrue(player.finishPending, c.direction.ToString());
+            }
+        }
+
+        [Test]
+        public void AnInactiveAnimatorPlaysOnlyWhenToBeActivated()
+        {
+            Animator animator = MakeAnimator("Hidden animator");
+            animator.gameObject.SetActive(false);
+            Assert.IsNull(UIAnimationPlayer.Play(animator, "Walk", UIPlayDirection.Forward, UIEnableCondition.DoNothing,
+                                                 UIDisableCondition.DoNotDisable));
+            Assert.IsNull(animator.GetComponent<UIAnimationPlayer>(), "nothing changed");
+            UIAnimationPlayer player = UIAnimationPlayer.Play(animator, "Walk", UIPlayDirection.Forward, UIEnableCondition.EnableThenPlay,
+                                                              UIDisableCondition.DoNotDisable);
+            Assert.IsNotNull(player);
+            Assert.IsTrue(animator.gameObject.activeSelf);
+            Assert.IsTrue(player.IsPlaying());
+        }
     }
 }

@@ -198,6 +198,49 @@ namespace WidgetToolkit.Tests
             Assert.AreSame(own, second.targetAnimation);
         }
 
+        // An animator in the children is the target before any animation; the player steps it, so
+        // it is switched off, and a press plays its state forward and the release back.
+        [Test]
+        public void AnAnimatorInTheChildrenIsPlayedThroughThePlayer()
+        {
+            GameObject button = Make("Animated button");
+            MakeSlide("Icon", button);
+            Animator animator = Make("Figure", button).AddComponent<Animator>();
+            animator.runtimeAnimatorController = NativeAnimator.LayeredController();
+            UIAnimationTrigger trigger = button.AddComponent<UIAnimationTrigger>();
+            trigger.triggerCondition = UITriggerCondition.OnPress;
+            trigger.clipName = "Walk";
+            int finishes = 0;
+            UIEventCallback.Add(trigger.finishCallbacks, () =>
+            {
+                Assert.AreSame(trigger, UIAnimationTrigger.current);
+                ++finishes;
+            });
+            Step();
+            Assert.AreSame(animator, trigger.targetAnimator);
+            Assert.IsNull(trigger.targetAnimation, "the animation is not searched for then");
+            Assert.IsFalse(animator.enabled);
+
+            trigger.SendMessage("OnPressChanged", true);
+            UIAnimationPlayer player = animator.GetComponent<UIAnimationPlayer>();
+            Assert.IsNotNull(player);
+            Assert.AreSame(animator, player.animator);
+            Assert.AreEqual("Walk", player.animatorState);
+            Assert.AreEqual(UIPlayDirection.Forward, player.lastDirection);
+            Step();
+            Step();
+            Assert.AreEqual(0.2f, player.GetAnimatorProgress(), 1e-4f);
+            trigger.SendMessage("OnPressChanged", true);
+            Assert.AreEqual(0.2f, player.GetAnimatorProgress(), 1e-4f, "a second press changes nothing");
+            trigger.SendMessage("OnPressChanged", false);
+            Assert.AreEqual(UIPlayDirection.Reverse, player.lastDirection);
+            for (int i = 0; i < 4; ++i)
+                Step();
+            Assert.AreEqual(0.0f, player.GetAnimatorProgress());
+            Assert.AreEqual(1, finishes, "one report for the release's play");
+            Assert.IsNull(UIAnimationTrigger.current);
+        }
+
         [Test]
         public void StaleNamesAndMissingAnimationsPlayNothingAndReportNothing()
         {
