@@ -883,6 +883,31 @@ void NetworkManager::RemoveView(NetworkView& view, bool allViews)
     }
 }
 
+NetworkViewID NetworkManager::GetMaxSceneViewID() const
+{
+    uint32_t largest = 0;
+    for (const NetworkView* view : m_AllViews)
+        if (view->GetViewID().IsScene())
+            largest = std::max(largest, view->GetViewID().id);
+    NetworkViewID next;
+    next.id = largest + 1;
+    next.isScene = 1;
+    return next;
+}
+
+NetworkViewID NetworkManager::ValidateSceneViewID(const NetworkView& view, const NetworkViewID& id) const
+{
+    bool valid = id.IsScene() && id.id != 0;
+    for (const std::vector<NetworkView*>* list : {&m_SynchronizedViews, &m_UnsynchronizedViews})
+        for (const NetworkView* other : *list)
+            if (valid && other != &view && other->GetViewID() == id)
+                valid = false;
+    if (valid)
+        return id;
+    LogString(("Fixing invalid scene view ID " + id.ToString()).c_str());
+    return GetMaxSceneViewID();
+}
+
 NetworkView* NetworkManager::FindView(const NetworkViewID& id) const
 {
     for (NetworkView* view : m_SynchronizedViews)

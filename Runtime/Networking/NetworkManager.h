@@ -200,6 +200,11 @@ public:
 
     int AllocatePlayerIndex();
     NetworkViewID AllocateViewID();
+    // A scene ID one above the largest that any view carries (prefix 0; ID 1 with none).
+    NetworkViewID GetMaxSceneViewID() const;
+    // The view's scene ID when no other enabled view carries it and it is not 0; else, logged as a
+    // repair, the next free scene ID.
+    NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& id) const;
     const NetworkViewIDAllocator& GetViewIDAllocator() const { return m_Allocator; }
     int GetViewIDOwner(const NetworkViewID& id) const { return m_Allocator.FindOwner(id); }
     bool IsViewIDMine(const NetworkViewID& id) const { return m_Allocator.FindOwner(id) == m_OwnPlayerID; }

@@ -189,8 +189,19 @@ void NetworkView::OnLoadedOrCreated(int awakeMode)
         m_Manager->AddView(*this, true);
         m_InAllViews = true;
     }
+    // A view loaded with a level takes the level's prefix; a scene ID that another view of the
+    // lists already carries (a copied view) or that is 0 is repaired to the next free one, the
+    // same on every peer that loads the level in the same order.
     if ((awakeMode & 1) != 0 && m_ViewID.IsScene() && m_Manager != nullptr)
+    {
         m_ViewID.levelPrefix = m_Manager->GetLevelPrefix();
+        const NetworkViewID valid = m_Manager->ValidateSceneViewID(*this, m_ViewID);
+        if (!(valid == m_ViewID))
+        {
+            m_ViewID = valid;
+            m_ViewID.levelPrefix = m_Manager->GetLevelPrefix();
+        }
+    }
     Super::OnLoadedOrCreated(awakeMode);
 }
 

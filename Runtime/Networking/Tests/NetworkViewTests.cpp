@@ -7,7 +7,10 @@
 #include "NetworkKit/MessageIdentifiers.h"
 
 #include "Scene/GameObjectUtility.h"
+#include "Scene/DestroyObject.h"
+#include "TestSupport/LevelFile.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cmath>
 #include <cstring>
@@ -222,4 +225,57 @@ TEST_F(NetworkViewTest, AModeChangedWhileEnabledTakesEffectAtTheNextEnable)
     EXPECT_EQ(server->FindView(view.GetViewID()), &view);
     view.SetEnabled(false);
     EXPECT_EQ(server->FindView(view.GetViewID()), nullptr);
+}
+
+// A level whose views were stored with one scene ID twice and with scene ID 0: each view takes
+// the level's prefix as it awakes, and one whose ID another view already carries (or 0) gets one
+// above the largest any view carries. A view of an earlier level with the same ID under another
+// prefix is no clash.
+TEST_F(NetworkViewTest, SceneIDsALevelStoredTwiceOrAsZeroAreRepairedInLoadOrder)
+{
+    Player server(network);
+    ASSERT_EQ(server->InitializeServer(8, 25000, false), 0);
+    MakeView(server, "Earlier", NetworkViewID::Scene(1, 7));
+    struct Stored
+    {
+        const char* name;
+        NetworkViewID stored, loaded;
+    };
+    const Stored views[] = {
+        {"Kept", NetworkViewID::Scene(0, 9), NetworkViewID::Scene(3, 9)},
+        {"First", NetworkViewID::Scene(0, 7), NetworkViewID::Scene(3, 7)},
+        {"Copy", NetworkViewID::Scene(0, 7), NetworkViewID::Scene(3, 10)},
+        {"Unset", NetworkViewID::Scene(0, 0), NetworkViewID::Scene(3, 11)},
+        {"Spawned", NetworkViewID::Allocated(60), NetworkViewID::Allocated(60)},
+    };
+    std::vector<GameObject*> stored;
+    for (const Stored& view : views)
+        stored.push_back(&MakeView(server, view.name, view.stored).GetGameObject());
+    server->SetLevelPrefix(3);
+
+    LogCapture log;
+    ScopedTempFolder folder;
+    std::vector<Object*> loaded;
+    {
+        CurrentNetworkViewManagerScope scope(server.manager);
+        loaded = WriteAndLoadLevel(folder.Path() + "/level", stored, {}, [&stored] {
+            for (GameObject* object : stored)
+                DestroyGameObjectHierarchy(*object);
+        });
+    }
+    ASSERT_FALSE(loaded.empty());
+    for (const Stored& view : views)
+    {
+        NetworkView* found = nullptr;
+        for (Object* object : loaded)
+            if (object->GetClassID() == NetworkView::kClassID && static_cast<NetworkView*>(object)->GetGameObject().GetName() == std::string(view.name))
+                found = static_cast<NetworkView*>(object);
+        ASSERT_NE(found, nullptr) << view.name;
+        EXPECT_EQ(found->GetViewID().ToString(), view.loaded.ToString()) << view.name;
+        EXPECT_EQ(server->FindView(view.loaded), found) << view.name;
+    }
+    EXPECT_EQ(log.CountContaining("Fixing invalid scene view ID"), 2u);
+    EXPECT_TRUE(log.Contains("Fixing invalid scene view ID SceneID: 7 Level Prefix: 3"));
+    EXPECT_TRUE(log.Contains("Fixing invalid scene view ID SceneID: 0 Level Prefix: 3"));
+    EXPECT_EQ(server->GetMaxSceneViewID().ToString(), NetworkViewID::Scene(0, 12).ToString());
 }
