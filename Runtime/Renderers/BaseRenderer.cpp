@@ -6,6 +6,7 @@
 #include "Shaders/Vexil/Pass.h"
 #include "Shaders/Vexil/RuntimeShader.h"
 
+#include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GpuProgram.h"
 
 #include "Foundation/Utilities/Hash.h"
@@ -77,6 +78,12 @@ void BaseRenderer::UpdatePropertyBlockHash()
     m_CustomPropertiesHash = MurmurHash2(values.data(), values.size() * sizeof(float), 0x9747b28c);
 }
 
+namespace
+{
+// The textures of one block a draw takes at most.
+constexpr size_t kMaxBlockTextures = 8;
+} // namespace
+
 void BaseRenderer::ApplyCustomProperties(Material& material, const Shader* shader, int passIndex) const
 {
     if (!m_CustomProperties || !shader || !shader->GetRuntimeShader())
@@ -88,9 +95,20 @@ void BaseRenderer::ApplyCustomProperties(Material& material, const Shader* shade
     if (used.empty())
         return;
     const float* values = m_CustomProperties->GetValues().data();
+    // Textures go to the device as the next draw's (it binds those its program samples), never
+    // into the material: the shared material keeps its own, so its draws without a block (an
+    // untextured canvas batch after a textured one) still sample the material's texture.
+    ShaderPropertyRecord textures[kMaxBlockTextures];
+    size_t textureCount = 0;
     for (const MaterialPropertyBlock::Property& property : m_CustomProperties->GetProperties())
     {
-        if (property.textureDimension != 0 || used.count(property.name) == 0)
+        if (property.textureDimension != 0)
+        {
+            if (textureCount < kMaxBlockTextures)
+                textures[textureCount++] = property;
+            continue;
+        }
+        if (used.count(property.name) == 0)
             continue;
         FastPropertyName name;
         name.index = property.name;
@@ -106,4 +124,6 @@ void BaseRenderer::ApplyCustomProperties(Material& material, const Shader* shade
             material.SetMatrix(name, matrix);
         }
     }
+    if (textureCount != 0)
+        GetGfxDevice().SetShaderProperties(textures, textureCount, values, m_CustomProperties->GetValues().size());
 }

@@ -86,7 +86,8 @@ public:
     // Hashes the property block's values (0 without a block).
     void UpdatePropertyBlockHash();
     // The block's floats, vectors (as colours) and matrices that the shader's pass uses go into
-    // the material before the pass is set up; textures and other shapes are left alone.
+    // the material before the pass is set up, its textures to the device as the next draw's
+    // (the material keeps its own); other shapes are left alone.
     void ApplyCustomProperties(Material& material, const Shader* shader, int passIndex) const;
 
     int32_t GetSortingKey() const { return m_SortingKey; }

@@ -1,7 +1,7 @@
 // Canvases drawn on the headless device (ES 3.0, and ES 2.0 in the second run), read back
 // pixel by pixel on the 32 x 32 back buffer: an overlay canvas over a camera's scene, a camera
-// canvas depth-tested behind a cube, and a mask clipping its child through the UI shader's
-// stencil.
+// canvas depth-tested behind a cube, a mask clipping its child through the UI shader's stencil,
+// and batches sampling their own textures.
 #include "UITestSupport.h"
 
 #include "UI/Canvas.h"
@@ -9,7 +9,13 @@
 
 #include "Camera/RendererScene.h"
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/FastPropertyName.h"
+#include "Images/TextureFormat.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "Shaders/Material.h"
+#include "Textures/Texture2D.h"
 
 namespace
 {
@@ -108,4 +114,53 @@ TEST_F(CanvasDeviceTest, AMaskClipsItsChildThroughTheStencil)
     ExpectPixelColor(kBackground, 4, 16, "left of the mask");
     ExpectPixelColor(kBackground, 20, 4, "below and right of it");
     ExpectPixelColor(kRed, 26, 14, "the renderer after it");
+}
+
+namespace
+{
+// A 2 x 2 texture of one colour, on the device.
+Texture2D& SolidTexture(const Color3& color)
+{
+    Texture2D& texture = *CreateObjectFromCode<Texture2D>(kDidCopyOrCreate);
+    EXPECT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+    const ColorRGBA32 pixel{uint8_t(color[0]), uint8_t(color[1]), uint8_t(color[2]), 255};
+    const ColorRGBA32 pixels[4] = {pixel, pixel, pixel, pixel};
+    texture.SetPixels32(0, pixels, 4);
+    texture.Apply(false, false);
+    return texture;
+}
+} // namespace
+
+// Two quads of one material whose own texture is red: the first with a green texture of its
+// own, the second with none. On an overlay and on a camera canvas alike, each batch samples its
+// own texture and the one without samples the material's, the first's never lingering in it.
+TEST_F(CanvasDeviceTest, EachBatchDrawsWithItsOwnTextureAndOneWithoutWithTheMaterials)
+{
+    Viewer("Viewer", kBackground);
+    Material& material = UIMaterial(kWhite);
+    material.SetTexture(FastPropertyName("_MainTex"), &SolidTexture(kRed));
+    Texture2D& green = SolidTexture(kGreen);
+    struct Case
+    {
+        const char* name;
+        int mode;
+        float left, right, bottom, side;
+    };
+    // Overlay units are pixels from the middle; the camera canvas stands at the origin, 10 in
+    // front of the viewer, at 2.77 pixels a unit.
+    for (const Case& c : {Case{"overlay", kCanvasRenderOverlay, -12, 4, -4, 8}, Case{"camera", kCanvasRenderCamera, -5, 1, -2, 4}})
+    {
+        SCOPED_TRACE(c.name);
+        GameObject& canvas = MakeCanvas(c.mode);
+        MakeQuad("Own", canvas, c.left, c.bottom, c.side, c.side, &material).SetMaterial(&material, &green);
+        MakeQuad("Plain", canvas, c.right, c.bottom, c.side, c.side, &material);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            CanvasFrame();
+            ExpectPixelColor(kGreen, 8, 16, "its own texture");
+            ExpectPixelColor(kRed, 24, 16, "the material's texture");
+        }
+        EXPECT_EQ(CanvasOf(canvas).GetBatches().GetBatchCount(), 2);
+        DestroyGameObjectHierarchy(canvas);
+    }
 }
