@@ -458,3 +458,19 @@ TEST_F(AudioFilterTest, AZonesTailOnlyInsideItsMaximumDistance)
     }
 }
 } // namespace
+
+// A source without a clip plays its first filter when that is a script's filter; a built-in
+// filter cannot play alone: the warning names the object and nothing plays.
+TEST_F(AudioFilterTest, ASourceWithoutAClipWhoseFirstFilterIsBuiltInWarnsAndPlaysNothing)
+{
+    Make("ears", {"Transform", "AudioListener"});
+    GameObject& object = Make("hum", {"Transform", "AudioSource", "AudioLowPassFilter"});
+    AudioSource& source = *object.GetComponent<AudioSource>();
+    source.SetPlayOnAwake(false);
+    LogCapture log;
+    source.Play();
+    EXPECT_EQ(log.CountContaining("Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (hum)."), 1u);
+    EXPECT_FALSE(source.IsPlaying());
+    Mix(256);
+    EXPECT_FALSE(source.IsPlaying());
+}
