@@ -136,6 +136,3 @@ function(orbel_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-
-# The include rules' tests (which third-party headers may be included where).
-include("${CMAKE_CURRENT_LIST_DIR}/IncludeRules.cmake")

@@ -1,2 +1,0 @@
-// A platform layer other than the GL context may not include EGL.
-#include <EGL/egl.h>

@@ -1,1 +1,0 @@
-#include <mono/metadata/object.h>

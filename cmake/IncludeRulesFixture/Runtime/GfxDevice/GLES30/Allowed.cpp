@@ -1,1 +1,0 @@
-#include <GLES3/gl3.h>

@@ -1,2 +1,0 @@
-// Only the script host and the bindings reach the runtime.
-#include <mono/jit/jit.h>

@@ -1,1 +1,0 @@
-#include <mono/jit/jit.h>
