@@ -157,17 +157,18 @@ const BodyScene kBodyScenes[] = {
 
 TEST_F(BodyDeterminismTest, ScenesStepToTheSameStateTwiceInOneProcessAndInAnother)
 {
-    if (const char* only = std::getenv(kChildCaseVariable))
+    // In the child process this case only runs its one scene and prints the state lines, which
+    // the parent's run of the case compares.
+    const char* only = std::getenv(kChildCaseVariable);
+    for (const BodyScene& scene : kBodyScenes)
     {
-        // The child's part: run the one case and print its state lines.
-        for (const BodyScene& scene : kBodyScenes)
+        if (only)
+        {
             if (std::string(only) == scene.name)
                 for (const std::string& line : Run(scene))
                     std::printf("%s\n", line.c_str());
-        return;
-    }
-    for (const BodyScene& scene : kBodyScenes)
-    {
+            continue;
+        }
         SCOPED_TRACE(scene.name);
         std::future<std::vector<std::string>> other = StartInChildProcess(scene);
         const std::vector<std::string> first = Run(scene);

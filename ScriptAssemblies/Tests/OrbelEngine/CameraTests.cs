@@ -472,6 +472,7 @@ namespace OrbelEngine.Tests
             if (!HasDevice)
             {
                 camera.Render();
+                Assert.AreSame(target, camera.targetTexture, "without a device the render draws nothing and keeps the target");
                 return;
             }
             Assert.AreEqual(16.0f, camera.pixelWidth, "the texture's size");

@@ -467,7 +467,7 @@ namespace OrbelEngine.Tests
         public void ParticlesEmittedFromScriptsAreDrawn()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("particles are drawn only on a device");
             ParticleSystem system = MakeSystem("Drawn");
             system.enableEmission = false;
             system.simulationSpace = ParticleSystemSimulationSpace.World;

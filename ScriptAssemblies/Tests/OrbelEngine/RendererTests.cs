@@ -357,7 +357,7 @@ namespace OrbelEngine.Tests
                 RendererTestSupport.DestroyObject(renderer);
                 Object.DestroyImmediate(quad);
                 RendererTestSupport.Destroy(material);
-                return;
+                Assert.Ignore("the drawing half needs a device");
             }
 
             var target = new RenderTexture(16, 16, 16);

@@ -147,7 +147,7 @@ namespace OrbelEngine.Tests
         public void OnRenderObjectRunsOnceForEachCameraWhileEnabled()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("cameras render only on a device");
             Camera first = Made<Camera>("first");
             Camera second = Made<Camera>("second");
             first.enabled = second.enabled = false;

@@ -253,7 +253,7 @@ namespace ScriptUtilities.Tests
         public void AConvertedCubeGradesThePicture()
         {
             if (!SystemInfo.supports3DTextures)
-                return;
+                Assert.Ignore("grading cubes need volume textures");
             var grading = Grading(EffectShader("LutGrading.shader"));
             grading.ConvertStrip(Strip(1024, 32, true, "inverted"), "inverted");
             RenderTexture destination = Target(8, 8);
@@ -269,7 +269,7 @@ namespace ScriptUtilities.Tests
         public void TheColourSpaceChoosesThePass()
         {
             if (!SystemInfo.supports3DTextures)
-                return;
+                Assert.Ignore("grading cubes need volume textures");
             var grading = Grading(FixtureShader("Tests/RedThenGreen", "gl_FragColor = vec4 (1.0, 0.0, 0.0, 1.0);",
                                                 "gl_FragColor = vec4 (0.0, 1.0, 0.0, 1.0);"));
             RenderTexture destination = Target(4, 4);
@@ -578,7 +578,7 @@ namespace ScriptUtilities.Tests
             RenderTexture destination = Target(8, 8);
             Logged(() => tone.OnRenderImage(Picture(8, 8, kGrey), destination), new List<string>());
             if (!HalfFloatTargets())
-                return;
+                Assert.Ignore("the curve is baked only where half-float targets exist");
             Assert.AreEqual(2, tone.responseCurve.length);
             Assert.AreEqual(2, tone.responseCurve[1].time);
             Assert.AreEqual(0.5f, tone.toneMaterial.GetFloat(EffectProperties.CurveRange), 1e-6f);
@@ -637,7 +637,7 @@ namespace ScriptUtilities.Tests
                     StringAssert.Contains("error: Unknown tone-mapping operator 7", text, "frame " + frame);
             }
             if (!HalfFloatTargets())
-                return;
+                Assert.Ignore("the curve is baked only where half-float targets exist");
             ToneMappingEffect tiny = Tone(5);
             tiny.measureSize = 1;
             string logged = Logged(() => tiny.OnRenderImage(Picture(8, 8, new Color(0.2f, 0.2f, 0.2f, 1)), destination), new List<string>());

@@ -278,7 +278,7 @@ TEST_F(RenderSurfaceTest, DepthlessTargetsAndShadowMaps)
     EXPECT_EQ(depthType, GL_NONE);
 
     if (!gGraphicsCaps.hasNativeShadowMap || !gGraphicsCaps.supportsRenderTextureFormat[1])
-        return;
+        GTEST_SKIP() << "the shadow-map half needs native shadow maps and depth render textures";
     const TextureID shadowTexture = device.CreateTextureID();
     RenderSurfaceHandle shadow = device.CreateRenderDepthSurface(shadowTexture, 16, 16, 1, kTexDim2D, 2, kSurfaceCreateShadowMap);
     ASSERT_NE(shadow, nullptr);

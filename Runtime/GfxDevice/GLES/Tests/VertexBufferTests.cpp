@@ -193,7 +193,14 @@ TEST_F(VertexBufferTest, MissingChannelsLeaveTheirAttributesDisabled)
     binding.Bind(kShaderChannelNormal, 3);
     DrawAll(*vbo, kPrimitiveTriangles, binding);
     if (IsES3())
-        return;   // the attributes were in a vertex array object, now unbound
+    {
+        // The attributes were set in the buffer's vertex array object, which the draw unbinds.
+        GLint vertexArray = -1;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+        EXPECT_EQ(vertexArray, 0);
+        EXPECT_TRUE(Errors().empty());
+        return;
+    }
     GLint enabled[3] = {};
     for (GLuint location = 0; location < 3; ++location)
         glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled[location]);
