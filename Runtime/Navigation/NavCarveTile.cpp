@@ -135,6 +135,53 @@ bool NavMeshCarving::BuildCarveMesh(const dtMeshTile* tile, NavCarveMesh& mesh, 
     return true;
 }
 
+namespace
+{
+// The detail mesh of one written polygon: a fan over a carved polygon's own vertices, else a copy
+// of its source polygon's detail; in a tile without detail meshes the copied triangles index past
+// the vertices the polygon gained or lost.
+void WriteCarvedPolygonDetail(const dtMeshTile& oldTile, const NavPolyDetail* dm, bool fan, bool noDetail, int n, int sourceVertCount,
+                              NavPolyDetail& detail, float* detailVerts, uint16_t* detailTris, uint32_t& vertBase, uint32_t& triBase)
+{
+    detail.vertBase = vertBase;
+    detail.triBase = triBase;
+    if (fan)
+    {
+        detail.vertBase = 0;
+        detail.triCount = uint16_t(n - 2);
+        for (int j = 0; j < n - 2; ++j)
+        {
+            uint16_t* t = &detailTris[(triBase + j) * 4];
+            t[0] = 0;
+            t[1] = uint16_t(j + 1);
+            t[2] = uint16_t(j + 2);
+            t[3] = uint16_t(4 | (j == 0 ? 1 : 0) | (j == n - 3 ? 16 : 0));
+        }
+        triBase += uint32_t(n - 2);
+        return;
+    }
+    if (!dm)
+        return;
+    detail.vertCount = dm->vertCount;
+    detail.triCount = dm->triCount;
+    std::memcpy(detailVerts + 3 * vertBase, oldTile.detailVerts + 3 * size_t(dm->vertBase), sizeof(float) * 3 * dm->vertCount);
+    std::memcpy(detailTris + 4 * triBase, oldTile.detailTris + 4 * size_t(dm->triBase), sizeof(uint16_t) * 4 * dm->triCount);
+    if (noDetail)
+    {
+        const int shift = n - sourceVertCount;
+        for (int t = 0; t < dm->triCount; ++t)
+        {
+            uint16_t* tri = &detailTris[(triBase + t) * 4];
+            for (int k = 0; k < 3; ++k)
+                tri[k] = uint16_t(tri[k] + shift);
+            tri[3] = 0;
+        }
+    }
+    vertBase += dm->vertCount;
+    triBase += dm->triCount;
+}
+} // namespace
+
 unsigned char* NavMeshCarving::BuildCarvedTileData(const NavCarveMesh& mesh, const dtMeshTile* oldTile, const float* centre,
                                                    int* size)
 {
@@ -207,46 +254,8 @@ unsigned char* NavMeshCarving::BuildCarvedTileData(const NavCarveMesh& mesh, con
                 poly.neis[j] = PortalCode(&verts[work.verts[j] * 3], &verts[work.verts[(j + 1) % n] * 3], old);
         }
 
-        NavPolyDetail& detail = details[i];
-        const NavPolyDetail* dm = sourceDetail(i);
-        detail.vertBase = vertBase;
-        detail.triBase = triBase;
-        if (!noDetail && work.carved)
-        {
-            detail.vertBase = 0;
-            detail.triCount = uint16_t(n - 2);
-            for (int j = 0; j < n - 2; ++j)
-            {
-                uint16_t* t = &detailTris[(triBase + j) * 4];
-                t[0] = 0;
-                t[1] = uint16_t(j + 1);
-                t[2] = uint16_t(j + 2);
-                t[3] = uint16_t(4 | (j == 0 ? 1 : 0) | (j == n - 3 ? 16 : 0));
-            }
-            triBase += uint32_t(n - 2);
-            continue;
-        }
-        if (!dm)
-            continue;
-        detail.vertCount = dm->vertCount;
-        detail.triCount = dm->triCount;
-        std::memcpy(detailVerts + 3 * vertBase, oldTile->detailVerts + 3 * size_t(dm->vertBase),
-                    sizeof(float) * 3 * dm->vertCount);
-        std::memcpy(detailTris + 4 * triBase, oldTile->detailTris + 4 * size_t(dm->triBase),
-                    sizeof(uint16_t) * 4 * dm->triCount);
-        if (noDetail)
-        {
-            const int shift = n - int(source.vertCount);
-            for (int t = 0; t < dm->triCount; ++t)
-            {
-                uint16_t* tri = &detailTris[(triBase + t) * 4];
-                for (int k = 0; k < 3; ++k)
-                    tri[k] = uint16_t(tri[k] + shift);
-                tri[3] = 0;
-            }
-        }
-        vertBase += dm->vertCount;
-        triBase += dm->triCount;
+        WriteCarvedPolygonDetail(*oldTile, sourceDetail(i), !noDetail && work.carved, noDetail, n, int(source.vertCount),
+                                 details[i], detailVerts, detailTris, vertBase, triBase);
     }
 
     for (int i = 0; i < E; ++i)

@@ -129,6 +129,40 @@ void HumanPoseFromValueDeltas(const ClipMuscleConstant& clip, const ValueDelta* 
     FillHumanPose(clip, deltas ? count : 0, [&](uint32_t i) { return deltas[i].m_Start; }, pose);
 }
 
+namespace
+{
+// The match target at the target time: the motion itself (index 0), the body root (1), or the
+// root taken through one of the four limb goals (2 to 5), loop pose and root correction applied.
+xform MatchTarget(const ClipMuscleConstant& clip, ClipMemory& memory, const ClipTime& tt, int32_t k, bool motionCurves, bool loopPose,
+                  const xform* rootCorrection)
+{
+    if (k == 0)
+    {
+        if (motionCurves)
+            return GetMotionX(clip, memory, tt.time);
+        const xform root = GetRootX(clip, memory, tt.time);
+        xform target = Yawed(root);
+        if (clip.m_HeightFromFeet)
+            target.t.y += LowerFootHeight(target, root, GetGoalX(clip, memory, tt.time, 0), GetGoalX(clip, memory, tt.time, 1));
+        xform start = Yawed(clip.m_StartX);
+        xform* moving[] = {&target};
+        ApplyMotionOptions(clip, start, moving, 1);
+        return target;
+    }
+    xform target = GetRootX(clip, memory, tt.time);
+    if (rootCorrection)
+        target = xformMul(target, Weighted(*rootCorrection, tt.normalized));
+    if (k >= 2)
+    {
+        xform goal = GetGoalX(clip, memory, tt.time, k - 2);
+        if (loopPose)
+            goal = xformMul(goal, Weighted(clip.m_DeltaPose.m_GoalArray[k - 2].m_X, tt.normalized));
+        target = xformMul(target, goal);
+    }
+    return target;
+}
+} // namespace
+
 void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipSampleInput& input, const float* values, uint32_t count, RootMotionRecord& record,
                        HumanPose& pose, ClipMemory& memory)
 {
@@ -219,35 +253,7 @@ void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipSampleInput& in
     int32_t k = std::clamp(input.m_TargetIndex, 0, 5);
     if (mirror && k >= 2)
         k = k ^ 1; // 2 <-> 3, 4 <-> 5
-    xform target;
-    if (k == 0)
-    {
-        if (motionCurves)
-            target = GetMotionX(clip, memory, tt.time);
-        else
-        {
-            const xform root = GetRootX(clip, memory, tt.time);
-            target = Yawed(root);
-            if (clip.m_HeightFromFeet)
-                target.t.y += LowerFootHeight(target, root, GetGoalX(clip, memory, tt.time, 0), GetGoalX(clip, memory, tt.time, 1));
-            xform start = Yawed(clip.m_StartX);
-            xform* moving[] = {&target};
-            ApplyMotionOptions(clip, start, moving, 1);
-        }
-    }
-    else
-    {
-        target = GetRootX(clip, memory, tt.time);
-        if (correctRoot)
-            target = xformMul(target, Weighted(rootCorrection, tt.normalized));
-        if (k >= 2)
-        {
-            xform goal = GetGoalX(clip, memory, tt.time, k - 2);
-            if (loopPose)
-                goal = xformMul(goal, Weighted(clip.m_DeltaPose.m_GoalArray[k - 2].m_X, tt.normalized));
-            target = xformMul(target, goal);
-        }
-    }
+    const xform target = MatchTarget(clip, memory, tt, k, motionCurves, loopPose, correctRoot ? &rootCorrection : nullptr);
     record.m_TargetX = xformInvMul(C, target);
 
     // 9. The mirror.

@@ -296,87 +296,12 @@ namespace OrbelEngine
                     minHeight = maxHeight = padLead + padTrail;
                 return;
             }
-            float childMin = 0f, childMax = 0f;
-            int stretchable = 0;
-            int outerLead = 0, outerTrail = 0;
-            bool mainAxis = horizontal != isVertical;
-            if (!mainAxis)
-            {
-                bool first = true;
-                foreach (GUILayoutCell entry in entries)
-                {
-                    if (horizontal) entry.CalcWidth(); else entry.CalcHeight();
-                    RectOffset m = entry.margin;
-                    int lead = horizontal ? m.left : m.top, trail = horizontal ? m.right : m.bottom;
-                    if (!entry.isSpace)
-                    {
-                        if (first)
-                        {
-                            outerLead = lead;
-                            outerTrail = trail;
-                            first = false;
-                        }
-                        else
-                        {
-                            outerLead = Math.Min(outerLead, lead);
-                            outerTrail = Math.Min(outerTrail, trail);
-                        }
-                        if (horizontal)
-                        {
-                            childMin = Math.Max(childMin, entry.minWidth + lead + trail);
-                            childMax = Math.Max(childMax, entry.maxWidth + lead + trail);
-                        }
-                    }
-                    if (!horizontal)
-                    {
-                        childMin = Math.Max(childMin, entry.minHeight);
-                        childMax = Math.Max(childMax, entry.maxHeight);
-                    }
-                    stretchable += horizontal ? entry.stretchWidth : entry.stretchHeight;
-                }
-                if (horizontal)
-                {
-                    childMin -= outerLead + outerTrail;
-                    childMax -= outerLead + outerTrail;
-                }
-            }
+            float childMin, childMax;
+            int stretchable, outerLead, outerTrail;
+            if (horizontal != isVertical)
+                SumMainAxis(horizontal, out childMin, out childMax, out stretchable, out outerLead, out outerTrail);
             else
-            {
-                bool first = true;
-                int trailing = 0;
-                foreach (GUILayoutCell entry in entries)
-                {
-                    if (horizontal) entry.CalcWidth(); else entry.CalcHeight();
-                    float eMin = horizontal ? entry.minWidth : entry.minHeight;
-                    float eMax = horizontal ? entry.maxWidth : entry.maxHeight;
-                    if (entry.isSpace)
-                    {
-                        childMin += eMin;
-                        childMax += eMax;
-                    }
-                    else
-                    {
-                        RectOffset m = entry.margin;
-                        int lead = horizontal ? m.left : m.top, trail = horizontal ? m.right : m.bottom;
-                        int between;
-                        if (first)
-                        {
-                            outerLead = lead;
-                            between = 0;
-                            first = false;
-                        }
-                        else
-                        {
-                            between = Math.Max(trailing, lead);
-                        }
-                        childMin += eMin + between;
-                        childMax += eMax + between;
-                        trailing = trail;
-                    }
-                    stretchable += horizontal ? entry.stretchWidth : entry.stretchHeight;
-                }
-                outerTrail = trailing;
-            }
+                SumCrossAxis(horizontal, out childMin, out childMax, out stretchable, out outerLead, out outerTrail);
 
             float lead2 = 0f, trail2 = 0f;
             if (hasOwnStyle || (horizontal ? widthHinted : heightHinted))
@@ -411,6 +336,95 @@ namespace OrbelEngine
                 FinishAxis(ref minHeight, ref maxHeight, ref stretchHeight, stretchable + (style.stretchHeight ? 1 : 0),
                            childMin + lead2 + trail2, childMax + lead2 + trail2, style.fixedHeight);
             }
+        }
+
+        // The children's range across the stack: the widest entry, with the smallest margins of
+        // the first and last sides taken as the stack's own.
+        void SumCrossAxis(bool horizontal, out float childMin, out float childMax, out int stretchable, out int outerLead,
+                          out int outerTrail)
+        {
+            childMin = childMax = 0f;
+            stretchable = outerLead = outerTrail = 0;
+            bool first = true;
+            foreach (GUILayoutCell entry in entries)
+            {
+                if (horizontal) entry.CalcWidth(); else entry.CalcHeight();
+                RectOffset m = entry.margin;
+                int lead = horizontal ? m.left : m.top, trail = horizontal ? m.right : m.bottom;
+                if (!entry.isSpace)
+                {
+                    if (first)
+                    {
+                        outerLead = lead;
+                        outerTrail = trail;
+                        first = false;
+                    }
+                    else
+                    {
+                        outerLead = Math.Min(outerLead, lead);
+                        outerTrail = Math.Min(outerTrail, trail);
+                    }
+                    if (horizontal)
+                    {
+                        childMin = Math.Max(childMin, entry.minWidth + lead + trail);
+                        childMax = Math.Max(childMax, entry.maxWidth + lead + trail);
+                    }
+                }
+                if (!horizontal)
+                {
+                    childMin = Math.Max(childMin, entry.minHeight);
+                    childMax = Math.Max(childMax, entry.maxHeight);
+                }
+                stretchable += horizontal ? entry.stretchWidth : entry.stretchHeight;
+            }
+            if (horizontal)
+            {
+                childMin -= outerLead + outerTrail;
+                childMax -= outerLead + outerTrail;
+            }
+        }
+
+        // The children's range along the stack: the entries added with the larger margin between
+        // each two neighbours.
+        void SumMainAxis(bool horizontal, out float childMin, out float childMax, out int stretchable, out int outerLead,
+                         out int outerTrail)
+        {
+            childMin = childMax = 0f;
+            stretchable = outerLead = 0;
+            bool first = true;
+            int trailing = 0;
+            foreach (GUILayoutCell entry in entries)
+            {
+                if (horizontal) entry.CalcWidth(); else entry.CalcHeight();
+                float eMin = horizontal ? entry.minWidth : entry.minHeight;
+                float eMax = horizontal ? entry.maxWidth : entry.maxHeight;
+                if (entry.isSpace)
+                {
+                    childMin += eMin;
+                    childMax += eMax;
+                }
+                else
+                {
+                    RectOffset m = entry.margin;
+                    int lead = horizontal ? m.left : m.top, trail = horizontal ? m.right : m.bottom;
+                    int between;
+                    if (first)
+                    {
+                        outerLead = lead;
+                        between = 0;
+                        first = false;
+                    }
+                    else
+                    {
+                        between = Math.Max(trailing, lead);
+                    }
+                    childMin += eMin + between;
+                    childMax += eMax + between;
+                    trailing = trail;
+                }
+                stretchable += horizontal ? entry.stretchWidth : entry.stretchHeight;
+            }
+            outerTrail = trailing;
         }
 
         // The stack's own range from its children's: a stack without its own maximum takes the
