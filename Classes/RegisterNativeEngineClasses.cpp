@@ -18,6 +18,7 @@
 #include "Text/TextModule.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Canvas.h"
+#include "VideoTextures/WebCamTexture.h"
 
 // The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
 // it) leaves them to this one.
@@ -60,6 +61,7 @@ void RegisterNativeEngineClasses()
 {
     RegisterCoreEngineClasses();
     RegisterTextureClasses();
+    RegisterClass_WebCamTexture();
     RegisterClass_Shader();
     RegisterClass_ComputeShader();
     RegisterClass_ScriptMapper();

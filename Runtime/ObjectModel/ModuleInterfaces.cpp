@@ -28,6 +28,7 @@ void ITerrainManager::CollectTreeRenderers(std::vector<SceneNode>&, std::vector<
 void ITerrainManager::UnloadTerrainsFromGfxDevice() {}
 void ITerrainManager::ReloadTerrainsToGfxDevice() {}
 IAudio::~IAudio() = default;
+IVideoTextures::~IVideoTextures() = default;
 IAudioCustomFilter::~IAudioCustomFilter() = default;
 IPhysics2D::~IPhysics2D() = default;
 IAnimation::~IAnimation() = default;
@@ -81,6 +82,7 @@ ORBEL_INTERFACE_SLOT(IPhysics, GetPhysicsInterface, SetPhysicsInterface)
 ORBEL_INTERFACE_SLOT(IRaycast, GetRaycastInterface, SetRaycastInterface)
 ORBEL_INTERFACE_SLOT(ITerrainManager, GetTerrainInterface, SetTerrainInterface)
 ORBEL_INTERFACE_SLOT(IAudio, GetAudioInterface, SetAudioInterface)
+ORBEL_INTERFACE_SLOT(IVideoTextures, GetVideoTexturesInterface, SetVideoTexturesInterface)
 ORBEL_INTERFACE_SLOT(IPhysics2D, GetPhysics2DInterface, SetPhysics2DInterface)
 ORBEL_INTERFACE_SLOT(IAnimation, GetAnimationInterface, SetAnimationInterface)
 ORBEL_INTERFACE_SLOT(IAnimationStateNetworkProvider, GetAnimationStateNetworkProvider, SetAnimationStateNetworkProvider)

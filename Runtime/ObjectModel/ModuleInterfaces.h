@@ -164,11 +164,6 @@ public:
     virtual void SetPause(bool pause) = 0;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
-    // The video textures: each frame's update (after the audio), the pause at a level load and
-    // the stop of every one.
-    virtual void UpdateVideoTextures() = 0;
-    virtual void PauseVideoTextures() = 0;
-    virtual void StopVideoTextures() = 0;
     // A clip (an AudioClip) built on the download, or null when the download cannot give one.
     virtual Object* CreateAudioClipFromDownload(WWW* download, bool threeD, bool stream, int type) = 0;
     // A clip of the download's bytes as Ogg Vorbis, or null.
@@ -182,6 +177,15 @@ public:
     virtual AudioKit::DSP* GetExistingCustomFilterUnit(IAudioCustomFilter* filter) = 0;
     virtual void SetCustomFilterBypass(AudioKit::DSP* unit, bool bypass) = 0;
     virtual void AwakeAudioManager(int awakeMode) = 0;
+};
+
+// Video textures (the video-texture module, filled when its classes register): the pause of every
+// playing one when a level replaces the scene. Their per-frame update is the module's player-loop step.
+class IVideoTextures
+{
+public:
+    virtual ~IVideoTextures();
+    virtual void PauseVideoTextures() = 0;
 };
 
 class IPhysics2D
@@ -465,6 +469,8 @@ ITerrainManager* GetTerrainInterface();
 void SetTerrainInterface(ITerrainManager* terrain);
 IAudio* GetAudioInterface();
 void SetAudioInterface(IAudio* audio);
+IVideoTextures* GetVideoTexturesInterface();
+void SetVideoTexturesInterface(IVideoTextures* video);
 IPhysics2D* GetPhysics2DInterface();
 void SetPhysics2DInterface(IPhysics2D* physics2D);
 IAnimation* GetAnimationInterface();

@@ -133,7 +133,8 @@ void LoadLevelReplacingScene(int levelIndex, const std::string& levelPath, PostL
                 marked.push_back(object);
     for (Object* object : marked)
         object->Object::SetHideFlags(object->GetHideFlags() | kHideDontSave);
-    RunLevelLoadStep(kLevelLoadPauseVideoTextures);
+    if (IVideoTextures* video = GetVideoTexturesInterface())
+        video->PauseVideoTextures();
     DestroyWorld();
     for (Object* object : marked)
         object->Object::SetHideFlags(object->GetHideFlags() & ~kHideDontSave);

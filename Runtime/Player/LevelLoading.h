@@ -59,7 +59,6 @@ private:
 // Each does nothing until its module fills it.
 enum LevelLoadStep
 {
-    kLevelLoadPauseVideoTextures,    // before the old scene goes: video textures pause
     kLevelLoadClearTextMeshCache,    // after the load: the text-mesh cache is emptied
     kLevelLoadReleaseRenderTextures, // every temporary render texture is released
     kLevelLoadResetDeviceState,      // the graphics device reads its render state again

@@ -6,9 +6,6 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
-#include "Player/LevelLoading.h"
-#include "VideoTextures/BaseVideoTexture.h"
-#include "VideoTextures/WebCamTexture.h"
 #include "Audio/AudioKit.h"
 #include "Sound/AudioClip.h"
 #include "Sound/AudioCustomFilter.h"
@@ -46,9 +43,6 @@ public:
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->Update();
     }
-    void UpdateVideoTextures() override { BaseVideoTexture::UpdateVideoTextures(); }
-    void PauseVideoTextures() override { BaseVideoTexture::PauseVideoTextures(); }
-    void StopVideoTextures() override { BaseVideoTexture::StopVideoTextures(); }
     Object* CreateAudioClipFromDownload(WWW* download, bool threeD, bool stream, int type) override
     {
         if (download == nullptr)
@@ -117,18 +111,6 @@ void AudioUpdateStep()
         audio->Update();
 }
 
-void VideoTexturesStep()
-{
-    if (IAudio* audio = GetAudioInterface())
-        audio->UpdateVideoTextures();
-}
-
-void PauseVideoTexturesStep()
-{
-    if (IAudio* audio = GetAudioInterface())
-        audio->PauseVideoTextures();
-}
-
 } // namespace
 
 void AudioModuleInitialize()
@@ -138,16 +120,12 @@ void AudioModuleInitialize()
     SetAudioInterface(gAudioModule);
     SetPlayerLoopStep(kStepAudioFixedUpdate, &AudioFixedUpdateStep);
     SetPlayerLoopStep(kStepAudioUpdate, &AudioUpdateStep);
-    SetPlayerLoopStep(kStepVideoTextures, &VideoTexturesStep);
-    SetLevelLoadStep(kLevelLoadPauseVideoTextures, &PauseVideoTexturesStep);
 }
 
 void AudioModuleCleanup()
 {
     SetPlayerLoopStep(kStepAudioFixedUpdate, nullptr);
     SetPlayerLoopStep(kStepAudioUpdate, nullptr);
-    SetPlayerLoopStep(kStepVideoTextures, nullptr);
-    SetLevelLoadStep(kLevelLoadPauseVideoTextures, nullptr);
     SetAudioInterface(nullptr);
     if (gAudioModule)
         ORBEL_DELETE(gAudioModule, kMemAudio);
@@ -160,7 +138,6 @@ void RegisterAudioClasses()
     RegisterClass_AudioListener();
     RegisterClass_AudioSource();
     RegisterClass_AudioClip();
-    RegisterClass_WebCamTexture();
     RegisterClass_AudioBehaviour();
     RegisterClass_AudioFilter();
     RegisterClass_AudioReverbFilter();

@@ -4,6 +4,8 @@
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/ScreenManager.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/PlayerLoopSteps.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Transfer/Transfer.h"
 #include "Video/CameraCapture.h"
@@ -12,7 +14,33 @@
 #include <cstdio>
 #include <cstring>
 
-ORBEL_IMPLEMENT_CLASS(WebCamTexture)
+namespace
+{
+// The module's slot and player-loop step, filled when its class registers: video textures update
+// and pause whether or not the audio module is present.
+class VideoTexturesModule final : public IVideoTextures
+{
+public:
+    void PauseVideoTextures() override { BaseVideoTexture::PauseVideoTextures(); }
+};
+VideoTexturesModule gVideoTexturesModule;
+
+void UpdateVideoTexturesStep() { BaseVideoTexture::UpdateVideoTextures(); }
+
+void VideoTexturesInitialize()
+{
+    SetVideoTexturesInterface(&gVideoTexturesModule);
+    SetPlayerLoopStep(kStepVideoTextures, &UpdateVideoTexturesStep);
+}
+
+void VideoTexturesCleanup()
+{
+    SetPlayerLoopStep(kStepVideoTextures, nullptr);
+    SetVideoTexturesInterface(nullptr);
+}
+} // namespace
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(WebCamTexture, &VideoTexturesInitialize, nullptr, &VideoTexturesCleanup)
 
 std::vector<WebCamDeviceDescription> EnumerateWebCamDevices()
 {

@@ -10,10 +10,12 @@
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/ClassRegistry.h"
 
-void StartTextureClasses()
+void StartTextureClasses(void (*registerMore)())
 {
     InitObjectRuntime();
     RegisterTextureClasses();
+    if (registerMore)
+        registerMore();
     RunClassRegistrations();
     RunClassInitCallbacks();
 }

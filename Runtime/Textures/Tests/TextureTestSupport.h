@@ -311,7 +311,7 @@ public:
 // The object runtime with the texture classes registered and started as the player starts
 // them, and its end (every live object deleted, engine-wide texture settings back to their
 // defaults, the classes cleaned up).
-void StartTextureClasses();
+void StartTextureClasses(void (*registerMore)() = nullptr);
 void StopTextureClasses();
 
 // The texture classes registered and started as the player starts them, a recording device

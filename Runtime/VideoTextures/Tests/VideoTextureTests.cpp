@@ -8,6 +8,8 @@
 #include "Foundation/Memory/Allocation.h"
 #include "GfxDevice/ScreenManager.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/PlayerLoopSteps.h"
 #include "TestSupport/LogCapture.h"
 #include "Video/CameraCapture.h"
 
@@ -51,9 +53,7 @@ class VideoTextureTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartTextureClasses();
-        RegisterClass_WebCamTexture();
-        RunClassRegistrations();
+        StartTextureClasses(&RegisterClass_WebCamTexture);
         m_SavedCaps = gGraphicsCaps;
         gGraphicsCaps.npotSupport = 0;
         m_Device = ORBEL_NEW(VideoRecordingDevice, kMemGfxDevice)();
@@ -83,7 +83,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!capture->HasNewFrame())
             return false;
-        BaseVideoTexture::UpdateVideoTextures();
+        // The module's own player-loop step, which it fills when its class registers.
+        RunPlayerLoopStep(kStepVideoTextures);
         return true;
     }
 
@@ -93,6 +94,23 @@ private:
     GraphicsCaps m_SavedCaps;
 };
 } // namespace
+
+// The video textures' step and slot are the module's own: filled when the webcam class registers,
+// with no audio module in the process, and emptied at clean-up.
+TEST_F(VideoTextureTest, TheModuleFillsItsOwnStepAndSlot)
+{
+    EXPECT_NE(GetPlayerLoopStep(kStepVideoTextures), nullptr);
+    ASSERT_NE(GetVideoTexturesInterface(), nullptr);
+    WebCamTexture& texture = NewWebCam();
+    texture.Play();
+    ASSERT_TRUE(texture.IsPlaying());
+    GetVideoTexturesInterface()->PauseVideoTextures();
+    EXPECT_FALSE(texture.IsPlaying()) << "a level load pauses every playing texture";
+    TearDown();
+    EXPECT_EQ(GetPlayerLoopStep(kStepVideoTextures), nullptr);
+    EXPECT_EQ(GetVideoTexturesInterface(), nullptr);
+    SetUp();
+}
 
 // (video size, non-power-of-two support) -> texture, buffer, UV scale.
 TEST(VideoTextureLayout, SidesFollowTheGPUsNonPowerOfTwoSupport)
@@ -356,9 +374,7 @@ protected:
     void SetUp() override
     {
         m_Caps = gGraphicsCaps;
-        StartTextureClasses();
-        RegisterClass_WebCamTexture();
-        RunClassRegistrations();
+        StartTextureClasses(&RegisterClass_WebCamTexture);
         gGraphicsCaps.npotSupport = 0;
         gCameraNow = 0;
         SetCameraClock(&CameraTestClock, nullptr);
