@@ -128,26 +128,8 @@ public class BloomFlareClassicEffect : ImageEffectBase
         quarterB.DiscardContents();
 
         streakMaterial.SetVector(EffectProperties.SampleOffsets, new Vector4((float)(blurStep / (double)aspect * kTexel), 0, 0, 0));
-        streakMaterial.SetFloat(EffectProperties.StretchWidth, streakWidth);
-        Graphics.Blit(quarterC, quarterB, streakMaterial, 1);
-        quarterC.DiscardContents();
-        streakMaterial.SetFloat(EffectProperties.StretchWidth, (float)(2.0 * streakWidth));
-        Graphics.Blit(quarterB, quarterC, streakMaterial, 1);
-        quarterB.DiscardContents();
-        streakMaterial.SetFloat(EffectProperties.StretchWidth, (float)(4.0 * streakWidth));
-        Graphics.Blit(quarterC, quarterB, streakMaterial, 1);
-        quarterC.DiscardContents();
-
-        for (int i = 0; i < streakBlurPasses; ++i)
-        {
-            float width = (float)(2.0 * streakWidth / aspect * kTexel);
-            blurMaterial.SetVector(EffectProperties.SampleOffsets, new Vector4(width, 0, 0, 0));
-            Graphics.Blit(quarterB, quarterC, blurMaterial);
-            quarterB.DiscardContents();
-            blurMaterial.SetVector(EffectProperties.SampleOffsets, new Vector4(width, 0, 0, 0));
-            Graphics.Blit(quarterC, quarterB, blurMaterial);
-            quarterC.DiscardContents();
-        }
+        var blurOffsets = new Vector4((float)(2.0 * streakWidth / aspect * kTexel), 0, 0, 0);
+        GlowFormats.StretchAndBlurStreak(streakMaterial, streakWidth, blurMaterial, -1, blurOffsets, streakBlurPasses, quarterC, quarterB, true);
         if (flareMode == 1)
         {
             AddWithIntensity(1, quarterB, quarterA);

@@ -148,22 +148,9 @@ public class BloomFlareEffect : ImageEffectBase
         Graphics.Blit(quarterA, quarterC, blurMaterial, 3);
 
         blurMaterial.SetVector(EffectProperties.SampleOffsets, new Vector4((float)(cx * (double)w), (float)(sy * (double)w), 0, 0));
-        blurMaterial.SetFloat(EffectProperties.StretchWidth, streakWidth);
-        Graphics.Blit(quarterC, quarterA, blurMaterial, 1);
-        blurMaterial.SetFloat(EffectProperties.StretchWidth, (float)(2.0 * streakWidth));
-        Graphics.Blit(quarterA, quarterC, blurMaterial, 1);
-        blurMaterial.SetFloat(EffectProperties.StretchWidth, (float)(4.0 * streakWidth));
-        Graphics.Blit(quarterC, quarterA, blurMaterial, 1);
-
-        for (int i = 0; i < streakBlurPasses; ++i)
-        {
-            float w2 = (float)(2.0 * streakWidth / aspect * kTexel);
-            var offsets = new Vector4((float)(w2 * (double)cx), (float)(w2 * (double)sy), 0, 0);
-            blurMaterial.SetVector(EffectProperties.SampleOffsets, offsets);
-            Graphics.Blit(quarterA, quarterC, blurMaterial, 4);
-            blurMaterial.SetVector(EffectProperties.SampleOffsets, offsets);
-            Graphics.Blit(quarterC, quarterA, blurMaterial, 4);
-        }
+        float w2 = (float)(2.0 * streakWidth / aspect * kTexel);
+        var blurOffsets = new Vector4((float)(w2 * (double)cx), (float)(w2 * (double)sy), 0, 0);
+        GlowFormats.StretchAndBlurStreak(blurMaterial, streakWidth, blurMaterial, 4, blurOffsets, streakBlurPasses, quarterC, quarterA, false);
         if (flareMode == 1)
             AddWithIntensity(1, quarterA, quarterB);
         else
@@ -248,6 +235,36 @@ static class GlowFormats
         else
             active = hdrMode == 1;
         return active && effect.supportsHdrTextures;
+    }
+
+    // The streak: stretched three times along its direction, each pass twice as wide as the one
+    // before, then blurred, the two targets taking turns and the result left in `to`. The classic
+    // glow hints each source's contents away once used.
+    public static void StretchAndBlurStreak(Material stretch, float width, Material blur, int blurPass, Vector4 blurOffsets, int blurPasses,
+                                            RenderTexture from, RenderTexture to, bool discard)
+    {
+        RenderTexture a = from, b = to;
+        for (int k = 0; k < 3; ++k)
+        {
+            stretch.SetFloat(EffectProperties.StretchWidth, width * (1 << k));
+            Graphics.Blit(a, b, stretch, 1);
+            if (discard)
+                a.DiscardContents();
+            RenderTexture t = a;
+            a = b;
+            b = t;
+        }
+        for (int i = 0; i < blurPasses; ++i)
+        {
+            blur.SetVector(EffectProperties.SampleOffsets, blurOffsets);
+            Graphics.Blit(a, b, blur, blurPass);
+            if (discard)
+                a.DiscardContents();
+            blur.SetVector(EffectProperties.SampleOffsets, blurOffsets);
+            Graphics.Blit(b, a, blur, blurPass);
+            if (discard)
+                b.DiscardContents();
+        }
     }
 
     public static void SetGhostTints(Material flare, float intensity, Color tint0, Color tint1, Color tint2, Color tint3)
