@@ -1,4 +1,5 @@
 #include "Motivo/Memory/Allocator.h"
+#include "Motivo/Math/Kernels.h"
 #include "Motivo/Values/ValueArray.h"
 
 #include "MotivoTestMath.h"

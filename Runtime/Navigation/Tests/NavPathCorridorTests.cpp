@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(NavPathCorridor, Merges)
 {
     typedef int (*Merge)(NavPolyRef*, int, int, const NavPolyRef*, int);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 // Cells (0, 0), (1, 0) and (1, 1), one square polygon each, walkable radius 0.5 and climb 0.4.

@@ -83,8 +83,16 @@ TEST_F(TerrainColliderTest, RaysAgreeWithTheInterpolatedHeightOnBothTrianglesOfS
     const Vector3f origin{-3, 2, 7};
     TerrainCollider& collider = MakeTerrain(data, origin);
     ASSERT_NE(nullptr, collider.GetShape());
-    const Heightmap& heightmap = data.GetHeightmap();
-    // Points inside cells, above and below their diagonal from (x, z) to (x + 1, z + 1).
+    // The expected height from the cell's own two triangles, split along its diagonal from
+    // (x, z) to (x + 1, z + 1): the plane through the corner samples of the triangle the point is in.
+    auto sample = [&](int x, int z) { return heights[size_t(z * 33 + x)] * 50.0f; };
+    auto triangleHeight = [&](int x, int z, float tx, float tz) {
+        const float h00 = sample(x, z), h11 = sample(x + 1, z + 1);
+        if (tx >= tz)
+            return h00 + tx * (sample(x + 1, z) - h00) + tz * (h11 - sample(x + 1, z));
+        return h00 + tz * (sample(x, z + 1) - h00) + tx * (h11 - sample(x, z + 1));
+    };
+    // Points inside cells, above and below their diagonal.
     const struct
     {
         float cellX, cellZ, tx, tz;
@@ -96,7 +104,8 @@ TEST_F(TerrainColliderTest, RaysAgreeWithTheInterpolatedHeightOnBothTrianglesOfS
         const Vector3f world{origin.x + u * 64.0f, 100.0f, origin.z + v * 32.0f};
         RaycastHit hit;
         ASSERT_TRUE(RayDown(world, hit)) << p.cellX << ", " << p.tx;
-        EXPECT_NEAR(origin.y + heightmap.GetInterpolatedHeight(u, v), hit.point.y, 0.002f) << p.cellX << ", " << p.tx << ", " << p.tz;
+        const float expected = origin.y + triangleHeight(int(p.cellX), int(p.cellZ), p.tx, p.tz);
+        EXPECT_NEAR(expected, hit.point.y, 0.002f) << p.cellX << ", " << p.tx << ", " << p.tz;
         float height = 0.0f;
         ASSERT_TRUE(GetTerrainInterface()->GetInterpolatedHeight(&data, origin, world, height));
         EXPECT_NEAR(hit.point.y, height, 0.002f);

@@ -2,6 +2,7 @@
 
 #include "Terrain/TerrainData.h"
 
+#include "ObjectModel/ClassRegistry.h"
 #include "Scene/DestroyObject.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/TempFolder.h"
