@@ -14,6 +14,7 @@
 #include "StateHash.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
+#include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/TextAsset.h"
 #include "Foundation/Utilities/Word.h"
 #include "Player/LevelLoading.h"
@@ -602,27 +603,36 @@ void RecordLevelLoadStep()
 {
     s_StepsRun.push_back(N);
 }
+// The video textures' pause, recorded as step 100.
+class RecordingVideoTextures final : public IVideoTextures
+{
+public:
+    void PauseVideoTextures() override { s_StepsRun.push_back(100); }
+};
 } // namespace
 
 TEST_F(LevelLoadingTest, ASingleLoadRunsTheOtherModulesStepsInOrder)
 {
-    const LevelLoadStepFunction steps[] = {&RecordLevelLoadStep<0>, &RecordLevelLoadStep<1>, &RecordLevelLoadStep<2>, &RecordLevelLoadStep<3>,
-                                           &RecordLevelLoadStep<4>, &RecordLevelLoadStep<5>, &RecordLevelLoadStep<6>};
+    const LevelLoadStepFunction steps[] = {&RecordLevelLoadStep<0>, &RecordLevelLoadStep<1>, &RecordLevelLoadStep<2>,
+                                           &RecordLevelLoadStep<3>, &RecordLevelLoadStep<4>, &RecordLevelLoadStep<5>};
     static_assert(sizeof(steps) / sizeof(steps[0]) == kLevelLoadStepCount, "one recorder per step");
     for (int step = 0; step < kLevelLoadStepCount; ++step)
         SetLevelLoadStep(LevelLoadStep(step), steps[step]);
+    RecordingVideoTextures video;
+    SetVideoTexturesInterface(&video);
     s_StepsRun.clear();
     // The videos pause while the old scene is still there; the rest follow the unused-asset
     // collection in their fixed order.
     s_OnLevelWasLoaded = [](Object&) { s_StepsRun.push_back(-1); };
     ASSERT_TRUE(LoadLevelAndWait("", 1, false));
-    EXPECT_EQ(std::vector<int>({0, 1, 2, 3, 4, 5, 6, -1, -1, -1}), s_StepsRun);
+    EXPECT_EQ(std::vector<int>({100, 0, 1, 2, 3, 4, 5, -1, -1, -1}), s_StepsRun);
     EXPECT_EQ(1, s_Collections);
     s_StepsRun.clear();
     ASSERT_TRUE(LoadLevelAndWait("", 2, true));
     EXPECT_TRUE(s_StepsRun.empty()) << "an additive load runs none of them";
     for (int step = 0; step < kLevelLoadStepCount; ++step)
         SetLevelLoadStep(LevelLoadStep(step), nullptr);
+    SetVideoTexturesInterface(nullptr);
 }
 
 TEST_F(LevelLoadingTest, AnAssetLoadedDuringTheWalkIsReportedAndSurvivesTheCollection)

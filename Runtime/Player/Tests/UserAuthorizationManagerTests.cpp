@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlayerTestData.h"
+#include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/Object.h"
 #include "Player/AsyncOperation.h"
 #include "Player/UserAuthorizationManager.h"
