@@ -25,6 +25,7 @@
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/LevelFile.h"
 #include "Animation/Motion.h"
+#include "Scene/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,8 @@
 #include "Text/Font.h"
 #include "Text/TextMeshGenerator.h"
 #include "Textures/Texture2D.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Scene/GameObjectUtility.h"
 
 #include <functional>
 #include <memory>

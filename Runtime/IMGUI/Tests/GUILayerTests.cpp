@@ -8,6 +8,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/GameObjectUtility.h"
+#include "Text/Font.h"
 
 #include <cmath>
 #include <limits>

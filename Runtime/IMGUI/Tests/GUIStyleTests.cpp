@@ -12,6 +12,7 @@
 #include "Text/Font.h"
 #include "Text/TextMeshGenerator.h"
 #include "Textures/Texture2D.h"
+#include "Images/TextureFormat.h"
 
 #include <cstring>
 

@@ -14,6 +14,7 @@
 #include "Text/Font.h"
 #include "Text/TextMeshGenerator.h"
 #include "Textures/Texture2D.h"
+#include "Scene/DestroyObject.h"
 
 #include <algorithm>
 

@@ -18,6 +18,7 @@
 #include "Shaders/Shader.h"
 #include "TestSupport/TempFolder.h"
 #include "Textures/Texture2D.h"
+#include "ObjectModel/ClassRegistry.h"
 
 #include <limits>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "Scene/Transform.h"
 #include "Textures/Texture2D.h"
 #include "Transfer/TypeTree/TypeTree.h"
+#include "Scene/DestroyObject.h"
 
 #include <limits>
 

@@ -14,6 +14,7 @@
 #include "Scene/Behaviour.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
+#include "Networking/NetworkManager.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "Scene/MessageHandler.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
+#include "ObjectModel/ClassRegistry.h"
 
 namespace
 {

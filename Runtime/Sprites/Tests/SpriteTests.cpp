@@ -9,6 +9,7 @@
 #include "Shaders/MaterialPropertyBlock.h"
 #include "Textures/Texture2D.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Scene/Transform.h"
 
 #include <cmath>
 #include <string>

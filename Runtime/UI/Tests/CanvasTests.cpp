@@ -12,6 +12,7 @@
 #include "TestSupport/LevelFile.h"
 #include "TestSupport/TempFolder.h"
 #include "Scene/Transform.h"
+#include "Shaders/Material.h"
 
 #include <cmath>
 #include <cstring>

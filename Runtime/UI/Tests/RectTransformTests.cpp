@@ -12,6 +12,7 @@
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
 #include "Textures/Texture2D.h"
+#include "ObjectModel/ClassRegistry.h"
 
 namespace
 {

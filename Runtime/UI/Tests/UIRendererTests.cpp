@@ -9,6 +9,8 @@
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Shaders/Material.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Textures/Texture2D.h"
 
 #include <cmath>
 #include <limits>
