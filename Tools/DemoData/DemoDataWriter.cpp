@@ -4093,6 +4093,14 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         add({.name = "Ambience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
              .scriptFields = {DemoScriptField::AudioSourceOf(musicPlayer), DemoScriptField::AudioSourceOf(ambience)}});
         const int menu = add({"MainMenu", -1, {0.0f, -300.0f, 0.0f}, "MainMenuController"});
+        // The menu's scene variant from the unlock flags: its prop and lightmap. The menu is the
+        // only scene it lights; each level brings its own lightmap settings when it loads.
+        // Its stored fields: the variant (1) and its four positions (x, y, z each), which it sets
+        // itself as it starts.
+        std::vector<DemoScriptField> variantFields(13, DemoScriptField(0.0f));
+        variantFields[0] = DemoScriptField::Int(1);
+        add({.name = "SceneVariants", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LightmapSwitcher",
+             .scriptFields = std::move(variantFields)});
         // The stepper's choices go to the rider's dress (no rider in the menu to wear it yet).
         std::vector<DemoScriptField> dress = {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::Int(6)};
         dress.resize(dress.size() + 6, DemoScriptField::None());

@@ -172,6 +172,44 @@ namespace GameScripts.Tests
             AssertRiding("restored again");
         }
 
+        // The rider pedalled off for a second, moving along the ride when it crashes.
+        void StartRiding()
+        {
+            StartLevel();
+            Assert.AreEqual("", NativeInput.Play("frame 2 key down space\n"));
+            Frames(60);
+            Assert.IsFalse(body.isKinematic, "riding");
+            Assert.Greater(body.velocity.x, 1f, "moving along the ride");
+        }
+
+        [Test]
+        public void ThePushOffSendsTheBikeBackAndTheRiderOn()
+        {
+            // The same moving crash twice, the second with the push-off: one step later the bike
+            // (40 after the crash) has lost 2000 / 40 / 60 along the ride; the rider's body (2),
+            // free among the ragdoll's parts that it knocks into, has gained speed along it.
+            Vector3[] bike = new Vector3[2];
+            Vector3[] hips = new Vector3[2];
+            for (int row = 0; row < 2; ++row)
+            {
+                if (row > 0)
+                    StartAgain();
+                StartRiding();
+                physics.Crash();
+                if (row == 1)
+                {
+                    rig.PushOff();
+                    Assert.AreEqual(2f, rig.riderBody.rigidbody.mass, "the rider's body's mass");
+                    Assert.AreEqual(0.01f, rig.riderBody.rigidbody.angularDrag, 1e-6f);
+                }
+                Frames(1);
+                bike[row] = rig.pushBody.rigidbody.velocity;
+                hips[row] = rig.riderBody.rigidbody.velocity;
+            }
+            Assert.AreEqual(-2000f / 40f / 60f, bike[1].x - bike[0].x, 0.05f, "the bike pushed back");
+            Assert.Greater(hips[1].x - hips[0].x, 0.5f, "the rider pushed on");
+        }
+
         [Test]
         public void TheCrashModeChoosesTheWheelsMaterial()
         {

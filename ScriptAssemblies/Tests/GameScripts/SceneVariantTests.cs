@@ -113,6 +113,28 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheMainMenuPlacesItsVariantAndTheNextLevelKeepsItsOwnLightmaps()
+        {
+            // Flag D unlocked: the menu places variant 2 and lights the scene with its lightmap.
+            PlayerPrefs.DeleteAll();
+            PlayerPrefs.SetInt(LightmapSwitcher.FlagKeys[3], 1);
+            LoadLevel("MainMenu");
+            Frames(2);
+            GameObject placed = GameObject.Find("LevelVariant2(Clone)");
+            Assert.IsNotNull(placed, "the menu's variant");
+            Assert.AreEqual(new Vector3(-204.4615f, 34.85f, -23.36678f), placed.transform.position);
+            Assert.IsNull(GameObject.Find("LevelVariant1(Clone)"), "one variant only");
+            LightmapData[] lightmaps = LightmapSettings.lightmaps;
+            Assert.AreEqual(1, lightmaps.Length);
+            Assert.AreEqual("LevelVariantLightmap2", lightmaps[0].lightmap.name);
+            // A level loaded after it has its own lightmap settings (none), not the menu's variant.
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            Assert.IsNull(GameObject.Find("LevelVariant2(Clone)"), "the menu's prop went with it");
+            Assert.AreEqual(0, LightmapSettings.lightmaps.Length, "the level's own lightmaps");
+        }
+
+        [Test]
         public void TheObjectTakesTheScaleOfItsDeviceGeneration()
         {
             // Each row: the generation, the scale it gives (0: the authored 2 stays).
