@@ -147,5 +147,38 @@ namespace WidgetToolkit.Tests
             NativePlayer.Step(5);
             CollectionAssert.IsEmpty(click.heard);
         }
+
+        [Test]
+        public void TheKeyThatSubmittedATextFieldDoesNotSelectItOnRelease()
+        {
+            // A Select shortcut on Return, on a text field: Return submits the field (the event
+            // system's current key is Return as the field submits). Each row: the key current at
+            // the submission (0: no submission), whether the release selects the field.
+            GameObject field = MakeInPanel("Field");
+            UITextInput input = field.AddComponent<UITextInput>();
+            UIKeyShortcut shortcut = field.AddComponent<UIKeyShortcut>();
+            shortcut.keyCode = KeyCode.Return;
+            shortcut.action = UIKeyShortcut.Action.Select;
+            NativePlayer.Step(1);
+            Assert.IsTrue(shortcut.isInput);
+            int[,] cases = { { (int)KeyCode.Return, 0 }, { 0, 1 }, { (int)KeyCode.Tab, 1 } };
+            for (int row = 0; row < cases.GetLength(0); ++row)
+            {
+                UICamera.focusTarget = null;
+                UICamera.pendingFocusTarget = null;
+                Assert.AreEqual("", NativeInput.Play("frame 0 key down return\nframe 2 key up return\n"));
+                NativePlayer.Step(1);
+                if (cases[row, 0] != 0)
+                {
+                    UICamera.activeKey = cases[row, 0];
+                    input.Submit();
+                    UICamera.activeKey = 0;
+                }
+                NativePlayer.Step(4);
+                bool selected = (UICamera.focusTarget ?? UICamera.pendingFocusTarget) == field;
+                Assert.AreEqual(cases[row, 1] == 1, selected, "row " + row);
+                Assert.IsFalse(shortcut.ignoreNextRelease, "row " + row + ": only the one release is ignored");
+            }
+        }
     }
 }
