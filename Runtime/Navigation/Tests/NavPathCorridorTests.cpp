@@ -159,3 +159,63 @@ TEST(NavPathCorridor, OffMeshConnectionMoves)
     EXPECT_EQ(corridor.GetFirstPoly(), base | 1);
     EXPECT_FLOAT_EQ(corridor.GetPos()[0], 8.0f);
 }
+
+namespace
+{
+// A 2 x 2 grid: A (x 0..3, z 0..3), B (x 3..6, z 0..3), C (x 3..6, z 3..6), D (x 0..3, z 3..6).
+struct GridMesh
+{
+    dtNavMesh mesh;
+    NavPolyRef base = 0;
+    QueryPtr q;
+    GridMesh()
+    {
+        NavMeshWriter writer(TestParams());
+        NavWriterTile tile;
+        tile.polygons = {Rect(0, 0, 3, 3), Rect(3, 0, 6, 3), Rect(3, 3, 6, 6), Rect(0, 3, 3, 6)};
+        EXPECT_EQ(mesh.Init(TestParams(), 2), NavSuccess);
+        EXPECT_EQ(AddTileBytes(mesh, writer.WriteTile(tile), 0, &base), NavSuccess);
+        q.reset(dtNavMeshQuery::Create(&mesh, 64));
+    }
+};
+
+std::vector<NavPolyRef> PathOf(const NavPathCorridor& corridor)
+{
+    return std::vector<NavPolyRef>(corridor.GetPath(), corridor.GetPath() + corridor.GetPathCount());
+}
+} // namespace
+
+// The corridor from A to C goes round by B; from (1, 2) in A the straight way to C crosses D.
+TEST(NavPathCorridor, ShortcutsByVisibilityAndTopology)
+{
+    GridMesh m;
+    const NavPolyRef A = m.base | 0, B = m.base | 1, C = m.base | 2, D = m.base | 3;
+    dtQueryFilter all;
+    const float start[3] = {1, 0, 2}, target[3] = {5, 0, 5};
+    const NavPolyRef detour[] = {A, B, C};
+    NavPathCorridor corridor;
+    ASSERT_EQ(corridor.Init(&m.mesh, 8), 1);
+    const auto setUp = [&](int n) {
+        corridor.Reset(A, start);
+        corridor.SetCorridor(target, m.q.get(), detour, n, false);
+    };
+
+    // Visibility: a point in sight takes the polygons the ray crossed; one past the mesh's edge
+    // (the ray stops short of it) changes nothing.
+    setUp(3);
+    const float past[3] = {5, 0, 8};
+    corridor.OptimizePathVisibility(past, m.q.get(), &all);
+    EXPECT_EQ(PathOf(corridor), (std::vector<NavPolyRef>{A, B, C})) << "out of sight";
+    corridor.OptimizePathVisibility(target, m.q.get(), &all);
+    EXPECT_EQ(PathOf(corridor), (std::vector<NavPolyRef>{A, D, C})) << "in sight";
+
+    // Topology: a short search from the first to the last polygon finds the cheaper way by D
+    // (portal midpoints 1.1 + 2.1 + 2.1 against 2.1 + 2.1 + 2.1 by B).
+    setUp(3);
+    EXPECT_TRUE(corridor.OptimizePathTopology(m.q.get(), &all));
+    EXPECT_EQ(PathOf(corridor), (std::vector<NavPolyRef>{A, D, C}));
+    // Fewer than three polygons: nothing to shorten.
+    setUp(2);
+    EXPECT_FALSE(corridor.OptimizePathTopology(m.q.get(), &all));
+    EXPECT_EQ(PathOf(corridor), (std::vector<NavPolyRef>{A, B}));
+}
