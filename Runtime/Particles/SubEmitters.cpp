@@ -254,11 +254,18 @@ void ParticleSystem::EmitFromCommand(const SubEmitterEmitCommand& command, bool 
         emission.fraction = command.fraction;
         StartParticles(matrix, first, time, command.stepLength, uint32_t(std::max(command.rateCount, 0)), 0, emission,
                        emitterVelocity);
-        // Catch up on the steps the parent took since it recorded the command.
+        // Catch up on the steps the parent took since it recorded the command. Their collisions
+        // count: a child that did not update this frame has its planes prepared for them.
         const float step = SubEmitterFixedStep();
+        const bool preparePlanes = step > 0.0001f && step <= command.age && m_CollisionModule.enabled &&
+                                   m_State.collisionPlanes.empty();
+        if (preparePlanes)
+            m_CollisionModule.PreparePlanes(m_ReadOnlyState, m_State);
         if (step > 0.0001f)
             for (float age = command.age; step <= age && first < m_Particles.GetParticleCount(); age -= step)
                 UpdateParticles(first, step);
+        if (preparePlanes)
+            CollisionModule::FreePlanes(m_State);
     }
     if (intoStaging)
         std::swap(m_Particles, m_ParticlesStaging);

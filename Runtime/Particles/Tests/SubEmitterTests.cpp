@@ -176,6 +176,32 @@ TEST_F(SubEmitterTest, WaitingOrderCatchesUpInFixedSteps)
     }
 }
 
+TEST_F(SubEmitterTest, CatchUpStepsCollideWithTheChildsPlanes)
+{
+    // The child's plane faces along its particles' way (a quarter turn about x) and holds every
+    // particle within its radius; each hit costs a tenth of the particle's lifetime of 100. The
+    // parent's particle dies 0.05 s before the end of its frame: in the sync that plays the order
+    // back, the child's new particle catches up on two fixed steps of 0.02 s: the first hits the
+    // plane, whose bounce sends it back the way it came, away from the plane, for the second.
+    m_Time->SetFixedDeltaTime(0.02f);
+    ParticleSystem& child = MakeChild("Spark");
+    SetBurst(child, 1);
+    CollisionModule& collision = child.GetCollisionModule();
+    collision.enabled = true;
+    collision.particleRadius = 1000.0f;
+    collision.energyLossOnCollision = 0.1f;
+    const char* components[] = {"Transform", nullptr};
+    Transform& plane = *CreateGameObject("Plane", components).GetComponent<Transform>();
+    plane.SetRotation(Quaternionf{std::sqrt(0.5f), 0.0f, 0.0f, std::sqrt(0.5f)});
+    collision.planes[0] = PPtr<Transform>(&plane);
+    ParticleSystem& parent = MakeParent(0.15f, &child);
+    parent.Emit(1);
+    Frames(2);
+    ASSERT_EQ(0, parent.GetParticleCount());
+    ASSERT_EQ(1, child.GetParticleCount());
+    EXPECT_NEAR(100.0f - 0.04f - 10.0f, child.GetParticlesStorage().lifetime[0], 1e-3f);
+}
+
 TEST_F(SubEmitterTest, FullOrderBufferDropsAndCountsTheRest)
 {
     // 2,000 deaths in one frame against a buffer of at most 1,024 orders.
