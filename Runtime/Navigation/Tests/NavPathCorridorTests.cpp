@@ -43,17 +43,18 @@ TEST(NavPathCorridor, Merges)
 
 namespace
 {
-// A | B | C along x (z 0..4), E over B (z 4..10).
+// One tile of the given polygons; by default A | B | C along x (z 0..4), E over B (z 4..10).
 struct CorridorMesh
 {
     dtNavMesh mesh;
     NavPolyRef base = 0;
     QueryPtr q;
-    CorridorMesh()
+    explicit CorridorMesh(std::vector<NavWriterPolygon> polygons = {Rect(0, 0, 3, 4), Rect(3, 0, 6, 4), Rect(6, 0, 10, 4),
+                                                                     Rect(3, 4, 6, 10)})
     {
         NavMeshWriter writer(TestParams());
         NavWriterTile tile;
-        tile.polygons = {Rect(0, 0, 3, 4), Rect(3, 0, 6, 4), Rect(6, 0, 10, 4), Rect(3, 4, 6, 10)};
+        tile.polygons = std::move(polygons);
         EXPECT_EQ(mesh.Init(TestParams(), 2), NavSuccess);
         EXPECT_EQ(AddTileBytes(mesh, writer.WriteTile(tile), 0, &base), NavSuccess);
         q.reset(dtNavMeshQuery::Create(&mesh, 64));
@@ -162,23 +163,6 @@ TEST(NavPathCorridor, OffMeshConnectionMoves)
 
 namespace
 {
-// A 2 x 2 grid: A (x 0..3, z 0..3), B (x 3..6, z 0..3), C (x 3..6, z 3..6), D (x 0..3, z 3..6).
-struct GridMesh
-{
-    dtNavMesh mesh;
-    NavPolyRef base = 0;
-    QueryPtr q;
-    GridMesh()
-    {
-        NavMeshWriter writer(TestParams());
-        NavWriterTile tile;
-        tile.polygons = {Rect(0, 0, 3, 3), Rect(3, 0, 6, 3), Rect(3, 3, 6, 6), Rect(0, 3, 3, 6)};
-        EXPECT_EQ(mesh.Init(TestParams(), 2), NavSuccess);
-        EXPECT_EQ(AddTileBytes(mesh, writer.WriteTile(tile), 0, &base), NavSuccess);
-        q.reset(dtNavMeshQuery::Create(&mesh, 64));
-    }
-};
-
 std::vector<NavPolyRef> PathOf(const NavPathCorridor& corridor)
 {
     return std::vector<NavPolyRef>(corridor.GetPath(), corridor.GetPath() + corridor.GetPathCount());
@@ -188,7 +172,8 @@ std::vector<NavPolyRef> PathOf(const NavPathCorridor& corridor)
 // The corridor from A to C goes round by B; from (1, 2) in A the straight way to C crosses D.
 TEST(NavPathCorridor, ShortcutsByVisibilityAndTopology)
 {
-    GridMesh m;
+    // A 2 x 2 grid: A (x 0..3, z 0..3), B (x 3..6, z 0..3), C (x 3..6, z 3..6), D (x 0..3, z 3..6).
+    CorridorMesh m({Rect(0, 0, 3, 3), Rect(3, 0, 6, 3), Rect(3, 3, 6, 6), Rect(0, 3, 3, 6)});
     const NavPolyRef A = m.base | 0, B = m.base | 1, C = m.base | 2, D = m.base | 3;
     dtQueryFilter all;
     const float start[3] = {1, 0, 2}, target[3] = {5, 0, 5};
