@@ -1,5 +1,7 @@
 #include "Animation/LegacyCurveBinding.h"
 
+#include "AnimationBinding/AnimationBinding.h"
+
 #include "GfxDevice/FastPropertyName.h"
 #include "Meshes/Mesh.h"
 #include "Renderers/Renderer.h"
@@ -301,6 +303,19 @@ bool LegacyCurveBinder::BindTarget(int classID, Object& object, const char* attr
         kindWord = kBindGameObjectActive;
         return true;
     }
+    // A custom binding registered for the class that takes the attribute (a behaviour's enabled
+    // flag) sets the value through its own operations.
+    const AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
+    for (const AnimationBindingRegistry::Registration& registration : registry.GetRegistrations())
+    {
+        IAnimationBinding* custom = registration.classID == classID ? registry.GetCustomBinding(registration.customType) : nullptr;
+        GenericBinding generic;
+        if (custom && custom->MakeGenericBinding(attribute, false, generic))
+        {
+            kindWord = uint32_t(registration.customType) << 4 | kBindCustom;
+            return true;
+        }
+    }
     if (classID == SkinnedMeshRenderer::kClassID && std::strncmp(attribute, "blendShape.", 11) == 0)
     {
         Mesh* mesh = static_cast<SkinnedMeshRenderer&>(object).GetMesh();
@@ -521,6 +536,17 @@ bool SetBoundFloatValue(const BoundCurveTarget& target, float value)
             static_cast<SkinnedMeshRenderer*>(target.targetObject)->SetBlendShapeWeight(int(target.kindWord >> 4), value);
             return true;
         case kBindGameObjectActive: static_cast<GameObject*>(target.targetObject)->SetActive(on); return true;
+        case kBindCustom:
+        {
+            IAnimationBinding* custom = GetAnimationBindingRegistry().GetCustomBinding(int(target.kindWord >> 4));
+            if (!custom)
+                return false;
+            BoundGenericValue bound;
+            bound.binding = custom;
+            bound.targetObject = target.targetObject;
+            custom->SetFloat(bound, value);
+            return true;
+        }
         case kBindMaterialFloat:
         case kBindMaterialColorOrVector:
         case kBindMaterialScaleOffset:

@@ -72,6 +72,7 @@ enum CurveTargetKind
     kBindMaterialFloat = 11,      // bits 4-27: property ID
     kBindMaterialColorOrVector = 12, // and bits 28-31: the component
     kBindMaterialScaleOffset = 13,   // components: scale x, scale y, offset x, offset y
+    kBindCustom = 14,             // bits 4-31: the custom binding type of the registry
 };
 
 struct BoundCurveTarget

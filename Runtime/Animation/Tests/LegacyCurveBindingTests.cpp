@@ -1,6 +1,7 @@
 #include "AnimationTestSupport.h"
 
 #include "Animation/LegacyCurveBinding.h"
+#include "AnimationBinding/MonoBehaviourPropertyBinding.h"
 
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
@@ -113,6 +114,11 @@ TEST_F(LegacyCurveBindingTest, BindsEachKindOfTargetOnARig)
         const void* address;
         const Object* object;
     };
+    // The behaviours' enabled-flag binding, registered as the runtime's start registers it.
+    AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
+    const bool registered = registry.GetCustomBinding(24) != nullptr;
+    if (!registered)
+        RegisterMonoBehaviourPropertyBinding(registry);
     const Case cases[] = {
         {"", 4, "m_LocalRotation", nullptr, kBindTransformRotation, nullptr, &root},
         {"Body/Body Front Bone", 4, "m_LocalPosition", nullptr, kBindTransformPosition, nullptr, &bone},
@@ -128,6 +134,8 @@ TEST_F(LegacyCurveBindingTest, BindsEachKindOfTargetOnARig)
         {"Wheel", 1, "m_IsActive", nullptr, kBindGameObjectActive, nullptr, nullptr},
         {"", 114, "speed", &scriptAsset, kBindFloat, &instance[1], &script},
         {"", 114, "outside", &scriptAsset, 0, nullptr, nullptr},                    // storage outside the instance
+        {"", 114, "m_Enabled", &scriptAsset, kBindCustom, nullptr, &script},        // the behaviours' own binding
+        {"", 114, "m_enabled", &scriptAsset, 0, nullptr, nullptr},                  // spelled exactly or not at all
         {"", 114, "speed", &fields, 0, nullptr, nullptr},                           // another script
         {"Body/../Wheel", 4, "m_LocalRotation", nullptr, 0, nullptr, nullptr},
         {"/Rider/Wheel", 4, "m_LocalRotation", nullptr, 0, nullptr, nullptr},
@@ -154,6 +162,23 @@ TEST_F(LegacyCurveBindingTest, BindsEachKindOfTargetOnARig)
             EXPECT_EQ(target.targetInstanceID, c.object->GetInstanceID());
         }
     }
+    // A script's enabled flag goes through the registry's binding of type 24: set by any value
+    // further than 0.001 from 0.
+    BoundCurveTarget enabled;
+    ASSERT_TRUE(GetLegacyCurveBinder().BindCurve(Key("", 114, "m_Enabled", &scriptAsset), enabled, root));
+    EXPECT_EQ(enabled.kindWord >> 4, 24u);
+    const struct
+    {
+        float value;
+        bool enabled;
+    } values[] = {{0.0005f, false}, {-0.5f, true}, {0.001f, false}, {1.0f, true}};
+    for (const auto& v : values)
+    {
+        EXPECT_TRUE(SetBoundFloatValue(enabled, v.value));
+        EXPECT_EQ(script.GetEnabled(), v.enabled) << v.value;
+    }
+    if (!registered)
+        UnregisterMonoBehaviourPropertyBinding(registry);
     // The transform kinds point at the transform's own stored values.
     BoundCurveTarget position;
     ASSERT_TRUE(GetLegacyCurveBinder().BindCurve(Key("Body/Body Front Bone", 4, "m_LocalPosition"), position, root));
