@@ -119,6 +119,17 @@ void FinishLevelLoad(const std::string& levelPath, PostLoadAwakeQueue& queue)
 }
 
 LevelReplaceHook gLevelReplaceHook = nullptr;
+LevelLoadedHook gLevelLoadedHook = nullptr;
+
+// A level of the build settings by its name there, a streamed level ("BuildPlayer-<name>") by its own.
+std::string LevelNameOf(int levelIndex, const std::string& levelPath)
+{
+    const char kStreamedPrefix[] = "BuildPlayer-";
+    if (levelIndex < 0 && levelPath.rfind(kStreamedPrefix, 0) == 0)
+        return levelPath.substr(sizeof(kStreamedPrefix) - 1);
+    BuildSettings* settings = GetBuildSettingsPtr();
+    return settings != nullptr ? settings->GetLevelName(levelIndex) : std::string();
+}
 
 void LoadLevelReplacingScene(int levelIndex, const std::string& levelPath, PostLoadAwakeQueue& queue)
 {
@@ -271,8 +282,16 @@ void PreloadLevelOperation::IntegrateMainThread()
 {
     switch (m_LoadMode)
     {
-    case kLoadLevelSingle: LoadLevelReplacingScene(m_LevelIndex, m_LevelPath, m_AwakeQueue); break;
-    case kLoadLevelAdditive: LoadLevelAdditive(m_LevelPath, m_AwakeQueue); break;
+    case kLoadLevelSingle:
+        LoadLevelReplacingScene(m_LevelIndex, m_LevelPath, m_AwakeQueue);
+        if (gLevelLoadedHook)
+            gLevelLoadedHook(GetLoadedLevelName(), false);
+        break;
+    case kLoadLevelAdditive:
+        LoadLevelAdditive(m_LevelPath, m_AwakeQueue);
+        if (gLevelLoadedHook)
+            gLevelLoadedHook(LevelNameOf(m_LevelIndex, m_LevelPath), true);
+        break;
     case kLoadFirstLevel: LoadFirstLevel(m_AwakeQueue); break;
     default: break;
     }
@@ -459,4 +478,9 @@ void SetLevelLoadStep(LevelLoadStep step, LevelLoadStepFunction function)
 void SetLevelReplaceHook(LevelReplaceHook hook)
 {
     gLevelReplaceHook = hook;
+}
+
+void SetLevelLoadedHook(LevelLoadedHook hook)
+{
+    gLevelLoadedHook = hook;
 }

@@ -76,6 +76,11 @@ void SetLevelLoadStep(LevelLoadStep step, LevelLoadStepFunction function);
 // keyboard goes away); null: none.
 typedef void (*LevelReplaceHook)();
 void SetLevelReplaceHook(LevelReplaceHook hook);
+// The app shell's step after each level load that replaced or extended the scene, once its
+// objects are awake: the level's name in the build settings (a streamed level's own name) and
+// whether it was added; null: none. The first level at start-up is not one of them.
+typedef void (*LevelLoadedHook)(const std::string& levelName, bool additive);
+void SetLevelLoadedHook(LevelLoadedHook hook);
 
 // Resolves a level by name (index -1) or by index and queues its load; additive adds to the
 // scene. Null, with the error logged, when the level can't be loaded. mustCompleteNextFrame

@@ -93,6 +93,21 @@ PreloadManager::~PreloadManager()
     ORBEL_DELETE(m_IntegrationDone, kMemThread);
 }
 
+void PreloadManager::SetSettledLoading(bool settled)
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    m_Settled = settled;
+    m_WakeUp->Signal();
+}
+
+void PreloadManager::AdmitOperations(bool admit)
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    m_Admitting = admit;
+    if (admit)
+        m_WakeUp->Signal();
+}
+
 void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
 {
     Mutex::AutoLock lock(m_QueueMutex);
@@ -125,7 +140,7 @@ void PreloadManager::ThreadLoop()
     while (!m_QuitRequested.load(std::memory_order_acquire))
     {
         m_QueueMutex.Lock();
-        if (m_Queue.empty())
+        if (m_Queue.empty() || !MayTakeOperation())
         {
             // A fresh semaphore drops surplus signals. Stop and AddToQueue signal under the same
             // mutex, so no signal reaches the semaphore while it is being replaced.
@@ -140,6 +155,8 @@ void PreloadManager::ThreadLoop()
         m_Current = operation;
         m_QueueMutex.Unlock();
 
+        if (OperationStartHook hook = m_OperationStartHook.load())
+            hook();
         m_LoadingMutex.Lock();
         operation->Perform();
         if (operation->HasIntegrateMainThread())
@@ -249,6 +266,7 @@ void PreloadManager::UpdateFromPlayerLoop()
 
 void PreloadManager::SettleLoading()
 {
+    AdmitOperations(true);
     for (;;)
     {
         ForgetLoadingWorkPosts();
@@ -256,7 +274,10 @@ void PreloadManager::SettleLoading()
         // An operation held back by its activation flag waits for a later step, as it would
         // without settling; a stopping manager starts nothing more.
         if (m_Stopping || !IsLoadingOrQueued() || IsAwaitingHeldBack())
+        {
+            AdmitOperations(false);
             return;
+        }
         PersistentManager* persistent = GetPersistentManagerPtr();
         if (persistent == nullptr || !persistent->HasThreadLoadedObjects())
             WaitForLoadingWork(0.020);
@@ -265,6 +286,8 @@ void PreloadManager::SettleLoading()
 
 void PreloadManager::WaitForAllOperations()
 {
+    // The thread may take every operation while the main thread waits for them all.
+    AdmitOperations(true);
     while (IsLoadingOrQueued())
     {
         ForgetLoadingWorkPosts();
@@ -275,6 +298,7 @@ void PreloadManager::WaitForAllOperations()
         if (persistent == nullptr || !persistent->HasThreadLoadedObjects())
             WaitForLoadingWork(0.020);
     }
+    AdmitOperations(false);
 }
 
 bool PreloadManager::IsLoadingOrQueued()

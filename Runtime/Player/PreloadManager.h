@@ -24,10 +24,12 @@ public:
     // The player loop's step: waits for everything when an operation must complete now.
     void UpdateFromPlayerLoop();
     // Settled loading: each player-loop step also waits until the loading thread has done all it
-    // can (nothing queued, or an operation waiting for its activation), so a background load
-    // takes the same frames on every run, however fast the thread reads: runs on a stepped clock
-    // repeat frame for frame.
-    void SetSettledLoading(bool settled) { m_Settled = settled; }
+    // can (nothing queued, or an operation waiting for its activation), and the thread starts an
+    // operation only while the main thread waits for it there, never beside the rest of a step
+    // (whose scripts would then make objects in an order that depends on the thread's pace). A
+    // background load thus takes the same frames on every run, however fast the thread reads:
+    // runs on a stepped clock repeat frame for frame.
+    void SetSettledLoading(bool settled);
     void UpdatePreloading(bool final);
     void WaitForAllOperations();
     bool IsLoadingOrQueued();
@@ -46,6 +48,10 @@ public:
     typedef void (*SleepFunction)(double seconds);
     void SetSleepFunction(SleepFunction sleep) { m_Sleep = sleep; }
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
+    // Called on the loading thread before each operation's loading half (null: none); tests slow
+    // the thread with it, as a busy machine would.
+    typedef void (*OperationStartHook)();
+    void SetOperationStartHook(OperationStartHook hook) { m_OperationStartHook = hook; }
 
 private:
     static int ThreadEntry(void* self);
@@ -58,6 +64,10 @@ private:
     void WaitForLoadingWork(double seconds);
     // The settled step: integrates and waits until the thread is idle or held back.
     void SettleLoading();
+    // Settled, the thread takes operations only while the main thread admits them (it waits for
+    // the thread then); otherwise always.
+    void AdmitOperations(bool admit);
+    bool MayTakeOperation() const { return !m_Settled || m_Admitting; } // m_QueueMutex held
 
     Thread m_Thread;
     Semaphore* m_IntegrationDone;
@@ -70,8 +80,10 @@ private:
     std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
     std::atomic<bool> m_QuitRequested{false};
     bool m_Stopping = false; // main thread: no new start while Stop runs
-    bool m_Settled = false;
+    bool m_Settled = false;   // guarded by m_QueueMutex
+    bool m_Admitting = false; // guarded by m_QueueMutex
     SleepFunction m_Sleep = nullptr;
+    std::atomic<OperationStartHook> m_OperationStartHook{nullptr};
 };
 
 // Created on first use; the thread starts with the first queued operation.

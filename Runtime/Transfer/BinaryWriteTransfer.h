@@ -1,5 +1,6 @@
 #pragma once
 #include "Transfer/Cache/CachedReader.h"
+#include "Transfer/GenerateIDFunctor.h"
 #include "Transfer/SerializeTraits.h"
 #include "Transfer/TransferFlags.h"
 
@@ -45,6 +46,9 @@ public:
         }
     }
     void TransferPPtr(int32_t& instanceID);
+    // With a functor, each reference is written as the functor's answer for it (no file
+    // reference): stand-ins that do not depend on instance IDs, for the state hash.
+    void SetReferenceFunctor(GenerateIDFunctor* functor) { m_ReferenceFunctor = functor; }
 
     void Align() { m_Writer.Align(); }
     void WriteTypelessBlobLength(uint32_t length) { m_Writer.Write(length); }
@@ -59,4 +63,5 @@ private:
     CachedWriter m_Writer;
     int32_t m_TargetPlatform;
     uint32_t m_Reserved;
+    GenerateIDFunctor* m_ReferenceFunctor = nullptr;
 };

@@ -8,7 +8,12 @@
 
 void BinaryWriteTransfer::TransferPPtr(int32_t& instanceID)
 {
-    if (m_Options & kTransferFileReferences)
+    if (m_ReferenceFunctor != nullptr)
+    {
+        m_Writer.Write(m_ReferenceFunctor->GenerateInstanceID(instanceID, 0));
+        m_Writer.Write(int32_t(0));
+    }
+    else if (m_Options & kTransferFileReferences)
     {
         FileReference reference = InstanceIDToFileReference(instanceID);
         m_Writer.Write(reference.fileID);

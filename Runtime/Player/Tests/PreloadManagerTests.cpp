@@ -172,6 +172,32 @@ TEST_F(PreloadManagerTest, SettledLoadingFinishesEachLoadInTheStepItCanFinish)
     manager.Stop();
 }
 
+// Settled, an operation queued during a step (by a script) waits for the next step's preload
+// step: the thread, awake and idle meanwhile, does not read beside the rest of the step. Slowed
+// before each operation, the thread still finishes both in their steps.
+TEST_F(PreloadManagerTest, SettledLoadingStartsOperationsOnlyInThePreloadStep)
+{
+    PreloadManager manager;
+    manager.SetSettledLoading(true);
+    manager.SetOperationStartHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+    RecordingOperation* first = MakeOperation("first", true);
+    manager.AddToQueue(first);
+    manager.UpdateFromPlayerLoop();
+    EXPECT_EQ((std::vector<std::string>{"perform first", "integrate first"}), TakeLog());
+    ASSERT_TRUE(manager.IsThreadRunning());
+    RecordingOperation* second = MakeOperation("second", false);
+    manager.AddToQueue(second);
+    // Long enough for an idle thread that took queued work at once to have read it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(TakeLog().empty()) << "the thread read beside the step";
+    manager.UpdateFromPlayerLoop();
+    EXPECT_EQ((std::vector<std::string>{"perform second"}), TakeLog());
+    EXPECT_TRUE(second->IsDone());
+    first->Release();
+    second->Release();
+    manager.Stop();
+}
+
 TEST_F(PreloadManagerTest, HighestPriorityRunsFirstAndTiesKeepQueueOrder)
 {
     PreloadManager manager;
