@@ -78,9 +78,26 @@ std::string ParseAdLine(const std::vector<std::string>& w, ScriptedInputEvent& e
     return "";
 }
 
+// "seed <n>": a whole unsigned 32-bit number in decimal.
+std::string ParseSeedLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
+{
+    e.kind = ScriptedInputEvent::kSeed;
+    if (w.size() != 2)
+        return "expected 'seed <0-4294967295>'";
+    const std::string& text = w[1];
+    uint32_t seed = 0;
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return "bad seed " + QuoteScriptedInputText(text) + " (0 to 4294967295)";
+    e.seed = seed;
+    return "";
+}
+
 // Empty result means the line parsed; otherwise the reason it did not.
 std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
 {
+    if (w[0] == "seed")
+        return ParseSeedLine(w, e);
     if (w[0] != "frame")
         return "expected 'frame', got " + QuoteScriptedInputText(w[0]);
     if (w.size() < 3)
@@ -161,6 +178,12 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
         e.kind = ScriptedInputEvent::kQuit;
         return w.size() == 3 ? "" : "expected 'frame <n> quit'";
     }
+    if (kind == "loaded" || kind == "added")
+    {
+        e.kind = ScriptedInputEvent::kLevelLoaded;
+        e.additive = kind == "added";
+        return w.size() >= 4 ? "" : "expected 'frame <n> loaded|added <level name>'";
+    }
     return "unknown event " + QuoteScriptedInputText(kind);
 }
 
@@ -214,6 +237,7 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
+    bool seeded = false;
     while (std::getline(in, line))
     {
         ++lineNumber;
@@ -232,6 +256,17 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>
             e.text = TypedText(line);
         if (e.kind == ScriptedInputEvent::kAd && e.element == ScriptedInputEvent::kAdFail)
             e.text = RestOfLine(line, 5);
+        if (e.kind == ScriptedInputEvent::kLevelLoaded)
+            e.text = RestOfLine(line, 3);
+        // The seed stands once, before the frames it seeds.
+        if (reason.empty() && e.kind == ScriptedInputEvent::kSeed)
+        {
+            if (seeded)
+                reason = "a second seed line";
+            else if (!parsed.empty())
+                reason = "the seed line must come before the first frame line";
+            seeded = true;
+        }
         if (reason.empty() && !parsed.empty() && e.frame < parsed.back().frame)
             reason = "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(parsed.back().frame);
         if (!reason.empty())
@@ -276,6 +311,8 @@ std::string FormatScriptedInputEvent(const ScriptedInputEvent& e)
         return line + "accel " + ShortestFloat(e.acceleration.x) + " " + ShortestFloat(e.acceleration.y) + " " + ShortestFloat(e.acceleration.z);
     case ScriptedInputEvent::kOrientation: return line + "orientation " + std::to_string(e.orientation);
     case ScriptedInputEvent::kQuit: return line + "quit";
+    case ScriptedInputEvent::kLevelLoaded: return e.text.empty() ? "" : line + (e.additive ? "added " : "loaded ") + e.text;
+    case ScriptedInputEvent::kSeed: return "seed " + std::to_string(e.seed);
     default: return "";
     }
 }
@@ -325,9 +362,17 @@ bool ScriptedInputRecorder::Begin(const std::string& path, std::string& error)
     return true;
 }
 
+void ScriptedInputRecorder::SetSeed(uint32_t seed)
+{
+    ScriptedInputEvent e;
+    e.kind = ScriptedInputEvent::kSeed;
+    e.seed = seed;
+    m_SeedLine = FormatScriptedInputEvent(e) + "\n";
+}
+
 void ScriptedInputRecorder::Record(const ScriptedInputEvent& e)
 {
-    if (!m_File || e.kind == ScriptedInputEvent::kQuit)
+    if (!m_File || e.kind == ScriptedInputEvent::kQuit || e.kind == ScriptedInputEvent::kSeed)
         return;
     const std::string line = FormatScriptedInputEvent(e);
     if (!line.empty())
@@ -342,6 +387,9 @@ bool ScriptedInputRecorder::Finish(int quitFrame, std::string& error)
     quit.kind = ScriptedInputEvent::kQuit;
     quit.frame = quitFrame < 0 ? 0 : quitFrame;
     m_Text += FormatScriptedInputEvent(quit) + "\n";
+    // The seed line follows the header.
+    const size_t header = sizeof(kRecordingHeader) - 1;
+    m_Text.insert(m_Text.size() >= header ? header : 0, m_SeedLine);
     // mkstemp made the file for its owner alone; a recording is an ordinary file.
     const mode_t mask = umask(0);
     umask(mask);

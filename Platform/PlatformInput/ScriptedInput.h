@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@
 //   frame <n> ad interstitial done|unload|load
 //   frame <n> ad banner|interstitial fail <description>
 //   frame <n> quit
+//   frame <n> loaded|added <level name>
+//   seed <0-4294967295>
 // Touch coordinates are view points, origin at the view's upper-left corner; a touch's taps
 // default to 1. A key name is the rest of the line, its words joined by one space ("left shift",
 // "mouse 0"), and must be one of the input manager's key names. Accelerometer readings are in
@@ -43,6 +46,11 @@
 // is the rest of the line as written). Screen lines connect an external screen of that many
 // pixels (1 to 4096 a side) and disconnect the newest external screen. A quit line ends the run
 // in that frame, as a script's quit request would.
+// What a recording keeps of the run beside its input: the seed of the scripts' random numbers (one
+// seed line, before the first frame line) and each level load that completed while it ran
+// ("loaded" replacing the scene, "added" to it; the level's name is the rest of the line as
+// written), at the frame whose input followed the player-loop step that completed it. A replay
+// draws from that seed and holds its loads to those frames.
 
 struct ScriptedInputEvent
 {
@@ -62,7 +70,9 @@ struct ScriptedInputEvent
         kKeyboard,
         kAd,
         kScreen,
-        kQuit
+        kQuit,
+        kLevelLoaded,
+        kSeed
     };
     enum AdTarget
     {
@@ -126,6 +136,10 @@ struct ScriptedInputEvent
     // application of an address ("" when none).
     std::string text;
     std::string source;
+    // Level load lines: the level's name is the text; whether it was added to the scene.
+    bool additive = false;
+    // The seed line's seed.
+    uint32_t seed = 0;
 };
 
 // A piece of an input line as messages quote it: in single quotes, cut after 80 characters.
@@ -139,7 +153,8 @@ std::string ParseScriptedDeviceEvent(const std::vector<std::string>& words, Scri
 bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>& events, std::string& error);
 
 // The event as one line of the file ("frame <n> ..." without the line end), for the kinds a
-// recording holds: touches, keys, accelerometer readings, orientations and the quit. Numbers are
+// recording holds: touches, keys, accelerometer readings, orientations, level loads, the quit and
+// the seed ("seed <n>"). Numbers are
 // written in their shortest form that reads back as the same value, so a file read and written
 // again is the same text. Empty for other kinds.
 std::string FormatScriptedInputEvent(const ScriptedInputEvent& e);
@@ -155,6 +170,8 @@ public:
     // False with the reason in error when the path cannot be written.
     bool Begin(const std::string& path, std::string& error);
     bool IsRecording() const { return m_File != nullptr; }
+    // The seed line, written before the first frame line.
+    void SetSeed(uint32_t seed);
     // Kinds a recording does not hold are left out.
     void Record(const ScriptedInputEvent& e);
     // Writes the file; false with the reason in error when it could not be written.
@@ -165,6 +182,7 @@ private:
     std::string m_TemporaryPath;
     std::FILE* m_File = nullptr;
     std::string m_Text;
+    std::string m_SeedLine;
 };
 
 // Replays parsed events frame by frame into the touch slots.

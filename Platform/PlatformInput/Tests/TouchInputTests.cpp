@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 #include "PlatformInput/ScriptedInput.h"
 #include "PlatformInput/TouchInput.h"
 
@@ -233,6 +237,15 @@ TEST(ScriptedInputParse, BadLinesNameTheLineAndKeepNothing)
         {"frame 1 touch 0 began 1 -infinity\n", "line 1: bad touch position"},
         {"frame 1 accel 0 1e39 0\n", "line 1: expected 'accel <x> <y> <z>'"},
         {"frame 1 accel 0 INF 0\n", "line 1: expected 'accel <x> <y> <z>'"},
+        // The seed: one whole unsigned 32-bit number, once, before the first frame line.
+        {"seed -1\n", "line 1: bad seed '-1' (0 to 4294967295)"},
+        {"seed 4294967296\n", "line 1: bad seed '4294967296' (0 to 4294967295)"},
+        {"seed 12x\n", "line 1: bad seed '12x' (0 to 4294967295)"},
+        {"seed\n", "line 1: expected 'seed <0-4294967295>'"},
+        {"seed 1 2\n", "line 1: expected 'seed <0-4294967295>'"},
+        {"seed 1\nseed 1\n", "line 2: a second seed line"},
+        {"frame 0 key up A\nseed 1\n", "line 2: the seed line must come before the first frame line"},
+        {"frame 3 loaded\n", "line 1: expected 'frame <n> loaded|added <level name>'"},
     };
     for (const auto& c : cases)
     {
@@ -262,7 +275,8 @@ TEST(ScriptedInputParse, ErrorsQuoteAtMostEightyCharactersOfTheLine)
 TEST(ScriptedInputParse, RecordedLinesAreWrittenBackAsTheyWereRead)
 {
     const char* const lines[] = {"frame 0 touch 0 began 440 190", "frame 3 touch 2 moved 0.1 -12.75 2", "frame 4 touch 15 canceled 1e-07 3.4028235e+38",
-                                 "frame 5 key down left shift", "frame 6 accel 0 -1 0.333", "frame 6 orientation 4", "frame 9 quit"};
+                                 "frame 5 key down left shift", "frame 6 accel 0 -1 0.333", "frame 6 orientation 4", "frame 9 quit",
+                                 "frame 11 loaded Level02", "frame 12 added The  Extra Room", "seed 0", "seed 4294967295"};
     for (const char* line : lines)
     {
         std::vector<ScriptedInputEvent> events;
@@ -277,5 +291,33 @@ TEST(ScriptedInputParse, RecordedLinesAreWrittenBackAsTheyWereRead)
     EXPECT_EQ("line 1: expected 'frame <n> quit'", error);
     ASSERT_TRUE(ParseScriptedInput("frame 1 location-failure\n", events, error));
     EXPECT_EQ("", FormatScriptedInputEvent(events.at(0)));
+}
+
+// A recording holds the header, the seed line, the recorded lines in their order and the quit.
+TEST(ScriptedInputRecording, WritesTheSeedBeforeTheFramesAndQuitsLast)
+{
+    ScopedTempFolder folder;
+    const std::string path = folder.Path() + "/run.input";
+    ScriptedInputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Begin(path, error)) << error;
+    std::vector<ScriptedInputEvent> events;
+    ASSERT_TRUE(ParseScriptedInput("frame 2 key down space\nframe 5 loaded Loading\nframe 9 loaded Level02\nframe 9 location-failure\n", events, error));
+    for (const ScriptedInputEvent& e : events)
+        recorder.Record(e);
+    recorder.SetSeed(3141592653u);
+    ASSERT_TRUE(recorder.Finish(12, error)) << error;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("# Input recorded by OrbelPlayer --record-input; frame 0 is the first presented frame.\n"
+              "seed 3141592653\nframe 2 key down space\nframe 5 loaded Loading\nframe 9 loaded Level02\nframe 12 quit\n",
+              text);
+    // The file reads back with its seed first.
+    ASSERT_TRUE(ParseScriptedInput(text, events, error)) << error;
+    ASSERT_EQ(5u, events.size());
+    EXPECT_EQ(ScriptedInputEvent::kSeed, events[0].kind);
+    EXPECT_EQ(3141592653u, events[0].seed);
+    EXPECT_EQ("Level02", events[3].text);
+    EXPECT_FALSE(events[3].additive);
 }
 } // namespace
