@@ -36,6 +36,7 @@
 #include "Networking/NetworkManager.h"
 #include "Scene/TimeManager.h"
 #include "Mono/MonoRuntime.h"
+#include "Mono/ScriptRandom.h"
 #include "Mono/ScriptObjectMessages.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingInvocation.h"
@@ -53,14 +54,17 @@
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Threads/JobScheduler.h"
 #include "Foundation/Utilities/CommandLine.h"
 
 #include <cstdio>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace
@@ -86,6 +90,100 @@ void RecordInputEvent(const ScriptedInputEvent& e)
     ScriptedInputEvent recorded = e;
     recorded.frame = gInputFrame;
     gInputRecorder.Record(recorded);
+}
+
+// A replayed file without a seed line (written by hand) draws the scripts' random numbers from
+// this seed, so that its runs repeat too.
+constexpr uint32_t kHandWrittenInputSeed = 1;
+// What a replay holds the run to beside its input: the seed line and the level loads it lists.
+uint32_t gReplaySeed = kHandWrittenInputSeed;
+std::vector<ScriptedInputEvent> gRecordedLoads;
+size_t gNextRecordedLoad = 0;
+// The level loads completed since the last input frame was fed, in their order.
+std::vector<ScriptedInputEvent> gLoadsSinceLastFrame;
+// Set when the replay left its recording: the run stops, and writes no recording of its own.
+bool gReplayLeftRecording = false;
+
+// The scripts' random numbers: a replay draws from the file's seed (else the fixed one), any
+// other run keeps the clock seed the script runtime started with; a recording stores the seed.
+void SeedScriptRandomForRun()
+{
+    if (!GetPlayerOptions().inputPath.empty())
+        SeedRandom(gReplaySeed);
+    gInputRecorder.SetSeed(GetRandomSeed());
+}
+
+void OnLevelLoaded(const std::string& levelName, bool additive)
+{
+    ScriptedInputEvent e;
+    e.kind = ScriptedInputEvent::kLevelLoaded;
+    e.text = levelName;
+    e.additive = additive;
+    gLoadsSinceLastFrame.push_back(e);
+}
+
+std::string DescribeLoad(const ScriptedInputEvent& e)
+{
+    return std::string(e.additive ? "added '" : "loaded '") + e.text + "' at frame " + std::to_string(e.frame);
+}
+
+bool StandardErrorIsStandardOutput();
+
+// The replay stops (exit code 3) with the reason on standard output and standard error, naming
+// the line of the file it could not keep to.
+[[noreturn]] void StopReplayLeavingRecording(const ScriptedInputEvent* recorded, const std::string& reason)
+{
+    const std::string& path = GetPlayerOptions().inputPath;
+    const std::string where = recorded != nullptr ? path + ": line " + std::to_string(recorded->line) : path;
+    const std::string message = "OrbelPlayer: " + where + ": " + reason + "; the replay stops here\n";
+    std::fputs(message.c_str(), stdout);
+    std::fflush(stdout);
+    if (!StandardErrorIsStandardOutput())
+    {
+        std::fputs(message.c_str(), stderr);
+        std::fflush(stderr);
+    }
+    gReplayLeftRecording = true;
+    AppExit(3);
+}
+
+// Headless, or in a window while recording, game time steps one frame interval per frame and
+// background loads settle each step: a run repeats frame for frame. In a window on the real clock
+// it does not.
+bool RunsOnSteppedClock()
+{
+    return !GetPlayerOptions().window || !GetPlayerOptions().recordInputPath.empty();
+}
+
+// Before the input of a frame is fed: the level loads the step before it completed go into the
+// recording at this frame, and a replay on the stepped clock whose file lists loads must have
+// completed exactly the loads it lists for this frame, in their order; otherwise it would go on
+// in another world than the recorded one.
+void CheckLevelLoadsBeforeFrame()
+{
+    std::vector<ScriptedInputEvent> loads;
+    loads.swap(gLoadsSinceLastFrame);
+    for (ScriptedInputEvent& load : loads)
+    {
+        load.frame = gInputFrame;
+        gInputRecorder.Record(load);
+    }
+    if (gRecordedLoads.empty() || !RunsOnSteppedClock())
+        return;
+    for (const ScriptedInputEvent& load : loads)
+    {
+        if (gNextRecordedLoad == gRecordedLoads.size())
+            StopReplayLeavingRecording(&gRecordedLoads.back(), "this replay " + DescribeLoad(load) + ", after the recording's last load");
+        const ScriptedInputEvent& next = gRecordedLoads[gNextRecordedLoad];
+        if (next.frame != load.frame || next.text != load.text || next.additive != load.additive)
+            StopReplayLeavingRecording(&next, "the recording " + DescribeLoad(next) + ", this replay " + DescribeLoad(load));
+        ++gNextRecordedLoad;
+    }
+    if (gNextRecordedLoad < gRecordedLoads.size() && gRecordedLoads[gNextRecordedLoad].frame <= gInputFrame)
+    {
+        const ScriptedInputEvent& missed = gRecordedLoads[gNextRecordedLoad];
+        StopReplayLeavingRecording(&missed, "the recording " + DescribeLoad(missed) + ", this replay had not loaded it by then");
+    }
 }
 
 // Test-only: ORBEL_TEST_INPUT_TRACE=1 prints each frame's input state after the touch step, so
@@ -255,12 +353,45 @@ void PresentToScreen(const GfxFrameRecord& frame)
     AppPresentFrame();
 }
 
-// Test-only: ORBEL_TEST_STATE_HASH=1 prints a hash of the simulated state at the end of each
-// player-loop step, so two runs can be compared frame by frame on what they simulated.
+// --state-hash (or ORBEL_TEST_STATE_HASH=1, the tests' switch) prints a hash of the simulated
+// state at the end of each player-loop step, so two runs can be compared frame by frame on what
+// they simulated.
 bool TraceStateHash()
 {
-    static const bool trace = std::getenv("ORBEL_TEST_STATE_HASH") != nullptr;
+    static const bool trace = GetPlayerOptions().stateHash || std::getenv("ORBEL_TEST_STATE_HASH") != nullptr;
     return trace;
+}
+
+// Test-only: ORBEL_TEST_WORKER_THREADS=N runs the engine's jobs on N worker threads (0 to 128)
+// instead of one per processor beyond the first, so runs can be compared across worker counts.
+void CreateJobSchedulerForTest()
+{
+    const char* text = std::getenv("ORBEL_TEST_WORKER_THREADS");
+    if (text == nullptr || *text == '\0')
+        return;
+    char* end = nullptr;
+    const long workers = std::strtol(text, &end, 10);
+    if (*end != '\0' || workers < 0 || workers > 128)
+    {
+        std::fprintf(stderr, "OrbelPlayer: ORBEL_TEST_WORKER_THREADS needs a count from 0 to 128, not '%s'\n", text);
+        std::exit(2);
+    }
+    CreateJobSchedulerWithWorkers(int(workers));
+}
+
+// Test-only: ORBEL_TEST_LOADING_DELAY_MS=N makes the loading thread wait N milliseconds before
+// each operation it reads, as a busy machine would hold it; a replay must not change for it.
+int gLoadingDelayMs = 0;
+void DelayLoadingOperation()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(gLoadingDelayMs));
+}
+void SlowLoadingThreadForTest()
+{
+    const char* text = std::getenv("ORBEL_TEST_LOADING_DELAY_MS");
+    gLoadingDelayMs = text != nullptr ? std::atoi(text) : 0;
+    if (gLoadingDelayMs > 0)
+        GetPreloadManager().SetOperationStartHook(&DelayLoadingOperation);
 }
 
 // Test-only: ORBEL_TEST_QUIT_AT_FRAME=N asks to quit during the Nth player-loop step, as a
@@ -275,7 +406,24 @@ int gLoopSteps = 0;
 }
 
 const PlayerOptions& GetPlayerOptions() { return gOptions; }
-void SetScriptedInput(std::vector<ScriptedInputEvent> events) { gScriptedInput = std::move(events); }
+void SetScriptedInput(std::vector<ScriptedInputEvent> events)
+{
+    // The seed and the level loads are what the replay is held to, not input to feed.
+    gRecordedLoads.clear();
+    gNextRecordedLoad = 0;
+    gReplaySeed = kHandWrittenInputSeed;
+    std::vector<ScriptedInputEvent> input;
+    for (ScriptedInputEvent& e : events)
+    {
+        if (e.kind == ScriptedInputEvent::kSeed)
+            gReplaySeed = e.seed;
+        else if (e.kind == ScriptedInputEvent::kLevelLoaded)
+            gRecordedLoads.push_back(std::move(e));
+        else
+            input.push_back(std::move(e));
+    }
+    gScriptedInput = std::move(input);
+}
 void SetPlayerOptions(const PlayerOptions& options) { gOptions = options; }
 
 int ParseCommandLine(int argc, char** argv)
@@ -289,6 +437,7 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
 {
     const std::string dataFolder = ResolveDataFolder(givenDataFolder);
     const std::string managedFolder = JoinPath(dataFolder, "Managed");
+    CreateJobSchedulerForTest();
     SetDataFolder(dataFolder);
     SetDocumentsFolder(GetDocumentsFolderPath());
     SetCachesFolder(GetCachesFolderPath());
@@ -296,6 +445,7 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     // The script assemblies load with the script manager from "mainData".
     if (ForcedFailure("mono") || !InitializeMonoRuntime({managedFolder}, managedFolder))
         FailStartup("mono intialization failed");
+    SeedScriptRandomForRun();
     SetScriptingBaseFolder(dataFolder);
     // The loading thread joins the script runtime, so the behaviours it reads keep their fields.
     SetPreloadThreadScriptingHooks(&AttachThreadToScriptRuntime, &DetachThreadFromScriptRuntime);
@@ -320,7 +470,8 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     SetUpOrientationFromPlayerSettings();
     // On a stepped clock (headless, or a window while recording) background loads settle each
     // frame, so they take the same frames on every run and a run repeats frame for frame.
-    GetPreloadManager().SetSettledLoading(!gOptions.window || !gOptions.recordInputPath.empty());
+    GetPreloadManager().SetSettledLoading(RunsOnSteppedClock());
+    SlowLoadingThreadForTest();
     SetPlatformEventInvoker(InvokePlatformEvent);
     SetPlayerLoopStep(kStepPlatformEvents, DeliverQueuedPlatformEvents);
     // Native code reaches scripts through the message queue, drained once a frame.
@@ -449,6 +600,8 @@ void AppLoadFirstLevel()
     LoadFirstLevelAtStartup();
     StartNetworkFromOptions(GetPlayerOptions());
     LoadTestStartScene();
+    // The loads the run's frames complete, from here on, are recorded and held to the replay's.
+    SetLevelLoadedHook(&OnLevelLoaded);
     if (GfxDevice* device = GetGfxDeviceUnchecked())
         device->BeginFrameStats();
 }
@@ -487,6 +640,7 @@ int GetPlayerLoopStepCount()
 
 void AppProcessInput()
 {
+    CheckLevelLoadsBeforeFrame();
     if (IsGameCoveredByAdvertisement() || IsFullScreenMoviePlaying())
         FeedScriptedInputUnderPlatformView();
     if (PlayerGetPauseState() != kPlayerRunning)
@@ -508,6 +662,7 @@ void AppSetPaused(bool paused)
 
 void AppShutdown()
 {
+    SetLevelLoadedHook(nullptr);
     SetPlayerLoopStep(kStepPlatformEvents, nullptr);
     SetPlatformEventInvoker(nullptr);
     SetPlayerLoopStep(kStepScriptMessages, nullptr);
@@ -615,7 +770,8 @@ namespace
 // The recording ends with the last frame whose input was fed: a replay quits in that frame.
 void FinishInputRecording()
 {
-    if (!gInputRecorder.IsRecording())
+    // A replay that left its recording has nothing to record: the file stays as it was.
+    if (!gInputRecorder.IsRecording() || gReplayLeftRecording)
         return;
     SetWindowInputRecorder(nullptr);
     std::string error;

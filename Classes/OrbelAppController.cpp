@@ -30,11 +30,14 @@
 #include "PlatformInput/PlatformEvents.h"
 #include "ObjectModel/PlayerSettings.h"
 
+#include "Camera/Screenshot.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Ticks.h"
+#include "Images/Image.h"
 
 #include "GfxDevice/GLES/GLESIncludes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -428,12 +431,39 @@ void OrbelAppController::drawFullScreenMovie()
         device->InvalidateState();
 }
 
+namespace
+{
+// The screenshot of the nth presented frame: the --screenshot path with "-n" before its extension.
+std::string FrameScreenshotPath(const std::string& path, int frame)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    const size_t at = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+    return path.substr(0, at) + "-" + std::to_string(frame) + path.substr(at);
+}
+} // namespace
+
 void OrbelAppController::callbackPresent()
 {
     if (gState.presentSuppressed || gState.resigned)
         return;
-    _mainDisplay->surface.screenshotPending = !GetPlayerOptions().screenshotPath.empty();
+    // With listed screenshot frames only those frames are read back, each into a file of its own;
+    // else every frame is, as the last one is the screenshot.
+    const PlayerOptions& shots = GetPlayerOptions();
+    const int frame = m_Presented + 1;
+    const bool listed = std::find(shots.screenshotFrames.begin(), shots.screenshotFrames.end(), frame) != shots.screenshotFrames.end();
+    OrbelRenderingSurface& surface = _mainDisplay->surface;
+    surface.screenshotPending = !shots.screenshotPath.empty() && (shots.screenshotFrames.empty() || listed);
     _mainDisplay->present();
+    if (listed && surface.lastFrame != nullptr)
+    {
+        const std::string path = FrameScreenshotPath(shots.screenshotPath, frame);
+        const int width = surface.lastFrame->GetWidth(), height = surface.lastFrame->GetHeight();
+        StartScreenshotWriter(path, surface.lastFrame);
+        surface.lastFrame = nullptr;
+        if (FinishScreenshotWriter())
+            std::printf("Screenshot written: %s (%dx%d)\n", path.c_str(), width, height);
+    }
     m_LastPresent = GetTicks();
     const uint64_t now = m_Application->GetClock().Now();
     if (m_Presented++ == 0)

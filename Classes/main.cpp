@@ -99,9 +99,12 @@ const char kUsage[] =
     "                     accelerometer; frame 0 is the first presented frame); in a window its\n"
     "                     touches and keys arrive as window events (finger 0 as the mouse)\n"
     "  --record-input FILE  record the run's input (touches, keys, accelerometer, orientation)\n"
-    "                     into FILE, written when the run ends, with its quit as the last line;\n"
-    "                     in a window the clock then steps one frame interval per frame, so the\n"
-    "                     file replays headless frame for frame\n"
+    "                     into FILE, written when the run ends, with its quit as the last line,\n"
+    "                     the seed of the scripts' random numbers and the frame of each level\n"
+    "                     load; in a window the clock then steps one frame interval per frame,\n"
+    "                     so the file replays headless frame for frame\n"
+    "  --state-hash       print a hash of the simulated state after every player-loop step\n"
+    "                     (\"state frame N: ...\"), to compare two runs frame by frame\n"
     "  --stats-url URL    post the hardware report once per installation to URL\n"
     "  --net-host PORT    run as a network server listening on PORT once the first level is loaded\n"
     "  --net-join ADDRESS:PORT  connect as a network client to the server at ADDRESS:PORT\n"
@@ -112,7 +115,7 @@ const char kUsage[] =
     "  -batchmode, -automated  run unattended (no hardware report)\n"
     "  --help             this text\n"
     "\n"
-    "Exit codes: 0 quit, 1 start-up failure, 2 bad argument.\n";
+    "Exit codes: 0 quit, 1 start-up failure, 2 bad argument, 3 a replay left its recording.\n";
 
 const char kEngineModuleMarker[] = "OrbelEngine";
 WWW* gHardwareStatisticsRequest = nullptr;
@@ -237,6 +240,8 @@ PlayerOptions ParseOptions(int argc, char** argv)
             options.inputPath = needValue();
         else if (arg == "--record-input")
             options.recordInputPath = needValue();
+        else if (arg == "--state-hash")
+            options.stateHash = true;
         else if (arg == "--stats-url")
             options.statsUrl = needValue();
         else if (arg == "--net-host")
@@ -283,6 +288,23 @@ PlayerOptions ParseOptions(int argc, char** argv)
         BadArgument("--net-host and --net-join exclude each other");
     if (options.netRelay && options.netHostPort == 0 && options.netJoinAddress.empty() && !options.netJoinMaster)
         BadArgument("--net-relay goes with --net-host or --net-join");
+    // Test-only: ORBEL_TEST_SCREENSHOT_FRAMES=N,M,... writes those presented frames as screenshots
+    // of their own (see PlayerOptions) in one run.
+    if (const char* frames = std::getenv("ORBEL_TEST_SCREENSHOT_FRAMES"))
+    {
+        std::string list = frames;
+        for (size_t at = 0; at <= list.size();)
+        {
+            const size_t comma = std::min(list.find(',', at), list.size());
+            int frame = 0;
+            if (!ParseInt(list.substr(at, comma - at).c_str(), 1, 1 << 30, &frame))
+                BadArgument("ORBEL_TEST_SCREENSHOT_FRAMES needs frame numbers of at least 1, separated by commas");
+            options.screenshotFrames.push_back(frame);
+            at = comma + 1;
+        }
+        if (options.screenshotPath.empty())
+            BadArgument("ORBEL_TEST_SCREENSHOT_FRAMES goes with --screenshot PATH");
+    }
     // Headless there is no one to close a window: a run without a limit ends after 300 frames
     // (unless its input file quits; see LoadScriptedInput).
     if (!options.window && options.frames < 0 && options.seconds <= 0)
@@ -365,7 +387,7 @@ void FinishRun()
     const size_t keys = PlayerPrefs::GetKeyCount();
     std::printf("Player preferences: %zu key%s, kept in %s\n", keys, keys == 1 ? "" : "s", PlayerPrefs::GetFilePath().c_str());
     const PlayerOptions& options = GetPlayerOptions();
-    if (!options.screenshotPath.empty() && display)
+    if (!options.screenshotPath.empty() && options.screenshotFrames.empty() && display)
     {
         OrbelRenderingSurface& surface = display->surface;
         if (!surface.lastFrame)

@@ -34,6 +34,14 @@ uint32_t GetRandomSeed()
     return gState.x;
 }
 
+void GetRandomState(uint32_t words[4])
+{
+    words[0] = gState.x;
+    words[1] = gState.y;
+    words[2] = gState.z;
+    words[3] = gState.w;
+}
+
 uint32_t NextRandomUInt32()
 {
     return gState.Next();

@@ -12,6 +12,8 @@ struct Vector3f;
 void SeedRandom(uint32_t seed);
 // The first state word (what a script reads as the seed).
 uint32_t GetRandomSeed();
+// The generator's four state words, x to w.
+void GetRandomState(uint32_t words[4]);
 uint32_t NextRandomUInt32();
 // The low 23 bits of a draw times 1.1920930e-7: in [0, 1], both ends included.
 float NextRandomValue01();

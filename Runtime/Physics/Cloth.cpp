@@ -47,6 +47,14 @@ void Cloth::ResetRandomGenerator()
     gRandom = SeededGenerator();
 }
 
+void Cloth::GetRandomState(uint32_t words[4])
+{
+    words[0] = gRandom.x;
+    words[1] = gRandom.y;
+    words[2] = gRandom.z;
+    words[3] = gRandom.w;
+}
+
 void Cloth::InitializeClass()
 {
     ResetRandomGenerator();

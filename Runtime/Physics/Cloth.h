@@ -128,6 +128,8 @@ class Cloth : public Behaviour
     // level load.
     static float RandomFraction();
     static void ResetRandomGenerator();
+    // The shared generator's four state words (the state hash reads them).
+    static void GetRandomState(uint32_t words[4]);
 
     static void InitializeClass();
     static void CleanupClass();

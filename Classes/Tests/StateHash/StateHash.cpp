@@ -6,7 +6,10 @@
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
 #include "LegacyParticles/MeshParticleEmitter.h"
+#include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
+#include "Mono/ScriptFieldTransfer.h"
+#include "Mono/ScriptRandom.h"
 #include "Navigation/NavMeshAgent.h"
 #include "Navigation/NavMeshManager.h"
 #include "Particles/ParticleSystem.h"
@@ -27,11 +30,14 @@
 #include "Scene/GameObject.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
+#include "Transfer/BinaryWriteTransfer.h"
+#include "Transfer/Cache/MemoryCache.h"
 
 #include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 void StateHasher::AddBytes(const void* data, size_t size)
 {
@@ -286,12 +292,85 @@ void HashParticleSystems(StateHasher& hasher, const GameObjectOrder& order)
     });
 }
 
-// What the script utilities simulate in managed memory (trail points, running echo tweens): the
-// digest their assembly computes, when it is loaded.
-void HashScriptUtilities(StateHasher& hasher, const GameObjectOrder&)
+// Object references of stored script fields by what they refer to, not by instance ID (which
+// another count of engine objects made before, at another device level, would shift): a game
+// object by its place, a component by its game object's place and its index there, anything
+// else (assets, objects made at run time) by its class and name.
+class StableReferences : public GenerateIDFunctor
+{
+public:
+    explicit StableReferences(const GameObjectOrder& order) : m_Order(order) {}
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        Object* object = instanceID != 0 ? FindObjectByInstanceID(instanceID) : nullptr;
+        if (object == nullptr)
+            return 0;
+        StateHasher stand;
+        if (object->Is<GameObject>())
+        {
+            stand.AddInt(1);
+            stand.AddInt(m_Order.PlaceOf(static_cast<GameObject*>(object)));
+        }
+        else if (object->Is<Component>())
+        {
+            Component& component = *static_cast<Component*>(object);
+            GameObject* gameObject = component.GetGameObjectPtr();
+            stand.AddInt(2);
+            stand.AddInt(m_Order.PlaceOf(gameObject));
+            for (int i = 0; gameObject != nullptr && i < gameObject->GetComponentCount(); ++i)
+                if (gameObject->GetComponentPtrAtIndex(i) == &component)
+                    stand.AddInt(i);
+        }
+        else
+        {
+            stand.AddInt(3);
+            stand.AddInt(object->GetClassID());
+            const char* name = object->GetName();
+            if (name != nullptr)
+                stand.AddBytes(name, std::strlen(name));
+        }
+        return int32_t(stand.Value() & 0x7fffffff);
+    }
+
+private:
+    const GameObjectOrder& m_Order;
+};
+
+// Every script behaviour's stored fields, as its script writes them into a scene, by the place
+// of its game object and its index there, with its enabled state; then what the script
+// utilities simulate in managed memory (trail points, running echo tweens): the digest their
+// assembly computes, when it is loaded.
+void HashScripts(StateHasher& hasher, const GameObjectOrder& order)
 {
     if (GetMonoManagerPtr() == nullptr)
         return;
+    StableReferences references(order);
+    std::vector<uint8_t> fields;
+    ForEachLiveObject<GameObject>(order.ids, [&](GameObject& gameObject) {
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        {
+            Component* component = gameObject.GetComponentPtrAtIndex(i);
+            if (component == nullptr || !component->Is<MonoBehaviour>())
+                continue;
+            MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
+            hasher.AddInt(order.PlaceOf(&gameObject));
+            hasher.AddInt(i);
+            hasher.AddInt(behaviour.GetEnabled() ? 1 : 0);
+            const ScriptingObjectPtr instance = behaviour.GetInstance();
+            hasher.AddInt(instance != nullptr ? 1 : 0);
+            if (instance == nullptr)
+                continue;
+            fields.clear();
+            MemoryCacheWriter cache(fields);
+            BinaryWriteTransfer transfer(0);
+            transfer.SetReferenceFunctor(&references);
+            transfer.GetWriter().InitWrite(cache);
+            TransferScriptInstance(transfer, instance, behaviour.GetScriptClass(), behaviour.GetScriptCache());
+            transfer.GetWriter().CompleteWriting();
+            hasher.AddInt(int32_t(fields.size()));
+            hasher.AddBytes(fields.data(), fields.size());
+        }
+    });
     ScriptingClassPtr digest = GetScriptingHost().assemblies.FindClassInLoadedAssemblies("", "ScriptUtilitiesState");
     if (digest == nullptr)
         return;
@@ -324,6 +403,17 @@ void HashLegacyParticles(StateHasher& hasher, const GameObjectOrder& order)
             hasher.AddBytes(&p.color, sizeof(p.color));
         }
     });
+}
+
+// The engine's shared random generators: the scripts' (whose draws may leave no other trace, a
+// text picked for a banner) and the cloths'.
+void HashRandom(StateHasher& hasher, const GameObjectOrder&)
+{
+    uint32_t words[4];
+    GetRandomState(words);
+    hasher.AddBytes(words, sizeof(words));
+    Cloth::GetRandomState(words);
+    hasher.AddBytes(words, sizeof(words));
 }
 
 void HashTime(StateHasher& hasher, const GameObjectOrder&)
@@ -381,9 +471,10 @@ const struct
     {"animations", &HashAnimations},
     {"animators", &HashAnimators},
     {"particles", &HashParticleSystems},
-    {"scripts", &HashScriptUtilities},
+    {"scripts", &HashScripts},
     {"legacyParticles", &HashLegacyParticles},
     {"agents", &HashAgents},
+    {"random", &HashRandom},
     {"time", &HashTime},
 };
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// A hash of the simulated state for determinism tests: two runs of the same data and input must
-// give the same hash at the end of every frame, whatever the device level or the worker count.
-// It covers, in instance-ID order and of the exact bits (a game object stands for itself by its
-// place in that order):
+// A hash of the simulated state: two runs of the same data and input must give the same hash at
+// the end of every player-loop step, whatever the device level, the worker count or the machine's
+// load. The player prints it with --state-hash (docs/player.md says what it covers); the
+// determinism tests compare it. It covers, in instance-ID order and of the exact bits (a game
+// object stands for itself by its place in that order):
 //   objects  every live game object's active state, local transform and parent
 //   bodies   every rigid body's position, rotation and linear and angular velocities
 //   bodies2D every 2D rigid body's position, angle, velocities and sleep state, the touching collider pairs and the joints
@@ -10,12 +11,13 @@
 //   animations  every animation component's states: time, weight, fade, speed, layer, events
 //   animators   every animator's memory: root placement, state machines, layer weights, parameters
 //   particles every particle system's running state and particles
-//   scripts  the script utilities' managed state: trail points, running echo tweens
+//   scripts  every script behaviour's enabled state and stored fields (references by what they
+//            refer to), and the script utilities' managed state: trail points, running echo tweens
 //   legacyParticles  every legacy emitter in the update list: its particles and carried fraction
 //   agents   every navigation agent's crowd position, velocities, target, corners and heading
+//   random   the state of the scripts' random numbers and of the cloths' shared generator
 //   time     the time manager's times and frame count
 // Simulation added later hashes its state as a part of its own (the table in StateHash.cpp).
-// Test code only: the player calls it just when ORBEL_TEST_STATE_HASH is set.
 
 #include <cstddef>
 #include <cstdint>

@@ -16,22 +16,15 @@ public static class RunTrace
 
     static bool? s_Enabled;
 
-    // The scripts' random numbers in a traced run (the crash and success texts are drawn from them).
-    const int kTracedRunSeed = 1;
-
-    // Read once; tests switch it on and off themselves. A traced run, read from the environment,
-    // draws its random numbers from a fixed seed from then on (the rider reads this on its first
-    // frame), so that two runs of the same input trace the same texts.
+    // Read once; tests switch it on and off themselves. Tracing changes nothing of the run: two
+    // replays of the same input trace the same texts because the player seeds the random numbers
+    // they are drawn from.
     public static bool enabled
     {
         get
         {
             if (!s_Enabled.HasValue)
-            {
                 s_Enabled = System.Environment.GetEnvironmentVariable(Variable) == "1";
-                if (s_Enabled.Value)
-                    Random.seed = kTracedRunSeed;
-            }
             return s_Enabled.Value;
         }
         set { s_Enabled = value; }
