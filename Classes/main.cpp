@@ -170,6 +170,27 @@ bool ParseInt(const char* text, int low, int high, int* out)
     return true;
 }
 
+// Test-only: ORBEL_TEST_SCREENSHOT_FRAMES=N,M,... writes those presented frames as screenshots of
+// their own (see PlayerOptions) in one run.
+void ReadScreenshotFramesForTest(PlayerOptions& options)
+{
+    const char* frames = std::getenv("ORBEL_TEST_SCREENSHOT_FRAMES");
+    if (frames == nullptr)
+        return;
+    const std::string list = frames;
+    for (size_t at = 0; at <= list.size();)
+    {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        int frame = 0;
+        if (!ParseInt(list.substr(at, comma - at).c_str(), 1, 1 << 30, &frame))
+            BadArgument("ORBEL_TEST_SCREENSHOT_FRAMES needs frame numbers of at least 1, separated by commas");
+        options.screenshotFrames.push_back(frame);
+        at = comma + 1;
+    }
+    if (options.screenshotPath.empty())
+        BadArgument("ORBEL_TEST_SCREENSHOT_FRAMES goes with --screenshot PATH");
+}
+
 PlayerOptions ParseOptions(int argc, char** argv)
 {
     PlayerOptions options;
@@ -288,23 +309,7 @@ PlayerOptions ParseOptions(int argc, char** argv)
         BadArgument("--net-host and --net-join exclude each other");
     if (options.netRelay && options.netHostPort == 0 && options.netJoinAddress.empty() && !options.netJoinMaster)
         BadArgument("--net-relay goes with --net-host or --net-join");
-    // Test-only: ORBEL_TEST_SCREENSHOT_FRAMES=N,M,... writes those presented frames as screenshots
-    // of their own (see PlayerOptions) in one run.
-    if (const char* frames = std::getenv("ORBEL_TEST_SCREENSHOT_FRAMES"))
-    {
-        std::string list = frames;
-        for (size_t at = 0; at <= list.size();)
-        {
-            const size_t comma = std::min(list.find(',', at), list.size());
-            int frame = 0;
-            if (!ParseInt(list.substr(at, comma - at).c_str(), 1, 1 << 30, &frame))
-                BadArgument("ORBEL_TEST_SCREENSHOT_FRAMES needs frame numbers of at least 1, separated by commas");
-            options.screenshotFrames.push_back(frame);
-            at = comma + 1;
-        }
-        if (options.screenshotPath.empty())
-            BadArgument("ORBEL_TEST_SCREENSHOT_FRAMES goes with --screenshot PATH");
-    }
+    ReadScreenshotFramesForTest(options);
     // Headless there is no one to close a window: a run without a limit ends after 300 frames
     // (unless its input file quits; see LoadScriptedInput).
     if (!options.window && options.frames < 0 && options.seconds <= 0)
