@@ -69,6 +69,8 @@ void GUIRepaintStep()
 GUIClientNode::~GUIClientNode()
 {
     RemoveFromList();
+    if (gGUIManager != nullptr)
+        gGUIManager->ForgetClient(*this);
 }
 
 void GUIClientNode::RemoveFromList()
@@ -88,6 +90,7 @@ GUIManager::GUIManager()
 
 GUIManager::~GUIManager()
 {
+    m_ReleasedStates.clear();
     // The clients stay as they are; only their links are cleared.
     while (m_Clients.m_Next != &m_Clients)
         Unlink(*m_Clients.m_Next);
@@ -128,6 +131,22 @@ GUIManager* GetGUIManagerPtr()
 GUIManager& GetGUIManager()
 {
     return *gGUIManager;
+}
+
+void GUIManager::ForgetClient(const GUIClientNode& node)
+{
+    for (GUIClientNode*& client : m_LayoutClients)
+        if (client == &node)
+            client = nullptr;
+    for (GUIDepthNode& sorted : m_SortedClients)
+        if (sorted.client == &node)
+            sorted.client = nullptr;
+}
+
+void GUIManager::ReleaseObjectGUIState(std::unique_ptr<ObjectGUIState> state)
+{
+    if (m_InPass && state)
+        m_ReleasedStates.push_back(std::move(state));
 }
 
 void GUIManager::AddClient(GUIClientNode& node)
@@ -186,12 +205,12 @@ void GUIManager::MoveKeyboardStateOut(GUIState& state)
 // The clients without automatic layout run at once, in list order, until one uses the event;
 // the others (or the authorization dialog alone) wait for the layout pass. The walk survives
 // clients that leave or join the list meanwhile. Answers whether a client used the event.
-bool GUIManager::RunClientsWithoutLayout(GUIClientNode* dialog, std::vector<GUIClientNode*>& layoutClients)
+bool GUIManager::RunClientsWithoutLayout(GUIClientNode* dialog)
 {
     bool used = false;
     if (dialog != nullptr)
     {
-        layoutClients.push_back(dialog);
+        m_LayoutClients.push_back(dialog);
         return false;
     }
     GUIClientLinks pending;
@@ -209,7 +228,7 @@ bool GUIManager::RunClientsWithoutLayout(GUIClientNode* dialog, std::vector<GUIC
         LinkBefore(m_Clients, *links);
         GUIClientNode* client = static_cast<GUIClientNode*>(links);
         if (client->UsesGUILayout())
-            layoutClients.push_back(client);
+            m_LayoutClients.push_back(client);
         else if (!used)
             used = client->InvokeGUI(0, 0);
     }
@@ -217,32 +236,40 @@ bool GUIManager::RunClientsWithoutLayout(GUIClientNode* dialog, std::vector<GUIC
 }
 
 // The layout pass over the layout clients, with the windows; the clients are then sorted by the
-// depth each left.
-void GUIManager::LayoutAndSortClients(GUIState& state, const std::vector<GUIClientNode*>& layoutClients, bool hasModal)
+// depth each left. A client destroyed before its turn, or by its own call, takes no part.
+void GUIManager::LayoutAndSortClients(GUIState& state, bool hasModal)
 {
     m_SortedClients.clear();
-    if (layoutClients.empty())
+    if (m_LayoutClients.empty())
         return;
     GUIEvent& event = state.GetCurrentEvent();
     const int savedType = event.m_Type;
-    m_SortedClients.reserve(layoutClients.size());
+    m_SortedClients.reserve(m_LayoutClients.size());
     event.m_Type = GUIEvent::kLayout;
     BeginWindows(state, true, !hasModal);
-    for (GUIClientNode* client : layoutClients)
+    for (size_t i = 0; i < m_LayoutClients.size(); ++i)
     {
-        client->InvokeGUI(1, 0);
-        m_SortedClients.push_back(GUIDepthNode{state.m_Depth, client});
+        if (m_LayoutClients[i] == nullptr)
+            continue;
+        m_LayoutClients[i]->InvokeGUI(1, 0);
+        if (GUIClientNode* client = m_LayoutClients[i])
+            m_SortedClients.push_back(GUIDepthNode{state.m_Depth, client});
     }
     state.m_Clip.BeginPass(event);
     EndWindows(state, !hasModal);
     state.m_Clip.EndPass(event);
+    // The windows' functions may have destroyed clients already sorted.
+    m_SortedClients.erase(std::remove_if(m_SortedClients.begin(), m_SortedClients.end(),
+                                         [](const GUIDepthNode& node) { return node.client == nullptr; }),
+                          m_SortedClients.end());
     std::stable_sort(m_SortedClients.begin(), m_SortedClients.end(),
                      [](const GUIDepthNode& a, const GUIDepthNode& b) { return a.depth < b.depth; });
     event.m_Type = savedType;
 }
 
 // An input event goes front to back until a client uses it. The windows take their turn with one
-// client: the first with a modal window, else the first of depth 1 or more, else the last.
+// client: the first with a modal window, else the first of depth 1 or more, else the last. A
+// client destroyed meanwhile is passed over; the windows keep their turn at its place.
 bool GUIManager::DispatchInput(GUIState& state, bool hasModal)
 {
     const int count = int(m_SortedClients.size());
@@ -263,10 +290,10 @@ bool GUIManager::DispatchInput(GUIState& state, bool hasModal)
         if (i == windowsAt)
         {
             BeginWindows(state, true, !hasModal);
-            used = client->InvokeGUI(1, 0);
+            used = client != nullptr && client->InvokeGUI(1, 0);
             EndWindows(state, !hasModal);
         }
-        else
+        else if (client != nullptr)
             used = client->InvokeGUI(1, 0);
     }
     return used;
@@ -282,7 +309,8 @@ void GUIManager::Repaint(GUIState& state, bool hasModal)
     bool windowsDrawn = false;
     for (int i = count - 1; i >= 0; --i)
     {
-        m_SortedClients[size_t(i)].client->InvokeGUI(1, 0);
+        if (GUIClientNode* client = m_SortedClients[size_t(i)].client)
+            client->InvokeGUI(1, 0);
         if (!windowsDrawn && (i == 0 || m_SortedClients[size_t(i - 1)].depth < 1))
         {
             windowsDrawn = true;
@@ -301,6 +329,19 @@ void GUIManager::Repaint(GUIState& state, bool hasModal)
 
 void GUIManager::DoGUI(const GUIEvent& source, int mode)
 {
+    // Only the player loop runs passes; one cannot start inside another's client calls, whose
+    // lists it would replace.
+    if (m_InPass)
+        return;
+    m_InPass = true;
+    DoGUIPass(source, mode);
+    m_InPass = false;
+    m_LayoutClients.clear();
+    m_ReleasedStates.clear();
+}
+
+void GUIManager::DoGUIPass(const GUIEvent& source, int mode)
+{
     GUIState& state = GetGUIState();
     state.SetEvent(source);
     GUIEvent& event = state.GetCurrentEvent();
@@ -318,10 +359,11 @@ void GUIManager::DoGUI(const GUIEvent& source, int mode)
     if (savedType == GUIEvent::kKeyDown && (event.m_Character == kTabCharacter || event.m_Character == kBackTabCharacter))
         tabStep = (event.m_Modifiers & 1) ? -1 : 1;
 
-    std::vector<GUIClientNode*> layoutClients;
-    bool used = RunClientsWithoutLayout(dialog, layoutClients);
+    m_LayoutClients.clear();
+    m_LayoutClients.reserve(16);
+    bool used = RunClientsWithoutLayout(dialog);
     const bool hasModal = state.m_Windows != nullptr && HasModalWindow(state);
-    LayoutAndSortClients(state, layoutClients, hasModal);
+    LayoutAndSortClients(state, hasModal);
 
     const bool haveClients = !m_SortedClients.empty();
     if (mode == kInputMode)
@@ -349,7 +391,8 @@ void GUIManager::DoGUI(const GUIEvent& source, int mode)
             records.push_back(window);
         else
             for (const GUIDepthNode& node : m_SortedClients)
-                records.push_back(&node.client->GetObjectGUIState().m_KeyboardNavigation);
+                if (node.client != nullptr)
+                    records.push_back(&node.client->GetObjectGUIState().m_KeyboardNavigation);
         state.m_KeyboardControl = FindNextKeyboardControl(records, tabStep == 1);
     }
 

@@ -6,6 +6,7 @@
 // them by the GUI depth they end with. Between passes it keeps the keyboard focus, the named
 // controls and the windows. One per process, made and destroyed with the engine; main thread.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "IMGUI/GUIEvent.h"
@@ -23,7 +24,8 @@ struct GUIClientLinks
 };
 
 // A client of the GUI manager: the script host embeds one in each behaviour whose script has a
-// GUI function. A node unlinks itself when it is destroyed.
+// GUI function. A node unlinks itself when it is destroyed, and a pass under way calls it no more
+// (a GUI function may destroy its own behaviour or another client's at once).
 class GUIClientNode : private GUIClientLinks
 {
 public:
@@ -90,16 +92,23 @@ public:
     struct GUIDepthNode
     {
         int32_t depth;
-        GUIClientNode* client;
+        GUIClientNode* client; // null once the client was destroyed during the pass
     };
+
+    // A client destroyed while a pass runs drops out of the pass (called from its destructor).
+    void ForgetClient(const GUIClientNode& node);
+    // Control-ID state of a client destroyed while a pass runs: the GUI state may still point at
+    // it until the client's call returns, so it is freed when the pass ends.
+    void ReleaseObjectGUIState(std::unique_ptr<ObjectGUIState> state);
 
 private:
     GUIManager();
     ~GUIManager();
     void MoveKeyboardStateIn(GUIState& state);
     void MoveKeyboardStateOut(GUIState& state);
-    bool RunClientsWithoutLayout(GUIClientNode* dialog, std::vector<GUIClientNode*>& layoutClients);
-    void LayoutAndSortClients(GUIState& state, const std::vector<GUIClientNode*>& layoutClients, bool hasModal);
+    bool RunClientsWithoutLayout(GUIClientNode* dialog);
+    void LayoutAndSortClients(GUIState& state, bool hasModal);
+    void DoGUIPass(const GUIEvent& event, int mode);
     bool DispatchInput(GUIState& state, bool hasModal);
     void Repaint(GUIState& state, bool hasModal);
 
@@ -107,6 +116,10 @@ private:
     bool m_MouseUsed = false;
     bool m_DidWindowsEatLastEvent = false;
     std::vector<GUIDepthNode> m_SortedClients;
+    // The clients of this pass's layout, in list order (null once destroyed during the pass).
+    std::vector<GUIClientNode*> m_LayoutClients;
+    bool m_InPass = false;
+    std::vector<std::unique_ptr<ObjectGUIState>> m_ReleasedStates;
     float m_LastInputTime = 0.0f;
     GUIEvent m_LastEvent;
     GUIKeyboardState m_KeyboardState;

@@ -19,6 +19,14 @@ public:
         : m_Behaviour(behaviour), m_Invoke(invoke), m_UsesLayout(usesLayout)
     {
     }
+    // A behaviour destroyed by a GUI function (its own or another's) takes its client along while
+    // the GUI state may still use the client's control-ID state: the manager keeps that to the
+    // pass's end.
+    ~ScriptGUIClient() override
+    {
+        if (GUIManager* manager = GetGUIManagerPtr())
+            manager->ReleaseObjectGUIState(std::move(m_State));
+    }
 
     bool InvokeGUI(int layout, int skinMode) override { return m_Invoke(m_Behaviour, layout, skinMode); }
     bool UsesGUILayout() override { return m_UsesLayout(m_Behaviour); }

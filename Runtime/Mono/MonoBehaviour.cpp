@@ -459,15 +459,18 @@ bool MonoBehaviour::DoGUI(int layout, int skinMode)
         return false;
     if (!m_DidStart && !CallStartOnce(instance))
         return false;
-    gui->BeginClientGUI(*m_GUIClient);
+    // The GUI function may destroy this behaviour at once: from its call on only these are used.
+    const int instanceID = GetInstanceID();
+    IScriptGUIClient& client = *m_GUIClient;
+    gui->BeginClientGUI(client);
     ScriptingHost& host = GetScriptingHost();
     if (ScriptingMethodPtr begin = host.common.Method(kCommonBeginGUI))
     {
         ScriptingInvocation invocation(begin);
         invocation.Arguments().AddInt(skinMode);
-        invocation.Arguments().AddInt(GetInstanceID());
+        invocation.Arguments().AddInt(instanceID);
         invocation.Arguments().AddInt(layout);
-        invocation.logObjectInstanceID = GetInstanceID();
+        invocation.logObjectInstanceID = instanceID;
         invocation.Invoke();
     }
     ScriptingInvocationNoArgs call(m_Methods[kSlotOnGUI]);
@@ -483,22 +486,22 @@ bool MonoBehaviour::DoGUI(int layout, int skinMode)
         {
             ScriptingInvocation invocation(handler);
             invocation.Arguments().AddObject(exception);
-            invocation.logObjectInstanceID = GetInstanceID();
+            invocation.logObjectInstanceID = instanceID;
             handled = IsBoxedTrue(invocation.Invoke());
         }
-        gui->EndClientGUI(*m_GUIClient, true);
+        gui->EndClientGUI(client, true);
         if (!handled)
-            LogScriptingException(exception, GetInstanceID(), "");
+            LogScriptingException(exception, instanceID, "");
         return false;
     }
     if (ScriptingMethodPtr end = host.common.Method(kCommonEndGUI))
     {
         ScriptingInvocation invocation(end);
         invocation.Arguments().AddInt(layout);
-        invocation.logObjectInstanceID = GetInstanceID();
+        invocation.logObjectInstanceID = instanceID;
         invocation.Invoke();
     }
-    gui->EndClientGUI(*m_GUIClient, false);
+    gui->EndClientGUI(client, false);
     return gui->GetCurrentEventType() == kGUIEventUsed;
 }
 

@@ -206,3 +206,46 @@ TEST_F(GUIManagerTest, DestroyDetachesClientsAndLaterAddsMoveNodes)
     EXPECT_EQ("", Frame({QueuedEvent(GUIEvent::kMouseDown)})) << "without the manager the steps are gone";
     GUIManager::Create();
 }
+
+// A client's GUI code may destroy another client at once (a script destroying another GUI
+// behaviour's object): the pass under way passes over it from then on, in whichever part of the
+// pass it happens, and the destroyed client is never called again.
+TEST_F(GUIManagerTest, AClientDestroyedDuringAPassIsPassedOver)
+{
+    struct Case
+    {
+        bool killerHasLayout;
+        int killAt;            // the event type during which the killer destroys its victim
+        int victimDepth, bystanderDepth;
+        const char* journal;   // a frame of a mouse down and the repaint
+        const char* nextFrame; // a frame of the repaint alone
+    };
+    // List order: victim V, killer K (depth 1), bystander B. Input goes to lower depths first,
+    // the repaint draws higher depths first.
+    const Case cases[] = {
+        {false, GUIEvent::kMouseDown, 0, 2, "K:0n B:8 B:0 K:7n B:8 B:7", "K:7n B:8 B:7"},
+        {true, GUIEvent::kLayout, 0, 2, "V:8 K:8 B:8 K:0 B:0 K:8 B:8 B:7 K:7", "K:8 B:8 B:7 K:7"},
+        {true, GUIEvent::kMouseDown, 2, 0, "V:8 K:8 B:8 B:0 K:0 K:8 B:8 K:7 B:7", "K:8 B:8 K:7 B:7"},
+        {true, GUIEvent::kRepaint, 0, 2, "V:8 K:8 B:8 V:0 K:0 B:0 V:8 K:8 B:8 B:7 K:7", "K:8 B:8 B:7 K:7"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.journal);
+        RecordingGUIClient* victim = new RecordingGUIClient("V", true, c.victimDepth);
+        RecordingGUIClient killer("K", c.killerHasLayout, 1), bystander("B", true, c.bystanderDepth);
+        GetGUIManager().AddClient(*victim);
+        GetGUIManager().AddClient(killer);
+        GetGUIManager().AddClient(bystander);
+        killer.m_OnCall = [&](int type) {
+            if (victim != nullptr && type == c.killAt)
+            {
+                delete victim;
+                victim = nullptr;
+            }
+        };
+        EXPECT_EQ(c.journal, Frame({QueuedEvent(GUIEvent::kMouseDown)}));
+        EXPECT_EQ(nullptr, victim);
+        EXPECT_EQ(c.nextFrame, Frame({}));
+        delete victim;
+    }
+}

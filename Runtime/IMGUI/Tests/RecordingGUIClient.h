@@ -1,6 +1,7 @@
 #pragma once
 // A native GUI client for tests: it brackets its calls as a script behaviour's GUI entry does and
 // writes what it saw into a journal.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ inline std::string TakeGUIJournal()
 }
 
 // A native GUI client that brackets its calls as a script behaviour's GUI entry does, writes
-// "<name>:<event type>" into the journal, asks for its controls' IDs and may use one event type.
+// "<name>:<event type>" into the journal, runs its hook, asks for its controls' IDs and may use one
+// event type.
 class RecordingGUIClient : public GUIClientNode
 {
 public:
@@ -33,6 +35,8 @@ public:
         state.BeginCallback(&m_State);
         state.m_Depth = m_Depth;
         s_GUIJournal.push_back(m_Name + ":" + std::to_string(event.m_Type) + (layout ? "" : "n"));
+        if (m_OnCall)
+            m_OnCall(event.m_Type);
         for (int hint = 0; hint < m_Controls; ++hint)
             m_IDs.push_back(state.GetControlID(hint, kFocusKeyboard));
         if (event.m_Type == m_Uses)
@@ -53,6 +57,8 @@ public:
     int m_Controls = 0;
     int m_FocusOnRepaint = 0;
     std::vector<int> m_IDs;
+    // Runs inside each call, with the event's type, before the controls are asked for.
+    std::function<void(int)> m_OnCall;
     ObjectGUIState m_State;
 };
 

@@ -22,6 +22,33 @@ namespace OrbelEngine.Tests
                 throw new InvalidOperationException("the GUI code failed");
             if (failure == "use" && Event.current.type == EventType.MouseDown)
                 Event.current.Use();
+            if (fromWindow)
+                GUI.Window(7, new Rect(0, 0, 100, 100), InWindow, GUIContent.none, GUIStyle.none);
+            else
+                DestroyIfDue();
+            // Controls after the destruction still find their state.
+            GUIUtility.GetControlID(FocusType.Keyboard);
+        }
+
+        // Destroyed at once during the first call of that event type.
+        public Object destroyNow;
+        public EventType destroyDuring;
+        public bool fromWindow;
+
+        void InWindow(int id)
+        {
+            Seen.Add(name + ":window:" + Event.current.type);
+            DestroyIfDue();
+            GUIUtility.GetControlID(FocusType.Keyboard);
+        }
+
+        void DestroyIfDue()
+        {
+            if (destroyNow == null || Event.current.type != destroyDuring)
+                return;
+            Object target = destroyNow;
+            destroyNow = null;
+            Object.DestroyImmediate(target);
         }
     }
 
@@ -128,6 +155,44 @@ namespace OrbelEngine.Tests
             CollectionAssert.AreEqual(new[] { "exits:Layout:1", "exits:Repaint:1" }, GUIJournal.Seen);
             Assert.AreEqual("", text);
             CollectionAssert.IsEmpty(errors);
+        }
+
+        // GUI code that destroys a GUI behaviour at once, another one or its own, from its GUI
+        // function or a window function, in any pass: the passes go on without it.
+        [Test]
+        public void GUICodeMayDestroyGUIBehavioursAtOnce()
+        {
+            GUIJournal first = Made<GUIJournal>("first");
+            GUIJournal second = Made<GUIJournal>("second");
+            GUIJournal third = Made<GUIJournal>("third");
+            GUIJournal fourth = Made<GUIJournal>("fourth");
+            Made<GUIJournal>("last");
+            first.destroyNow = second.gameObject;
+            first.destroyDuring = EventType.Layout;
+            third.destroyNow = third.gameObject;
+            third.destroyDuring = EventType.MouseDown;
+            fourth.destroyNow = fourth;
+            fourth.destroyDuring = EventType.Repaint;
+            fourth.fromWindow = true;
+            string[] errors;
+            Captured(() => NativeGUIManager.Dispatch(MouseDown, 5, 5, 1), out errors);
+            CollectionAssert.IsEmpty(errors);
+            Assert.IsTrue(second == null);
+            Assert.IsTrue(third == null);
+            CollectionAssert.DoesNotContain(GUIJournal.Seen, "second:Layout:1", "destroyed before its turn");
+            CollectionAssert.Contains(GUIJournal.Seen, "third:MouseDown:1");
+
+            GUIJournal.Seen.Clear();
+            Captured(() => NativeGUIManager.Dispatch(Repaint, 5, 5, 0), out errors);
+            CollectionAssert.IsEmpty(errors);
+            Assert.IsTrue(fourth == null);
+            CollectionAssert.Contains(GUIJournal.Seen, "fourth:window:Repaint");
+            CollectionAssert.Contains(GUIJournal.Seen, "last:Repaint:1");
+
+            GUIJournal.Seen.Clear();
+            NativeGUIManager.Dispatch(Repaint, 5, 5, 0);
+            CollectionAssert.AreEquivalent(new[] { "first:Layout:1", "last:Layout:1", "first:Repaint:1", "last:Repaint:1" },
+                                           GUIJournal.Seen);
         }
 
         [Test]
