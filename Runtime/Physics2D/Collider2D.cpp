@@ -6,6 +6,7 @@
 #include "Physics2D/PhysicsMaterial2D.h"
 #include "Physics2D/Rigidbody2D.h"
 
+#include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/MessageHandler.h"
@@ -14,10 +15,13 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
 {
+const char kShapeTooLarge[] = "The 2D collider's shape is too large for the physics world (its mass or inertia would "
+                              "overflow): the collider has no shape until it is made smaller.";
 const float kWeldDistanceSquared = 0.0025f;
 const float kMinEdgeLengthSquared = 1.4210855e-14f;
 const float kMinArea = 1.1920929e-7f;
@@ -176,6 +180,18 @@ void Collider2D::CreateFixtures(b2FixtureDef& def, b2Body& body, const std::vect
 {
     if (!IsActiveInHierarchy() || !GetEnabled())
         return;
+    bool fits = true;
+    if (shapes != nullptr)
+        for (const b2Shape* shape : *shapes)
+            fits = fits && ShapeFitsPhysics2D(*shape);
+    else
+        fits = ShapeFitsPhysics2D(*def.shape);
+    if (!fits)
+    {
+        ErrorStringObject(kShapeTooLarge, GetInstanceID());
+        SetErrorState();
+        return;
+    }
     const PhysicsMaterial2D* material = m_Material.Resolve();
     if (material == nullptr)
         if (const Physics2DSettings* settings = GetPhysics2DSettingsPtr())
@@ -305,6 +321,53 @@ void Collider2D::OnTransformChanged(int flags)
     }
     if (flags & (1 | 2 | 8))
         RecreateFixtures(true, nullptr);
+}
+
+bool ShapeFitsPhysics2D(const b2Shape& shape)
+{
+    // The library's own mass formulas, in doubles so that they cannot overflow here.
+    double mass = 0.0, centerX = 0.0, centerY = 0.0, inertia = 0.0;
+    if (shape.GetType() == b2Shape::e_circle)
+    {
+        const b2CircleShape& circle = static_cast<const b2CircleShape&>(shape);
+        const double r = circle.m_radius;
+        centerX = circle.m_p.x;
+        centerY = circle.m_p.y;
+        mass = M_PI * r * r;
+        inertia = mass * (0.5 * r * r + centerX * centerX + centerY * centerY);
+    }
+    else if (shape.GetType() == b2Shape::e_polygon)
+    {
+        const b2PolygonShape& polygon = static_cast<const b2PolygonShape&>(shape);
+        const int count = polygon.m_count;
+        if (count < 3)
+            return true;
+        // Triangles fanned from the first vertex, as the library forms them.
+        const double sx = polygon.m_vertices[0].x, sy = polygon.m_vertices[0].y;
+        double cx = 0.0, cy = 0.0, aboutFirst = 0.0;
+        for (int i = 0; i < count; ++i)
+        {
+            const b2Vec2& a = polygon.m_vertices[i];
+            const b2Vec2& b = polygon.m_vertices[i + 1 < count ? i + 1 : 0];
+            const double ex1 = a.x - sx, ey1 = a.y - sy, ex2 = b.x - sx, ey2 = b.y - sy;
+            const double d = ex1 * ey2 - ey1 * ex2;
+            mass += 0.5 * d;
+            cx += 0.5 * d * (ex1 + ex2) / 3.0;
+            cy += 0.5 * d * (ey1 + ey2) / 3.0;
+            aboutFirst += 0.25 / 3.0 * d * (ex1 * ex1 + ex2 * ex1 + ex2 * ex2 + ey1 * ey1 + ey2 * ey1 + ey2 * ey2);
+        }
+        if (!(mass > 0.0))
+            return true;
+        cx /= mass;
+        cy /= mass;
+        centerX = cx + sx;
+        centerY = cy + sy;
+        inertia = aboutFirst + mass * (centerX * centerX + centerY * centerY - (cx * cx + cy * cy));
+    }
+    const double offset = double(kLargestMass2D) * (centerX * centerX + centerY * centerY);
+    const double largest = FLT_MAX;
+    return std::fabs(mass) <= largest && std::fabs(centerX) <= largest && std::fabs(centerY) <= largest &&
+           std::fabs(inertia) <= largest && offset + std::fabs(inertia) <= largest;
 }
 
 bool IsValidPolygon2D(const Vector2f* points, int count, std::vector<Vector2f>* hull)

@@ -76,5 +76,11 @@ protected:
 // Whether the points (body space) make a non-degenerate convex polygon for Box2D; the welded hull
 // in counter-clockwise order when they do.
 bool IsValidPolygon2D(const Vector2f* points, int count, std::vector<Vector2f>* hull = nullptr);
+// Whether the library can hold the shape (body space, or a query's shape about its origin): its
+// mass, centre and rotational inertia at density 1, and the inertia of the heaviest body moved to
+// that centre, stay floats. Beyond that the library's own checks end the process.
+bool ShapeFitsPhysics2D(const b2Shape& shape);
+// The heaviest mass a body takes.
+const float kLargestMass2D = 1000000.0f;
 
 ORBEL_DECLARE_CLASS_ENTRY(Collider2D);

@@ -6,6 +6,7 @@
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/Physics2DValues.h"
 
+#include "Foundation/Logging/LogAssert.h"
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 
@@ -392,6 +393,12 @@ int RunCast(const b2Shape& shape, const Vector2f& origin, float angle, const Vec
     float scale = 1.0f;
     if (!Finite(origin) || !std::isfinite(angle) || !RayEnd(origin, direction, distance, end, scale))
         return 0;
+    if (!ShapeFitsPhysics2D(shape))
+    {
+        ErrorString("The shape of a 2D shape cast is too large for the physics world (its mass or inertia would overflow): "
+                    "the cast was refused.");
+        return 0;
+    }
     Cast2DQuery(shape, filter, results).Run(origin, end, angle);
     for (RaycastHit2D& hit : results)
         hit.fraction *= scale;

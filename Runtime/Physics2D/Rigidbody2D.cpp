@@ -309,7 +309,8 @@ void Rigidbody2D::ApplyMassRule()
     // An inertia that rounding (or a degenerate shape) leaves at or below 0 would trip the
     // library's check: it counts as no rotational inertia, as for edge-only bodies.
     const float offset = m_Mass * b2Dot(mass.center, mass.center);
-    if (!m_FixedAngle && (!(inertia > 0.0f) || !std::isfinite(inertia) || !((inertia + offset) - offset > 0.0f)))
+    if (!m_FixedAngle &&
+        (!(inertia > 0.0f) || !std::isfinite(inertia + offset) || !((inertia + offset) - offset > 0.0f)))
         inertia = 1.0f;
     // Far from the body origin even 1 can vanish beside the offset: then the least inertia the
     // library can still tell from it.

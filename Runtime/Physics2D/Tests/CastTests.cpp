@@ -201,3 +201,19 @@ TEST_F(Cast2DTest, RayIntersectionsMeetEachColliderWhereTheRayCrossesItsDepth)
     EXPECT_EQ(single.collider->GetGameObjectPtr()->GetName(), std::string("Front"));
     EXPECT_NEAR(single.distance, 10, 1e-3f);
 }
+
+// A cast shape whose mass data the library cannot hold in floats is refused with a message
+// instead of reaching the library's own check, which would stop the process.
+TEST_F(Cast2DTest, ShapeCastsTooLargeForTheLibraryAreRefused)
+{
+    MakeShape("Box", {3.5f, 0, 0}, {1, 1});
+    Step();
+    dynamic_array<RaycastHit2D> hits(kMemPhysics);
+    EXPECT_EQ(0, Manager().BoxCastAll({0, 0}, {1e20f, 1e20f}, 0, {1, 0}, 10, kEverything, hits));
+    EXPECT_TRUE(LoggedError("The shape of a 2D shape cast is too large for the physics world"));
+    EXPECT_EQ(0, Manager().CircleCastAll({0, 0}, 1e20f, {1, 0}, 10, kEverything, hits));
+    m_Log.reset();
+    m_Log = std::make_unique<LogCapture>();
+    EXPECT_EQ("Box", (Manager().BoxCastAll({0, 0}, {1, 1}, 0, {1, 0}, 10, kEverything, hits), Names(hits)));
+    EXPECT_FALSE(LoggedError("too large"));
+}

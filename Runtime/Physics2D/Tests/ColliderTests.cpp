@@ -169,6 +169,78 @@ TEST_F(Physics2DTest, DegenerateBoxesAreInErrorWithoutAFixture)
     EXPECT_TRUE(LoggedErrors().empty());
 }
 
+// A shape whose mass or inertia the library cannot hold in floats (it would stop the process on
+// its own check) is left out with a message, on a body or on the ground, set by a script or in a
+// contact handler; made small again it gets its fixture back. Large shapes it can hold keep theirs.
+TEST_F(Physics2DTest, ShapesTooLargeForTheLibraryAreLeftOutWithAMessage)
+{
+    const char* kTooLarge = "is too large for the physics world";
+    const struct
+    {
+        const char* name;
+        bool circle, withBody;
+        Vector2f value; // the box's size or the circle's centre
+        float scale;
+        bool fits;
+    } cases[] = {
+        {"circle centred at 1.9e19", true, true, {1.9e19f, 0}, 1, false},
+        {"circle centred at 1e30", true, true, {1e30f, 0}, 1, false},
+        {"circle at 1 under a scale of 1e20", true, true, {1, 0}, 1e20f, false},
+        {"box of 1e13", false, true, {1e13f, 1e13f}, 1, false},
+        {"box of 1e19", false, true, {1e19f, 1e19f}, 1, false},
+        {"box of 1e13 on the ground", false, false, {1e13f, 1e13f}, 1, false},
+        {"circle centred at 1e12", true, true, {1e12f, 0}, 1, true},
+        {"box of 1e6", false, true, {1e6f, 1e6f}, 1, true},
+        {"box of 1e8 on the ground", false, false, {1e8f, 1e8f}, 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Log.reset();
+        m_Log = std::make_unique<LogCapture>();
+        GameObject& object = MakeObject("Big", {0, 0, 0}, c.withBody);
+        TransformOf(object).SetLocalScale({c.scale, c.scale, 1});
+        Collider2D* collider;
+        if (c.circle)
+        {
+            CircleCollider2D& circle = Add<CircleCollider2D>(object);
+            circle.SetCenter(c.value);
+            collider = &circle;
+        }
+        else
+        {
+            BoxCollider2D& box = Add<BoxCollider2D>(object);
+            box.SetSize(c.value);
+            collider = &box;
+        }
+        Step(3);
+        EXPECT_EQ(c.fits ? 1 : 0, collider->GetShapeCount());
+        EXPECT_EQ(!c.fits, collider->GetErrorState());
+        EXPECT_EQ(!c.fits, LoggedError(kTooLarge));
+        TransformOf(object).SetLocalScale({1, 1, 1});
+        if (c.circle)
+            static_cast<CircleCollider2D*>(collider)->SetCenter({0, 0});
+        else
+            static_cast<BoxCollider2D*>(collider)->SetSize({1, 1});
+        EXPECT_EQ(1, collider->GetShapeCount()) << "made small again";
+        EXPECT_FALSE(collider->GetErrorState());
+        DestroyGameObjectHierarchy(object);
+    }
+
+    // A box that grows tenfold with every contact message it gets: once too large it has no
+    // shape, so nothing touches it any more and it stops growing.
+    m_Log.reset();
+    m_Log = std::make_unique<LogCapture>();
+    GameObject& ground = MakeObject("Ground", {0, -2, 0});
+    Add<BoxCollider2D>(ground).SetSize({100, 1});
+    GameObject& grower = MakeObject("Grower", {0, 0, 0}, true);
+    BoxCollider2D& box = Add<BoxCollider2D>(grower);
+    Add<ContactRecorder2D>(grower).onMessage = [&](const char*) { box.SetSize(box.GetSize() * 10.0f); };
+    Step(200);
+    EXPECT_EQ(0, box.GetShapeCount());
+    EXPECT_TRUE(LoggedError(kTooLarge));
+}
+
 TEST_F(Physics2DTest, PolygonValidityWeldsAndNeedsArea)
 {
     const struct
