@@ -84,6 +84,7 @@ public static class ToolkitTexts
     public const string DefaultSpriteName = "Sprite";
     public const string DefaultLegacySpriteName = "Legacy Sprite";
     public const string ReplacementLoop = "The replacement would close a loop of replacements; it was refused: ";
+    public const string ReplacementLoopIgnored = "The replacements come back in a loop, which is ignored: it answers for itself: ";
 
     // Inline markup: bold, italic, underline and strike, their ends, the script tags and their
     // ends, and the link tags.

@@ -23,70 +23,80 @@ public class UIBitmapFont : MonoBehaviour
 
     public BitmapFontData GetGlyphData()
     {
-        return replacement != null ? replacement.GetGlyphData() : glyphData;
+        UIBitmapFont f = Answering();
+        return f != this ? f.GetGlyphData() : glyphData;
     }
 
     public void SetGlyphData(BitmapFontData data)
     {
-        if (replacement != null)
-            replacement.SetGlyphData(data);
+        UIBitmapFont f = Answering();
+        if (f != this)
+            f.SetGlyphData(data);
         else
             glyphData = data;
     }
 
     public int GetTextureWidth()
     {
-        if (replacement != null)
-            return replacement.GetTextureWidth();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetTextureWidth();
         return glyphData != null ? glyphData.textureWidth : 1;
     }
 
     public void SetTextureWidth(int value)
     {
-        if (replacement != null)
-            replacement.SetTextureWidth(value);
+        UIBitmapFont f = Answering();
+        if (f != this)
+            f.SetTextureWidth(value);
         else if (glyphData != null)
             glyphData.textureWidth = value;
     }
 
     public int GetTextureHeight()
     {
-        if (replacement != null)
-            return replacement.GetTextureHeight();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetTextureHeight();
         return glyphData != null ? glyphData.textureHeight : 1;
     }
 
     public void SetTextureHeight(int value)
     {
-        if (replacement != null)
-            replacement.SetTextureHeight(value);
+        UIBitmapFont f = Answering();
+        if (f != this)
+            f.SetTextureHeight(value);
         else if (glyphData != null)
             glyphData.textureHeight = value;
     }
 
     public bool HasSymbols()
     {
-        if (replacement != null)
-            return replacement.HasSymbols();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.HasSymbols();
         return symbolList != null && symbolList.Count != 0;
     }
 
     public List<BitmapFontSymbol> GetSymbols()
     {
-        return replacement != null ? replacement.GetSymbols() : symbolList;
+        UIBitmapFont f = Answering();
+        return f != this ? f.GetSymbols() : symbolList;
     }
 
     public UISpriteAtlas GetAtlas()
     {
-        return replacement != null ? replacement.GetAtlas() : atlas;
+        UIBitmapFont f = Answering();
+        return f != this ? f.GetAtlas() : atlas;
     }
 
     // A font taken out of its atlas keeps drawing with the atlas material and sheet rectangle.
     public void SetAtlas(UISpriteAtlas value)
     {
-        if (replacement != null)
+        UIBitmapFont f = Answering();
+        if (f != this)
         {
-            replacement.SetAtlas(value);
+            f.SetAtlas(value);
             return;
         }
         if (value == atlas)
@@ -106,8 +116,9 @@ public class UIBitmapFont : MonoBehaviour
 
     public Material GetMaterial()
     {
-        if (replacement != null)
-            return replacement.GetMaterial();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetMaterial();
         if (atlas != null)
             return atlas.GetMaterial();
         if (ownMaterial != null)
@@ -121,9 +132,10 @@ public class UIBitmapFont : MonoBehaviour
 
     public void SetMaterial(Material m)
     {
-        if (replacement != null)
+        UIBitmapFont f = Answering();
+        if (f != this)
         {
-            replacement.SetMaterial(m);
+            f.SetMaterial(m);
             return;
         }
         if (m == ownMaterial)
@@ -136,16 +148,18 @@ public class UIBitmapFont : MonoBehaviour
 
     public Rect GetTextureRect()
     {
-        if (replacement != null)
-            return replacement.GetTextureRect();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetTextureRect();
         return atlas != null && GetSprite() != null ? textureRect : kWholeTexture;
     }
 
     public void SetTextureRect(Rect r)
     {
-        if (replacement != null)
+        UIBitmapFont f = Answering();
+        if (f != this)
         {
-            replacement.SetTextureRect(r);
+            f.SetTextureRect(r);
             return;
         }
         if (GetSprite() != null || r == textureRect)
@@ -156,8 +170,9 @@ public class UIBitmapFont : MonoBehaviour
 
     public bool IsPremultiplied()
     {
-        if (replacement != null)
-            return replacement.IsPremultiplied();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.IsPremultiplied();
         if (atlas != null)
             return atlas.IsPremultipliedAlpha();
         if (premultipliedState == -1)
@@ -167,8 +182,9 @@ public class UIBitmapFont : MonoBehaviour
 
     public bool IsPackedChannels()
     {
-        if (replacement != null)
-            return replacement.IsPackedChannels();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.IsPackedChannels();
         if (atlas != null)
             return false;
         if (packedState == -1)
@@ -181,24 +197,27 @@ public class UIBitmapFont : MonoBehaviour
 
     public Texture2D GetTexture()
     {
-        if (replacement != null)
-            return replacement.GetTexture();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetTexture();
         Material m = GetMaterial();
         return m != null ? m.mainTexture as Texture2D : null;
     }
 
     public string GetImageName()
     {
-        if (replacement != null)
-            return replacement.GetImageName();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetImageName();
         return glyphData != null ? glyphData.atlasSpriteName : null;
     }
 
     public void SetSpriteName(string spriteName)
     {
-        if (replacement != null)
+        UIBitmapFont f = Answering();
+        if (f != this)
         {
-            replacement.SetSpriteName(spriteName);
+            f.SetSpriteName(spriteName);
             return;
         }
         if (glyphData == null || glyphData.atlasSpriteName == spriteName)
@@ -214,8 +233,9 @@ public class UIBitmapFont : MonoBehaviour
 
     public int GetNativeSize()
     {
-        if (replacement != null)
-            return replacement.GetNativeSize();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetNativeSize();
         if (IsDynamic())
             return dynamicSize;
         return glyphData != null ? glyphData.glyphSize : dynamicSize;
@@ -223,8 +243,9 @@ public class UIBitmapFont : MonoBehaviour
 
     public void SetNativeSize(int value)
     {
-        if (replacement != null)
-            replacement.SetNativeSize(value);
+        UIBitmapFont f = Answering();
+        if (f != this)
+            f.SetNativeSize(value);
         else
             dynamicSize = value;
     }
@@ -239,19 +260,22 @@ public class UIBitmapFont : MonoBehaviour
 
     public bool IsDynamic()
     {
-        return replacement != null ? replacement.IsDynamic() : engineFont != null;
+        UIBitmapFont f = Answering();
+        return f != this ? f.IsDynamic() : engineFont != null;
     }
 
     public Font GetEngineFont()
     {
-        return replacement != null ? replacement.GetEngineFont() : engineFont;
+        UIBitmapFont f = Answering();
+        return f != this ? f.GetEngineFont() : engineFont;
     }
 
     public void SetEngineFont(Font font)
     {
-        if (replacement != null)
+        UIBitmapFont f = Answering();
+        if (f != this)
         {
-            replacement.SetEngineFont(font);
+            f.SetEngineFont(font);
             return;
         }
         if (font == engineFont)
@@ -264,14 +288,16 @@ public class UIBitmapFont : MonoBehaviour
 
     public int GetEngineFontStyle()
     {
-        return replacement != null ? replacement.GetEngineFontStyle() : dynamicStyle;
+        UIBitmapFont f = Answering();
+        return f != this ? f.GetEngineFontStyle() : dynamicStyle;
     }
 
     public void SetEngineFontStyle(int style)
     {
-        if (replacement != null)
+        UIBitmapFont f = Answering();
+        if (f != this)
         {
-            replacement.SetEngineFontStyle(style);
+            f.SetEngineFontStyle(style);
             return;
         }
         if (style == dynamicStyle)
@@ -282,8 +308,9 @@ public class UIBitmapFont : MonoBehaviour
 
     public Texture GetEngineFontTexture()
     {
-        if (replacement != null)
-            return replacement.GetEngineFontTexture();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetEngineFontTexture();
         return engineFont != null && engineFont.material != null ? engineFont.material.mainTexture : null;
     }
 
@@ -291,8 +318,9 @@ public class UIBitmapFont : MonoBehaviour
     // a name the atlas no longer knows is dropped so the lookup is not repeated.
     public UISpriteData GetSprite()
     {
-        if (replacement != null)
-            return replacement.GetSprite();
+        UIBitmapFont f = Answering();
+        if (f != this)
+            return f.GetSprite();
         if (m_CachedSprite != null)
             return m_CachedSprite;
         if (atlas == null || glyphData == null || string.IsNullOrEmpty(glyphData.atlasSpriteName))
@@ -368,12 +396,20 @@ public class UIBitmapFont : MonoBehaviour
 
     public bool ChainContains(UIBitmapFont font)
     {
-        if (font == null)
-            return false;
-        if (font == this)
-            return true;
-        return replacement != null && replacement.ChainContains(font);
+        return ReplacementChain.Contains(this, font, s_Next);
     }
+
+    // The font answering this one's queries: the end of its replacement chain. A chain that comes
+    // back on itself (replacements set in the fields directly, as a loaded scene, a bundle or a
+    // script may) is reported once and left out: the font answers from its own fields.
+    internal UIBitmapFont Answering()
+    {
+        return replacement == null ? this : ReplacementChain.Answering(this, s_Next, ref m_LoopReported);
+    }
+
+    static readonly System.Func<UIBitmapFont, UIBitmapFont> s_Next = link => link.replacement;
+
+    [System.NonSerialized] bool m_LoopReported;
 
     // Dynamic fonts wrapping engine fonts of one first name are related; an engine font without
     // names relates only to fonts that are, or chain to, the same toolkit font.
@@ -392,8 +428,14 @@ public class UIBitmapFont : MonoBehaviour
 
     public void RefreshDependants()
     {
-        if (replacement != null)
-            replacement.RefreshDependants();
+        // The chain's fonts each once, the last first.
+        List<UIBitmapFont> chain = ReplacementChain.Links(this, s_Next);
+        for (int i = chain.Count - 1; i >= 0; --i)
+            chain[i].RefreshOwnDependants();
+    }
+
+    void RefreshOwnDependants()
+    {
         m_CachedSprite = null;
         if (s_RefreshHooks != null)
             s_RefreshHooks(this);

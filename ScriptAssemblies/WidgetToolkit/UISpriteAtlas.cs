@@ -42,16 +42,18 @@ public class UISpriteAtlas : MonoBehaviour
 
     public Material GetMaterial()
     {
-        return replacement != null ? replacement.GetMaterial() : atlasMaterial;
+        UISpriteAtlas a = Answering();
+        return a != this ? a.GetMaterial() : atlasMaterial;
     }
 
     // Every material, the first one too, is inspected for the premultiplied marker when next asked:
     // marking the first one as plain whatever its shader would draw premultiplied atlases wrongly.
     public void SetMaterial(Material material)
     {
-        if (replacement != null)
+        UISpriteAtlas a = Answering();
+        if (a != this)
         {
-            replacement.SetMaterial(material);
+            a.SetMaterial(material);
             return;
         }
         if (atlasMaterial == null)
@@ -68,15 +70,17 @@ public class UISpriteAtlas : MonoBehaviour
 
     public Texture GetTexture()
     {
-        if (replacement != null)
-            return replacement.GetTexture();
+        UISpriteAtlas a = Answering();
+        if (a != this)
+            return a.GetTexture();
         return atlasMaterial != null ? atlasMaterial.mainTexture : null;
     }
 
     public List<UISpriteData> GetSpriteEntries()
     {
-        if (replacement != null)
-            return replacement.GetSpriteEntries();
+        UISpriteAtlas a = Answering();
+        if (a != this)
+            return a.GetSpriteEntries();
         if (sprites.Count == 0)
             UpgradeLegacySprites();
         return sprites;
@@ -84,22 +88,25 @@ public class UISpriteAtlas : MonoBehaviour
 
     public void SetSpriteEntries(List<UISpriteData> list)
     {
-        if (replacement != null)
-            replacement.SetSpriteEntries(list);
+        UISpriteAtlas a = Answering();
+        if (a != this)
+            a.SetSpriteEntries(list);
         else
             sprites = list;
     }
 
     public float GetPixelScale()
     {
-        return replacement != null ? replacement.GetPixelScale() : pixelScale;
+        UISpriteAtlas a = Answering();
+        return a != this ? a.GetPixelScale() : pixelScale;
     }
 
     public void SetPixelScale(float value)
     {
-        if (replacement != null)
+        UISpriteAtlas a = Answering();
+        if (a != this)
         {
-            replacement.SetPixelScale(value);
+            a.SetPixelScale(value);
             return;
         }
         float clamped = Mathf.Clamp(value, 0.25f, 4f);
@@ -111,8 +118,9 @@ public class UISpriteAtlas : MonoBehaviour
 
     public bool IsPremultipliedAlpha()
     {
-        if (replacement != null)
-            return replacement.IsPremultipliedAlpha();
+        UISpriteAtlas a = Answering();
+        if (a != this)
+            return a.IsPremultipliedAlpha();
         if (premultipliedState == -1)
             premultipliedState = HasPremultipliedShader(atlasMaterial) ? 1 : 0;
         return premultipliedState == 1;
@@ -153,8 +161,9 @@ public class UISpriteAtlas : MonoBehaviour
 
     public UISpriteData FindSprite(string spriteName)
     {
-        if (replacement != null)
-            return replacement.FindSprite(spriteName);
+        UISpriteAtlas a = Answering();
+        if (a != this)
+            return a.FindSprite(spriteName);
         if (string.IsNullOrEmpty(spriteName))
             return null;
         if (sprites.Count == 0)
@@ -209,8 +218,9 @@ public class UISpriteAtlas : MonoBehaviour
 
     public List<string> GetSpriteNames()
     {
-        if (replacement != null)
-            return replacement.GetSpriteNames();
+        UISpriteAtlas a = Answering();
+        if (a != this)
+            return a.GetSpriteNames();
         List<UISpriteData> entries = GetSpriteEntries();
         var names = new List<string>();
         foreach (UISpriteData s in entries)
@@ -223,8 +233,9 @@ public class UISpriteAtlas : MonoBehaviour
     // all of the filter's space-separated words, in any case.
     public List<string> GetSpriteNames(string filter)
     {
-        if (replacement != null)
-            return replacement.GetSpriteNames(filter);
+        UISpriteAtlas a = Answering();
+        if (a != this)
+            return a.GetSpriteNames(filter);
         if (string.IsNullOrEmpty(filter))
             return GetSpriteNames();
         List<UISpriteData> entries = GetSpriteEntries();
@@ -256,12 +267,20 @@ public class UISpriteAtlas : MonoBehaviour
 
     public bool ChainContains(UISpriteAtlas atlas)
     {
-        if (atlas == null)
-            return false;
-        if (atlas == this)
-            return true;
-        return replacement != null && replacement.ChainContains(atlas);
+        return ReplacementChain.Contains(this, atlas, s_Next);
     }
+
+    // The atlas answering this one's queries: the end of its replacement chain. A chain that comes
+    // back on itself (replacements set in the fields directly, as a loaded scene, a bundle or a
+    // script may) is reported once and left out: the atlas answers from its own fields.
+    internal UISpriteAtlas Answering()
+    {
+        return replacement == null ? this : ReplacementChain.Answering(this, s_Next, ref m_LoopReported);
+    }
+
+    static readonly System.Func<UISpriteAtlas, UISpriteAtlas> s_Next = link => link.replacement;
+
+    [NonSerialized] bool m_LoopReported;
 
     public static bool AreRelated(UISpriteAtlas a, UISpriteAtlas b)
     {
@@ -274,8 +293,14 @@ public class UISpriteAtlas : MonoBehaviour
     // dependants first, then this atlas's own.
     public void RefreshDependants()
     {
-        if (replacement != null)
-            replacement.RefreshDependants();
+        // The chain's atlases each once, the last first.
+        List<UISpriteAtlas> chain = ReplacementChain.Links(this, s_Next);
+        for (int i = chain.Count - 1; i >= 0; --i)
+            chain[i].RefreshOwnDependants();
+    }
+
+    void RefreshOwnDependants()
+    {
         UIAtlasSprite.RefreshFromAtlas(this);
         // Fonts whose glyph sheet lies in this atlas look their sheet sprite up again.
         foreach (UIBitmapFont font in Resources.FindObjectsOfTypeAll<UIBitmapFont>())

@@ -512,9 +512,7 @@ public class UITextLabel : UIWidget
         UITextLayout.glyphScale = GlyphScaleFor(fitScale);
         if (toolkitFont != null)
         {
-            UIBitmapFont last = toolkitFont;
-            while (last.replacement != null)
-                last = last.replacement;
+            UIBitmapFont last = toolkitFont.Answering();
             if (last.IsDynamic())
             {
                 UITextLayout.engineFont = last.GetEngineFont();

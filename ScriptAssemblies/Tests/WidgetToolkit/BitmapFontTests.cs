@@ -77,6 +77,33 @@ namespace WidgetToolkit.Tests
             Assert.IsTrue(UIBitmapFont.AreRelated(c, a));
         }
 
+        // A loop stored in the fields is reported once and left out: the fonts answer for
+        // themselves, and a label printing with one of them lays its text out.
+        [Test]
+        public void StoredReplacementLoopsAreReportedOnceAndLeftOut()
+        {
+            UIBitmapFont a = MakeFont("A"), b = MakeFont("B");
+            a.replacement = b;
+            b.replacement = a;
+            b.glyphData.glyphSize = 30;
+            UITextLabel label = Make("Label").AddComponent<UITextLabel>();
+            string[] errors = Log(() => {
+                Assert.IsFalse(a.IsDynamic());
+                Assert.AreEqual(16, a.GetNativeSize());
+                Assert.AreEqual(30, b.GetNativeSize());
+                Assert.IsNull(a.GetAtlas());
+                a.RefreshDependants();
+                label.SetToolkitFont(a);
+                label.SetText("loop");
+                label.GetProcessedText();
+            }).errors;
+            Assert.AreEqual(2, errors.Length, string.Join("\n", errors));
+            foreach (string error in errors)
+                StringAssert.StartsWith(ToolkitTexts.ReplacementLoopIgnored, error);
+            Assert.IsTrue(a.ChainContains(b));
+            Assert.IsFalse(a.ChainContains(MakeFont("C")));
+        }
+
         // Materials hold textures only with a graphics device.
         [Test, Category("Drawing")]
         public void TheGlyphSheetIsAnAtlasSpriteUntilTheAtlasIsRemoved()

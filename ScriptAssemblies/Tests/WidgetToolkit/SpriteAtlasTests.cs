@@ -74,6 +74,39 @@ namespace WidgetToolkit.Tests
             Assert.IsFalse(a.ChainContains(null));
         }
 
+        // Loops stored in the fields (as a loaded scene, a bundle or a script may set them, past
+        // SetReplacement's checks) are reported once and left out: each atlas of the loop, and one
+        // leading into it, answers from its own fields instead of recursing without end.
+        [Test]
+        public void StoredReplacementLoopsAreReportedOnceAndLeftOut()
+        {
+            UISpriteAtlas a = MakeAtlas("A", "a"), b = MakeAtlas("B", "b"), c = MakeAtlas("C", "c");
+            a.replacement = b;
+            b.replacement = a;
+            c.replacement = a;
+            a.pixelScale = 2f;
+            string[] errors = Log(() => {
+                Assert.AreSame(a.sprites[0], a.FindSprite("a"));
+                Assert.AreSame(a.sprites[0], a.FindSprite("a"));
+                Assert.AreSame(b.sprites[0], b.FindSprite("b"));
+                Assert.AreSame(c.sprites[0], c.FindSprite("c"));
+                Assert.AreEqual(2f, a.GetPixelScale());
+                CollectionAssert.AreEqual(new[] { "b" }, b.GetSpriteNames("b"));
+                a.SetPixelScale(3f);
+                Assert.AreEqual(3f, a.pixelScale, "a setter stays with the atlas too");
+                a.RefreshDependants();
+            }).errors;
+            Assert.AreEqual(3, errors.Length, string.Join("\n", errors));
+            foreach (string error in errors)
+                StringAssert.StartsWith(ToolkitTexts.ReplacementLoopIgnored, error);
+            Assert.IsTrue(c.ChainContains(b));
+            Assert.IsFalse(c.ChainContains(MakeAtlas("D")));
+            Assert.IsTrue(UISpriteAtlas.AreRelated(b, c));
+            // Setting a replacement through the setter still refuses a loop, and mends this one.
+            b.SetReplacement(null);
+            Assert.AreSame(b.sprites[0], c.FindSprite("b"), "the chain ends at B again");
+        }
+
         [Test]
         public void PixelScaleIsKeptBetweenAQuarterAndFour()
         {
