@@ -1155,11 +1155,15 @@ void ConvertWideName(const char* name, std::string& out)
 
 void* KitAlloc(size_t size, uint32_t type)
 {
+    if (size > kLargestBlock)
+        return nullptr;
     return gAlloc ? gAlloc(unsigned(size), type, "AudioKit") : std::malloc(size);
 }
 
 void* KitRealloc(void* pointer, size_t size, uint32_t type)
 {
+    if (size > kLargestBlock)
+        return nullptr;
     return gRealloc ? gRealloc(pointer, unsigned(size), type, "AudioKit") : std::realloc(pointer, size);
 }
 
@@ -1693,7 +1697,10 @@ Result DecodeWholeSample(SoundImpl& made, Decoder* decoder)
     size_t capacity = 0;
     int64_t frames = 0;
     const int64_t limit = made.lengthFrames > 0 ? made.lengthFrames : INT64_MAX;
-    while (frames < limit)
+    // A sound known to be larger than the largest block is refused before anything is decoded.
+    if (made.lengthFrames > 0 && uint64_t(made.lengthFrames) > kLargestBlock / frameBytes)
+        result = kErrMemory;
+    while (result == kOK && frames < limit)
     {
         const int64_t ask = std::min<int64_t>(8192, limit - frames);
         const int64_t got = decoder->Read(chunk.data(), ask);
@@ -1702,7 +1709,8 @@ Result DecodeWholeSample(SoundImpl& made, Decoder* decoder)
         const size_t need = size_t(frames + got) * frameBytes;
         if (need > capacity)
         {
-            const size_t grown = std::max(need, capacity * 2);
+            // Doubling stops at the largest block; a sound that needs more is refused.
+            const size_t grown = std::max(need, std::min(capacity * 2, kLargestBlock));
             void* bigger = KitRealloc(made.data, grown, kMemorySampleData);
             if (!bigger)
             {

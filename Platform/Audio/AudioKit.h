@@ -54,6 +54,10 @@ enum MemoryType : uint32_t
 typedef void* (*MemoryAllocCallback)(unsigned int size, uint32_t type, const char* sourceString);
 typedef void* (*MemoryReallocCallback)(void* pointer, unsigned int size, uint32_t type, const char* sourceString);
 typedef void (*MemoryFreeCallback)(void* pointer, uint32_t type, const char* sourceString);
+// The most bytes the kit asks for in one block, which also bounds the samples of a sound kept
+// whole in memory (a sample, a user sound, a recording): the callbacks take 32-bit sizes, and a
+// sound of 2 GiB or more is refused with kErrMemory, never handed on cut to 32 bits.
+const size_t kLargestBlock = 0x7fffffff;
 // Before the first system is made. A pool is not supported: pool must be null.
 Result Memory_Initialize(void* pool, int poolLength, MemoryAllocCallback alloc, MemoryReallocCallback realloc,
                          MemoryFreeCallback free, uint32_t typeFlags);

@@ -11,6 +11,7 @@
 #include "Transfer/BinaryReadTransfer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -331,7 +332,9 @@ void AudioClip::ReadSoundFormat()
     m_BitsPerSample = bits;
     float frequency = 0.0f;
     m_Sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
-    m_Frequency = int(frequency);
+    // Truncated, but a frequency beyond the int range (int.MaxValue reads back as 2^31 in a
+    // float) stays the largest int.
+    m_Frequency = frequency >= 2147483648.0f ? INT_MAX : frequency > 0.0f ? int(frequency) : 0;
     uint32_t mode = 0;
     m_Sound->getMode(&mode);
     m_3D = (mode & AudioKit::k3D) != 0;

@@ -4,6 +4,7 @@
 
 #include "Audio/AudioKit.h"
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Utilities/Word.h"
 #include "Mono/CommonScriptingClasses.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
@@ -17,6 +18,8 @@
 namespace
 {
 const char kEngineAssembly[] = "OrbelEngine.dll";
+// The most channels the audio kit gives a sound.
+const int kMaxClipChannels = 32;
 
 // Attaches a thread other than the main one to the script runtime for one callback.
 class CallbackThreadScope
@@ -96,9 +99,28 @@ bool AudioClip::InitUserClip(const std::string& name, int sampleCount, int chann
 {
     Reset();
     ReleaseSounds();
-    if (sampleCount < 1 || channels < 1 || channels > 32 || frequency < 1 ||
-        uint64_t(sampleCount) * uint64_t(channels) * 4u > 0xffffffffu)
+    if (sampleCount < 1 || channels < 1 || frequency < 1)
         return false;
+    if (channels > kMaxClipChannels)
+    {
+        ErrorString(FormatString("AudioClip.Create failed for \"%s\": a clip has at most %d channels, not %d", name.c_str(),
+                                 kMaxClipChannels, channels)
+                        .c_str());
+        return false;
+    }
+    // A clip kept whole in memory holds its samples in one of the kit's blocks; a streamed one
+    // is read in pieces, but its length still fits the kit's 32-bit field.
+    const uint64_t bytes = uint64_t(sampleCount) * uint64_t(channels) * 4u;
+    const uint64_t largest = stream ? 0xffffffffull : uint64_t(AudioKit::kLargestBlock);
+    if (bytes > largest)
+    {
+        ErrorString(FormatString("AudioClip.Create failed for \"%s\": %llu bytes of samples are more than a %s clip holds "
+                                 "(%llu)",
+                                 name.c_str(), static_cast<unsigned long long>(bytes), stream ? "streamed" : "whole",
+                                 static_cast<unsigned long long>(largest))
+                        .c_str());
+        return false;
+    }
     m_ScriptCreated = true;
     m_ScriptSampleCount = sampleCount;
     m_ScriptStream = stream;

@@ -107,11 +107,11 @@ AudioKit::Sound* AudioManager::CreateRecordingSound(int index, int lengthSec, in
     }
     int format = 0, bytes = 0;
     RecordingFormat(caps, &format, &bytes);
-    // The length in bytes must fit the kit's 32-bit field.
+    // The recording is kept whole in memory: its bytes must fit one of the kit's blocks.
     const uint64_t length = uint64_t(frequency) * uint64_t(lengthSec) * uint64_t(bytes);
-    if (length > 0xffffffffull)
+    if (length > AudioKit::kLargestBlock)
     {
-        LogRecordingFailure("Failed to create sound clip for recording", AudioKit::kErrInvalidParam);
+        LogRecordingFailure("Failed to create sound clip for recording", AudioKit::kErrMemory);
         return nullptr;
     }
     AudioKit::CreateSoundExInfo info;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -468,6 +469,64 @@ TEST_F(KitFixture, MemoryGoesThroughTheCallbacksByKind)
     EXPECT_GT(gBlocksByType[kMemoryStreamFile], 0);
     sample->release();
     stream->release();
+    system->release();
+    system = nullptr;
+    EXPECT_EQ(Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, kMemoryAll), kOK);
+}
+
+// The largest size the callbacks were asked for, and whether one was asked for 0 bytes.
+std::atomic<uint64_t> gLargestAsked{0};
+std::atomic<bool> gAskedForNothing{false};
+void* RecordingRealloc(void* pointer, unsigned int size, uint32_t, const char*)
+{
+    gLargestAsked = std::max<uint64_t>(gLargestAsked, size);
+    gAskedForNothing = gAskedForNothing || size == 0;
+    return std::realloc(pointer, size);
+}
+void* RecordingAlloc(unsigned int size, uint32_t type, const char* source)
+{
+    return RecordingRealloc(nullptr, size, type, source);
+}
+
+// Sounds kept whole in memory of 2 GiB or more are refused before anything is allocated or
+// decoded: the callbacks carry 32-bit sizes, and a size past them must never reach them cut short.
+// A stream of that length keeps only its decode chunks and is made.
+TEST_F(KitFixture, WholeSoundsOfTwoGibibytesOrMoreAreRefused)
+{
+    gLargestAsked = 0;
+    gAskedForNothing = false;
+    ASSERT_EQ(Memory_Initialize(nullptr, 0, &RecordingAlloc, &RecordingRealloc, &CountingFree, kMemoryAll), kOK);
+    Start();
+    struct Case
+    {
+        const char* name;
+        int format, channels;
+        unsigned length;
+        uint32_t mode;
+        Result result;
+    } cases[] = {
+        {"2^29 + 1 float samples", kFormatPCMFloat, 1, 536870913u * 4u, 0, kErrMemory},
+        {"12.4 hours of 16-bit mono at 48 kHz", kFormatPCM16, 1, 44739u * 48000u * 2u, 0, kErrMemory},
+        {"a second at 2^31 - 1 Hz, 16-bit", kFormatPCM16, 1, 2147483647u * 2u, 0, kErrMemory},
+        {"exactly 2 GiB in 8 channels", kFormatPCM16, 8, 0x80000000u, 0, kErrMemory},
+        {"a stream of 2^29 + 1 float samples", kFormatPCMFloat, 1, 536870913u * 4u, kCreateStream, kOK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CreateSoundExInfo info;
+        info.numChannels = c.channels;
+        info.format = c.format;
+        info.defaultFrequency = 48000;
+        info.length = c.length;
+        Sound* sound = nullptr;
+        EXPECT_EQ(system->createSound(nullptr, k2D | kSoftware | kOpenUser | c.mode, &info, &sound), c.result);
+        EXPECT_EQ(sound != nullptr, c.result == kOK);
+        if (sound)
+            sound->release();
+    }
+    EXPECT_LT(gLargestAsked.load(), uint64_t(1) << 24) << "nothing of the sounds' size was asked for";
+    EXPECT_FALSE(gAskedForNothing.load());
     system->release();
     system = nullptr;
     EXPECT_EQ(Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, kMemoryAll), kOK);

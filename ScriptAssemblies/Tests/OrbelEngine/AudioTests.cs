@@ -282,6 +282,33 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(0.5f, back[3], 1.0f / 32768.0f);
         }
 
+        // What the kit cannot hold is refused with a message (the clip stays empty); a frequency
+        // at the top of the int range reads back as given.
+        [Test]
+        public void ClipsBeyondTheKitsLimitsAreRefusedWithAMessage()
+        {
+            var refused = new[] {
+                new { samples = 536870913, channels = 1, stream = false, error = "bytes of samples are more than a whole clip holds" },
+                new { samples = 100, channels = 9999, stream = false, error = "a clip has at most 32 channels, not 9999" },
+                new { samples = int.MaxValue, channels = 2, stream = true, error = "bytes of samples are more than a streamed clip holds" },
+            };
+            foreach (var c in refused)
+            {
+                NativeLog.BeginCapture();
+                AudioClip clip = AudioClip.Create("big", c.samples, c.channels, 44100, false, c.stream);
+                NativeLog.EndCapture();
+                Assert.AreEqual(1, NativeLog.ErrorCount(), c.error);
+                StringAssert.Contains(c.error, NativeLog.Error(0));
+                Assert.AreEqual(0, clip.samples);
+                Assert.AreEqual(0, clip.channels);
+                Object.DestroyImmediate(clip);
+            }
+            AudioClip fast = AudioClip.Create("f", 100, 1, int.MaxValue, false, false);
+            Assert.AreEqual(int.MaxValue, fast.frequency);
+            Assert.AreEqual(100, fast.samples);
+            Object.DestroyImmediate(fast);
+        }
+
         [Test]
         public void AStreamedScriptClipIsReadOnTheStreamThreadAndAThrowingReaderStopsIt()
         {

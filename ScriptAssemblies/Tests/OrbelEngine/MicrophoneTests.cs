@@ -68,6 +68,9 @@ namespace OrbelEngine.Tests
             new object[] { 0, 0, "Length of the recording must be greater than zero (0)" },
             // More bytes than a sound can hold: refused by the kit's length, nothing allocated.
             new object[] { 100000, 100000, "Failed to create sound clip for recording" },
+            // 2 GiB or more, though within the kit's 32-bit length: more than one block holds.
+            new object[] { 1, int.MaxValue, "Failed to create sound clip for recording" },
+            new object[] { 44739, 48000, "Failed to create sound clip for recording" },
         };
 
         [TestCaseSource("kStartErrors")]
