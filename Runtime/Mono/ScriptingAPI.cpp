@@ -134,19 +134,33 @@ std::string ScriptingStringToStdString(ScriptingStringPtr string)
         if (i == length)
             return std::string(buffer, length);
     }
-    MonoError error;
-    char* utf8 = mono_string_to_utf8_checked(string, &error);
-    if (!mono_error_ok(&error))
+    // The runtime's conversion ends at the first NUL: a text holding NULs is converted a piece
+    // between them at a time, and the NULs are kept.
+    std::string result;
+    for (int start = 0;;)
     {
-        const char* text = mono_error_get_message(&error);
-        MonoException* exception = mono_get_exception_argument("string", text ? text : "");
-        mono_error_cleanup(&error);
-        mono_runtime_set_pending_exception(exception, false);
-        return std::string();
+        int end = start;
+        while (end < length && units[end] != 0)
+            ++end;
+        MonoString* piece =
+            start == 0 && end == length ? string : mono_string_new_utf16(mono_domain_get(), units + start, end - start);
+        MonoError error;
+        char* utf8 = mono_string_to_utf8_checked(piece, &error);
+        if (!mono_error_ok(&error))
+        {
+            const char* text = mono_error_get_message(&error);
+            MonoException* exception = mono_get_exception_argument("string", text ? text : "");
+            mono_error_cleanup(&error);
+            mono_runtime_set_pending_exception(exception, false);
+            return std::string();
+        }
+        result += utf8 ? utf8 : "";
+        mono_free(utf8);
+        if (end == length)
+            return result;
+        result.push_back('\0');
+        start = end + 1;
     }
-    std::string result(utf8 ? utf8 : "");
-    mono_free(utf8);
-    return result;
 }
 
 namespace
@@ -167,7 +181,7 @@ ScriptingStringPtr ScriptingStringNew(const char* text)
 
 ScriptingStringPtr ScriptingStringNewFromStdString(const std::string& text)
 {
-    return ScriptingStringNew(text.c_str());
+    return ScriptingStringNewWithLength(text.data(), static_cast<int>(text.size()));
 }
 
 ScriptingStringPtr ScriptingStringNewWithLength(const char* bytes, int length)

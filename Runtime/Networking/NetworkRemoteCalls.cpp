@@ -125,11 +125,18 @@ void NetworkManager::AddToRPCBuffer(const std::string& name, int playerID, const
                 ++count;
                 bytes += entry.block.size();
             }
-        if (count >= m_MaximumBufferedRPCs || bytes + block.GetNumberOfBytesUsed() > m_MaximumBufferedBytes)
+        if (count >= m_MaximumBufferedRPCs)
         {
             NetError("Refused to buffer RPC '%s' from player %d for view %s: the player holds the most buffered calls "
-                     "allowed",
-                     name.c_str(), playerID, viewID.ToString().c_str());
+                     "allowed (%d)",
+                     name.c_str(), playerID, viewID.ToString().c_str(), m_MaximumBufferedRPCs);
+            return;
+        }
+        if (bytes + block.GetNumberOfBytesUsed() > m_MaximumBufferedBytes)
+        {
+            NetError("Refused to buffer RPC '%s' from player %d for view %s: the player's buffered calls would hold more "
+                     "than the %zu bytes allowed",
+                     name.c_str(), playerID, viewID.ToString().c_str(), m_MaximumBufferedBytes);
             return;
         }
     }

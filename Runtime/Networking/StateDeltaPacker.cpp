@@ -281,10 +281,14 @@ bool StateDeltaPacker::ReadFloat(BitStream& stream, float& value)
     return ReadWire(stream, value);
 }
 
-// Strings: a 16-bit byte count, then the UTF-8 bytes; texts past the limit are cut at it.
+// Strings: a 16-bit byte count, then the UTF-8 bytes (NULs included); a text past the limit is cut
+// to its longest prefix of whole characters within it, which a receiver can still decode.
 void StateDeltaPacker::WriteString(BitStream& stream, const std::string& value)
 {
-    const size_t length = value.size() < kMaximumStringBytes ? value.size() : kMaximumStringBytes;
+    size_t length = value.size() < kMaximumStringBytes ? value.size() : kMaximumStringBytes;
+    if (length < value.size())
+        while (length > 0 && (static_cast<uint8_t>(value[length]) & 0xC0) == 0x80)
+            --length;
     stream.WriteU16(static_cast<uint16_t>(length));
     stream.WriteBytes(value.data(), length);
 }

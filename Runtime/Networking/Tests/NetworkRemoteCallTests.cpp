@@ -303,7 +303,16 @@ TEST_F(NetworkRemoteCallTest, TheServerRefusesUnsafeAsksWithOneErrorAndHonestPee
              for (int i = 0; i < 3; ++i)
                  onA.RPC("Cheer", kRPCOthers | kRPCBuffered, IntArgument(i));
          },
-         "Refused to buffer RPC 'Cheer' from player 1 for view AllocatedID: 1"},
+         "Refused to buffer RPC 'Cheer' from player 1 for view AllocatedID: 1: the player holds the most buffered calls "
+         "allowed (2)"},
+        {"a buffered call past the byte cap",
+         [&]
+         {
+             server->SetBufferedRPCLimits(100, 10);
+             onA.RPC("Cheer", kRPCOthers | kRPCBuffered, IntArgument(3));
+         },
+         "Refused to buffer RPC 'Cheer' from player 1 for view AllocatedID: 1: the player's buffered calls would hold "
+         "more than the 10 bytes allowed"},
         {"removing another player's calls", [&] { a->RemoveRPCs(2, NetworkViewID(), 0xFFFFFFFFu); },
          "Refused to remove the buffered calls of player 2"},
         {"an instantiation with another player's IDs",
@@ -349,7 +358,7 @@ TEST_F(NetworkRemoteCallTest, TheServerRefusesUnsafeAsksWithOneErrorAndHonestPee
         EXPECT_EQ(log.CountContaining(c.error), 1) << c.what;
     }
     // Every cheer still ran on the honest peer; two stayed in the buffer, none was removed.
-    EXPECT_EQ(RanOn(b).size(), 3u);
+    EXPECT_EQ(RanOn(b).size(), 4u);
     EXPECT_EQ(server->GetRPCBuffer().size(), 2u);
     // No clone was made, and b's view lives on.
     EXPECT_EQ(server->FindView(bID)->GetViewID(), bID);

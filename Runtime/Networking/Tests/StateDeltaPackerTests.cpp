@@ -258,7 +258,7 @@ TEST(StateDeltaPacker, BaselinesPastTheirEndReadAsZeroAndStringsRoundTrip)
     EXPECT_EQ(received, next);
 }
 
-TEST(StateDeltaPacker, AStringPastTheLimitArrivesCutToItsFirst4095Bytes)
+TEST(StateDeltaPacker, AStringPastTheLimitArrivesCutToItsWholeCharactersWithin4095Bytes)
 {
     const std::string text(5000, 'x');
     BitStream stream;
@@ -267,6 +267,34 @@ TEST(StateDeltaPacker, AStringPastTheLimitArrivesCutToItsFirst4095Bytes)
     std::string back;
     ASSERT_TRUE(StateDeltaPacker::ReadString(read, back));
     EXPECT_EQ(back, std::string(4095, 'x'));
+
+    // Past the limit a text is cut to its longest prefix of whole characters; NULs travel.
+    auto repeated = [](const char* character, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += character;
+        return text;
+    };
+    const struct
+    {
+        const char* what;
+        std::string text, arrives;
+    } cases[] = {
+        {"2000 euro signs (3 bytes each)", repeated("\xE2\x82\xAC", 2000), repeated("\xE2\x82\xAC", 1365)},
+        {"3000 e-acutes (2 bytes each)", repeated("\xC3\xA9", 3000), repeated("\xC3\xA9", 2047)},
+        {"2000 faces (4 bytes each)", repeated("\xF0\x9F\x98\x80", 2000), repeated("\xF0\x9F\x98\x80", 1023)},
+        {"a, then faces", "a" + repeated("\xF0\x9F\x98\x80", 2000), "a" + repeated("\xF0\x9F\x98\x80", 1023)},
+        {"embedded NULs", std::string("a\0b\0", 4), std::string("a\0b\0", 4)},
+    };
+    for (const auto& c : cases)
+    {
+        BitStream written;
+        StateDeltaPacker::WriteString(written, c.text);
+        BitStream arriving(written.GetData(), written.GetNumberOfBytesUsed());
+        std::string arrived;
+        ASSERT_TRUE(StateDeltaPacker::ReadString(arriving, arrived)) << c.what;
+        EXPECT_EQ(arrived, c.arrives) << c.what;
+    }
 
     // A length past the limit, or past the stream, does not decode.
     BitStream hostile;

@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Linq;
 using System.Runtime.InteropServices;
 using NUnit.Framework;
 using Object = OrbelEngine.Object;
@@ -23,8 +24,14 @@ namespace OrbelEngine.Tests
                         (info.networkView != null ? info.networkView.viewID.ToString() : "none"));
             }
 
+            public static string Said;
+
             [RPC]
-            void Say(string text) { Ran.Add("Say " + text.Length); }
+            void Say(string text)
+            {
+                Ran.Add("Say " + text.Length);
+                Said = text;
+            }
 
             [RPC]
             void Flags(bool[] flags) { Ran.Add("Flags " + flags.Length); }
@@ -148,6 +155,21 @@ namespace OrbelEngine.Tests
             view.RPC("Flags", RPCMode.AllBuffered, new bool[] { true, true, false });
             view.RPC("Numbers", RPCMode.All, new int[] { -1, 2 });
             Assert.AreEqual(new[] { "Say 4095", "Flags 3", "Numbers -1,2" }, Cheers.Ran.ToArray());
+
+            // A long text arrives cut to its whole characters within 4095 bytes; NULs arrive.
+            var texts = new[] {
+                new { sent = new string('\u00e9', 3000), arrives = new string('\u00e9', 2047) },
+                new { sent = string.Concat(Enumerable.Repeat("\ud83d\ude00", 2000)),
+                      arrives = string.Concat(Enumerable.Repeat("\ud83d\ude00", 1023)) },
+                new { sent = "a\0b", arrives = "a\0b" },
+                new { sent = "\u00e9\0" + new string('x', 300) + "\0", arrives = "\u00e9\0" + new string('x', 300) + "\0" },
+            };
+            foreach (var t in texts)
+            {
+                Cheers.Said = null;
+                view.RPC("Say", RPCMode.All, t.sent);
+                Assert.AreEqual(t.arrives, Cheers.Said, "a text of " + t.sent.Length);
+            }
         }
 
         [Test]
