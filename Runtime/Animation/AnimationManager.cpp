@@ -417,17 +417,24 @@ void SampleClipCurves(GameObject& gameObject, AnimationClip& clip, float time, i
     Transform* root = static_cast<Transform*>(gameObject.GetTransformPtr());
     if (!root)
         return;
+    // Only curves of two keys or more are bound and written: a single key says where a property
+    // is at one moment, not what it is throughout the clip.
     CurveTargetTable table;
     table.Init();
-    ForEachClipCurve(clip, [&table](const CurveTargetKey& key, void*, int) { table.Insert(key); });
+    ForEachClipCurve(clip, [&table](const CurveTargetKey& key, void*, int keyCount) {
+        if (keyCount >= 2)
+            table.Insert(key);
+    });
     dynamic_array<BoundCurveTarget> bound(kMemTempAlloc);
     dynamic_array<Transform*> topmost(kMemTempAlloc);
     int channels = 0;
     GetLegacyCurveBinder().BindAll(table, *root, bound, topmost, channels);
     const float t = clip.WrapTime(time, wrapMode);
     ForEachClipCurve(clip, [&](const CurveTargetKey& key, void* curve, int keyCount) {
+        if (keyCount < 2)
+            return;
         const int index = table.Find(key);
-        if (keyCount == 0 || index < 0 || size_t(index) >= bound.size())
+        if (index < 0 || size_t(index) >= bound.size())
             return;
         const BoundCurveTarget& target = bound[size_t(index)];
         switch (target.GetKind())
@@ -445,7 +452,8 @@ void SampleClipCurves(GameObject& gameObject, AnimationClip& clip, float time, i
         case kUnboundCurve:
             break;
         default:
-            if (SetBoundFloatValue(target, static_cast<AnimationCurve*>(curve)->Evaluate(t)))
+            // The clip's time is wrapped already; the curve's own wrap modes do not apply.
+            if (SetBoundFloatValue(target, static_cast<AnimationCurve*>(curve)->EvaluateClamped(t)))
                 AwakeAfterDirectWrite(target);
             break;
         }

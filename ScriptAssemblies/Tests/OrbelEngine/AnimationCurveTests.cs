@@ -116,6 +116,43 @@ namespace OrbelEngine.Tests
             }
         }
 
+        // Without an animator only curves of two keys or more pose the object, each read within
+        // its own keys: the clip's wrap mode has placed the time already.
+        [Test]
+        public void SamplingWithoutAnAnimatorWritesCurvesOfTwoKeysClampedToTheirKeys()
+        {
+            NativeScene.MakeScriptAsset(typeof(AnimatedFields));
+            GameObject animated = new GameObject("Fields");
+            GameObject child = new GameObject("Child");
+            try
+            {
+                child.transform.parent = animated.transform;
+                child.transform.localPosition = new Vector3(0, 7, 0);
+                AnimatedFields fields = (AnimatedFields)animated.AddComponent(typeof(AnimatedFields));
+                fields.speed = 9;
+                AnimationClip clip = new AnimationClip();
+                clip.SetCurve("Child", typeof(Transform), "localPosition.y", new AnimationCurve(new Keyframe(0, 3)));
+                clip.SetCurve("", typeof(AnimatedFields), "speed", new AnimationCurve(new Keyframe(0, 5)));
+                animated.SampleAnimation(clip, 0.5f);
+                Assert.AreEqual(7f, child.transform.localPosition.y, "a one-key position curve leaves it");
+                Assert.AreEqual(9f, fields.speed, "a one-key float curve leaves it");
+
+                // A [0, 2] clip; the speed curve's keys span [0, 1] and it loops after them.
+                AnimationClip looping = new AnimationClip();
+                looping.SetCurve("", typeof(AnimatedFields), "where.x", AnimationCurve.Linear(0, 0, 2, 2));
+                AnimationCurve speed = AnimationCurve.Linear(0, 0, 1, 4);
+                speed.postWrapMode = WrapMode.Loop;
+                looping.SetCurve("", typeof(AnimatedFields), "speed", speed);
+                animated.SampleAnimation(looping, 1.5f);
+                Assert.AreEqual(4f, fields.speed, 1e-6f);
+                Assert.AreEqual(1.5f, fields.where.x, 1e-6f);
+            }
+            finally
+            {
+                Object.DestroyImmediate(animated);
+            }
+        }
+
         [Test]
         public void AScriptClipSetsCurvesAndPosesAHierarchy()
         {
