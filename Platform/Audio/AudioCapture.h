@@ -1,8 +1,9 @@
 #pragma once
 // Audio capture devices: sources of recorded sound that hand their samples, as they arrive, to a
-// callback on the device's own thread. The machine's microphones are not listed yet; the silent
-// device stands in wherever a capture is needed and no device exists, so a recording that asks for
-// sound still gets a sound track.
+// callback on the device's own thread. The default device is the first of the sound inputs the
+// audio kit lists for the microphones (headless the stand-ins of ORBEL_AUDIO_INPUTS, in a window the
+// sound card's capture devices); the silent device stands in wherever a capture is needed and no
+// device exists, so a recording that asks for sound still gets a sound track.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,7 +38,8 @@ public:
 // The monotonic clock the capture stamps its blocks with, in nanoseconds.
 uint64_t GetAudioCaptureClockNanoseconds();
 
-// The capture devices of the machine: none are opened yet, so this answers null.
+// The first sound input, opened, mono at its own rate; null when there is none or it cannot be
+// opened.
 std::unique_ptr<AudioCaptureDevice> OpenDefaultAudioCaptureDevice();
 
 // A device of silence: blocks of `blockFrames` zero samples, each delivered when its time has come

@@ -327,15 +327,8 @@ const int kSystemTableSize = 256;
 
 // ---- record drivers
 
-struct RecordDriver
-{
-    std::string name;
-    bool tone = false;
-    int rate = 44100;
-    // A sound card capture device, opened by its whole name, records what it hears.
-    bool soundCard = false;
-    std::string deviceName;
-};
+// A listed stand-in, or a sound card capture device opened by its whole name.
+using RecordDriver = RecordInput;
 
 std::mutex gRecordDriversMutex;
 std::vector<RecordDriver> gRecordDrivers;
@@ -2807,6 +2800,20 @@ void SetRecordDrivers(const char* list)
     gRecordDriversRead = true;
 }
 
+bool FirstRecordInput(RecordInput& input)
+{
+    const std::vector<RecordDriver> drivers = RecordDrivers();
+    if (drivers.empty())
+        return false;
+    input = drivers.front();
+    return true;
+}
+
+float RecordedToneSample(int64_t n, int rate)
+{
+    return float(0.5 * std::sin(2.0 * 3.14159265358979323846 * 440.0 * double(n) / double(rate)));
+}
+
 Recording* SystemImpl::FindRecording(int driver)
 {
     for (Recording& recording : recordings)
@@ -2854,7 +2861,7 @@ void SystemImpl::AdvanceRecordings()
             {
                 const float value =
                     r.capture ? r.arrived[size_t(n - r.written)]
-                    : r.tone  ? float(0.5 * std::sin(2.0 * 3.14159265358979323846 * 440.0 * double(n) / double(sound.frequency)))
+                    : r.tone  ? RecordedToneSample(n, int(sound.frequency))
                               : 0.0f;
                 uint8_t* frame = sound.data + size_t(n % length) * frameBytes;
                 for (int c = 0; c < sound.channels; ++c)

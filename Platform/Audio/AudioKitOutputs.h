@@ -52,6 +52,22 @@ public:
 // Opens and starts the named capture device; null when it cannot be opened.
 std::unique_ptr<SoundCardCapture> OpenSoundCardCapture(const std::string& name, int rate);
 
+// The first of the record drivers (sound inputs) every system lists, for a capture outside a
+// system (the screen recorder's): a listed stand-in, silent or playing the tone, or a sound card
+// capture device. False when there is none.
+struct RecordInput
+{
+    std::string name;
+    bool tone = false;
+    int rate = 44100;
+    // A sound card capture device, opened by its whole name, records what it hears.
+    bool soundCard = false;
+    std::string deviceName;
+};
+bool FirstRecordInput(RecordInput& input);
+// Sample n of the stand-in inputs' tone, at a rate: a 440 Hz sine at half scale.
+float RecordedToneSample(int64_t n, int rate);
+
 // Magnitudes of the last 2 * count samples: count values, a full-scale sine's bin near 1.
 void ComputeSpectrum(const float* samples, int count, int window, float* spectrum);
 } // namespace AudioKit

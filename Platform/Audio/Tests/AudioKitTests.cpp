@@ -1,5 +1,6 @@
 #include "Audio/AudioKit.h"
 #include "AudioWriter/AudioFileWriter.h"
+#include "DiskSoundCard.h"
 #include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -742,26 +743,7 @@ TEST_F(KitFixture, SoundCardCaptureIsRecordedIntoTheSound)
     std::vector<float> pattern(size_t(kFrames) * 2);
     for (size_t i = 0; i < pattern.size(); ++i)
         pattern[i] = float(int(i * 37 % 256) - 128) / 128.0f;
-    {
-        std::ofstream file(input, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(pattern.data()), std::streamsize(pattern.size() * sizeof(float)));
-    }
-    struct Variable
-    {
-        const char* name;
-        std::string saved;
-        bool had;
-    } variables[] = {{"SDL_AUDIODRIVER", "", false}, {"SDL_DISKAUDIOFILEIN", "", false}, {"SDL_DISKAUDIOFILE", "", false},
-                     {"ORBEL_AUDIO_INPUTS", "", false}};
-    for (Variable& v : variables)
-        if (const char* value = std::getenv(v.name))
-            v.saved = value, v.had = true;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILEIN", input.c_str(), 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    unsetenv("ORBEL_AUDIO_INPUTS");
-    SetDefaultOutput(kOutputSoundCard, nullptr);
-    SetRecordDrivers(nullptr);
+    DiskSoundCard card(input, pattern);
 
     ASSERT_EQ(System_Create(&system), kOK);
     ASSERT_EQ(system->setOutput(kOutputNoSound), kOK); // the mix goes nowhere; only the capture is the card's
@@ -799,9 +781,4 @@ TEST_F(KitFixture, SoundCardCaptureIsRecordedIntoTheSound)
     EXPECT_EQ(mismatches, 0) << "the file's samples, in order, from its first";
     sound->unlock(p1, p2, l1, l2);
     sound->release();
-
-    SetDefaultOutput(kOutputNoSound, nullptr);
-    for (const Variable& v : variables)
-        v.had ? setenv(v.name, v.saved.c_str(), 1) : unsetenv(v.name);
-    SetRecordDrivers(nullptr);
 }

@@ -1,3 +1,5 @@
+#include "Audio/AudioKit.h"
+
 #include <gtest/gtest.h>
 
 #include "TestSupport/DeviceRule.h"
@@ -11,6 +13,7 @@
 #include "Video/CameraRoll.h"
 
 #include "Application/PlatformLog.h"
+#include "Audio/AudioKit.h"
 #include "GLContext/GLContext.h"
 #include "PlatformInput/MotionSensors.h"
 
@@ -111,6 +114,8 @@ struct ReadMovie
     int videoCodec = AV_CODEC_ID_NONE, width = 0, height = 0;
     int audioCodec = AV_CODEC_ID_NONE, sampleRate = 0, channels = 0;
     int videoPackets = 0, keyPackets = 0, audioPackets = 0;
+    // The decoded sound: its loudest sample and the root mean square over it.
+    float audioPeak = 0.0f, audioLevel = 0.0f;
     std::vector<int64_t> videoPts;
     // The decoded frames' picture, top row first (RGB): the pixel at a quarter and at three
     // quarters of the height, mid-width.
@@ -125,8 +130,9 @@ ReadMovie ReadBackMovie(const std::string& path)
         return movie;
     movie.opened = avformat_find_stream_info(format, nullptr) >= 0;
     movie.formatName = format->iformat->name;
-    int videoIndex = -1;
+    int videoIndex = -1, audioIndex = -1;
     AVCodecContext* decoder = nullptr;
+    AVCodecContext* soundDecoder = nullptr;
     for (unsigned i = 0; i < format->nb_streams; ++i)
     {
         const AVCodecParameters* p = format->streams[i]->codecpar;
@@ -140,8 +146,31 @@ ReadMovie ReadBackMovie(const std::string& path)
             avcodec_open2(decoder, codec, nullptr);
         }
         else if (p->codec_type == AVMEDIA_TYPE_AUDIO)
+        {
+            audioIndex = int(i);
             movie.audioCodec = p->codec_id, movie.sampleRate = p->sample_rate, movie.channels = p->ch_layout.nb_channels;
+            const AVCodec* codec = avcodec_find_decoder(p->codec_id);
+            soundDecoder = avcodec_alloc_context3(codec);
+            avcodec_parameters_to_context(soundDecoder, p);
+            avcodec_open2(soundDecoder, codec, nullptr);
+        }
     }
+    double squares = 0.0;
+    int64_t soundSamples = 0;
+    AVFrame* soundFrame = av_frame_alloc();
+    auto takeSound = [&] {
+        while (avcodec_receive_frame(soundDecoder, soundFrame) == 0)
+            for (int c = 0; c < soundFrame->ch_layout.nb_channels; ++c)
+                for (int i = 0; i < soundFrame->nb_samples; ++i)
+                {
+                    const float v = soundFrame->format == AV_SAMPLE_FMT_FLTP
+                                        ? reinterpret_cast<const float*>(soundFrame->extended_data[c])[i]
+                                        : 0.0f;
+                    movie.audioPeak = std::max(movie.audioPeak, std::fabs(v));
+                    squares += double(v) * v;
+                    ++soundSamples;
+                }
+    };
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     auto takeFrames = [&] {
@@ -172,9 +201,21 @@ ReadMovie ReadBackMovie(const std::string& path)
                 takeFrames();
         }
         else
+        {
             ++movie.audioPackets;
+            if (packet->stream_index == audioIndex && soundDecoder && avcodec_send_packet(soundDecoder, packet) >= 0)
+                takeSound();
+        }
         av_packet_unref(packet);
     }
+    if (soundDecoder)
+    {
+        avcodec_send_packet(soundDecoder, nullptr);
+        takeSound();
+        movie.audioLevel = soundSamples > 0 ? float(std::sqrt(squares / double(soundSamples))) : 0.0f;
+    }
+    av_frame_free(&soundFrame);
+    avcodec_free_context(&soundDecoder);
     if (decoder)
     {
         avcodec_send_packet(decoder, nullptr);
@@ -316,9 +357,34 @@ TEST_F(ScreenRecorderTest, WithAudioAndNoDeviceTheMovieHasASilentAACTrack)
     EXPECT_EQ(movie.sampleRate, 44100);
     EXPECT_EQ(movie.channels, 1);
     EXPECT_GT(movie.audioPackets, 0);
+    EXPECT_EQ(movie.audioPeak, 0.0f);
     // Frames before the first sound buffer are dropped; the rest are written.
     EXPECT_GE(movie.videoPackets, 5);
     EXPECT_EQ(movie.keyPackets, movie.videoPackets);
+}
+
+// With a sound input the movie records it: the stand-in input's tone, a sine at half scale (its
+// level 0.5 / sqrt 2), at the input's rate.
+TEST_F(ScreenRecorderTest, WithAudioTheMovieRecordsTheFirstSoundInput)
+{
+    AudioKit::SetRecordDrivers("Mic:tone:22050");
+    const GLuint source = Source(kRedOverBlue);
+    ASSERT_EQ(InitScreenRecorder(64, 48, 30, 1.3f, 0), 0);
+    ASSERT_EQ(StartScreenRecorder("tone.mp4", 1, 0), 0);
+    PushFrames(source, 12, std::chrono::milliseconds(33));
+    EXPECT_TRUE(WaitUntilStarted());
+    ASSERT_EQ(StopScreenRecorder(false), 0);
+    AudioKit::SetRecordDrivers("");
+
+    const ReadMovie movie = ReadBackMovie(m_Documents / "tone.mp4");
+    ASSERT_TRUE(movie.opened);
+    EXPECT_EQ(movie.audioCodec, AV_CODEC_ID_AAC);
+    EXPECT_EQ(movie.sampleRate, 22050);
+    EXPECT_EQ(movie.channels, 1);
+    EXPECT_GT(movie.audioPackets, 0);
+    // The encoder's loss leaves the tone's peak and level within a tenth.
+    EXPECT_NEAR(movie.audioPeak, 0.5f, 0.1f);
+    EXPECT_NEAR(movie.audioLevel, 0.5f / std::sqrt(2.0f), 0.1f);
 }
 
 TEST_F(ScreenRecorderTest, ASavedMovieIsCopiedToTheCameraRollAndOnlyMoviesOfTheBaseFolderAre)
