@@ -33,6 +33,7 @@ public static class ToolkitTexts
     // Suffix of the temporary file a save writes before renaming it over the old one.
     public const string SavingSuffix = ".saving";
     public const string RefusedFileName = "Refused a file name that leaves the persistent data folder: ";
+    public const string NoPersistentFolder = "There is no persistent data folder; the file was refused: ";
     public const string StartCallback = "Start";
     public const string UpdateCallback = "Update";
     public const string LateUpdateCallback = "LateUpdate";

@@ -535,17 +535,24 @@ public static class UIToolbox
     }
 
     // The file's path in the persistent data folder, or null (with an error) for a name that would
-    // reach outside it: empty, absolute, or holding a separator or "..". Names come from game
-    // data too.
+    // reach outside it: empty, absolute, holding a separator, ".." or a character no file name
+    // holds (NUL). Names come from game data too. Without a folder (it could not be made) there is
+    // no path: the name alone would lead to the root.
     static string PersistentPath(string fileName)
     {
-        if (string.IsNullOrEmpty(fileName) || fileName.IndexOf('/') >= 0 || fileName.IndexOf('\\') >= 0 ||
-            fileName.Contains("..") || Path.IsPathRooted(fileName))
+        if (string.IsNullOrEmpty(fileName) || fileName.IndexOfAny(Path.GetInvalidFileNameChars()) >= 0 ||
+            fileName.IndexOf('/') >= 0 || fileName.IndexOf('\\') >= 0 || fileName.Contains("..") || Path.IsPathRooted(fileName))
         {
-            Debug.LogError(ToolkitTexts.RefusedFileName + fileName);
+            Debug.LogError(ToolkitTexts.RefusedFileName + (fileName ?? "").Replace("\0", "\\0"));
             return null;
         }
-        return Application.persistentDataPath + ToolkitTexts.PathSeparator + fileName;
+        string folder = Application.persistentDataPath;
+        if (string.IsNullOrEmpty(folder))
+        {
+            Debug.LogError(ToolkitTexts.NoPersistentFolder + fileName);
+            return null;
+        }
+        return folder + ToolkitTexts.PathSeparator + fileName;
     }
 
     // Writes the bytes through a temporary file renamed over the old one, so a failed write keeps

@@ -248,6 +248,40 @@ namespace WidgetToolkit.Tests
             }
         }
 
+        // A name holding NUL is refused like one leaving the folder; without a persistent folder
+        // (it could not be made) every name is refused, not written at the root.
+        [Test]
+        public void NamesWithNULAndNamesWithoutAFolderAreRefused()
+        {
+            MeshTestSupport.Logged nul = Log(() => {
+                Assert.IsFalse(UIToolbox.SaveFile("a\0b", new byte[] { 1 }));
+                Assert.IsNull(UIToolbox.LoadFile("a\0b"));
+            });
+            Assert.AreEqual(2, nul.errors.Length);
+            StringAssert.StartsWith(ToolkitTexts.RefusedFileName, nul.errors[0]);
+
+            NativeApplication.UseDocumentsFolder("");
+            Assert.AreEqual("", Application.persistentDataPath);
+            string name = "toolbox-nowhere-" + System.Diagnostics.Process.GetCurrentProcess().Id;
+            try
+            {
+                MeshTestSupport.Logged refused = Log(() => {
+                    Assert.IsFalse(UIToolbox.SaveFile(name, new byte[] { 1 }));
+                    Assert.IsFalse(UIToolbox.SaveFile(name, null));
+                    Assert.IsNull(UIToolbox.LoadFile(name));
+                });
+                Assert.AreEqual(3, refused.errors.Length);
+                foreach (string error in refused.errors)
+                    StringAssert.StartsWith(ToolkitTexts.NoPersistentFolder, error);
+                Assert.IsFalse(File.Exists("/" + name));
+            }
+            finally
+            {
+                if (File.Exists("/" + name))
+                    File.Delete("/" + name);
+            }
+        }
+
         [Test]
         public void AFailedWriteReportsFalseAndKeepsTheOldContent()
         {
