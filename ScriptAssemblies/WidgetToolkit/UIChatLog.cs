@@ -74,18 +74,23 @@ public class UIChatLog : MonoBehaviour
         return Mathf.Max(0, totalLines - VisibleLines());
     }
 
+    // The oldest paragraphs make room (one is reused); a log whose stored history length is 0 or
+    // less keeps none.
     public void AddParagraph(string text)
     {
-        UIChatParagraph p;
-        if (paragraphs.count < maxParagraphs)
-            p = new UIChatParagraph();
-        else
+        UIChatParagraph p = null;
+        while (paragraphs.count > 0 && paragraphs.count >= maxParagraphs)
         {
             p = paragraphs[0];
             paragraphs.RemoveAt(0);
         }
-        p.text = text;
-        paragraphs.Add(p);
+        if (maxParagraphs > 0)
+        {
+            if (p == null)
+                p = new UIChatParagraph();
+            p.text = text;
+            paragraphs.Add(p);
+        }
         Rebuild();
     }
 

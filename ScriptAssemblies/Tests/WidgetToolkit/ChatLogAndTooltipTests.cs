@@ -111,6 +111,21 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(50, log.paragraphs.count);
             Assert.AreEqual("p1", log.paragraphs[0].text, "the oldest went");
             Assert.AreEqual("p50", log.paragraphs[49].text);
+
+            // A stored history of 0 or less keeps none; a shorter one set later drops the oldest
+            // down to it.
+            foreach (int none in new[] { 0, -4 })
+            {
+                UIChatLog empty = MakeLog(UIChatLogStyle.Text, 4, null);
+                empty.maxParagraphs = none;
+                empty.AddParagraph("gone");
+                Assert.AreEqual(0, empty.paragraphs.count);
+                Assert.AreEqual("", empty.outputLabel.GetText());
+            }
+            log.maxParagraphs = 3;
+            log.AddParagraph("p51");
+            CollectionAssert.AreEqual(new[] { "p49", "p50", "p51" }, new[] { log.paragraphs[0].text, log.paragraphs[1].text, log.paragraphs[2].text });
+            Assert.AreEqual(3, log.paragraphs.count);
         }
 
         [Test]
