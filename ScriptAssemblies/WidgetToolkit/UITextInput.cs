@@ -123,7 +123,8 @@ public class UITextInput : MonoBehaviour
             Initialize();
         if (!EditsOwnCaret())
             return;
-        caretIndex = index;
+        // A caret outside the text would break every later refresh.
+        caretIndex = Mathf.Clamp(index, 0, value.Length);
         RefreshLabel();
     }
 

@@ -156,6 +156,31 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(2, input.GetCaretIndex());
         }
 
+        // A caret set outside the text stays at its nearer end; the field goes on refreshing.
+        [Test]
+        public void ACaretSetOutsideTheTextIsKeptAtItsEnds()
+        {
+            UITextInput input = MakeInput("", 1);
+            Frame();
+            UITextInput.selectedInput = input;
+            input.SetValue("abcd");
+            input.SetSelectionAnchor(2);
+            input.SetCaretIndex(-5);
+            Assert.AreEqual(0, input.GetCaretIndex());
+            Assert.AreEqual("ab", input.SelectedText());
+            input.RefreshLabel();
+            Frame();
+            Assert.AreEqual("abcd", input.targetLabel.GetText());
+            input.SetSelectionAnchor(4);
+            input.SetCaretIndex(99);
+            Assert.AreEqual(4, input.GetCaretIndex());
+            input.InsertText("x");
+            Assert.AreEqual("abcdx", input.value);
+            Frame();
+            Assert.AreEqual("abcdx", input.targetLabel.GetText());
+            UITextInput.selectedInput = null;
+        }
+
         [Test]
         public void ReturnBreaksTheLineOrSubmitsByItsActionAndTheLabel()
         {
