@@ -10,7 +10,7 @@
 namespace
 {
 // Growing stops here: a text that fits at every size (an empty one, or extents too tall to fill)
-// would otherwise be laid out again without end.
+// would otherwise be laid out again without end. A start size above it is laid out as it is.
 const int kLargestFitSize = 1000;
 
 float RoundAnchorValue(float v) { return std::floor(v + 0.5f); }
@@ -62,7 +62,7 @@ void PopulateTextGenerator(TextGeneratorOutput& output, const std::string& text,
     TextLayout layout;
     for (;;)
     {
-        if (current <= 0 || current > kLargestFitSize)
+        if (current <= 0)
             return;
         layout = TextLayout();
         vertices.clear();
@@ -80,6 +80,9 @@ void PopulateTextGenerator(TextGeneratorOutput& output, const std::string& text,
         const bool ok = layout.Layout(mode == kTextFitBest || (mode == kTextFitGrow && !firstAttempt));
         if (mode == kTextFitWrap || mode == kTextFitUnbounded)
             break;
+        // Growing stops at the largest fit size, or at once for a larger start size.
+        if (ok && current >= kLargestFitSize && (mode == kTextFitBest || mode == kTextFitGrow))
+            break;
         if (mode == kTextFitBest)
         {
             mode = ok ? kTextFitGrow : kTextFitShrink;
@@ -89,8 +92,6 @@ void PopulateTextGenerator(TextGeneratorOutput& output, const std::string& text,
         }
         // Growing: one step back after the first size that does not fit, then done.
         if (steppedBack || (!ok && firstAttempt))
-            break;
-        if (ok && current == kLargestFitSize)
             break;
         current += ok ? 1 : -1;
         steppedBack = !ok;

@@ -181,4 +181,21 @@ TEST_F(TextGenerationTest, DynamicFontsShrinkAndGrowToTheExtents)
 
     // An empty text fits at any size: growing stops instead of searching without end.
     EXPECT_TRUE(Populate(font, "", kTextFitGrow, 0, Vector2f{100, 100}).success);
+
+    // The limit on growing does not refuse a start size above it: every mode lays the text out.
+    for (int mode : {int(kTextFitWrap), int(kTextFitUnbounded), int(kTextFitShrink), int(kTextFitGrow), int(kTextFitBest)})
+        EXPECT_TRUE(Populate(font, "", mode, 0, Vector2f{100, 100}, Vector2f{0, 1}, 1200).success) << "mode " << mode;
+}
+
+// A bitmap font given a start size above the largest size growing reaches lays its text out as at
+// any other size (its glyphs keep their own size).
+TEST_F(TextGenerationTest, StartSizesAboveTheLargestGrowingSizeAreLaidOut)
+{
+    Font& font = BitmapFont();
+    for (int mode : {int(kTextFitWrap), int(kTextFitUnbounded), int(kTextFitGrow)})
+    {
+        const TextGeneratorOutput large = Populate(font, "ab", mode, 0, Vector2f{1000, 1000}, Vector2f{0, 1}, 1200);
+        ASSERT_TRUE(large.success) << "mode " << mode;
+        EXPECT_TRUE(SameVertices(large, Populate(font, "ab", mode, 0, Vector2f{1000, 1000}, Vector2f{0, 1}, 20))) << "mode " << mode;
+    }
 }
