@@ -109,6 +109,16 @@ void TextMesh::ApplyToMesh()
     ++m_RebuildCount;
     Mesh* mesh = GetMesh();
     Font* font = GetFont();
+    // A size, depth, line spacing or tab size that is not a finite number places no vertex
+    // anywhere: the mesh is left empty.
+    const float s = m_CharacterSize * (font ? font->GetPixelScale() : 1.0f);
+    if (!std::isfinite(s) || !std::isfinite(m_OffsetZ) || !std::isfinite(m_LineSpacing) || !std::isfinite(m_TabSize))
+    {
+        mesh->Clear(false);
+        if (MeshRenderer* renderer = TextMeshRendererOf(*this))
+            renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+        return;
+    }
     TextMeshGenerator* g;
     {
         const UTF16String text(m_Text);
@@ -124,7 +134,6 @@ void TextMesh::ApplyToMesh()
     else if (m_Alignment == 2)
         offset.x += w;
 
-    const float s = m_CharacterSize * (font ? font->GetPixelScale() : 1.0f);
     Matrix4x4f matrix;
     matrix.SetIdentity();
     matrix.Get(0, 0) = s;
@@ -135,8 +144,7 @@ void TextMesh::ApplyToMesh()
     matrix.Get(2, 3) = m_OffsetZ;
 
     Mesh* source = g->GetMesh();
-    // A size that is not a number places no vertex anywhere: the mesh is left empty.
-    if (source && std::isfinite(s))
+    if (source)
     {
         mesh->CopyTransformed(*source, matrix);
         mesh->SetBounds(TransformAABB(source->GetBounds(), matrix));

@@ -49,6 +49,10 @@ Font* GetBuiltinTextFont()
 namespace
 {
 float RoundGeneratorValue(float v) { return std::floor(v + 0.5f); }
+
+// Keys compare their floats by bits: a NaN asked for again finds its generator instead of making
+// a new one every time.
+bool SameGeneratorFloat(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 } // namespace
 
 Mesh* TextMeshGenerator::GetMesh() const { return m_MeshID ? dynamic_cast<Mesh*>(FindObjectByInstanceID(m_MeshID)) : nullptr; }
@@ -74,7 +78,8 @@ TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, Font* font, i
             continue;
         if (anchor != kAnchorAny && (g->m_Anchor != anchor || g->m_Alignment != alignment))
             continue;
-        if (g->m_WrapWidth != wrapWidth || g->m_TabSize != tabSize || g->m_LineSpacing != lineSpacing)
+        if (!SameGeneratorFloat(g->m_WrapWidth, wrapWidth) || !SameGeneratorFloat(g->m_TabSize, tabSize) ||
+            !SameGeneratorFloat(g->m_LineSpacing, lineSpacing))
             continue;
         if (g->m_FontSize != keySize || g->m_FontStyle != keyStyle || g->m_RichText != richText ||
             g->m_PixelCorrect != pixelCorrect)

@@ -62,6 +62,13 @@ TEST_F(TextMeshGeneratorTest, EqualRequestsShareAGeneratorAndAnyDifferenceMakesA
     EXPECT_EQ(Request(font, "a", 5, ColorRGBA32{255, 255, 255, 255}, 0, 3)->GetAlignment(), 2);
     // A stored anchor 9 reads as 0.
     EXPECT_EQ(Request(font, "abab", 9)->GetAnchor(), 0);
+
+    // A NaN in the key finds the generator made for it.
+    const UTF16String text(std::string("ab"));
+    const ColorRGBA32 white{255, 255, 255, 255};
+    TextMeshGenerator* nan = TextMeshGenerator::Get(text, &font, 0, 0, NAN, NAN, NAN, false, false, white, 0, 0);
+    EXPECT_EQ(TextMeshGenerator::Get(text, &font, 0, 0, NAN, NAN, NAN, false, false, white, 0, 0), nan);
+    EXPECT_NE(nan, first);
 }
 
 TEST_F(TextMeshGeneratorTest, BitmapFontSizeRequestWarnsOnceAndSharesTheSizelessGenerator)

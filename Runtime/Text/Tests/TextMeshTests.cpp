@@ -202,6 +202,34 @@ TEST_F(TextMeshTest, SettersRebuildOnlyOnAnEffectiveChange)
     EXPECT_EQ(textMesh.GetMesh()->GetVertexCount(), 0u);
 }
 
+// A stored or set value that places the text nowhere (a line spacing, depth or tab size that is
+// not a finite number) leaves the mesh empty rather than writing such vertices; set back, the
+// text shows again.
+TEST_F(TextMeshTest, NonFiniteSpacingDepthOrTabsLeaveTheMeshEmpty)
+{
+    TextMesh& textMesh = MakeTextMesh("ab\tab\nab");
+    const uint32_t shown = textMesh.GetMesh()->GetVertexCount();
+    ASSERT_GT(shown, 0u);
+    const struct
+    {
+        const char* what;
+        std::function<void(float)> set;
+        float good;
+    } fields[] = {
+        {"line spacing", [&](float v) { textMesh.SetLineSpacing(v); }, 1.0f},
+        {"depth", [&](float v) { textMesh.SetOffsetZ(v); }, 0.0f},
+        {"tab size", [&](float v) { textMesh.SetTabSize(v); }, 4.0f},
+    };
+    for (const auto& field : fields)
+        for (float bad : {NAN, INFINITY, -INFINITY})
+        {
+            field.set(bad);
+            EXPECT_EQ(textMesh.GetMesh()->GetVertexCount(), 0u) << field.what << " " << bad;
+            field.set(field.good);
+            EXPECT_EQ(textMesh.GetMesh()->GetVertexCount(), shown) << field.what;
+        }
+}
+
 TEST_F(TextMeshTest, RenderersGetTheTextMeshAndFontRebuildsRebuildEveryTextMesh)
 {
     TextMesh& first = MakeTextMesh("ab");
