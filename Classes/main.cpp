@@ -191,6 +191,50 @@ void ReadScreenshotFramesForTest(PlayerOptions& options)
         BadArgument("ORBEL_TEST_SCREENSHOT_FRAMES goes with --screenshot PATH");
 }
 
+// A path given from the working directory, like the data folder, made absolute (the engine finds
+// its own relative paths in the data folder).
+std::string AbsolutePath(const std::string& given)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(given, error);
+    return error ? given : path.lexically_normal().string();
+}
+
+// ADDRESS:PORT with a port from 1 to 65535, or the option's refusal.
+void ParseAddressAndPort(const std::string& text, const char* option, std::string& address, int& port)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || !ParseInt(text.c_str() + colon + 1, 1, 65535, &port))
+        BadArgument((std::string(option) + " needs ADDRESS:PORT with a port from 1 to 65535").c_str());
+    address = text.substr(0, colon);
+}
+
+// The networking options (a host's port, the relay, the master server, a host or the master
+// server to join); false when the argument is none of them.
+template<class NeedValue>
+bool ParseNetworkOption(const std::string& arg, const char* value, NeedValue& needValue, PlayerOptions& options)
+{
+    if (arg == "--net-host")
+    {
+        if (!ParseInt(needValue(), 1, 65535, &options.netHostPort))
+            BadArgument("--net-host needs a port from 1 to 65535");
+    }
+    else if (arg == "--net-relay")
+        options.netRelay = true;
+    else if (arg == "--net-master")
+        ParseAddressAndPort(needValue(), "--net-master", options.netMasterAddress, options.netMasterPort);
+    else if (arg == "--net-join" && value != nullptr && std::string(value) == "master")
+    {
+        needValue();
+        options.netJoinMaster = true;
+    }
+    else if (arg == "--net-join")
+        ParseAddressAndPort(needValue(), "--net-join", options.netJoinAddress, options.netJoinPort);
+    else
+        return false;
+    return true;
+}
+
 PlayerOptions ParseOptions(int argc, char** argv)
 {
     PlayerOptions options;
@@ -242,21 +286,9 @@ PlayerOptions ParseOptions(int argc, char** argv)
                 BadArgument("--time needs a positive number of seconds");
         }
         else if (arg == "--screenshot")
-        {
-            // Taken from the working directory, like the data folder (the engine finds its own
-            // relative paths in the data folder).
-            const std::string given = needValue();
-            std::error_code error;
-            const std::filesystem::path path = std::filesystem::absolute(given, error);
-            options.screenshotPath = error ? given : path.lexically_normal().string();
-        }
+            options.screenshotPath = AbsolutePath(needValue());
         else if (arg == "--audio-wav")
-        {
-            const std::string given = needValue();
-            std::error_code error;
-            const std::filesystem::path path = std::filesystem::absolute(given, error);
-            options.audioWavPath = error ? given : path.lexically_normal().string();
-        }
+            options.audioWavPath = AbsolutePath(needValue());
         else if (arg == "--input")
             options.inputPath = needValue();
         else if (arg == "--record-input")
@@ -265,36 +297,8 @@ PlayerOptions ParseOptions(int argc, char** argv)
             options.stateHash = true;
         else if (arg == "--stats-url")
             options.statsUrl = needValue();
-        else if (arg == "--net-host")
-        {
-            if (!ParseInt(needValue(), 1, 65535, &options.netHostPort))
-                BadArgument("--net-host needs a port from 1 to 65535");
-        }
-        else if (arg == "--net-relay")
-            options.netRelay = true;
-        else if (arg == "--net-master")
-        {
-            const std::string text = needValue();
-            const size_t colon = text.rfind(':');
-            if (colon == std::string::npos || colon == 0 ||
-                !ParseInt(text.c_str() + colon + 1, 1, 65535, &options.netMasterPort))
-                BadArgument("--net-master needs ADDRESS:PORT with a port from 1 to 65535");
-            options.netMasterAddress = text.substr(0, colon);
-        }
-        else if (arg == "--net-join" && value != nullptr && std::string(value) == "master")
-        {
-            needValue();
-            options.netJoinMaster = true;
-        }
-        else if (arg == "--net-join")
-        {
-            const std::string text = needValue();
-            const size_t colon = text.rfind(':');
-            if (colon == std::string::npos || colon == 0 ||
-                !ParseInt(text.c_str() + colon + 1, 1, 65535, &options.netJoinPort))
-                BadArgument("--net-join needs ADDRESS:PORT with a port from 1 to 65535");
-            options.netJoinAddress = text.substr(0, colon);
-        }
+        else if (ParseNetworkOption(arg, value, needValue, options))
+            continue;
         else if (arg == "-batchmode" || arg == "-automated")
             continue; // read from the stored arguments
         else if (!arg.empty() && arg[0] != '-' && !folderGiven)

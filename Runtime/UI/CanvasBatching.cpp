@@ -189,6 +189,31 @@ void SortCanvasElements(const CanvasElement* elements, int count, int* order)
         order[i] = keys[uint32_t(i)].index;
 }
 
+namespace
+{
+// Sub-mesh i indexes batch i's quads: batches hold consecutive vertices.
+void SetBatchQuadIndices(Mesh& mesh, const dynamic_array<CanvasBatch>& batches)
+{
+    mesh.SetSubMeshCount(0);
+    mesh.SetSubMeshCount(uint32_t(batches.size()));
+    dynamic_array<uint16_t> indices(kMemTempAlloc);
+    int firstVertex = 0;
+    for (uint32_t i = 0; i < batches.size(); ++i)
+    {
+        const int quads = batches[i].vertexCount / 4;
+        indices.resize_uninitialized(uint32_t(quads * 6));
+        for (int q = 0; q < quads; ++q)
+        {
+            const uint16_t b = uint16_t(firstVertex + 4 * q);
+            const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 3), b};
+            std::copy(quad, quad + 6, indices.data() + 6 * q);
+        }
+        mesh.SetIndices(indices.data(), uint32_t(quads * 6), i, kTopologyTriangles, Mesh::kIndices16Bit);
+        firstVertex += batches[i].vertexCount;
+    }
+}
+} // namespace
+
 void BuildCanvasBatches(const CanvasElement* elements, int count, float alpha, bool withNormals, bool withPositionUVs, CanvasBatchOutput& output)
 {
     ReleaseCanvasBatchOutput(output);
@@ -272,24 +297,7 @@ void BuildCanvasBatches(const CanvasElement* elements, int count, float alpha, b
         mesh->SetTangents(tangents.data(), uint32_t(total));
     }
 
-    // Sub-mesh i indexes batch i's quads: batches hold consecutive vertices.
-    mesh->SetSubMeshCount(0);
-    mesh->SetSubMeshCount(uint32_t(batches.size()));
-    dynamic_array<uint16_t> indices(kMemTempAlloc);
-    int firstVertex = 0;
-    for (uint32_t i = 0; i < batches.size(); ++i)
-    {
-        const int quads = batches[i].vertexCount / 4;
-        indices.resize_uninitialized(uint32_t(quads * 6));
-        for (int q = 0; q < quads; ++q)
-        {
-            const uint16_t b = uint16_t(firstVertex + 4 * q);
-            const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 3), b};
-            std::copy(quad, quad + 6, indices.data() + 6 * q);
-        }
-        mesh->SetIndices(indices.data(), uint32_t(quads * 6), i, kTopologyTriangles, Mesh::kIndices16Bit);
-        firstVertex += batches[i].vertexCount;
-    }
+    SetBatchQuadIndices(*mesh, batches);
     mesh->RecalculateBounds();
 
     for (const CanvasBatch& batch : batches)
