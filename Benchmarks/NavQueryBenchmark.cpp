@@ -1,7 +1,11 @@
+#include "BenchmarkInTurn.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <queue>
@@ -111,33 +115,48 @@ float Dist(const float* a, const float* b)
 
 // A plain A* over the polygon graph: nodes placed on portals as the mesh query places them,
 // distance costs at 1 per unit, the goal's closest point distance times 0.999 as the heuristic.
-int PlainSearch(const BenchMesh& m, int start, int goal, std::vector<int>& path)
+// Its arrays and its heap are kept between searches, as the mesh query keeps its node pool and
+// open list; a search stamp marks which entries the current search has touched.
+struct PlainSearch
 {
-    const size_t n = m.edges.size();
-    std::vector<float> cost(n, INFINITY), total(n, INFINITY);
-    std::vector<int> parent(n, -1);
-    std::vector<std::array<float, 3>> pos(n);
-    std::vector<char> closed(n, 0), seen(n, 0);
+    std::vector<float> cost, total;
+    std::vector<int> parent;
+    std::vector<std::array<float, 3>> pos;
+    std::vector<uint32_t> seenIn, closedIn;
+    uint32_t stamp = 0;
+    typedef std::pair<float, int> Item;
+    std::vector<Item> heap;
+
+    explicit PlainSearch(size_t n) : cost(n), total(n), parent(n), pos(n), seenIn(n, 0), closedIn(n, 0) {}
+
+    int Run(const BenchMesh& m, int start, int goal, std::vector<int>& path);
+};
+
+int PlainSearch::Run(const BenchMesh& m, int start, int goal, std::vector<int>& path)
+{
+    ++stamp;
+    heap.clear();
     auto heuristic = [&](int i) {
         const auto& b = m.bounds[size_t(i)];
         const float c[3] = {std::clamp(m.endPos[0], b[0], b[2]), 0.0f, std::clamp(m.endPos[2], b[1], b[3])};
         return Dist(c, m.endPos) * 0.999f;
     };
-    typedef std::pair<float, int> Item;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    const auto later = std::greater<Item>();
     pos[size_t(start)] = {m.startPos[0], m.startPos[1], m.startPos[2]};
     cost[size_t(start)] = 0;
     total[size_t(start)] = heuristic(start);
-    seen[size_t(start)] = 1;
-    open.push({total[size_t(start)], start});
-    while (!open.empty())
+    parent[size_t(start)] = -1;
+    seenIn[size_t(start)] = stamp;
+    heap.push_back({total[size_t(start)], start});
+    while (!heap.empty())
     {
-        const Item top = open.top();
-        open.pop();
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const Item top = heap.back();
+        heap.pop_back();
         const int c = top.second;
-        if (closed[size_t(c)] || top.first > total[size_t(c)])
+        if (closedIn[size_t(c)] == stamp || top.first > total[size_t(c)])
             continue;
-        closed[size_t(c)] = 1;
+        closedIn[size_t(c)] = stamp;
         if (c == goal)
             break;
         for (const BenchMesh::Edge& e : m.edges[size_t(c)])
@@ -145,7 +164,8 @@ int PlainSearch(const BenchMesh& m, int start, int goal, std::vector<int>& path)
             const size_t r = size_t(e.to);
             if (int(r) == parent[size_t(c)])
                 continue;
-            if (!seen[r])
+            const bool fresh = seenIn[r] != stamp;
+            if (fresh)
             {
                 const float d[3] = {e.right[0] - e.left[0], e.right[1] - e.left[1], e.right[2] - e.left[2]};
                 const float dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
@@ -154,7 +174,7 @@ int PlainSearch(const BenchMesh& m, int start, int goal, std::vector<int>& path)
                           dd;
                 t = std::clamp(t, 0.05f, 0.95f);
                 pos[r] = {e.left[0] + d[0] * t, e.left[1] + d[1] * t, e.left[2] + d[2] * t};
-                seen[r] = 1;
+                seenIn[r] = stamp;
             }
             float g = cost[size_t(c)] + Dist(pos[size_t(c)].data(), pos[r].data());
             float h;
@@ -165,13 +185,14 @@ int PlainSearch(const BenchMesh& m, int start, int goal, std::vector<int>& path)
             }
             else
                 h = heuristic(int(r));
-            if (g + h >= total[r])
+            if (!fresh && g + h >= total[r])
                 continue;
             cost[r] = g;
             total[r] = g + h;
             parent[r] = c;
-            closed[r] = 0;
-            open.push({total[r], int(r)});
+            closedIn[r] = 0;
+            heap.push_back({total[r], int(r)});
+            std::push_heap(heap.begin(), heap.end(), later);
         }
     }
     path.clear();
@@ -182,33 +203,32 @@ int PlainSearch(const BenchMesh& m, int start, int goal, std::vector<int>& path)
 }
 } // namespace
 
-static void BM_MeshQueryFindPath(benchmark::State& state)
+// The mesh query's sliced search run whole, and the plain search over the same graph, in turn.
+static void BM_FindPathEngineAndPlainAStar(benchmark::State& state)
 {
     BenchMesh& m = Mesh();
     dtQueryFilter filter;
     std::vector<NavPolyRef> path(4096);
-    int count = 0;
+    PlainSearch plain(m.refs.size());
+    std::vector<int> plainPath;
+    plainPath.reserve(4096);
+    int count = 0, plainCount = 0;
+    InTurnTimes times(&ThreadCpuMilliseconds);
     for (auto _ : state)
-    {
-        m.query->InitSlicedFindPath(m.startRef, m.endRef, m.startPos, m.endPos, &filter);
-        m.query->UpdateSlicedFindPath(1 << 30, nullptr);
-        m.query->FinalizeSlicedFindPath(path.data(), &count, int(path.size()));
-        benchmark::DoNotOptimize(count);
-    }
+        times.Run(
+            [&]() {
+                m.query->InitSlicedFindPath(m.startRef, m.endRef, m.startPos, m.endPos, &filter);
+                m.query->UpdateSlicedFindPath(1 << 30, nullptr);
+                m.query->FinalizeSlicedFindPath(path.data(), &count, int(path.size()));
+                benchmark::DoNotOptimize(count);
+            },
+            [&]() {
+                plainCount = plain.Run(m, 0, int(m.refs.size()) - 1, plainPath);
+                benchmark::DoNotOptimize(plainCount);
+            });
+    if (count != plainCount)
+        state.SkipWithError("the two searches found paths of different lengths");
+    times.Report(state);
     state.counters["path"] = count;
 }
-BENCHMARK(BM_MeshQueryFindPath)->Unit(benchmark::kMillisecond);
-
-static void BM_PlainAStarOverTheSameGraph(benchmark::State& state)
-{
-    BenchMesh& m = Mesh();
-    std::vector<int> path;
-    int count = 0;
-    for (auto _ : state)
-    {
-        count = PlainSearch(m, 0, int(m.refs.size()) - 1, path);
-        benchmark::DoNotOptimize(count);
-    }
-    state.counters["path"] = count;
-}
-BENCHMARK(BM_PlainAStarOverTheSameGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPathEngineAndPlainAStar)->Unit(benchmark::kMillisecond);

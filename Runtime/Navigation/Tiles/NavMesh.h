@@ -197,6 +197,9 @@ private:
     unsigned m_TileBits;
     unsigned m_PolyBits;
     uint32_t m_ChangeStamp;
+    // Whether any pool link was made since the links were last cleared: a search over a mesh
+    // without run-time links then skips the pool lists without reading them.
+    bool m_HasPoolLinks = false;
     // Cells that hold or held a tile: the range a box query walks.
     int m_GridMin[2];
     int m_GridMax[2];

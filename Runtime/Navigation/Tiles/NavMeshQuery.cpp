@@ -88,6 +88,7 @@ dtNavMeshQuery::~dtNavMeshQuery()
     drop(m_TinyNodePool);
     drop(m_NodePool);
     drop(m_OpenList);
+    NavFree(m_NodeHeuristics);
 }
 
 NavStatus dtNavMeshQuery::SetUp(const dtNavMesh* mesh, int maxNodes)
@@ -115,6 +116,9 @@ NavStatus dtNavMeshQuery::SetUp(const dtNavMesh* mesh, int maxNodes)
         return NavFailure | NavOutOfMemory;
     m_OpenList = new (open) NavNodeQueue(maxNodes);
     if (m_OpenList->GetCapacity() != maxNodes)
+        return NavFailure | NavOutOfMemory;
+    m_NodeHeuristics = static_cast<float*>(NavAllocMayFail(sizeof(float) * size_t(maxNodes)));
+    if (!m_NodeHeuristics)
         return NavFailure | NavOutOfMemory;
     return NavSuccess;
 }
@@ -148,23 +152,76 @@ bool dtNavMeshQuery::PassFilter(NavPolyRef ref, const dtQueryFilter* filter) con
     return false;
 }
 
+float dtNavMeshQuery::PolyCost(const dtQueryFilter* filter, const dtMeshTile* tile, const NavPoly* poly)
+{
+    if (poly->areaAndType >> 6 == 1)
+    {
+        const int index = int(poly - tile->polys) - tile->header->offMeshBase;
+        if (index >= 0 && index < tile->header->offMeshConCount && tile->offMeshCons[index].costOverride != -1.0f)
+            return tile->offMeshCons[index].costOverride;
+    }
+    return filter->areaCosts[poly->GetArea() & 31];
+}
+
 float dtNavMeshQuery::GetCost(const dtQueryFilter* filter, NavPolyRef ref) const
 {
     const dtMeshTile* tile;
     const NavPoly* poly;
     if (m_Mesh->GetTileAndPolyByRef(ref, &tile, &poly) == NavSuccess)
-    {
-        if (poly->areaAndType >> 6 == 1)
-        {
-            const int index = int(poly - tile->polys) - tile->header->offMeshBase;
-            if (index >= 0 && index < tile->header->offMeshConCount && tile->offMeshCons[index].costOverride != -1.0f)
-                return tile->offMeshCons[index].costOverride;
-        }
-        return filter->areaCosts[poly->GetArea() & 31];
-    }
+        return PolyCost(filter, tile, poly);
     if (const NavRuntimeLink* link = GetLiveRuntimeLink(ref))
         return link->costOverride != -1.0f ? link->costOverride : filter->areaCosts[link->area & 31];
     return FLT_MAX;
+}
+
+// Both sides tile polygons: the link from one to the other names the edge and its shared part.
+NavStatus dtNavMeshQuery::PolyPortalPoints(NavPolyRef from, const dtMeshTile* fromTile, const NavPoly* fromPoly, NavPolyRef to,
+                                           const dtMeshTile* toTile, const NavPoly* toPoly, float* left, float* right)
+{
+    const NavLink* link = nullptr;
+    for (uint32_t l = fromPoly->firstLink; l != kNavNullLink; l = fromTile->links[l].next)
+        if (fromTile->links[l].ref == to)
+        {
+            link = &fromTile->links[l];
+            break;
+        }
+    if (!link)
+        return NavFailure | NavInvalidParam;
+    if (fromPoly->GetType() == kNavPolyTypeOffMeshConnection)
+    {
+        const float* v = &fromTile->verts[fromPoly->verts[link->edge & 1] * 3];
+        NavCopy(left, v);
+        NavCopy(right, v);
+        return NavSuccess;
+    }
+    if (toPoly->GetType() == kNavPolyTypeOffMeshConnection)
+    {
+        for (uint32_t l = toPoly->firstLink; l != kNavNullLink; l = toTile->links[l].next)
+            if (toTile->links[l].ref == from)
+            {
+                const float* v = &toTile->verts[toPoly->verts[toTile->links[l].edge & 1] * 3];
+                NavCopy(left, v);
+                NavCopy(right, v);
+                return NavSuccess;
+            }
+        return NavFailure | NavInvalidParam;
+    }
+    const int nv = fromPoly->vertCount;
+    if (link->edge >= nv)
+        return NavFailure | NavInvalidParam;
+    const float* a = &fromTile->verts[fromPoly->verts[link->edge] * 3];
+    const float* b = &fromTile->verts[fromPoly->verts[(link->edge + 1) % nv] * 3];
+    NavCopy(left, a);
+    NavCopy(right, b);
+    if (link->side != 0xff && !(link->bmin == 0 && link->bmax == 255))
+    {
+        float s = link->bmin * kQueryPortalByteScale, e = link->bmax * kQueryPortalByteScale;
+        s = s < 0.0f ? 0.0f : s;
+        e = e > 1.0f ? 1.0f : e;
+        QueryLerp3(left, a, b, s);
+        QueryLerp3(right, a, b, e);
+    }
+    return NavSuccess;
 }
 
 NavStatus dtNavMeshQuery::GetPortalPoints(NavPolyRef from, NavPolyRef to, float* left, float* right,
@@ -186,52 +243,7 @@ NavStatus dtNavMeshQuery::GetPortalPoints(NavPolyRef from, NavPolyRef to, float*
         *toType = toIsPoly ? uint8_t(toPoly->areaAndType >> 6) : 1;
 
     if (fromIsPoly && toIsPoly)
-    {
-        const NavLink* link = nullptr;
-        for (uint32_t l = fromPoly->firstLink; l != kNavNullLink; l = fromTile->links[l].next)
-            if (fromTile->links[l].ref == to)
-            {
-                link = &fromTile->links[l];
-                break;
-            }
-        if (!link)
-            return NavFailure | NavInvalidParam;
-        if (fromPoly->GetType() == kNavPolyTypeOffMeshConnection)
-        {
-            const float* v = &fromTile->verts[fromPoly->verts[link->edge & 1] * 3];
-            NavCopy(left, v);
-            NavCopy(right, v);
-            return NavSuccess;
-        }
-        if (toPoly->GetType() == kNavPolyTypeOffMeshConnection)
-        {
-            for (uint32_t l = toPoly->firstLink; l != kNavNullLink; l = toTile->links[l].next)
-                if (toTile->links[l].ref == from)
-                {
-                    const float* v = &toTile->verts[toPoly->verts[toTile->links[l].edge & 1] * 3];
-                    NavCopy(left, v);
-                    NavCopy(right, v);
-                    return NavSuccess;
-                }
-            return NavFailure | NavInvalidParam;
-        }
-        const int nv = fromPoly->vertCount;
-        if (link->edge >= nv)
-            return NavFailure | NavInvalidParam;
-        const float* a = &fromTile->verts[fromPoly->verts[link->edge] * 3];
-        const float* b = &fromTile->verts[fromPoly->verts[(link->edge + 1) % nv] * 3];
-        NavCopy(left, a);
-        NavCopy(right, b);
-        if (link->side != 0xff && !(link->bmin == 0 && link->bmax == 255))
-        {
-            float s = link->bmin * kQueryPortalByteScale, e = link->bmax * kQueryPortalByteScale;
-            s = s < 0.0f ? 0.0f : s;
-            e = e > 1.0f ? 1.0f : e;
-            QueryLerp3(left, a, b, s);
-            QueryLerp3(right, a, b, e);
-        }
-        return NavSuccess;
-    }
+        return PolyPortalPoints(from, fromTile, fromPoly, to, toTile, toPoly, left, right);
 
     // A run-time link on either side: its pool link toward the other names the end used.
     const int tileIndex = int(m_Mesh->DecodePolyIdTile(from));
@@ -297,11 +309,14 @@ NavStatus dtNavMeshQuery::InitSlicedFindPath(NavPolyRef startRef, NavPolyRef end
     return m_Query.status;
 }
 
-float dtNavMeshQuery::Heuristic(NavPolyRef ref) const
+float dtNavMeshQuery::Heuristic(NavPolyRef ref, const dtMeshTile* tile, const NavPoly* poly) const
 {
     float closest[3];
-    if (ClosestPointOnPoly(ref, m_Query.endPos, closest) == NavSuccess)
+    if (poly)
+    {
+        ClosestPointInPoly(tile, poly, m_Query.endPos, closest);
         return QueryDist3D(closest, m_Query.endPos) * kQueryHeuristicScale;
+    }
     if (const NavRuntimeLink* link = GetLiveRuntimeLink(ref))
     {
         const float ds = QueryDist3D(m_Query.endPos, link->snappedStart);
@@ -311,9 +326,16 @@ float dtNavMeshQuery::Heuristic(NavPolyRef ref) const
     return 0.0f;
 }
 
-void dtNavMeshQuery::ExpandNeighbour(NavNode* current, NavPolyRef neighbourRef, NavPolyRef parentRef)
+void dtNavMeshQuery::ExpandNeighbour(NavNode* current, const dtMeshTile* tile, const NavPoly* poly, NavPolyRef neighbourRef,
+                                     NavPolyRef parentRef)
 {
-    if (!neighbourRef || neighbourRef == parentRef || !PassFilter(neighbourRef, m_Query.filter))
+    if (!neighbourRef || neighbourRef == parentRef)
+        return;
+    const dtMeshTile* toTile = nullptr;
+    const NavPoly* toPoly = nullptr;
+    if (m_Mesh->GetTileAndPolyByRef(neighbourRef, &toTile, &toPoly) != NavSuccess)
+        toPoly = nullptr;
+    if (toPoly ? (m_Query.filter->areaMask & toPoly->flags) == 0 : !PassFilter(neighbourRef, m_Query.filter))
         return;
     NavNode* node = m_NodePool->GetNode(neighbourRef);
     if (!node)
@@ -324,7 +346,9 @@ void dtNavMeshQuery::ExpandNeighbour(NavNode* current, NavPolyRef neighbourRef, 
     if (!(node->flags & (kNavNodeOpen | kNavNodeClosed)))
     {
         float left[3], right[3];
-        if (NavStatusFailed(GetPortalPoints(current->id, neighbourRef, left, right, nullptr, nullptr)))
+        const NavStatus portal = poly && toPoly ? PolyPortalPoints(current->id, tile, poly, neighbourRef, toTile, toPoly, left, right)
+                                                : GetPortalPoints(current->id, neighbourRef, left, right, nullptr, nullptr);
+        if (NavStatusFailed(portal))
             return;
         const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
         const float dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
@@ -339,15 +363,24 @@ void dtNavMeshQuery::ExpandNeighbour(NavNode* current, NavPolyRef neighbourRef, 
         else
             NavCopy(node->pos, left);
     }
-    float cost = current->cost + QueryDist3D(current->pos, node->pos) * GetCost(m_Query.filter, current->id);
+    const float leaving = poly ? PolyCost(m_Query.filter, tile, poly) : GetCost(m_Query.filter, current->id);
+    float cost = current->cost + QueryDist3D(current->pos, node->pos) * leaving;
     float heuristic;
     if (neighbourRef == m_Query.endRef)
     {
-        cost += QueryDist3D(node->pos, m_Query.endPos) * GetCost(m_Query.filter, neighbourRef);
+        const float entering = toPoly ? PolyCost(m_Query.filter, toTile, toPoly) : GetCost(m_Query.filter, neighbourRef);
+        cost += QueryDist3D(node->pos, m_Query.endPos) * entering;
         heuristic = 0.0f;
     }
     else
-        heuristic = Heuristic(neighbourRef);
+    {
+        // A node reached before keeps the heuristic worked out then: it depends only on the
+        // polygon and the goal position, which hold for the whole search.
+        float& remembered = m_NodeHeuristics[m_NodePool->GetNodeIdx(node) - 1];
+        if (!(node->flags & (kNavNodeOpen | kNavNodeClosed)))
+            remembered = Heuristic(neighbourRef, toTile, toPoly);
+        heuristic = remembered;
+    }
     if (heuristic < m_Query.lastBestNodeCost)
     {
         m_Query.lastBestNodeCost = heuristic;
@@ -423,10 +456,10 @@ NavStatus dtNavMeshQuery::UpdateSlicedFindPath(int maxIterations, int* doneItera
         }
         const int tileIndex = int(m_Mesh->DecodePolyIdTile(ref));
         for (const NavLink* l = m_Mesh->GetFirstLink(tileIndex, ref); l; l = m_Mesh->GetNextLink(tileIndex, l))
-            ExpandNeighbour(best, l->ref, parentRef);
+            ExpandNeighbour(best, tile, poly, l->ref, parentRef);
         if (poly)
             for (uint32_t l = poly->firstLink; l != kNavNullLink; l = tile->links[l].next)
-                ExpandNeighbour(best, tile->links[l].ref, parentRef);
+                ExpandNeighbour(best, tile, poly, tile->links[l].ref, parentRef);
     }
     if (m_OpenList->Empty())
         m_Query.status = NavSuccess | (m_Query.status & details);
@@ -615,16 +648,22 @@ NavStatus dtNavMeshQuery::ClosestPointOnPoly(NavPolyRef ref, const float* pos, f
     const NavPoly* poly;
     if (!LookUpAt(ref, pos, &tile, &poly))
         return NavFailure | NavInvalidParam;
+    ClosestPointInPoly(tile, poly, pos, closest);
+    return NavSuccess;
+}
+
+void dtNavMeshQuery::ClosestPointInPoly(const dtMeshTile* tile, const NavPoly* poly, const float* pos, float* closest) const
+{
     if (poly->GetType() == kNavPolyTypeOffMeshConnection)
     {
         const float* v0 = &tile->verts[poly->verts[0] * 3];
         const float* v1 = &tile->verts[poly->verts[1] * 3];
         NavCopy(closest, NavDistSqr3D(pos, v0) < NavDistSqr3D(pos, v1) ? v0 : v1);
-        return NavSuccess;
+        return;
     }
     ClosestPointOnGroundBoundary(tile, poly, pos, closest);
     float h;
-    if (GetPolyHeight(ref, closest, &h) == NavSuccess)
+    if (QueryFinite3(closest) && PolyHeight(tile, poly, closest, &h) == NavSuccess)
         closest[1] = h;
     else if (tile->header->flags & kNavTileNoDetail)
     {
@@ -637,7 +676,6 @@ NavStatus dtNavMeshQuery::ClosestPointOnPoly(NavPolyRef ref, const float* pos, f
                 break;
             }
     }
-    return NavSuccess;
 }
 
 NavStatus dtNavMeshQuery::ClosestPointOnPolyBoundary(NavPolyRef ref, const float* pos, float* closest) const
@@ -656,6 +694,11 @@ NavStatus dtNavMeshQuery::GetPolyHeight(NavPolyRef ref, const float* pos, float*
     const NavPoly* poly;
     if (!LookUpAt(ref, pos, &tile, &poly))
         return NavFailure | NavInvalidParam;
+    return PolyHeight(tile, poly, pos, height);
+}
+
+NavStatus dtNavMeshQuery::PolyHeight(const dtMeshTile* tile, const NavPoly* poly, const float* pos, float* height) const
+{
     if (poly->GetType() == kNavPolyTypeOffMeshConnection)
     {
         const float* v0 = &tile->verts[poly->verts[0] * 3];

@@ -92,8 +92,16 @@ private:
 
     // A live run-time link reference (not a tile polygon).
     const struct NavRuntimeLink* GetLiveRuntimeLink(NavPolyRef ref) const;
-    float Heuristic(NavPolyRef ref) const;
-    void ExpandNeighbour(NavNode* current, NavPolyRef neighbourRef, NavPolyRef parentRef);
+    // The search's steps take the tile and polygon of each reference looked up once; a null
+    // polygon stands for a run-time link, which the reference-based calls handle.
+    float Heuristic(NavPolyRef ref, const dtMeshTile* tile, const NavPoly* poly) const;
+    void ExpandNeighbour(NavNode* current, const dtMeshTile* tile, const NavPoly* poly, NavPolyRef neighbourRef,
+                         NavPolyRef parentRef);
+    static float PolyCost(const dtQueryFilter* filter, const dtMeshTile* tile, const NavPoly* poly);
+    static NavStatus PolyPortalPoints(NavPolyRef from, const dtMeshTile* fromTile, const NavPoly* fromPoly, NavPolyRef to,
+                                      const dtMeshTile* toTile, const NavPoly* toPoly, float* left, float* right);
+    void ClosestPointInPoly(const dtMeshTile* tile, const NavPoly* poly, const float* pos, float* closest) const;
+    NavStatus PolyHeight(const dtMeshTile* tile, const NavPoly* poly, const float* pos, float* height) const;
     // Reverses the parent chain ending at `last` and writes it from its start.
     static NavStatus WriteChain(NavNodePool& pool, NavNode* last, NavPolyRef* path, int* pathCount, int maxPath);
     NavStatus WriteStartOnly(NavPolyRef* path, int* pathCount, int maxPath) const;
@@ -121,4 +129,6 @@ private:
     NavNodePool* m_TinyNodePool = nullptr;
     NavNodePool* m_NodePool = nullptr;
     NavNodeQueue* m_OpenList = nullptr;
+    // The heuristic of each main-pool node, by node index, kept from the node's first visit.
+    float* m_NodeHeuristics = nullptr;
 };

@@ -86,6 +86,7 @@ int32_t dtNavMesh::AllocRuntimeRecord(NavTileRuntimeLinks& slot)
 void dtNavMesh::PushPoolLink(NavTileRuntimeLinks& slot, int32_t* head, NavPolyRef ref, uint8_t edge, uint8_t side)
 {
     const int32_t index = AllocPoolLink(slot);
+    m_HasPoolLinks = true;
     NavLink& link = slot.links[index];
     link.ref = ref;
     link.edge = edge;
@@ -480,13 +481,14 @@ void dtNavMesh::ClearRuntimeLinks()
 {
     for (int i = 0; i < m_MaxTiles; ++i)
         ResetRuntimeSlot(m_RuntimeLinks[i]);
+    m_HasPoolLinks = false;
     // The crowd learns from the stamp that every link went.
     BumpChangeStamp();
 }
 
 const NavLink* dtNavMesh::GetFirstLink(int tileIndex, NavPolyRef ref) const
 {
-    if (tileIndex < 0 || tileIndex >= m_MaxTiles)
+    if (!m_HasPoolLinks || tileIndex < 0 || tileIndex >= m_MaxTiles)
         return nullptr;
     const NavTileRuntimeLinks& slot = m_RuntimeLinks[tileIndex];
     const int64_t ip = DecodePolyIdPoly(ref);
