@@ -174,6 +174,7 @@ void Heightmap::SetHeights(int xBase, int zBase, int w, int h, const float* in, 
         RecreateColliderShapes();
     }
     UpdatePatchErrors(x0, z0, clippedW, clippedH, delayLOD);
+    m_ChangedRegion = {x0, z0, x1, z1};
     NotifyUsers(delayLOD ? TerrainData::kHeightmapChangedDelayedLOD : TerrainData::kHeightmapChanged);
 }
 
@@ -212,6 +213,7 @@ void Heightmap::SetSize(const Vector3f& size)
     UpdatePatchErrors(0, 0, m_Width, m_Height, false);
     UpdateHeightField();
     RecreateColliderShapes();
+    m_ChangedRegion = {0, 0, m_Width, m_Height};
     NotifyUsers(TerrainData::kHeightmapChanged);
 }
 
@@ -232,6 +234,7 @@ void Heightmap::SetResolution(int requested)
     m_MinMaxPatchHeights.assign(size_t(PatchCountForLevels(levels)) * 2, 0.0f);
     UpdateHeightField();
     RecreateColliderShapes();
+    m_ChangedRegion = {0, 0, m_Width, m_Height};
     NotifyUsers(TerrainData::kHeightmapChanged);
 }
 
@@ -273,25 +276,34 @@ float Heightmap::ComputeMaximumHeightError(int px, int pz, int level) const
     GetPatchSamples(px, pz, level, samples);
     const int step = 1 << level;
     const int span = 16 * step;
+    // A patch of the grid's own lies inside it, and its samples are read straight from the array
+    // (others read the clamped edge). With a power-of-two step the cell and fraction of a sample
+    // are a shift and a mask, exactly what the division gives; the cell is at most the last, 16.
+    const bool inside = px >= 0 && pz >= 0 && int64_t(span) * (px + 1) < m_Width && int64_t(span) * (pz + 1) < m_Height &&
+                        m_Heights.size() == size_t(m_Width) * size_t(m_Height);
+    const float inverseStep = 1.0f / float(step);
+    const size_t column = size_t(m_Height);
+    const int16_t* base = inside ? m_Heights.data() + size_t(span) * size_t(pz) + size_t(span) * size_t(px) * column : nullptr;
     float largest = 0.0f;
     for (int i = 0; i <= span; ++i)
+    {
+        const int cx = i >> level;
+        const int nx = std::min(cx + 1, kPatchSize - 1);
+        const float fx = float(i & (step - 1)) * inverseStep;
+        const int16_t* row = inside ? base + size_t(i) * column : nullptr;
         for (int j = 0; j <= span; ++j)
         {
             // Bilinear in the coarse grid: the cell, its upper neighbour clamped to the last sample.
-            const float gx = float(i) / float(step);
-            const float gz = float(j) / float(step);
-            const int cx = std::min(int(gx), kPatchSize - 1);
-            const int cz = std::min(int(gz), kPatchSize - 1);
-            const int nx = std::min(cx + 1, kPatchSize - 1);
+            const int cz = j >> level;
             const int nz = std::min(cz + 1, kPatchSize - 1);
-            const float fx = gx - float(cx);
-            const float fz = gz - float(cz);
+            const float fz = float(j & (step - 1)) * inverseStep;
             const float low = samples[cx * kPatchSize + cz] * (1.0f - fz) + samples[cx * kPatchSize + nz] * fz;
             const float high = samples[nx * kPatchSize + cz] * (1.0f - fz) + samples[nx * kPatchSize + nz] * fz;
             const float interpolated = low * (1.0f - fx) + high * fx;
-            const float actual = GetHeight(16 * px * step + i, 16 * pz * step + j);
+            const float actual = inside ? float(row[j]) * m_Scale.y * kInverseMaxHeight : GetHeight(span * px + i, span * pz + j);
             largest = std::max(largest, std::fabs(interpolated - actual));
         }
+    }
     return largest;
 }
 

@@ -14,6 +14,12 @@ class TerrainCollider;
 class TerrainData;
 struct KitHeightFieldDesc;
 
+// A rectangle of samples: x in [x0, x1), z in [z0, z1).
+struct HeightmapRegion
+{
+    int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+};
+
 // The shape of a terrain: a square grid of 16-bit samples (0 the bottom, 32766 the top) with
 // x the major index, the world scale of one sample step, and per level-of-detail patch its
 // largest error when drawn coarser and its lowest and highest sample. Owns the physics kit's
@@ -41,6 +47,14 @@ public:
     const std::vector<int16_t, LabelledAllocator<int16_t, kMemTerrain>>& GetRawHeights() const { return m_Heights; }
     const std::vector<float, LabelledAllocator<float, kMemTerrain>>& GetPrecomputedErrors() const { return m_PrecomputedError; }
     const std::vector<float, LabelledAllocator<float, kMemTerrain>>& GetMinMaxPatchHeights() const { return m_MinMaxPatchHeights; }
+
+    // The samples the change being told to the users touched: the written block for a height
+    // edit, the whole grid for a change of size, resolution or every sample.
+    const HeightmapRegion& GetChangedRegion() const { return m_ChangedRegion; }
+    bool IsWholeGrid(const HeightmapRegion& region) const
+    {
+        return region.x0 <= 0 && region.z0 <= 0 && region.x1 >= m_Width && region.z1 >= m_Height;
+    }
 
     // World height of one sample, each axis clamped to the grid; 0 on an empty grid.
     float GetHeight(int x, int z) const;
@@ -115,4 +129,5 @@ private:
     Vector3f m_Scale;
     PPtr<PhysicMaterial> m_DefaultPhysicMaterial;
     void* m_HeightField = nullptr;
+    HeightmapRegion m_ChangedRegion;
 };

@@ -155,7 +155,38 @@ void TerrainInstance::OnTerrainChanged(int flags)
         FlushRenderers();
         return;
     }
+    if ((flags & TerrainData::kHeightmapChanged) != 0)
+        AddPendingRegion();
     m_PendingChanges |= flags;
+}
+
+void TerrainInstance::AddPendingRegion()
+{
+    const TerrainData* data = m_TerrainData.Resolve();
+    if (data == nullptr || m_PendingWholeGrid)
+    {
+        m_PendingWholeGrid = true;
+        return;
+    }
+    const Heightmap& heightmap = data->GetHeightmap();
+    const HeightmapRegion& region = heightmap.GetChangedRegion();
+    if (heightmap.IsWholeGrid(region))
+    {
+        m_PendingWholeGrid = true;
+        return;
+    }
+    if ((m_PendingChanges & TerrainData::kHeightmapChanged) == 0)
+    {
+        m_PendingRegion[0] = region.x0;
+        m_PendingRegion[1] = region.z0;
+        m_PendingRegion[2] = region.x1;
+        m_PendingRegion[3] = region.z1;
+        return;
+    }
+    m_PendingRegion[0] = std::min(m_PendingRegion[0], region.x0);
+    m_PendingRegion[1] = std::min(m_PendingRegion[1], region.z0);
+    m_PendingRegion[2] = std::max(m_PendingRegion[2], region.x1);
+    m_PendingRegion[3] = std::max(m_PendingRegion[3], region.z1);
 }
 
 void TerrainInstance::ApplyPendingChanges()
@@ -167,12 +198,21 @@ void TerrainInstance::ApplyPendingChanges()
         for (TerrainCameraRenderers& set : m_Renderers)
             set.trees->ReloadTrees();
     if ((m_PendingChanges & TerrainData::kHeightmapChanged) != 0)
+    {
+        // An edit of a block rebuilds only the patches on it; a change of the whole grid (its
+        // size or resolution among them) builds the renderer again.
+        const HeightmapRegion region{m_PendingRegion[0], m_PendingRegion[1], m_PendingRegion[2], m_PendingRegion[3]};
         for (TerrainCameraRenderers& set : m_Renderers)
         {
             set.details->ResetDetails();
-            set.terrain->Reload();
+            if (m_PendingWholeGrid)
+                set.terrain->Reload();
+            else
+                set.terrain->ReloadRegion(region);
         }
+    }
     m_PendingChanges = 0;
+    m_PendingWholeGrid = false;
 }
 
 TerrainCameraRenderers* TerrainInstance::GetRenderersForCamera()

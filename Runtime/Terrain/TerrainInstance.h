@@ -120,6 +120,8 @@ public:
     void RemoveTrees(const Vector2f& position, float radius, int prototypeIndex);
 
 private:
+    // Adds the region of the height edit being told to the pending one.
+    void AddPendingRegion();
     void DestroySet(TerrainCameraRenderers& set);
 
     PPtr<TerrainData> m_TerrainData;
@@ -147,5 +149,9 @@ private:
     TerrainInstance* m_Top = nullptr;
     int m_EditorRenderFlags = kRenderAll;
     int m_PendingChanges = 0;
+    // The samples the pending height edits touched (their union), and whether one of them
+    // touched the whole grid.
+    int m_PendingRegion[4] = {0, 0, 0, 0};
+    bool m_PendingWholeGrid = false;
     std::vector<TerrainCameraRenderers> m_Renderers;
 };

@@ -659,6 +659,39 @@ void TerrainRenderer::Reload()
     BuildNodes();
 }
 
+void TerrainRenderer::ReloadRegion(const HeightmapRegion& region)
+{
+    TerrainData* data = m_TerrainData.Resolve();
+    if (data == nullptr || m_Nodes.empty())
+        return;
+    const Heightmap& heightmap = data->GetHeightmap();
+    // A vertex's normal reads the samples beside it, so the vertices one sample outside the
+    // block change too: those on samples x0 - 1 ... x1 (and the same in z).
+    const int first[2] = {region.x0 - 1, region.z0 - 1};
+    const int last[2] = {region.x1, region.z1};
+    for (int level = 0; level <= m_Levels; ++level)
+    {
+        const int span = 16 << level;
+        const int count = 1 << (m_Levels - level);
+        // Patch p covers samples p x span ... (p + 1) x span.
+        int low[2], high[2];
+        for (int a = 0; a < 2; ++a)
+        {
+            low[a] = std::max(0, first[a] <= 0 ? 0 : (first[a] - 1) / span);
+            high[a] = std::min(count - 1, last[a] < 0 ? -1 : last[a] / span);
+        }
+        for (int pz = low[1]; pz <= high[1]; ++pz)
+            for (int px = low[0]; px <= high[0]; ++px)
+            {
+                TerrainPatchNode& node = m_Nodes[size_t(NodeIndex(px, pz, level))];
+                node.maxError = heightmap.GetPatchError(px, pz, level);
+                node.localBounds = heightmap.GetPatchBounds(px, pz, level);
+                node.worldBounds = AABB{node.localBounds.m_Center + m_Position, node.localBounds.m_Extent};
+                node.flags |= kPatchRebuildVertices;
+            }
+    }
+}
+
 void TerrainRenderer::Unload()
 {
     for (TerrainPatchNode& node : m_Nodes)

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+struct HeightmapRegion;
+
 class Camera;
 class Material;
 class SplatMaterials;
@@ -83,6 +85,10 @@ public:
     void RecomputeErrors();
     void RecomputeBounds();
     void Reload();
+    // After an edit of the samples in `region`: the patches whose vertices read them take the
+    // heightmap's new errors and bounds and rebuild their vertices when next drawn; the others
+    // keep their buffers.
+    void ReloadRegion(const HeightmapRegion& region);
     // Gives every buffer back to the device; patches are rebuilt when next drawn.
     void Unload();
 

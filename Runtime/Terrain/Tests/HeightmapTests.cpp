@@ -146,3 +146,33 @@ TEST_F(HeightmapTest, ADelayedEditInvalidatesExactlyThePatchesItTouches)
     EXPECT_EQ((Vector3f{32, 600, 48}), bounds.GetMax());
     EXPECT_FLOAT_EQ(0.0f, heightmap.GetPatchBounds(0, 1, 1).GetMax().y);
 }
+
+TEST_F(HeightmapTest, ABlockEditLeavesThePatchTablesAWholeRewriteOfTheSameSamplesMakes)
+{
+    // Two terrains of 129 x 129: one gets a block written over its hills, the other the final
+    // samples of the first written whole.
+    TerrainData& edited = MakeTerrainData(129, {128, 50, 128}, "Edited");
+    TerrainData& whole = MakeTerrainData(129, {128, 50, 128}, "Whole");
+    std::vector<float> hills(129 * 129);
+    for (int z = 0; z < 129; ++z)
+        for (int x = 0; x < 129; ++x)
+            hills[size_t(z * 129 + x)] = 0.5f + 0.3f * std::sin(0.11f * float(x)) * std::cos(0.07f * float(z));
+    edited.GetHeightmap().SetHeights(0, 0, 129, 129, hills.data(), false);
+    std::vector<float> block(20 * 30);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = 0.1f + 0.8f * float((i * 7919) % 101) / 100.0f;
+    edited.GetHeightmap().SetHeights(40, 50, 20, 30, block.data(), false);
+    const HeightmapRegion& region = edited.GetHeightmap().GetChangedRegion();
+    EXPECT_EQ(40, region.x0);
+    EXPECT_EQ(50, region.z0);
+    EXPECT_EQ(60, region.x1);
+    EXPECT_EQ(80, region.z1);
+
+    std::vector<float> final(129 * 129);
+    edited.GetHeightmap().GetHeights(0, 0, 129, 129, final.data());
+    whole.GetHeightmap().SetHeights(0, 0, 129, 129, final.data(), false);
+    EXPECT_TRUE(whole.GetHeightmap().IsWholeGrid(whole.GetHeightmap().GetChangedRegion()));
+    EXPECT_EQ(whole.GetHeightmap().GetRawHeights(), edited.GetHeightmap().GetRawHeights());
+    EXPECT_EQ(whole.GetHeightmap().GetPrecomputedErrors(), edited.GetHeightmap().GetPrecomputedErrors());
+    EXPECT_EQ(whole.GetHeightmap().GetMinMaxPatchHeights(), edited.GetHeightmap().GetMinMaxPatchHeights());
+}

@@ -255,3 +255,41 @@ TEST_F(TerrainRendererTest, LinkedTerrainsStitchAcrossTheirBorderAndUnlinkedOnes
     // The right terrain's first column is drawn at level 1 against the left one's level 0.
     EXPECT_EQ(kPatchDrawn, right->FindNode(0, 0, 1)->state);
 }
+
+TEST_F(TerrainRendererTest, ABlockEditRebuildsOnlyThePatchesItsSamplesAndNormalsReach)
+{
+    TerrainData& data = MakeTerrainData(129, {128, 10, 128});
+    TerrainRenderer renderer(PPtr<TerrainData>(&data), {5, 0, 7}, -1);
+    for (TerrainPatchNode& node : renderer.GetNodes())
+        node.flags = 0;
+    // Samples x 40..59, z 50..79; their normals reach x 39..60 and z 49..80.
+    std::vector<float> block(20 * 30, 0.75f);
+    data.GetHeightmap().SetHeights(40, 50, 20, 30, block.data(), false);
+    renderer.ReloadRegion(data.GetHeightmap().GetChangedRegion());
+
+    // Level 0 has 8 x 8 patches of 16 samples: x 39..60 meets patches 2 and 3, z 49..80 patches
+    // 3, 4 and 5 (patch 5 starts on sample 80).
+    std::set<std::array<int, 3>> rebuilt;
+    for (const TerrainPatchNode& node : renderer.GetNodes())
+        if ((node.flags & kPatchRebuildVertices) != 0)
+            rebuilt.insert({node.level, node.x, node.z});
+    std::set<std::array<int, 3>> expected;
+    for (int x = 2; x <= 3; ++x)
+        for (int z = 3; z <= 5; ++z)
+            expected.insert({0, x, z});
+    // Level 1 (32 samples): x patch 1, z patches 1 and 2; level 2 (64): x 0, z 0 and 1; level 3.
+    expected.insert({{1, 1, 1}, {1, 1, 2}, {2, 0, 0}, {2, 0, 1}, {3, 0, 0}});
+    EXPECT_EQ(expected, rebuilt);
+
+    // Errors and bounds are those of a renderer made afresh over the edited heights.
+    TerrainRenderer fresh(PPtr<TerrainData>(&data), {5, 0, 7}, -1);
+    ASSERT_EQ(fresh.GetNodes().size(), renderer.GetNodes().size());
+    for (size_t i = 0; i < fresh.GetNodes().size(); ++i)
+    {
+        const TerrainPatchNode& a = renderer.GetNodes()[i];
+        const TerrainPatchNode& b = fresh.GetNodes()[i];
+        EXPECT_EQ(b.maxError, a.maxError) << i;
+        EXPECT_EQ(b.worldBounds.m_Center, a.worldBounds.m_Center) << i;
+        EXPECT_EQ(b.worldBounds.m_Extent, a.worldBounds.m_Extent) << i;
+    }
+}
