@@ -4,7 +4,9 @@
 // samples alone; and a 64 x 64 block of heights written through the terrain data (the kit field,
 // its edge information around the block, the collider's shape and the level-of-detail errors
 // updated) beside storing the same block into the library's sample array alone, which shows what
-// that bookkeeping costs. The per_ray and per_write counters give the ratios.
+// that bookkeeping costs. The per_ray and per_write counters give the ratios; the in-turn pair
+// (engine and plain edit) gives engine_per_raw.
+#include "BenchmarkInTurn.h"
 #include "PhysicsBenchmarkRuntime.h"
 
 #include "Terrain/TerrainCollider.h"
@@ -13,11 +15,14 @@
 #include "Foundation/Math/Ray.h"
 #include "Physics/RaycastHit.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,4 +198,97 @@ void BM_RawWriteSamplesBlock(benchmark::State& state)
     state.counters["per_write"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RawWriteSamplesBlock)->Unit(benchmark::kMicrosecond);
+
+// The same edit as plain work: the samples stored into a terrain array and the library's sample
+// array, the library's inner-edge information worked out for the block's cells (with the one-cell
+// border their edges share), and each patch the block touches at every level given its largest
+// error and its lowest and highest sample, as plain loops over the array.
+struct RawTerrainEdit
+{
+    std::vector<short> heights = std::vector<short>(size_t(kSide) * kSide);
+    std::vector<float> errors = std::vector<float>(2000), minMax = std::vector<float>(4000);
+
+    float PatchError(int px, int pz, int level) const
+    {
+        const int step = 1 << level, span = 16 * step;
+        const float inverse = 1.0f / float(step);
+        float largest = 0.0f;
+        const auto at = [&](int x, int z) { return float(heights[size_t(x) * kSide + size_t(z)]) * (kSizeY / kMostSample); };
+        for (int i = 0; i <= span; ++i)
+            for (int j = 0; j <= span; ++j)
+            {
+                const int cx = i >> level, cz = j >> level, nx = std::min(cx + 1, 16), nz = std::min(cz + 1, 16);
+                const float fx = float(i & (step - 1)) * inverse, fz = float(j & (step - 1)) * inverse;
+                const int x0 = px * span, z0 = pz * span;
+                const float low = at(x0 + cx * step, z0 + cz * step) * (1 - fz) + at(x0 + cx * step, z0 + nz * step) * fz;
+                const float high = at(x0 + nx * step, z0 + cz * step) * (1 - fz) + at(x0 + nx * step, z0 + nz * step) * fz;
+                largest = std::max(largest, std::fabs(low * (1 - fx) + high * fx - at(x0 + i, z0 + j)));
+            }
+        return largest;
+    }
+
+    void Write(Fixture& f, int xBase, int zBase)
+    {
+        for (int z = 0; z < kBlock; ++z)
+            for (int x = 0; x < kBlock; ++x)
+            {
+                const short sample = short(std::lround(f.block[size_t(z) * kBlock + x] * kMostSample));
+                heights[size_t(x + xBase) * kSide + size_t(z + zBase)] = sample;
+                f.rawSamples[size_t(z + zBase) * kSide + size_t(x + xBase)] = sample;
+            }
+        // The block's cells and their border, as the library reads a field.
+        const int x0 = xBase - 3, z0 = zBase - 3, n = kBlock + 6;
+        std::vector<short> cells(size_t(n) * n);
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x)
+                cells[size_t(z) * n + x] = f.rawSamples[size_t(z + z0) * kSide + size_t(x + x0)];
+        btHeightfieldTerrainShape shape(n, n, cells.data(), 1.0f, 0.0f, kMostSample, 1, PHY_SHORT, false);
+        const float cell = kSizeXZ / float(kSide - 1);
+        shape.setLocalScaling(btVector3(cell, kSizeY / kMostSample, cell));
+        btTriangleInfoMap edges;
+        btGenerateInternalEdgeInfo(&shape, &edges);
+        shape.setTriangleInfoMap(nullptr);
+        benchmark::DoNotOptimize(edges.size());
+        int offset = 0;
+        for (int level = 0, patches = 32; level <= 5; ++level, patches /= 2)
+        {
+            const int span = 16 << level;
+            for (int pz = 0; pz < patches; ++pz)
+                for (int px = 0; px < patches; ++px)
+                {
+                    if (px * span > xBase + kBlock || (px + 1) * span < xBase || pz * span > zBase + kBlock || (pz + 1) * span < zBase)
+                        continue;
+                    const int index = offset + px + pz * patches;
+                    errors[size_t(index)] = level == 0 ? 0.0f : PatchError(px, pz, level);
+                    short low = 32767, high = -32768;
+                    for (int i = 0; i <= 16; ++i)
+                        for (int j = 0; j <= 16; ++j)
+                        {
+                            const short h = heights[size_t(px * span + i * (1 << level)) * kSide + size_t(pz * span + j * (1 << level))];
+                            low = std::min(low, h);
+                            high = std::max(high, h);
+                        }
+                    minMax[size_t(index) * 2] = float(low) / kMostSample;
+                    minMax[size_t(index) * 2 + 1] = float(high) / kMostSample;
+                }
+            offset += patches * patches;
+        }
+    }
+};
+
+void BM_SetHeightsBlockEngineAndPlain(benchmark::State& state)
+{
+    Fixture& f = const_cast<Fixture&>(Setup());
+    Heightmap& heightmap = f.data->GetHeightmap();
+    RawTerrainEdit raw;
+    InTurnTimes times(&ThreadCpuMilliseconds);
+    for (auto _ : state)
+        times.Run([&]() { heightmap.SetHeights(200, 100, kBlock, kBlock, f.block.data(), false); },
+                  [&]() {
+                      raw.Write(f, 200, 100);
+                      benchmark::ClobberMemory();
+                  });
+    times.Report(state);
+}
+BENCHMARK(BM_SetHeightsBlockEngineAndPlain)->Unit(benchmark::kMillisecond);
 } // namespace
