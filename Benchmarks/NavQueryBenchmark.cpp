@@ -124,6 +124,8 @@ struct PlainSearch
     std::vector<std::array<float, 3>> pos;
     std::vector<uint32_t> seenIn, closedIn;
     uint32_t stamp = 0;
+    // Polygons taken off the heap and expanded by the last search.
+    int expanded = 0;
     typedef std::pair<float, int> Item;
     std::vector<Item> heap;
 
@@ -136,6 +138,7 @@ int PlainSearch::Run(const BenchMesh& m, int start, int goal, std::vector<int>& 
 {
     ++stamp;
     heap.clear();
+    expanded = 0;
     auto heuristic = [&](int i) {
         const auto& b = m.bounds[size_t(i)];
         const float c[3] = {std::clamp(m.endPos[0], b[0], b[2]), 0.0f, std::clamp(m.endPos[2], b[1], b[3])};
@@ -157,6 +160,7 @@ int PlainSearch::Run(const BenchMesh& m, int start, int goal, std::vector<int>& 
         if (closedIn[size_t(c)] == stamp || top.first > total[size_t(c)])
             continue;
         closedIn[size_t(c)] = stamp;
+        ++expanded;
         if (c == goal)
             break;
         for (const BenchMesh::Edge& e : m.edges[size_t(c)])
@@ -212,13 +216,13 @@ static void BM_FindPathEngineAndPlainAStar(benchmark::State& state)
     PlainSearch plain(m.refs.size());
     std::vector<int> plainPath;
     plainPath.reserve(4096);
-    int count = 0, plainCount = 0;
+    int count = 0, plainCount = 0, expanded = 0;
     InTurnTimes times(&ThreadCpuMilliseconds);
     for (auto _ : state)
         times.Run(
             [&]() {
                 m.query->InitSlicedFindPath(m.startRef, m.endRef, m.startPos, m.endPos, &filter);
-                m.query->UpdateSlicedFindPath(1 << 30, nullptr);
+                m.query->UpdateSlicedFindPath(1 << 30, &expanded);
                 m.query->FinalizeSlicedFindPath(path.data(), &count, int(path.size()));
                 benchmark::DoNotOptimize(count);
             },
@@ -230,5 +234,7 @@ static void BM_FindPathEngineAndPlainAStar(benchmark::State& state)
         state.SkipWithError("the two searches found paths of different lengths");
     times.Report(state);
     state.counters["path"] = count;
+    state.counters["expanded"] = expanded;
+    state.counters["plain_expanded"] = plain.expanded;
 }
 BENCHMARK(BM_FindPathEngineAndPlainAStar)->Unit(benchmark::kMillisecond);

@@ -446,8 +446,9 @@ NavStatus dtNavMeshQuery::UpdateSlicedFindPath(int maxIterations, int* doneItera
         if (const NavNode* parent = m_NodePool->GetNodeAtIdx(best->GetParent()))
         {
             parentRef = parent->id;
-            const bool stillThere = m_Mesh->GetTileByRef(parentRef) &&
-                                    (m_Mesh->IsValidPolyRef(parentRef) || GetLiveRuntimeLink(parentRef));
+            // A valid polygon has its tile; a run-time link needs its tile looked up.
+            const bool stillThere = m_Mesh->IsValidPolyRef(parentRef) ||
+                                    (m_Mesh->GetTileByRef(parentRef) && GetLiveRuntimeLink(parentRef));
             if (!stillThere)
             {
                 m_Query.status = NavFailure;
