@@ -452,6 +452,9 @@ void Heightmap::NotifyUsers(int flags)
 {
     if (m_Owner != nullptr)
         m_Owner->NotifyUsers(flags);
+    // The region holds only while its change is told: a change told any other way counts as one
+    // of the whole grid.
+    m_ChangedRegion = {0, 0, m_Width, m_Height};
 }
 
 void Heightmap::LinkCollider(TerrainCollider& collider)

@@ -129,5 +129,5 @@ private:
     Vector3f m_Scale;
     PPtr<PhysicMaterial> m_DefaultPhysicMaterial;
     void* m_HeightField = nullptr;
-    HeightmapRegion m_ChangedRegion;
+    HeightmapRegion m_ChangedRegion{0, 0, kMaxResolution, kMaxResolution};
 };

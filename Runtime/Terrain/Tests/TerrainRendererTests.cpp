@@ -265,7 +265,7 @@ TEST_F(TerrainRendererTest, ABlockEditRebuildsOnlyThePatchesItsSamplesAndNormals
     // Samples x 40..59, z 50..79; their normals reach x 39..60 and z 49..80.
     std::vector<float> block(20 * 30, 0.75f);
     data.GetHeightmap().SetHeights(40, 50, 20, 30, block.data(), false);
-    renderer.ReloadRegion(data.GetHeightmap().GetChangedRegion());
+    renderer.ReloadRegion(HeightmapRegion{40, 50, 60, 80});
 
     // Level 0 has 8 x 8 patches of 16 samples: x 39..60 meets patches 2 and 3, z 49..80 patches
     // 3, 4 and 5 (patch 5 starts on sample 80).
