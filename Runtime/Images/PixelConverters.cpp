@@ -2,6 +2,8 @@
 
 #include "Images/TextureFormat.h"
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstring>
 #include <initializer_list>
@@ -87,6 +89,38 @@ void GenericConvertRow(const ConversionStage& s, const BlitRowJob& job)
         else
             out = s.constantBits | Apply(s.red, p) | Apply(s.green, p) | Apply(s.blue, p) | Apply(s.alpha, p);
         Store<DstBytes>(job.destination + size_t(j) * DstBytes, out);
+    }
+}
+
+// The unscaled colour conversion between two 4-byte layouts (a channel reorder such as BGRA to
+// RGBA, what an upload of a camera frame converts each frame), four pixels at a time: each channel's
+// shifts and mask are the same for every pixel, and a shift of 32 or more gives 0 in the vector
+// shifts as in Apply.
+void ConvertRow4To4(const ConversionStage& s, const BlitRowJob& job)
+{
+    const ChannelTransfer transfers[4] = {s.red, s.green, s.blue, s.alpha};
+    __m128i right[4], left[4], mask[4];
+    for (int c = 0; c < 4; ++c)
+    {
+        right[c] = _mm_cvtsi32_si128(int(transfers[c].right));
+        left[c] = _mm_cvtsi32_si128(int(transfers[c].left));
+        mask[c] = _mm_set1_epi32(int(transfers[c].mask));
+    }
+    const __m128i constant = _mm_set1_epi32(int(s.constantBits));
+    int j = 0;
+    for (; j + 4 <= job.count; j += 4)
+    {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.source + size_t(j) * 4));
+        __m128i out = constant;
+        for (int c = 0; c < 4; ++c)
+            out = _mm_or_si128(out, _mm_and_si128(_mm_sll_epi32(_mm_srl_epi32(p, right[c]), left[c]), mask[c]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(job.destination + size_t(j) * 4), out);
+    }
+    for (; j < job.count; ++j)
+    {
+        const uint32_t p = Load<4>(job.source + size_t(j) * 4);
+        Store<4>(job.destination + size_t(j) * 4,
+                 s.constantBits | Apply(transfers[0], p) | Apply(transfers[1], p) | Apply(transfers[2], p) | Apply(transfers[3], p));
     }
 }
 
@@ -434,6 +468,8 @@ void BuildConversionStage(ConversionStage& stage, const PixelLayout& destination
         const bool grey = destination.IsGrey();
         if (scaled)
             stage.rowFunction = grey ? GenericConverter<true, true>(srcBytes, dstBytes) : GenericConverter<false, true>(srcBytes, dstBytes);
+        else if (!grey && srcBytes == 4 && dstBytes == 4)
+            stage.rowFunction = ConvertRow4To4;
         else
             stage.rowFunction = grey ? GenericConverter<true, false>(srcBytes, dstBytes) : GenericConverter<false, false>(srcBytes, dstBytes);
         break;
