@@ -1,8 +1,9 @@
 // A 10,000-vertex mesh (positions, normals, colours, uv on a 100 x 100 grid, 58,806 indices) set
 // through the mesh's setters and uploaded through its shared vertex buffer on the ES 3.0 device,
-// beside the same work done plainly: the four arrays interleaved into one vertex block, the
+// beside, in turn, the same work done plainly: the four arrays interleaved into one vertex block, the
 // indices checked against the vertex count and narrowed to 16 bits, the bounds found, both
 // blocks handed to glBufferData. (The bytes alone handed to glBufferData are the floor.)
+#include "BenchmarkInTurn.h"
 #include "HeadlessGfxDevice.h"
 
 #include "Foundation/Math/Color.h"
@@ -59,41 +60,28 @@ bool Prepare(benchmark::State& state) { return EnsureHeadlessObjectRuntime(state
 
 const uint32_t kAllChannels = kVertexChannelMaskPosition | kVertexChannelMaskNormal | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
 
-void BM_MeshSetAndUpload(benchmark::State& state)
+// The plain side: the four arrays interleaved into one vertex block, the indices checked and
+// narrowed, the bounds found, both blocks handed to glBufferData.
+struct PlainUpload
 {
-    if (!Prepare(state))
-        return;
-    const Grid& grid = TheGrid();
-    const uint32_t count = uint32_t(grid.positions.size());
-    Mesh* mesh = CreateObjectFromCode<Mesh>();
-    for (auto _ : state)
-    {
-        mesh->SetVertices(grid.positions.data(), count);
-        mesh->SetNormals(grid.normals.data(), count);
-        mesh->SetUv(0, grid.uvs.data(), count);
-        mesh->SetColors32(grid.colors.data(), count);
-        mesh->SetIndicesFromScript(grid.indices.data(), uint32_t(grid.indices.size()), 0, kTopologyTriangles);
-        benchmark::DoNotOptimize(mesh->GetSharedVBO(kAllChannels));
-        glFinish();
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(mesh->GetVertexData().GetDataSize() + grid.indices.size() * 2));
-    DeleteObjectNow(mesh);
-}
-BENCHMARK(BM_MeshSetAndUpload)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    static const size_t kStride = sizeof(Vector3f) * 2 + sizeof(ColorRGBA32) + sizeof(Vector2f);
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+    GLuint buffers[2] = {};
 
-void BM_PlainSetAndUpload(benchmark::State& state)
-{
-    if (!Prepare(state))
-        return;
-    const Grid& grid = TheGrid();
-    const size_t count = grid.positions.size();
-    const size_t kStride = sizeof(Vector3f) * 2 + sizeof(ColorRGBA32) + sizeof(Vector2f);
-    std::vector<uint8_t> vertices(count * kStride);
-    std::vector<uint16_t> indices(grid.indices.size());
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    for (auto _ : state)
+    explicit PlainUpload(const Grid& grid) : vertices(grid.positions.size() * kStride), indices(grid.indices.size())
     {
+        glGenBuffers(2, buffers);
+    }
+    ~PlainUpload()
+    {
+        glDeleteBuffers(2, buffers);
+        GetGfxDevice().InvalidateState();
+    }
+
+    bool Run(const Grid& grid)
+    {
+        const size_t count = grid.positions.size();
         for (size_t i = 0; i < count; ++i)
         {
             uint8_t* v = vertices.data() + i * kStride;
@@ -109,7 +97,7 @@ void BM_PlainSetAndUpload(benchmark::State& state)
             indices[i] = uint16_t(grid.indices[i]);
         }
         if (!inRange)
-            return state.SkipWithError("an index lies past the vertices");
+            return false;
         Vector3f lowest = grid.positions[0], highest = grid.positions[0];
         for (const Vector3f& p : grid.positions)
         {
@@ -125,12 +113,47 @@ void BM_PlainSetAndUpload(benchmark::State& state)
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         glFinish();
+        return true;
     }
-    state.SetBytesProcessed(state.iterations() * int64_t(vertices.size() + indices.size() * 2));
-    glDeleteBuffers(2, buffers);
-    GetGfxDevice().InvalidateState();
+};
+
+// In turn, wall time of each side with its glFinish: one frame of the engine (the mesh's setters
+// and its shared buffer's upload) beside the plain side above.
+void BM_MeshSetAndUploadEngineAndPlain(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    const Grid& grid = TheGrid();
+    const uint32_t count = uint32_t(grid.positions.size());
+    Mesh* mesh = CreateObjectFromCode<Mesh>();
+    bool plainInRange = true;
+    {
+        PlainUpload plain(grid);
+        InTurnTimes times(&SteadyMilliseconds);
+        for (auto _ : state)
+            times.Run(
+                [&] {
+                    // One change per frame, as a game makes it: the frame's end lets the device's
+                    // buffer pool take back the buffers the last upload replaced.
+                    GetGfxDevice().BeginFrame();
+                    mesh->SetVertices(grid.positions.data(), count);
+                    mesh->SetNormals(grid.normals.data(), count);
+                    mesh->SetUv(0, grid.uvs.data(), count);
+                    mesh->SetColors32(grid.colors.data(), count);
+                    mesh->SetIndicesFromScript(grid.indices.data(), uint32_t(grid.indices.size()), 0, kTopologyTriangles);
+                    benchmark::DoNotOptimize(mesh->GetSharedVBO(kAllChannels));
+                    GetGfxDevice().EndFrame();
+                    glFinish();
+                },
+                [&] { plainInRange = plain.Run(grid) && plainInRange; });
+        times.Report(state);
+    }
+    if (!plainInRange)
+        state.SkipWithError("an index lies past the vertices");
+    state.SetBytesProcessed(state.iterations() * int64_t(mesh->GetVertexData().GetDataSize() + grid.indices.size() * 2) * 2);
+    DeleteObjectNow(mesh);
 }
-BENCHMARK(BM_PlainSetAndUpload)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_MeshSetAndUploadEngineAndPlain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RawGLBufferData(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 // lists, clearing, bounds, skin and bind poses.
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshIndexRead.h"
+#include "Meshes/VertexMarks.h"
 
 #include "GfxDevice/GraphicsCaps.h"
 #include "Scene/MessageIdentifier.h"
@@ -12,7 +13,11 @@
 #include "Foundation/Math/Vector4.h"
 #include "Foundation/Utilities/Word.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 // ---- Vertex layout
@@ -296,6 +301,75 @@ void Mesh::SetSubMeshCount(uint32_t count)
     m_IntermediateUsers.NotifyAll(*this, UserList::kNotifyChanged);
 }
 
+namespace
+{
+// The smallest and largest index, as unsigned 32-bit values (a negative 32-bit index is above
+// every vertex count); lowest > highest when there are none. The list is checked against the
+// vertex count by its largest index, and a list that passes gives the sub-mesh's vertex range.
+struct IndexRange
+{
+    uint32_t lowest = UINT32_MAX, highest = 0;
+};
+template<class T>
+IndexRange FindIndexRange(const T* indices, uint32_t count)
+{
+    IndexRange range;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        range.lowest = std::min(range.lowest, uint32_t(indices[i]));
+        range.highest = std::max(range.highest, uint32_t(indices[i]));
+    }
+    return range;
+}
+
+// Script indices (32-bit, signed) four at a time: the signed smallest and largest; a negative
+// smallest stands for an index above every vertex count, as the unsigned reading makes it.
+template<>
+IndexRange FindIndexRange(const int32_t* indices, uint32_t count)
+{
+    __m128i lowest = _mm_set1_epi32(INT32_MAX), highest = _mm_set1_epi32(INT32_MIN);
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+        const __m128i below = _mm_cmplt_epi32(v, lowest), above = _mm_cmpgt_epi32(v, highest);
+        lowest = _mm_or_si128(_mm_and_si128(below, v), _mm_andnot_si128(below, lowest));
+        highest = _mm_or_si128(_mm_and_si128(above, v), _mm_andnot_si128(above, highest));
+    }
+    int32_t lanesLow[4], lanesHigh[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanesLow), lowest);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanesHigh), highest);
+    int32_t low = std::min(std::min(lanesLow[0], lanesLow[1]), std::min(lanesLow[2], lanesLow[3]));
+    int32_t high = std::max(std::max(lanesHigh[0], lanesHigh[1]), std::max(lanesHigh[2], lanesHigh[3]));
+    for (; i < count; ++i)
+    {
+        low = std::min(low, indices[i]);
+        high = std::max(high, indices[i]);
+    }
+    IndexRange range;
+    if (count == 0)
+        return range;
+    range.lowest = low < 0 ? 0u : uint32_t(low);
+    range.highest = low < 0 ? UINT32_MAX : uint32_t(high);
+    return range;
+}
+
+// The checked indices as the mesh's 16-bit bytes; with marks, the vertices they name are marked
+// in the same pass (for the sub-mesh's box).
+template<class T>
+void NarrowIndices(const T* indices, uint32_t count, uint8_t* out, VertexMarks* marks)
+{
+    uint8_t* const named = marks ? marks->GetMarks() : nullptr;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint16_t value = uint16_t(indices[i]);
+        std::memcpy(out + 2 * size_t(i), &value, 2);
+        if (named)
+            named[value] = 1;
+    }
+}
+} // namespace
+
 bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int topology, int options)
 {
     ReleaseDeviceCache();
@@ -316,18 +390,16 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int
         return false;
     }
     const bool sixteenBit = (options & kIndices16Bit) != 0;
-    auto inputAt = [&](uint32_t i) -> uint32_t {
-        return sixteenBit ? static_cast<const uint16_t*>(indices)[i] : uint32_t(static_cast<const int32_t*>(indices)[i]);
-    };
+    const bool findBounds = !onlyRoom && !(options & kIndicesSkipBounds);
+    VertexMarks named(findBounds ? GetVertexCount() : 0);
+    IndexRange range;
     if (!onlyRoom)
+        range = sixteenBit ? FindIndexRange(static_cast<const uint16_t*>(indices), count)
+                           : FindIndexRange(static_cast<const int32_t*>(indices), count);
+    if (count != 0 && !onlyRoom && range.highest >= GetVertexCount())
     {
-        const uint32_t vertexCount = GetVertexCount();
-        for (uint32_t i = 0; i < count; ++i)
-            if (inputAt(i) >= vertexCount)
-            {
-                ErrorString("Failed setting triangles. Some indices are referencing out of bounds vertices.");
-                return false;
-            }
+        ErrorString("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+        return false;
     }
 
     SubMesh& target = m_SubMeshes[subMesh];
@@ -344,12 +416,10 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int
     for (uint32_t s = subMesh + 1; s < GetSubMeshCount(); ++s)
         m_SubMeshes[s].firstByte = m_SubMeshes[s - 1].firstByte + 2 * m_SubMeshes[s - 1].indexCount;
 
-    if (!onlyRoom)
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const uint16_t value = uint16_t(inputAt(i));
-            std::memcpy(m_IndexBuffer.data() + first + 2 * size_t(i), &value, 2);
-        }
+    if (!onlyRoom && sixteenBit)
+        NarrowIndices(static_cast<const uint16_t*>(indices), count, m_IndexBuffer.data() + first, findBounds ? &named : nullptr);
+    else if (!onlyRoom)
+        NarrowIndices(static_cast<const int32_t*>(indices), count, m_IndexBuffer.data() + first, findBounds ? &named : nullptr);
 
     if (options & kIndicesSkipBounds)
     {
@@ -362,8 +432,19 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int
     }
     else
     {
-        UpdateSubMeshVertexRange(subMesh);
-        RecalculateSubMeshBounds(subMesh);
+        // The checked indices were narrowed unchanged: their range is the sub-mesh's vertex range
+        // and the vertices they name give its box.
+        if (onlyRoom)
+        {
+            UpdateSubMeshVertexRange(subMesh);
+            RecalculateSubMeshBounds(subMesh);
+        }
+        else
+        {
+            target.firstVertex = count != 0 ? range.lowest : 0;
+            target.vertexCount = count != 0 ? range.highest - range.lowest + 1 : 0;
+            target.localAABB = BoundsOfMarkedVertices(m_VertexData, named);
+        }
         SendMessageToUsers(kOnDidModifyMeshBounds);
         m_IntermediateUsers.NotifyAll(*this, UserList::kNotifyChanged);
     }

@@ -2,6 +2,7 @@
 // boxes and transformed copies.
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshIndexRead.h"
+#include "Meshes/VertexMarks.h"
 
 #include "Scene/MessageIdentifier.h"
 
@@ -29,12 +30,11 @@ struct MinMax
     void Grow(const Vector3f& p)
     {
         any = true;
+        // The select form keeps the bound on a NaN and compiles to branch-free min and max.
         for (int k = 0; k < 3; ++k)
         {
-            if (p[k] < min[k])
-                min[k] = p[k];
-            if (p[k] > max[k])
-                max[k] = p[k];
+            min[k] = p[k] < min[k] ? p[k] : min[k];
+            max[k] = p[k] > max[k] ? p[k] : max[k];
         }
     }
     AABB ToAABB() const
@@ -87,21 +87,33 @@ void Mesh::RecalculateBounds()
     m_IntermediateUsers.NotifyAll(*this, UserList::kNotifyChanged);
 }
 
+AABB BoundsOfMarkedVertices(const VertexData& data, const VertexMarks& marks)
+{
+    MinMax bounds;
+    StrideIterator<Vector3f> positions = data.GetChannelIteratorVector3(kVertexChannelPosition);
+    const uint32_t count = std::min(data.GetVertexCount(), marks.GetVertexCount());
+    if (positions.GetPointer())
+        for (uint32_t v = 0; v < count; ++v)
+            if (marks.IsMarked(v))
+                bounds.Grow(positions[v]);
+    return bounds.ToAABB();
+}
+
 void Mesh::RecalculateSubMeshBounds(uint32_t subMesh)
 {
     SubMesh& range = m_SubMeshes[subMesh];
     MinMax bounds;
     StrideIterator<Vector3f> positions = m_VertexData.GetChannelIteratorVector3(kVertexChannelPosition);
     const uint32_t vertexCount = GetVertexCount();
-    if (range.firstByte < m_IndexBuffer.size() && positions.GetPointer())
+    if (range.firstByte < m_IndexBuffer.size() && positions.GetPointer() && vertexCount != 0)
     {
         const size_t count = std::min<size_t>(range.indexCount, (m_IndexBuffer.size() - range.firstByte) / 2);
+        const uint8_t* indices = m_IndexBuffer.data() + range.firstByte;
+        VertexMarks named(vertexCount);
         for (size_t i = 0; i < count; ++i)
-        {
-            const uint16_t index = ReadMeshIndex(m_IndexBuffer.data() + range.firstByte, i);
-            if (index < vertexCount)
-                bounds.Grow(positions[index]);
-        }
+            named.Mark(ReadMeshIndex(indices, i));
+        range.localAABB = BoundsOfMarkedVertices(m_VertexData, named);
+        return;
     }
     range.localAABB = bounds.ToAABB();
 }

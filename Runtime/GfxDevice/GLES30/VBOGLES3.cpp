@@ -89,6 +89,7 @@ void GLES3VBO::ReleaseGpuBuffers()
         ReleaseStream(stream, false);
         ORBEL_FREE(kMemVertexData, stream.shadow);
         stream.shadow = nullptr;
+        stream.shadowBytes = 0;
     }
     if (m_IndexBuffer)
         GetBufferManager().ReleaseBuffer(m_IndexBuffer);
@@ -122,10 +123,16 @@ int GLES3VBO::GetArrayObjectCount() const
 void GLES3VBO::SetVertexData(const VertexBufferData& data)
 {
     std::memcpy(m_Streams, data.GetStreams(), sizeof(m_Streams));
-    for (StreamBuffers& stream : m_StreamBuffers)
+    // A stream of the same size keeps its shadow block (a mesh changed each frame keeps its
+    // layout): only the bytes are copied again, without a fresh allocation's page faults.
+    uint8_t* oldShadows[kMaxVertexStreams];
+    size_t oldShadowBytes[kMaxVertexStreams];
+    for (int s = 0; s < kMaxVertexStreams; ++s)
     {
+        StreamBuffers& stream = m_StreamBuffers[s];
         ReleaseStream(stream, false);
-        ORBEL_FREE(kMemVertexData, stream.shadow);
+        oldShadows[s] = stream.shadow;
+        oldShadowBytes[s] = stream.shadowBytes;
         stream = StreamBuffers();
     }
     ClearArrayObjects();
@@ -155,10 +162,16 @@ void GLES3VBO::SetVertexData(const VertexBufferData& data)
             buffer->Allocate(size);
         ++stats.vertexUploads;
         stats.vertexUploadBytes += int(size);
-        stream.shadow = static_cast<uint8_t*>(ORBEL_MALLOC_ALIGNED(kMemVertexData, std::max<size_t>(size, 16), 16));
+        stream.shadowBytes = std::max<size_t>(size, 16);
+        if (oldShadows[s] && oldShadowBytes[s] == stream.shadowBytes)
+            std::swap(stream.shadow, oldShadows[s]);
+        else
+            stream.shadow = static_cast<uint8_t*>(ORBEL_MALLOC_ALIGNED(kMemVertexData, stream.shadowBytes, 16));
         if (source)
             std::memcpy(stream.shadow, source + info.offset, size);
     }
+    for (uint8_t* shadow : oldShadows)
+        ORBEL_FREE(kMemVertexData, shadow);
     std::memcpy(m_Channels, data.GetChannels(), sizeof(m_Channels));
     m_VertexCount = data.GetVertexCount();
 }

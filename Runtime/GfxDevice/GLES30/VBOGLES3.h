@@ -53,6 +53,7 @@ private:
         int current = 0;
         DataBufferGLES30* ring[kRingSize] = {};
         uint8_t* shadow = nullptr;
+        size_t shadowBytes = 0;
     };
     struct ArrayObjectEntry
     {

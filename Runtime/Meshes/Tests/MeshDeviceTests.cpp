@@ -151,6 +151,40 @@ TEST_F(MeshDeviceTest, PassReadingUv2OrColourGetsUvAndWhite)
     EXPECT_EQ(colors[3].GetUInt32(), 0xFFFFFFFFu);
 }
 
+TEST_F(MeshDeviceTest, ColourEditsEachFrameDrawTheLastColoursInTheSameAndAGrownLayout)
+{
+    Mesh* mesh = NewMesh();
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const int32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(positions, 4);
+    ASSERT_TRUE(mesh->SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
+    const uint32_t channels = kVertexChannelMaskPosition | kVertexChannelMaskColor;
+    // Red, then green in the same layout (the buffer is refilled in place of its old bytes), then
+    // blue after a uv channel widened every vertex.
+    const struct
+    {
+        ColorRGBA32 colour;
+        bool addUv;
+        std::vector<int> expected;
+    } frames[] = {{{255, 0, 0, 255}, false, {255, 0, 0, 255}},
+                  {{0, 255, 0, 255}, false, {0, 255, 0, 255}},
+                  {{0, 0, 255, 255}, true, {0, 0, 255, 255}}};
+    for (const auto& frame : frames)
+    {
+        const ColorRGBA32 colours[4] = {frame.colour, frame.colour, frame.colour, frame.colour};
+        if (frame.addUv)
+        {
+            const Vector2f uvs[4] = {};
+            mesh->SetUv(0, uvs, 4);
+        }
+        mesh->SetColors32(colours, 4);
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        DrawWith(*mesh, "_glesColor", channels);
+        ExpectPixelNear(frame.expected);
+        GetGfxDevice().EndFrame();
+    }
+}
+
 TEST_F(MeshDeviceTest, ClearedIndicesDeleteTheBufferAtTheNextUpdate)
 {
     Mesh* mesh = NewMesh();

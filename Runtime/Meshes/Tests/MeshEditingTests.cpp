@@ -416,6 +416,50 @@ TEST_F(MeshEditingTest, InstantiateForOwnerCopiesOnceAndReusesEmptyMeshes)
 
 // ---- Geometry
 
+TEST_F(MeshEditingTest, SubMeshBoxAndRangeComeFromTheNamedVerticesOnly)
+{
+    // 40 vertices; the sub-mesh names a scattered few, with repeats, and never vertex 0 or 39
+    // (which lie outside the box of the named ones).
+    Mesh* mesh = NewMesh();
+    std::vector<Vector3f> positions = SamplePositions(40);
+    positions[0] = Vector3f{-100, 100, 100};
+    positions[39] = Vector3f{100, -100, -100};
+    mesh->SetVertices(positions.data(), 40);
+    const int32_t named[12] = {3, 17, 9, 9, 17, 30, 30, 3, 22, 5, 22, 17};
+    uint16_t named16[12];
+    for (int i = 0; i < 12; ++i)
+        named16[i] = uint16_t(named[i]);
+    Vector3f low = positions[3], high = positions[3];
+    for (int32_t v : named)
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = std::min(low[k], positions[v][k]);
+            high[k] = std::max(high[k], positions[v][k]);
+        }
+    for (bool sixteenBit : {false, true})
+    {
+        ASSERT_TRUE(sixteenBit ? mesh->SetIndices(named16, 12, 0, kTopologyTriangles, Mesh::kIndices16Bit)
+                               : mesh->SetIndicesFromScript(named, 12, 0, kTopologyTriangles));
+        const SubMesh& subMesh = mesh->GetSubMesh(0);
+        EXPECT_EQ(subMesh.firstVertex, 3u) << sixteenBit;
+        EXPECT_EQ(subMesh.vertexCount, 28u) << sixteenBit;
+        EXPECT_EQ(subMesh.localAABB.GetMin(), low) << sixteenBit;
+        EXPECT_EQ(subMesh.localAABB.GetMax(), high) << sixteenBit;
+    }
+    // A negative or too large index anywhere in a long list (past the first four) is refused and
+    // leaves the indices as they were.
+    for (int32_t bad : {-1, 40, int32_t(0x80000000)})
+    {
+        std::vector<int32_t> list(30, 5);
+        list[25] = bad;
+        LogCapture log;
+        EXPECT_FALSE(mesh->SetIndicesFromScript(list.data(), 30, 0, kTopologyTriangles)) << bad;
+        EXPECT_EQ(OnlyError(log), "Failed setting triangles. Some indices are referencing out of bounds vertices.");
+        EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 12u);
+        EXPECT_EQ(mesh->GetSubMesh(0).firstVertex, 3u);
+    }
+}
+
 TEST_F(MeshEditingTest, BoundsOfEmptyMeshesSubMeshesAndBlendShapes)
 {
     Mesh* mesh = NewMesh();
