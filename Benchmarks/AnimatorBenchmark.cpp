@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchmarkInTurn.h"
 #include "AnimatorBindingTestSupport.h"
 #include "MotivoTestHuman.h"
 #include "SceneRuntime.h"
@@ -135,37 +136,33 @@ struct Scene
     std::vector<Animator*> animators;
 };
 
-void RunPasses(benchmark::State& state, bool jobThreads)
+// In turn, wall time of each side: the passes with a scheduler of kWorkers workers (its start and
+// stop between the sides, untimed), then the same passes with no scheduler, so every animator's
+// jobs run one after the other on the calling thread.
+void BM_FiveHundredAnimatorsJobThreadsAndOneThread(benchmark::State& state)
 {
     Scene scene;
-    if (jobThreads)
-        CreateJobSchedulerWithWorkers(kWorkers);
     if (!scene.Ready())
     {
         state.SkipWithError("the animators did not bind");
         return;
     }
-    for (auto _ : state)
-    {
+    const auto passes = [&] {
         UpdateAnimators(scene.animators.data(), uint32_t(scene.animators.size()), kStep, true, true, 0.0f);
         benchmark::ClobberMemory();
+    };
+    InTurnTimes times(&SteadyMilliseconds);
+    for (auto _ : state)
+    {
+        CreateJobSchedulerWithWorkers(kWorkers);
+        times.Run(passes, [] {});
+        DestroyJobScheduler();
+        times.Run([] {}, passes);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators);
+    times.Report(state);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators * 2);
 }
-
-void BM_FiveHundredAnimatorsOnJobThreads(benchmark::State& state)
-{
-    RunPasses(state, true);
-}
-BENCHMARK(BM_FiveHundredAnimatorsOnJobThreads)->UseRealTime();
-
-// Baseline: the same passes with no job scheduler, so every animator's jobs run one after the
-// other on the calling thread.
-void BM_FiveHundredAnimatorsInOneThread(benchmark::State& state)
-{
-    RunPasses(state, false);
-}
-BENCHMARK(BM_FiveHundredAnimatorsInOneThread)->UseRealTime();
+BENCHMARK(BM_FiveHundredAnimatorsJobThreadsAndOneThread)->UseRealTime();
 
 const int kRecordedFrames = 1000;
 

@@ -59,21 +59,49 @@ int IKJob(void* animator)
     return 0;
 }
 
-// One job per animator. With no scheduler, or when every job group is taken, the jobs run here
-// on the main thread: a pass never skips its work.
+// A run of a pass's animators that one job takes, one after the other.
+struct AnimatorRun
+{
+    Animator* const* first;
+    size_t count;
+    JobScheduler::JobFunction job;
+};
+
+int RunJob(void* data)
+{
+    const AnimatorRun& run = *static_cast<const AnimatorRun*>(data);
+    for (size_t i = 0; i < run.count; ++i)
+        run.job(run.first[i]);
+    return 0;
+}
+
+// The pass's animators in runs, about four per thread (the workers and the main thread, which
+// runs pending jobs while it waits): a job's hand-off is paid once per run, not once per animator,
+// and the runs still spread over every thread. Runs never share an animator. With no scheduler,
+// or when every job group is taken, the jobs run here on the main thread: a pass never skips its
+// work.
 void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction job)
 {
     if (animators.empty())
         return;
-    const int group = HasJobScheduler() ? GetJobScheduler().ReserveGroup(int(animators.size())) : -1;
+    const size_t threads = HasJobScheduler() ? size_t(GetJobScheduler().GetWorkerCount()) + 1 : 1;
+    const size_t runCount = std::min(animators.size(), threads * 4);
+    const int group = HasJobScheduler() ? GetJobScheduler().ReserveGroup(int(runCount)) : -1;
     if (group < 0)
     {
         for (Animator* animator : animators)
             job(animator);
         return;
     }
-    for (Animator* animator : animators)
-        GetJobScheduler().AddJobToGroup(group, job, animator, nullptr);
+    std::vector<AnimatorRun> runs(runCount);
+    for (size_t r = 0, begin = 0; r < runCount; ++r)
+    {
+        const size_t end = animators.size() * (r + 1) / runCount;
+        runs[r] = AnimatorRun{animators.data() + begin, end - begin, job};
+        begin = end;
+    }
+    for (AnimatorRun& run : runs)
+        GetJobScheduler().AddJobToGroup(group, &RunJob, &run, nullptr);
     GetJobScheduler().FinishGroup(group);
 }
 

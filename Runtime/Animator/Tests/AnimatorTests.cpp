@@ -414,6 +414,43 @@ TEST_F(AnimatorTest, NestedAnimatorsWriteInGroupsOfTheirOwn)
     DestroyJobScheduler();
 }
 
+// Thirty animators, every other one resting: with two workers each job takes a run of two or
+// three of them, and every sign holds its own state's pose, as with no scheduler at all.
+TEST_F(AnimatorTest, ManyAnimatorsOnJobThreadsWriteTheirOwnPosesAsInOneThread)
+{
+    AnimatorController* controller = SignController("many", Crc("Arm/Sign"));
+    std::vector<Animator*> animators;
+    std::vector<Transform*> signs;
+    for (int i = 0; i < 30; ++i)
+    {
+        Transform* post = MakeTransform("Post", nullptr);
+        signs.push_back(MakeTransform("Sign", MakeTransform("Arm", post)));
+        Animator& animator = AddAnimator(*post);
+        animator.SetController(controller);
+        if (i % 2)
+            animator.Play(kRest, 0, 0.0f);
+        animators.push_back(&animator);
+    }
+    for (bool jobThreads : {true, false})
+    {
+        if (jobThreads)
+            CreateJobSchedulerWithWorkers(2);
+        for (int frame = 0; frame < 2; ++frame)
+            UpdateAnimators(animators.data(), uint32_t(animators.size()), 0.1f, true, true, 0.0f);
+        for (int i = 0; i < 30; ++i)
+        {
+            SCOPED_TRACE(std::string(jobThreads ? "job threads, sign " : "one thread, sign ") + std::to_string(i));
+            if (i % 2)
+                ExpectPosition(*signs[i], 5.0f, 6.0f, 7.0f);
+            else
+                ExpectPosition(*signs[i], 1.0f, 2.0f, 3.0f);
+            signs[i]->SetLocalPosition(Vector3f{0, 0, 0});
+        }
+        if (jobThreads)
+            DestroyJobScheduler();
+    }
+}
+
 TEST_F(AnimatorTest, FrameTimeRunsThePassesAtTimeScaleZero)
 {
     const struct
