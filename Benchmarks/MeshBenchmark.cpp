@@ -117,8 +117,9 @@ struct PlainUpload
     }
 };
 
-// In turn, wall time of each side with its glFinish: one frame of the engine (the mesh's setters
-// and its shared buffer's upload) beside the plain side above.
+// In turn, the calling thread's CPU time of each side with its glFinish (buffer uploads are copied
+// on this thread; nothing is drawn): one frame of the engine (the mesh's setters and its shared
+// buffer's upload) beside the plain side above.
 void BM_MeshSetAndUploadEngineAndPlain(benchmark::State& state)
 {
     if (!Prepare(state))
@@ -129,7 +130,7 @@ void BM_MeshSetAndUploadEngineAndPlain(benchmark::State& state)
     bool plainInRange = true;
     {
         PlainUpload plain(grid);
-        InTurnTimes times(&SteadyMilliseconds);
+        InTurnTimes times(&ThreadCpuMilliseconds);
         for (auto _ : state)
             times.Run(
                 [&] {
