@@ -64,10 +64,14 @@ CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-
 # `make bench` measures them from their own -O2 tree.
 REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
-.PHONY: deps run run-demo play test test-asan check check-sanitized check-nosan bench goldens clean
+.PHONY: deps programs run run-demo play test test-asan check check-sanitized check-nosan bench goldens clean
 
 deps:
 	@Tools/install-deps
+
+# Names any program the tests run that is not installed, before anything is built.
+programs: deps
+	@Tools/check-programs
 
 $(BUILD_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DORBEL_BUILD_BENCHMARKS=OFF
@@ -102,21 +106,21 @@ play: deps $(REL_DIR)/build.ninja
 	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer OrbelGameData
 	@$(REL_DIR)/Classes/OrbelPlayer $(GAME_DIR)/Data --window $(PLAYER_ARGS)
 
-test: deps $(BUILD_DIR)/build.ninja
+test: programs $(BUILD_DIR)/build.ninja
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@cd $(BUILD_DIR) && $(CTEST)
 
-test-asan: deps $(ASAN_DIR)/build.ninja
+test-asan: programs $(ASAN_DIR)/build.ninja
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && $(SAN_ENV) $(CTEST) -LE nosan
 
 check: check-sanitized check-nosan
 
-check-sanitized: deps $(CHECK_DIR)/build.ninja
+check-sanitized: programs $(CHECK_DIR)/build.ninja
 	@$(PHASE) "sanitizer build" cmake --build $(CHECK_DIR) -j $(JOBS)
 	@cd $(CHECK_DIR) && $(CURDIR)/$(PHASE) "sanitizer tests" env $(SAN_ENV) $(CTEST) -LE nosan
 
-check-nosan: deps $(REL_DIR)/build.ninja
+check-nosan: programs $(REL_DIR)/build.ninja
 	@$(PHASE) "release build" cmake --build $(REL_DIR) -j $(JOBS)
 	@cd $(REL_DIR) && $(CURDIR)/$(PHASE) "nosan tests" $(CTEST) -L nosan
 

@@ -109,7 +109,7 @@ TEST(AddressUtilities, PingsRunOneAfterAnotherOnTheWorker)
     SetLocalAddressProbeTarget("127.0.0.2");
     EXPECT_EQ(GetLocalIP(), "127.0.0.1");
     SetLocalAddressProbeTarget("8.8.8.8");
-    // The namespace's one listed address is the tap device's (the loopback's is left out): it
+    // The namespace's one listed address is the link's near end (the loopback's is left out): it
     // is private, and with no route outside, the local address falls back to it.
     char addresses[10][16];
     ASSERT_EQ(GetInterfaceAddresses(addresses), 1);
@@ -122,7 +122,7 @@ TEST(AddressUtilities, APingNobodyAnswersFinishesWithoutATime)
 {
     if (!InPrivateNetwork())
         GTEST_SKIP() << "ICMP pings run in NetworkKit.PrivateNetworkPings";
-    // Routed through the tap device, which nobody reads: the receive times out.
+    // Routed over the link, whose far end has no address: the receive times out.
     PingTime* silent = PingTime::Create("10.9.0.7");
     silent->Run();
     EXPECT_TRUE(silent->IsDone());
