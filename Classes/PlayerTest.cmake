@@ -18,8 +18,7 @@
 #   --merge-output        standard error goes to the same pipe as standard output
 #   --golden PNG          the screenshot matches this golden image (each channel within 2)
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
-#   --golden-draws N      the draw calls of the golden frame (default 77, the forward path's; a
-#                         window run may also draw one more, see below)
+#   --golden-draws N      the draw calls of the golden frame (default 77, the forward path's)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
 #                         are expected
@@ -387,14 +386,7 @@ if(screenshot)
   # controls' camera and the HUD's see only their layers, where the HUD's draws its distance label,
   # its progress bar (one call: the fill and the medals in the upper right share the frame's batch)
   # and its closed language popup.
-  # A window's frames follow the real clock, so by its last frame the ride may already be under
-  # way on a loaded machine and the body's ribbon drawn: one call more than the stepped frame.
-  set(draws "${golden_draws}")
-  if(MODE STREQUAL "window")
-    math(EXPR with_ribbon "${golden_draws} + 1")
-    set(draws "(${golden_draws}|${with_ribbon})")
-  endif()
-  expect_match("${out}" "\nLast frame: 3 cameras rendered, ${draws} draw calls\n"
+  expect_match("${out}" "\nLast frame: 3 cameras rendered, ${golden_draws} draw calls\n"
                "the report does not name the golden frame's cameras and draw calls")
   execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
