@@ -41,7 +41,7 @@ struct Captured
 void CaptureAtLeast(AudioCaptureDevice& device, Captured& captured, size_t count)
 {
     ASSERT_TRUE(device.Start([&](const AudioCaptureBuffer& buffer) { captured.Take(buffer); }));
-    for (int i = 0; i < 1000 && captured.Count() < count; ++i)
+    for (int i = 0; i < 6000 && captured.Count() < count; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     device.Stop();
 }

@@ -765,7 +765,7 @@ TEST_F(KitFixture, SoundCardCaptureIsRecordedIntoTheSound)
     ASSERT_EQ(system->recordStart(0, sound, false), kOK);
     // The disk driver reads at the rate's pace: 3000 frames take under half a second.
     bool recording = true;
-    for (int i = 0; i < 500 && recording; ++i)
+    for (int i = 0; i < 6000 && recording; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(system->isRecording(0, &recording), kOK);

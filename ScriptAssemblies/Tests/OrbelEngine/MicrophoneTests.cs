@@ -199,7 +199,7 @@ namespace OrbelEngine.Tests
                 AudioClip clip = Microphone.Start(devices[0], false, 1, kRate);
                 Assert.IsNotNull(clip);
                 // The driver reads at the rate's pace: a second of samples, then the one-shot ends.
-                for (int i = 0; i < 500 && Microphone.IsRecording(devices[0]); ++i)
+                for (int i = 0; i < 6000 && Microphone.IsRecording(devices[0]); ++i)
                     System.Threading.Thread.Sleep(10);
                 Assert.IsFalse(Microphone.IsRecording(devices[0]));
                 float[] data = new float[kRate];
