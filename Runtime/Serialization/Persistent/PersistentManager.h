@@ -131,6 +131,9 @@ public:
 
     // Either thread.
     bool HasThreadLoadedObjects();
+    // Whether a loading-thread call runs now (reading, or waiting for its objects' integration):
+    // while one does, the main thread's integration waits within its budget.
+    bool IsLoadingThreadCallRunning() const { return m_LoadingThreadCalls.load() > 0; }
     bool IsLoadingOnThread(int instanceID);
     Object* FindThreadLoadedObject(int instanceID);
     ThreadLoadedObject& AddThreadLoadedObject(int instanceID);

@@ -209,23 +209,36 @@ TEST_F(ThreadedLoadingTest, PiecewiseIntegrationRules)
 
 // While the loading thread reads and nothing is ready, the main thread waits in its frame's
 // integration for as long as the budget lasts, unless the loading thread posts work for the frame
-// (a texture to upload): then it returns at once to do it. Once the object is ready, even a spent
-// budget integrates it.
+// (a texture to upload): then it returns at once to do it, whether the post came just before the
+// frame's wait or during it (the post stays until a wait takes it). Once the object is ready,
+// even a spent budget integrates it.
 TEST_F(ThreadedLoadingTest, WorkPostedByTheLoadingThreadEndsTheIntegrationWait)
 {
     LogCapture log;
     ThreadLoadedObject& record = PM().AddThreadLoadedObject(9995); // still being read
     std::thread waiter([&] { PM().WaitForIntegration(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the waiter's call is under way
-    std::thread poster([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        PM().PostMainThreadWork();
-    });
-    const auto start = std::chrono::steady_clock::now();
-    PM().IntegrateThreadLoadedObjects(60.0f);
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    poster.join();
-    EXPECT_LT(waited, 20.0);
+    // Without a loading-thread call under way the frame would not wait at all.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!PM().IsLoadingThreadCallRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(PM().IsLoadingThreadCallRunning());
+
+    const auto frameWaits = [&](bool postFromThread) {
+        std::thread poster;
+        if (postFromThread)
+            poster = std::thread([&] { PM().PostMainThreadWork(); });
+        else
+            PM().PostMainThreadWork();
+        const auto start = std::chrono::steady_clock::now();
+        PM().IntegrateThreadLoadedObjects(60.0f);
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (poster.joinable())
+            poster.join();
+        return waited;
+    };
+    EXPECT_LT(frameWaits(false), 20.0) << "posted before the frame";
+    EXPECT_TRUE(PM().HasThreadLoadedObjects());
+    EXPECT_LT(frameWaits(true), 20.0) << "posted beside the frame";
     EXPECT_TRUE(PM().HasThreadLoadedObjects());
 
     record.completed.store(true);
