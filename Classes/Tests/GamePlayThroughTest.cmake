@@ -143,6 +143,8 @@ elseif(MODE STREQUAL "tutorial")
     summary(text "${es${api}}")
     expect("${text}" "  scenes MainMenu, Tutorial1, Loading, Tutorial2
 ")
+    expect("${text}" "  Tutorial1 finished, 0 crashes, 0 restarts
+")
     expect("${text}" "  progress Progress.Tutorial1.Completed 1
 ")
     expect("${text}" "  last scene Tutorial2

@@ -44,6 +44,7 @@ public class LevelAchievements : MonoBehaviour
             return;
         StartCoroutine("TutorialFinishRoutine");
         riderState.finished = true;
+        RunTrace.Finish(riderObject.transform.position.x);
     }
 
     public void StartFinishSequenceOnce()
