@@ -2,6 +2,8 @@
 # ambience fades in while the rider stands (a run without input) and its music joins 5 s in,
 # fading in (heard against a run in the effects-only mode, which has the ambience but no music);
 # with the mute flag stored the whole ride of the pedal input is silent, the ride tone included.
+# In the main menu the menu music fades in over 75 frames from the start (heard against the menu in
+# the effects-only mode, which keeps the menu's ambience and stops the music).
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DMEDIA_CHECK=<check_ride_media.py>
 #         -P GameSoundTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
@@ -62,4 +64,37 @@ foreach(window 150 250 350)
 endforeach()
 if(NOT at150 GREATER 0 OR NOT at250 GREATER at150 OR NOT at350 GREATER at250)
   message(FATAL_ERROR "the music does not fade in (frames 150, 250, 350 on, summed over 50 frames: ${at150}, ${at250}, ${at350}): ${music}")
+endif()
+
+# The menu music: the main menu standing 150 frames with all sounds and with effects only; what
+# the first holds beyond the second is the menu music, rising over its 75-frame fade-in, then
+# steady at its full volume.
+set(PLAYER_ENV "")
+file(REMOVE_RECURSE "${home}")
+run_player_in_home(menu_all "${home}" "${DATA}" --api 2 --frames 150 --audio-wav "${OUT}/game-sound-menu-all.wav")
+expect("${menu_all}" "'MainMenu'")
+file(REMOVE_RECURSE "${home}")
+media(ignored prefs "${home}/.local/share/Preferences/com.Orbel.Rider.prefs" "Settings.SoundEffectsOnly=1")
+run_player_in_home(menu_effects "${home}" "${DATA}" --api 2 --frames 150 --audio-wav "${OUT}/game-sound-menu-effects.wav")
+loudness_tenths(menu_music "${OUT}/game-sound-menu-all.wav" 0 140 "${OUT}/game-sound-menu-effects.wav")
+# The loop has beats (near silence between them), so it is summed over windows of 30 frames (1 s):
+# each window of the second to fifth second holds music, the first quarter of the fade-in less
+# than the steady end.
+foreach(window 0 20 50 80 110)
+  set(sum 0)
+  math(EXPR last "${window} + 19")
+  if(window GREATER 0)
+    math(EXPR last "${window} + 29")
+  endif()
+  foreach(frame RANGE ${window} ${last})
+    list(GET menu_music ${frame} value)
+    math(EXPR sum "${sum} + ${value}")
+  endforeach()
+  set(menu${window} ${sum})
+  if(window GREATER 0 AND sum LESS 3000)
+    message(FATAL_ERROR "no menu music in the main menu's frames ${window} to ${last} (summed ${sum}): ${menu_music}")
+  endif()
+endforeach()
+if(NOT menu0 LESS menu110)
+  message(FATAL_ERROR "the menu music does not fade in (frames 0 to 19: ${menu0}, 110 to 139: ${menu110}): ${menu_music}")
 endif()

@@ -4090,8 +4090,13 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         add({"GameCenterLogin", -1, {0.0f, -300.0f, 0.0f}, "GameCenterLogin"});
         add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
              .scriptFields = {DemoScriptField::Int(0)}});
+        // The menu's own scene-music source, which its sound toggle switches off in the menus (the
+        // menu music plays there instead): the toggle must not hold the music player's source, or
+        // it would silence the menu music the audio mode has just started.
+        const int sceneMusic = add({.name = "MenuSceneMusic", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
+                                    .audioSource = "MusicMenu", .audioPlayOnAwake = false});
         add({.name = "Ambience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
-             .scriptFields = {DemoScriptField::AudioSourceOf(musicPlayer), DemoScriptField::AudioSourceOf(ambience)}});
+             .scriptFields = {DemoScriptField::AudioSourceOf(sceneMusic), DemoScriptField::AudioSourceOf(ambience)}});
         const int menu = add({"MainMenu", -1, {0.0f, -300.0f, 0.0f}, "MainMenuController"});
         // The menu's scene variant from the unlock flags: its prop and lightmap. The menu is the
         // only scene it lights; each level brings its own lightmap settings when it loads.
