@@ -94,6 +94,7 @@ public static class RunTrace
     static readonly List<string> s_Scenes = new List<string>();
     static readonly List<LevelRecordOfRun> s_Levels = new List<LevelRecordOfRun>();
     static readonly List<string> s_GameCenter = new List<string>();
+    static readonly List<string> s_GameCenterNames = new List<string>();
 
     static bool IsLevel(string scene)
     {
@@ -111,14 +112,27 @@ public static class RunTrace
         return added;
     }
 
-    // The game's reports to Game Center, for the summary.
+    // The game's reports to Game Center, for the summary: each achievement and leaderboard once, in
+    // the order first reported, with the last value reported for it (a level finished twice
+    // reports its completion achievements twice; the player has each of them once).
     public static void GameCenterAchievement(string id, float percent)
     {
-        s_GameCenter.Add(id + " " + percent.ToString("0.##", CultureInfo.InvariantCulture) + "%");
+        GameCenterEntry(id, id + " " + percent.ToString("0.##", CultureInfo.InvariantCulture) + "%");
     }
     public static void GameCenterScore(long score, string leaderboard)
     {
-        s_GameCenter.Add(leaderboard + " score " + score.ToString(CultureInfo.InvariantCulture));
+        GameCenterEntry(leaderboard, leaderboard + " score " + score.ToString(CultureInfo.InvariantCulture));
+    }
+    static void GameCenterEntry(string name, string text)
+    {
+        int at = s_GameCenterNames.IndexOf(name);
+        if (at >= 0)
+        {
+            s_GameCenter[at] = text;
+            return;
+        }
+        s_GameCenterNames.Add(name);
+        s_GameCenter.Add(text);
     }
 
     static string Count(int n, string what)
