@@ -172,7 +172,7 @@ goldens: deps $(REL_DIR)/build.ninja
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects DepthOfFieldEffect && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Depth-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
-	@for api in 2 3; do for frame in 9 39 79; do home=$$(mktemp -d) && \
+	@for api in 2 3; do for frame in 9 39 79 110; do home=$$(mktemp -d) && \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/menu-to-level.input --screenshot $(GOLDEN_DIR)/GameMenu-$$frame-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done

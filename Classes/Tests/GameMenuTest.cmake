@@ -1,7 +1,9 @@
 # The game starts at its main menu, and the recorded taps of menu-to-level.input lead it through
 # the world select and the level list into Level01, where the pedal launches the rider. Two runs
 # at each OpenGL ES level open the same scenes in the same frames; the frame before each tap
-# (the main menu, the world select, the level list) matches its golden image, which
+# (the main menu, the world select, the level list) and a frame of the loading scene while the
+# menu music fades out before the level (its text and the world's backdrop) match their golden
+# images, which
 # `make goldens` writes with the same arguments.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<menu-to-level.input>
 #         -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder> -P GameMenuTest.cmake
@@ -44,7 +46,7 @@ foreach(api 2 3)
   if(launch STREQUAL "")
     message(FATAL_ERROR "ES ${api}.0: the rider did not launch in Level01:\n${first_out}")
   endif()
-  foreach(frame 9 39 79)
+  foreach(frame 9 39 79 110)
     menu_run(shot frame${frame}-es${api} ${api} ${frame})
     execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-frame${frame}-es${api}.png"
                             "${GOLDEN}/GameMenu-${frame}-ES${api}.png"
