@@ -21,10 +21,11 @@ foreach(api 2 3)
   # Pixels of the 960 x 640 frame, y from the top. The knob (about 50 x 45 pixels of fill) rests
   # centred at (300, 500) and is dragged to (340, 490): the middle of its dragged place is filled,
   # its resting place (left of where the dragged knob begins) is not. The pedal button's looks are
-  # centred at (840, 540): the down look's fill (about 78 x 68) is drawn, the up look's outline
-  # (its left edge from x 795) is not.
-  foreach(region "322;472;358;508;1250;1296;90;210;80" "276;480;310;520;0;0;90;210;80" "810;512;870;568;3300;3360;90;210;80"
-                 "794;505;800;570;0;0;235;235;220")
+  # centred at (840, 540): the down look's fill (about 78 x 68) is drawn beside the pedal icon
+  # (56 pixels across from x 812; the strip from x 803 to it), the icon's white arrow over it, and the up look's outline (its
+  # left edge from x 795) is not.
+  foreach(region "322;472;358;508;1250;1296;90;210;80" "276;480;310;520;0;0;90;210;80" "803;512;811;568;448;448;90;210;80"
+                 "830;525;860;555;150;900;250;250;250" "794;505;800;570;0;0;235;235;220")
     execute_process(COMMAND python3 "${PNG_CHECK}" --colour-region "${shot}" ${region}
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     if(NOT png_code EQUAL 0)

@@ -3088,8 +3088,9 @@ std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int 
 
 // The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
 // the controls' camera: each ride and run button (but the record-stop button, shown only while
-// recording) an outline while up and filled while pressed; the stick, left of the screen's
-// centre 140 pixels above the bottom, a ring whose knob follows the finger.
+// recording) an outline while up and filled while pressed, with the icon of what it does on top
+// in both looks; the stick, left of the screen's centre 140 pixels above the bottom, a ring whose
+// knob follows the finger, with the lean back and lean forward arrows at its left and right.
 void AddDrawnControls(std::vector<DemoSceneNode>& list)
 {
     int atlas = -1;
@@ -3114,9 +3115,14 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
         const char* name;
         const char* up;
         const char* down;
-    } kDrawnButtons[] = {{"PedalButton", "PedalButtonUp", "PedalButtonDown"},       {"ThrottleButton", "ThrottleButtonUp", "ThrottleButtonDown"},
-                         {"RestartButton", "RestartButtonUp", "RestartButtonDown"}, {"ModeButton", "ModeButtonUp", "ModeButtonDown"},
-                         {"PauseButton", "PauseButtonUp", "PauseButtonDown"},       {"MenuButton", "MenuButtonUp", "MenuButtonDown"}};
+        const char* icon;
+        const char* iconNode;
+    } kDrawnButtons[] = {{"PedalButton", "PedalButtonUp", "PedalButtonDown", "Icon Pedal", "PedalButtonIcon"},
+                         {"ThrottleButton", "ThrottleButtonUp", "ThrottleButtonDown", "Icon Throttle", "ThrottleButtonIcon"},
+                         {"RestartButton", "RestartButtonUp", "RestartButtonDown", "Icon Restart", "RestartButtonIcon"},
+                         {"ModeButton", "ModeButtonUp", "ModeButtonDown", "Icon Mode", "ModeButtonIcon"},
+                         {"PauseButton", "PauseButtonUp", "PauseButtonDown", "Icon Pause", "PauseButtonIcon"},
+                         {"MenuButton", "MenuButtonUp", "MenuButtonDown", "Icon Menu", "MenuButtonIcon"}};
     for (const auto& drawn : kDrawnButtons)
     {
         int button = -1;
@@ -3128,6 +3134,8 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
         const float x = list[size_t(button)].position[0] * 100.0f, y = (list[size_t(button)].position[1] - 50.0f) * 100.0f;
         const int up = sprite(drawn.up, panel, x, y, "Bar Frame", 90, 1, true);
         const int down = sprite(drawn.down, panel, x, y, "Bar Fill", 90, 1, false);
+        // The icon under the up look, so that it goes and comes with the button's looks.
+        sprite(drawn.iconNode, up, 0.0f, 0.0f, drawn.icon, 56, 2, true);
         list[size_t(button)].scriptClass = "TouchControlVariantH";
         list[size_t(button)].scriptFields = ToolkitButtonFields(drawn.name, button, up, down);
     }
@@ -3137,6 +3145,9 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
     sprite("StickRing", stick, 0.0f, 0.0f, "Bar Frame", 120, 2, true);
     const int knob = sprite("StickKnob", stick, 0.0f, 0.0f, "Bar Fill", 60, 3, true);
     list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
+    // After the knob, which the stick's fields name as its second node on.
+    sprite("StickLeanBack", stick, -95.0f, 0.0f, "Icon Lean Back", 44, 2, true);
+    sprite("StickLeanForward", stick, 95.0f, 0.0f, "Icon Lean Forward", 44, 2, true);
 }
 
 // The parts of a game level's node table as they are added: the list and the nodes that later
@@ -3420,7 +3431,6 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     const int levelFlow = p.levelFlow;
     const int pauseFade = p.pauseFade;
-    const DemoPhysics& controlBox = kGameHudControlBox;
     // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
     // pause (the pause panel), menu (the pause menu on the end panel) and record-stop, whose
     // button is stored switched off: the recording layout switches it on.
@@ -3437,13 +3447,20 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
              .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer,
              .scriptEnabled = button.enabled});
     }
-    // The pause panel's resume button in the screen's centre: a click asks the level flow to
-    // resume (ResumeFromPause).
+    // The pause panel, drawn as its fade shows it: a framed box 360 x 240 pixels about the
+    // screen's centre, its title at the top and the resume button in the middle.
+    add(GameHud("PauseBackdrop", pauseFade, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Bar Frame", 360, 240, 1, 1, 1.0f)));
+    add(GameHud("PauseTitle", pauseFade, -45.0f, 105.0f, "UITextLabel", GameLabelFields("Paused", 120, 40)));
+    // The resume button in the screen's centre, a play icon over its word: a click asks the level
+    // flow to resume (ResumeFromPause). The level flow switches its 120-pixel touch box on only
+    // while the panel shows.
     DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage",
                                    {DemoScriptField::GameObjectOf(levelFlow), DemoScriptField::String("ResumeFromPause"),
                                     DemoScriptField::Int(0), DemoScriptField::Bool(false)});
-    resume.physics = controlBox;
-    add(std::move(resume));
+    resume.physics = {.collider = DemoPhysics::kBox, .size = {120.0f, 120.0f, 0.0f}, .trigger = true};
+    const int resumeButton = add(std::move(resume));
+    add(GameHud("ResumeIcon", resumeButton, 0.0f, 10.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Icon Pedal", 80, 80, 2, 0, 1.0f)));
+    add(GameHud("ResumeLabel", resumeButton, -45.0f, -40.0f, "UITextLabel", GameLabelFields("Resume", 120, 40)));
     // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
     // switches on its finish check (stored off).
     add({.name = "FinishZone", .parent = -1, .position = {finishX, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",

@@ -210,6 +210,11 @@ const std::vector<Entry>& Entries()
              })},
             {{"Icon Mode", 96, 96, 32, 32, 0, 0},
              Icon([](float u, float v) { return std::fabs(u - 0.5f) + std::fabs(v - 0.5f) < 0.24f; }, kGold)},
+            // Lean back and lean forward: an arrow to the left and one to the right.
+            {{"Icon Lean Back", 192, 64, 32, 32, 0, 0},
+             Icon([](float u, float v) { return InPolygon(u, v, {{0.26f, 0.5f}, {0.5f, 0.28f}, {0.5f, 0.72f}}) || Box(u, v, 0.48f, 0.42f, 0.74f, 0.58f); })},
+            {{"Icon Lean Forward", 224, 64, 32, 32, 0, 0},
+             Icon([](float u, float v) { return InPolygon(u, v, {{0.74f, 0.5f}, {0.5f, 0.28f}, {0.5f, 0.72f}}) || Box(u, v, 0.26f, 0.42f, 0.52f, 0.58f); })},
             {{"Control Up", 0, 128, 64, 64, 0, 0}, Ring(0.48f, 0.06f, kEdge)},
             {{"Control Down", 64, 128, 64, 64, 0, 0}, Disc(0.48f, kEdge)},
         };
@@ -265,15 +270,20 @@ Texture2D* Build(const char* name, int size, bool small)
     return texture;
 }
 
-// The level HUD's atlas: the HUD atlas's frame and fill as they are (the on-screen controls keep
-// their look), then the eight mode icons of the game atlas in a row beside them, each at the
-// standard atlas's 16 x 16 texels.
+// The level HUD's atlas: the HUD atlas's frame and fill as they are, then the eight mode icons of
+// the game atlas in a row beside them, each at the standard atlas's 16 x 16 texels, then the
+// on-screen controls' icons at its 32 x 32 texels.
+bool InHudAtlas(const std::string& name)
+{
+    return std::find(std::begin(kModeNames), std::end(kModeNames), name) != std::end(kModeNames) || name.rfind("Icon ", 0) == 0;
+}
+
 std::vector<DemoHudAtlasSprite> HudSprites()
 {
     std::vector<DemoHudAtlasSprite> list(std::begin(kDemoHudAtlasSprites), std::end(kDemoHudAtlasSprites));
     int x = kDemoHudAtlasWidth;
     for (const Entry& entry : Entries())
-        if (std::find(std::begin(kModeNames), std::end(kModeNames), std::string(entry.sprite.name)) != std::end(kModeNames))
+        if (InHudAtlas(entry.sprite.name))
         {
             list.push_back({entry.sprite.name, x, 0, entry.sprite.width, entry.sprite.height, 0, 0});
             x += entry.sprite.width;
@@ -285,18 +295,22 @@ Texture2D* BuildHud()
 {
     const std::vector<DemoHudAtlasSprite>& sprites = GetGameHudAtlasSprites();
     const int width = sprites.back().x + sprites.back().width;
+    int height = kDemoHudAtlasHeight;
+    for (const DemoHudAtlasSprite& sprite : sprites)
+        height = std::max(height, sprite.y + sprite.height);
     Texture2D* texture = CreateObjectFromCode<Texture2D>();
     texture->SetName("GameHudAtlas");
-    texture->InitTexture(width, kDemoHudAtlasHeight, kTexFormatRGBA32, 0, 1);
+    texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1);
     texture->GetSettingsForWrite().m_WrapMode = 1;
     texture->GetSettingsForWrite().m_FilterMode = 0;
     uint8_t* texels = texture->GetRawImageData();
-    std::memset(texels, 0, size_t(width) * kDemoHudAtlasHeight * 4);
-    PaintDemoHudAtlas(texels, width);
+    std::memset(texels, 0, size_t(width) * height * 4);
+    // The HUD atlas's rows are the texture's top ones (rows run from the bottom).
+    PaintDemoHudAtlas(texels + size_t(height - kDemoHudAtlasHeight) * width * 4, width);
     for (const Entry& entry : Entries())
         for (const DemoHudAtlasSprite& sprite : sprites)
             if (std::string(sprite.name) == entry.sprite.name && sprite.x >= kDemoHudAtlasWidth)
-                Paint(texels, width, kDemoHudAtlasHeight, sprite, entry);
+                Paint(texels, width, height, sprite, entry);
     return texture;
 }
 

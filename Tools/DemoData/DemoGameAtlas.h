@@ -19,9 +19,10 @@ const std::vector<DemoHudAtlasSprite>& GetGameAtlasSprites();
 const std::vector<DemoHudAtlasSprite>& GetGameAtlasSmallSprites();
 Texture2D* BuildGameAtlasTexture();
 Texture2D* BuildGameAtlasSmallTexture();
-// The levels' HUD atlas "GameHudAtlas" (RGBA32, kDemoHudAtlasHeight texels high): the HUD atlas's
-// bar frame and fill where that atlas has them, then the eight mode icons (the control and rider
-// mode pairs the HUD's icons switch between) in a row, drawn as in the game atlas.
+// The levels' HUD atlas "GameHudAtlas" (RGBA32, 32 texels high): the HUD atlas's bar frame and
+// fill where that atlas has them (its top rows), then in a row the eight mode icons (the control
+// and rider mode pairs the HUD's icons switch between) and the on-screen controls' icons ("Icon
+// Pause", "Icon Pedal", "Icon Lean Back" …), drawn as in the game atlas.
 const std::vector<DemoHudAtlasSprite>& GetGameHudAtlasSprites();
 Texture2D* BuildGameHudAtlasTexture();
 // The menus' backdrops, one landscape of each world ("Backdrop1" … "Backdrop5", 128 x 64

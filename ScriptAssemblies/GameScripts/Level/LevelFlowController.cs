@@ -27,6 +27,7 @@ public partial class LevelFlowController : MonoBehaviour
     [System.NonSerialized] public UIPanel pausePanel;
     [System.NonSerialized] public GameObject pauseTweenObject;
     [System.NonSerialized] public TweenBase pauseTween;
+    [System.NonSerialized] public GameObject pauseResumeButton;
     [System.NonSerialized] public UIPanel hintPanel;
     [System.NonSerialized] public GameObject hintPanelMover;
     [System.NonSerialized] public GameObject hintCloseControl;
@@ -262,6 +263,10 @@ public partial class LevelFlowController : MonoBehaviour
         pausePanel = Require<UIPanel>(Require(LevelObjectNames.PausePanel));
         pauseTweenObject = Require(LevelObjectNames.PauseTween);
         pauseTween = TweenOf(pauseTweenObject);
+        // The resume button takes touches only while the pause panel shows.
+        pauseResumeButton = GameObject.Find(LevelObjectNames.PauseResume);
+        if (pauseResumeButton != null)
+            SetCollider(pauseResumeButton, false);
         GameObject hint = GameObject.Find(LevelObjectNames.HintPanel);
         hintPanel = hint != null ? hint.GetComponent<UIPanel>() : null;
         hintPanelMover = GameObject.Find(LevelObjectNames.HintMover);
@@ -439,10 +444,14 @@ public partial class LevelFlowController : MonoBehaviour
         pausePanel.enabled = true;
         pauseTween.enabled = true;
         pauseTween.PlayForward();
+        if (pauseResumeButton != null)
+            SetCollider(pauseResumeButton, true);
     }
 
     public void ResumeFromPause()
     {
+        if (pauseResumeButton != null)
+            SetCollider(pauseResumeButton, false);
         pauseTween.PlayReverse();
         Time.timeScale = 1f;
         SetGamePaused(false);

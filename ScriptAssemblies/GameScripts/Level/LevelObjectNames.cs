@@ -49,6 +49,7 @@ public static class LevelObjectNames
     public const string TutorialSwitchB = "TutorialSwitchB";
     public const string PausePanel = "PausePanel";
     public const string PauseTween = "PauseTween";
+    public const string PauseResume = "ResumeButton";
     public const string HintPanel = "HintPanel";
     public const string HintMover = "HintMover";
     public const string HintClose = "HintClose";

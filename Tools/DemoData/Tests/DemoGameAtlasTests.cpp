@@ -137,10 +137,10 @@ TEST(DemoGameAtlas, EachWorldHasABackdropOfItsOwn)
 }
 
 // The levels' HUD atlas keeps the HUD atlas's frame and fill texel for texel where that atlas has
-// them (the on-screen controls look as before) and adds the eight mode icons beside them: each
-// inside the texture, apart from every other sprite, and drawn as the game atlas draws it (the
-// same texels as the standard atlas's sprite of that name, both 16 x 16).
-TEST(DemoGameAtlas, TheLevelHudAtlasKeepsTheHudAtlasAndAddsTheModeIcons)
+// them (the on-screen controls' frames look as before) and adds the eight mode icons and the
+// controls' icons beside them: each inside the texture, apart from every other sprite, and drawn
+// as the game atlas draws it (the same texels as the standard atlas's sprite of that name).
+TEST(DemoGameAtlas, TheLevelHudAtlasKeepsTheHudAtlasAndAddsTheModeAndControlIcons)
 {
     InitObjectRuntime();
     Texture2D* hud = BuildGameHudAtlasTexture();
@@ -148,7 +148,7 @@ TEST(DemoGameAtlas, TheLevelHudAtlasKeepsTheHudAtlasAndAddsTheModeIcons)
     Texture2D* game = BuildGameAtlasTexture();
     const std::vector<DemoHudAtlasSprite>& sprites = GetGameHudAtlasSprites();
     EXPECT_STREQ("GameHudAtlas", hud->GetName());
-    ASSERT_EQ(kDemoHudAtlasHeight, hud->GetDataHeight());
+    ASSERT_EQ(32, hud->GetDataHeight());
     for (int y = 0; y < kDemoHudAtlasHeight; ++y)
         for (int x = 0; x < kDemoHudAtlasWidth; ++x)
             ASSERT_EQ(TexelAt(*plain, x, y), TexelAt(*hud, x, y)) << "texel " << x << ", " << y;
@@ -159,7 +159,8 @@ TEST(DemoGameAtlas, TheLevelHudAtlasKeepsTheHudAtlasAndAddsTheModeIcons)
         EXPECT_TRUE(s->x == own.x && s->y == own.y && s->width == own.width && s->height == own.height && s->border == own.border) << own.name;
     }
     for (const char* name : {"ControlModeA1", "ControlModeB1", "ControlModeA2", "ControlModeB2", "RiderModeA1", "RiderModeB1",
-                             "RiderModeA2", "RiderModeB2"})
+                             "RiderModeA2", "RiderModeB2", "Icon Pause", "Icon Menu", "Icon Restart", "Icon Record", "Icon Stop",
+                             "Icon Pedal", "Icon Throttle", "Icon Mode", "Icon Lean Back", "Icon Lean Forward"})
     {
         SCOPED_TRACE(name);
         const DemoHudAtlasSprite* s = Find(sprites, name);
@@ -181,7 +182,7 @@ TEST(DemoGameAtlas, TheLevelHudAtlasKeepsTheHudAtlasAndAddsTheModeIcons)
             }
         EXPECT_GT(opaque, 0) << "something is drawn";
     }
-    EXPECT_EQ(10u, sprites.size());
+    EXPECT_EQ(20u, sprites.size());
     DeleteObjectNow(hud);
     DeleteObjectNow(plain);
     DeleteObjectNow(game);
