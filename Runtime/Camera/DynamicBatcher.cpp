@@ -5,6 +5,8 @@
 #include "GfxDevice/GfxDevice.h"
 #include "Renderers/BaseRenderer.h"
 
+#include <cstring>
+
 namespace
 {
 const int kBatchDrawingSlots = 16;
@@ -43,11 +45,13 @@ void DynamicBatcher::Add(BaseRenderer& renderer, int subsetIndex, const VertexCh
     }
     // Merged vertices are in world space: texture coordinates the device generates from positions
     // or normals would come out wrong, so such draws go on their own, as do the draws of renderer
-    // types without a batch drawing.
+    // types without a batch drawing. So does a renderer that moved since the previous frame under
+    // a pass that reads its previous matrix: merged, its own motion would be lost.
     const GfxDevice& device = GetGfxDevice();
-    if (!GetBatchDrawing(type) || device.AnyPositionRequiredForTexGen() || device.AnyNormalRequiredForTexGen())
+    if (!GetBatchDrawing(type) || device.AnyPositionRequiredForTexGen() || device.AnyNormalRequiredForTexGen() ||
+        (device.ProgramReadsPreviousWorldMatrix() && std::memcmp(renderer.GetPreviousWorldMatrix().m_Data, worldMatrix.m_Data, sizeof(worldMatrix.m_Data)) != 0))
     {
-        SetWorldMatrixAndTransformType(worldMatrix, transformType);
+        SetRendererWorldMatrices(renderer, worldMatrix, transformType);
         renderer.Render(subsetIndex, *channels);
         return;
     }
@@ -59,7 +63,7 @@ void DynamicBatcher::Flush()
     if (m_Instances.size() == 1)
     {
         const BatchInstanceData& only = m_Instances.front();
-        SetWorldMatrixAndTransformType(only.xform, only.xformType);
+        SetRendererWorldMatrices(*only.renderer, only.xform, only.xformType);
         only.renderer->Render(only.subsetIndex, *m_Channels);
     }
     else if (m_Instances.size() > 1)

@@ -405,7 +405,7 @@ void DrawForwardAddPasses(const RenderLoop& loop, Camera& camera, const RenderQu
         }
         if (const VertexChannelBinding* channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader))
         {
-            SetWorldMatrixAndTransformType(world, transformType);
+            SetRendererWorldMatrices(renderer, world, transformType);
             renderer.Render(entry.subset, *channels);
         }
         if (shadowed)

@@ -784,7 +784,7 @@ RenderTexture* RenderDepthPass(PrePassState& state)
         renderer.ApplyCustomProperties(*entry.material, entry.shader, p);
         if (const VertexChannelBinding* channels = entry.material->SetPassWithShader(p, entry.shader, subshader))
         {
-            SetWorldMatrixAndTransformType(entry.node->transformInfo.worldMatrix, entry.node->transformInfo.transformType);
+            SetRendererWorldMatrices(renderer, entry.node->transformInfo.worldMatrix, entry.node->transformInfo.transformType);
             renderer.Render(entry.subset, *channels);
         }
     });

@@ -18,7 +18,10 @@ RendererScene* gRendererScene = nullptr;
 void NotifyInvisibleStep()
 {
     if (gRendererScene != nullptr)
+    {
+        gRendererScene->StorePreviousWorldMatrices();
         gRendererScene->NotifyBecameInvisible();
+    }
 }
 
 void ClearIntermediateStep()
@@ -194,6 +197,13 @@ void RendererScene::NotifyBecameVisible(const int* staticIndices, int staticCoun
             m_Nodes[i].renderer->NotifyBecameVisible();
         }
     SetPreventAddRemove(false);
+}
+
+void RendererScene::StorePreviousWorldMatrices()
+{
+    for (const SceneNode& node : m_Nodes)
+        if (node.renderer != nullptr && !node.disabled)
+            node.renderer->StorePreviousWorldMatrix();
 }
 
 void RendererScene::NotifyBecameInvisible()

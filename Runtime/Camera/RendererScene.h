@@ -55,6 +55,9 @@ public:
     // Marks the visible nodes of a cull's static and dynamic lists and sends became-visible to
     // each node seen for the first time this frame and not the last.
     void NotifyBecameVisible(const int* staticIndices, int staticCount, const int* dynamicIndices, int dynamicCount);
+    // End of a drawn frame: each renderer's matrix becomes its previous frame's (the nodes
+    // being removed are left out).
+    void StorePreviousWorldMatrices();
     // End of frame: nodes seen last frame and not this one hear became-invisible; the history
     // rolls over.
     void NotifyBecameInvisible();

@@ -92,7 +92,7 @@ void SortAndDrawReplacementItems(const Matrix4x4f& view, ReplacementItems& items
         for (int j = 0; j < passes; ++j)
             if (const VertexChannelBinding* channels = item.material->SetPassWithShader(j, item.shader, item.subshader))
             {
-                SetWorldMatrixAndTransformType(item.node->transformInfo.worldMatrix, item.node->transformInfo.transformType);
+                SetRendererWorldMatrices(renderer, item.node->transformInfo.worldMatrix, item.node->transformInfo.transformType);
                 renderer.Render(renderer.GetSubsetIndex(item.materialSlot), *channels);
             }
     }

@@ -3,6 +3,7 @@
 #include "Camera/CameraUtility.h"
 #include "Camera/LightmapSettings.h"
 
+#include "Renderers/BaseRenderer.h"
 #include "Shaders/Material.h"
 #include "Shaders/PropertySheet.h"
 #include "Shaders/Shader.h"
@@ -79,6 +80,13 @@ bool DrawDegenerateTriangle(DynamicVBO& vbo, const VertexChannelBinding* channel
 void SetWorldMatrixAndTransformType(const Matrix4x4f& matrix, int transformType)
 {
     GetGfxDevice().SetWorldMatrixAndType(matrix, transformType);
+}
+
+void SetRendererWorldMatrices(const BaseRenderer& renderer, const Matrix4x4f& matrix, int transformType)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetWorldMatrixAndType(matrix, transformType);
+    device.SetPreviousWorldMatrix(renderer.GetPreviousWorldMatrix());
 }
 
 bool GetSoftVegetation()

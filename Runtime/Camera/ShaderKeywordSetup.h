@@ -6,11 +6,15 @@
 
 struct Matrix4x4f;
 struct Vector4f;
+class BaseRenderer;
 class LightmapSettings;
 class Material;
 
 // The world matrix, then the winding and scale handling of the transform type.
 void SetWorldMatrixAndTransformType(const Matrix4x4f& matrix, int transformType);
+// The same for one renderer's draw, with its previous frame's world matrix for the passes that
+// read it (orbel_MatrixPrevM).
+void SetRendererWorldMatrices(const BaseRenderer& renderer, const Matrix4x4f& matrix, int transformType);
 
 // The current quality level's soft-vegetation flag (false without quality settings).
 bool GetSoftVegetation();

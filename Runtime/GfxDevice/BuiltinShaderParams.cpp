@@ -13,7 +13,7 @@ const char* const kObjectMatrixNames[kBuiltinObjectMatrixCount] = {
     "glstate_matrix_transpose_modelview0", "glstate_matrix_invtrans_modelview0",
     "glstate_matrix_texture0", "glstate_matrix_texture1", "glstate_matrix_texture2", "glstate_matrix_texture3",
     "glstate_matrix_texture4", "glstate_matrix_texture5", "glstate_matrix_texture6", "glstate_matrix_texture7",
-    "_glesNormalMatrix"};
+    "_glesNormalMatrix", "orbel_MatrixPrevM"};
 
 const char* const kObjectVectorNames[kBuiltinObjectVectorCount] = {"orbel_Scale"};
 

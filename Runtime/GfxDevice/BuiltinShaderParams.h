@@ -7,7 +7,7 @@
 
 enum
 {
-    kBuiltinObjectMatrixCount = 15,
+    kBuiltinObjectMatrixCount = 16,
     kBuiltinObjectVectorCount = 1,
     kBuiltinVectorCount = 118,
     kBuiltinMatrixCount = 15,
@@ -46,6 +46,8 @@ enum BuiltinObjectMatrixIndex
     kShaderObjMatInvTransposeMV = 5,
     kShaderObjMatTexture0 = 6,
     kShaderObjMatNormalMatrix = 14,
+    // The object's world matrix of the previous frame, for velocities of its own motion.
+    kShaderObjMatPrevObject2World = 15,
 };
 
 enum BuiltinMatrixIndex

@@ -44,6 +44,10 @@ public:
     // --- transforms, fixed-function colour, viewport
     virtual void SetWorldMatrixAndType(const Matrix4x4f& matrix, int type);
     virtual void SetWorldMatrix(const Matrix4x4f& matrix) = 0;
+    // The world matrix the coming draws' object had in the previous frame (orbel_MatrixPrevM).
+    // SetWorldMatrix and SetViewMatrix reset it to the new world matrix, so a draw that names
+    // none has no motion of its own.
+    virtual void SetPreviousWorldMatrix(const Matrix4x4f&) {}
     virtual void SetViewMatrix(const Matrix4x4f& matrix) = 0;
     virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
     virtual void GetWorldViewMatrix(Matrix4x4f& outMatrix) const = 0;
@@ -205,6 +209,8 @@ public:
     virtual bool IsPositionRequiredForTexGen(int unit) const = 0;
     virtual bool IsNormalRequiredForTexGen(int unit) const = 0;
     virtual bool AnyPositionRequiredForTexGen() const = 0;
+    // Whether the pass set up last reads the previous frame's world matrix (orbel_MatrixPrevM).
+    virtual bool ProgramReadsPreviousWorldMatrix() const { return false; }
     virtual bool AnyNormalRequiredForTexGen() const = 0;
     virtual void SetActiveContext(void* context);
 

@@ -25,6 +25,7 @@ BaseRenderer::BaseRenderer(RendererType type)
       m_IsVisibleInScene(false),
       m_TransformDirty(true),
       m_BoundsDirty(true),
+      m_HasPreviousWorldMatrix(false),
       m_TransformInfo(),
       m_CustomProperties(nullptr),
       m_CustomPropertiesHash(0),
@@ -49,6 +50,13 @@ const AABB& BaseRenderer::GetWorldAABB()
         m_BoundsDirty = false;
     }
     return m_TransformInfo.worldAABB;
+}
+
+void BaseRenderer::StorePreviousWorldMatrix()
+{
+    GetWorldAABB();
+    m_PreviousWorldMatrix = m_TransformInfo.worldMatrix;
+    m_HasPreviousWorldMatrix = true;
 }
 
 void BaseRenderer::SetLightmapIndex(int index)

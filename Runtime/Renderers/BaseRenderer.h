@@ -61,6 +61,14 @@ public:
     const AABB& GetLocalAABB() const { return m_TransformInfo.localAABB; }
     const Matrix4x4f& GetWorldMatrix() const { return m_TransformInfo.worldMatrix; }
     int GetTransformType() const { return m_TransformInfo.transformType; }
+    // The world matrix the renderer had when the previous frame was drawn, for the velocities
+    // of its own motion. Until a frame has been drawn with it in the renderer scene (its first
+    // frame, or the first after it was enabled again) it is the current matrix: no false motion.
+    const Matrix4x4f& GetPreviousWorldMatrix() const { return m_HasPreviousWorldMatrix ? m_PreviousWorldMatrix : m_TransformInfo.worldMatrix; }
+    // After a frame is drawn: the matrix it was drawn with (brought up to date first, in case it
+    // moved since) becomes the previous one.
+    void StorePreviousWorldMatrix();
+    void ForgetPreviousWorldMatrix() { m_HasPreviousWorldMatrix = false; }
     float GetInverseScale() const { return m_TransformInfo.invScale; }
 
     RendererType GetRendererType() const { return RendererType(m_RendererType); }
@@ -114,7 +122,9 @@ protected:
     bool m_IsVisibleInScene;
     bool m_TransformDirty;
     bool m_BoundsDirty;
+    bool m_HasPreviousWorldMatrix;
     TransformInfo m_TransformInfo;
+    Matrix4x4f m_PreviousWorldMatrix;
     MaterialPropertyBlock* m_CustomProperties;
     uint32_t m_CustomPropertiesHash;
     int32_t m_SortingKey;

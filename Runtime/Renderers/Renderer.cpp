@@ -275,6 +275,8 @@ void Renderer::RemoveFromScene()
     if (gRendererScene)
         gRendererScene->RemoveRenderer(m_SceneHandle);
     m_SceneHandle = -1;
+    // Enabled again it starts from where it is then, not from where it was taken out.
+    ForgetPreviousWorldMatrix();
     if (m_IsVisibleInScene)
         NotifyBecameInvisible();
 }

@@ -5,7 +5,8 @@ using OrbelEngine;
 // the largest velocity, spread each tile's largest to its neighbours and gather samples along
 // it; the cheapest filter turns the camera's change of orientation and place into one packed
 // blur vector. Objects on chosen layers get their own velocities from a hidden camera that
-// renders them with a replacement shader into the velocity buffer.
+// renders them with a replacement shader into the velocity buffer: with the renderers' previous
+// frame's matrices a moving object carries its own motion there.
 public class MotionBlurEffect : ImageEffectBase
 {
     public GameObject auxCameraObject;
@@ -224,6 +225,10 @@ public class MotionBlurEffect : ImageEffectBase
                 Camera cam = GetAuxCamera();
                 if (cam && velocityReplacementShader && velocityReplacementShader.isSupported)
                 {
+                    // The replacement draws with each object's own material: the remembered
+                    // view-projection and the velocity cap reach its velocity shader as globals.
+                    Shader.SetGlobalMatrix(EffectProperties.PreviousViewProjection, viewProjectionStored);
+                    Shader.SetGlobalFloat(EffectProperties.MaxVelocity, maxVel);
                     cam.targetTexture = velocityBuffer;
                     cam.cullingMask = ownMotionLayers;
                     cam.RenderWithShader(velocityReplacementShader, "");

@@ -42,6 +42,7 @@ GfxDeviceGLESBase::GfxDeviceGLESBase(int renderer, const char* creationMessage)
     ResetBaseState();
 
     m_World.SetIdentity();
+    m_PreviousWorld.SetIdentity();
     m_View.SetIdentity();
     m_Projection.SetIdentity();
 

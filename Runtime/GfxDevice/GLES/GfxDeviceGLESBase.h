@@ -49,6 +49,7 @@ public:
     bool GetWireframe() const override { return false; }
 
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetPreviousWorldMatrix(const Matrix4x4f& matrix) override { m_PreviousWorld = matrix; }
     void SetViewMatrix(const Matrix4x4f& matrix) override;
     void SetProjectionMatrix(const Matrix4x4f& matrix) override;
     void GetWorldViewMatrix(Matrix4x4f& outMatrix) const override;
@@ -121,6 +122,7 @@ public:
     bool IsPositionRequiredForTexGen(int unit) const override;
     bool IsNormalRequiredForTexGen(int unit) const override;
     bool AnyPositionRequiredForTexGen() const override;
+    bool ProgramReadsPreviousWorldMatrix() const override;
     bool AnyNormalRequiredForTexGen() const override;
 
     // Native plugins may leave any GL state behind: the caches forget everything after them.
@@ -186,6 +188,7 @@ protected:
     RenderSurfaceBase* m_ActiveDepth = nullptr;
     DynamicVBO* m_DynamicVBO = nullptr;
     Matrix4x4f m_World;
+    Matrix4x4f m_PreviousWorld;
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
     Matrix4x4f m_ViewProjection;

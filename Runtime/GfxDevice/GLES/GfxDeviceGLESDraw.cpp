@@ -363,6 +363,8 @@ void GfxDeviceGLESBase::UploadBuiltinMatrices(const GpuProgramParameters& params
     }
     if (const BuiltinMatrixBinding* b = used(kShaderObjMatObject2World))
         send(*b, m_World.m_Data);
+    if (const BuiltinMatrixBinding* b = used(kShaderObjMatPrevObject2World))
+        send(*b, m_PreviousWorld.m_Data);
     if (const BuiltinMatrixBinding* b = used(kShaderObjMatWorld2Object))
     {
         work = m_World;

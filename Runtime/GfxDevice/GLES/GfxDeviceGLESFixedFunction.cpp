@@ -5,6 +5,7 @@
 #include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GLES/TextureIDMapGLES.h"
 #include "GfxDevice/GLES/TextureUploadGLES.h"
+#include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/PropertySheetLookups.h"
 #include "GfxDevice/TexEnv.h"
@@ -74,6 +75,7 @@ const Matrix4x4f& GfxDeviceGLESBase::WorldView() const
 void GfxDeviceGLESBase::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_World = matrix;
+    m_PreviousWorld = matrix;
     m_TransformDirty |= 1;
 }
 
@@ -83,6 +85,7 @@ void GfxDeviceGLESBase::SetViewMatrix(const Matrix4x4f& matrix)
     m_TransformDirty |= 3;
     MultiplyMatrices4x4NEON(&m_Projection, &m_View, &m_ViewProjection);
     m_World.SetIdentity();
+    m_PreviousWorld.SetIdentity();
     std::memcpy(m_BuiltinValues.matrices[kShaderMatView], matrix.m_Data, sizeof(matrix.m_Data));
     std::memcpy(m_BuiltinValues.matrices[kShaderMatViewProj], m_ViewProjection.m_Data, sizeof(matrix.m_Data));
 }
@@ -302,6 +305,11 @@ bool GfxDeviceGLESBase::IsPositionRequiredForTexGen(int unit) const
 bool GfxDeviceGLESBase::IsNormalRequiredForTexGen(int unit) const
 {
     return IsValidUnit(unit) && unit < m_State.textureCount && !m_GlslProgram && m_State.textures[unit].needsNormal;
+}
+
+bool GfxDeviceGLESBase::ProgramReadsPreviousWorldMatrix() const
+{
+    return m_GlslProgram && m_GlslParams && m_GlslParams->GetBuiltinBindings().matrices[kShaderObjMatPrevObject2World].location >= 0;
 }
 
 bool GfxDeviceGLESBase::AnyPositionRequiredForTexGen() const { return m_State.texGenPositionMask != 0 && !m_GlslProgram; }

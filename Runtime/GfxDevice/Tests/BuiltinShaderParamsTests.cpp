@@ -111,7 +111,8 @@ TEST(BuiltinShaderParams, DeviceIndicesNameTheirEntries)
     const Case matrices[] = {
         {kShaderObjMatMVP, "glstate_matrix_mvp"}, {kShaderObjMatMV, "glstate_matrix_modelview0"},
         {kShaderObjMatWorld2Object, "_World2Object"}, {kShaderObjMatInvTransposeMV, "glstate_matrix_invtrans_modelview0"},
-        {kShaderObjMatTexture0 + 7, "glstate_matrix_texture7"}, {kShaderObjMatNormalMatrix, "_glesNormalMatrix"}};
+        {kShaderObjMatTexture0 + 7, "glstate_matrix_texture7"}, {kShaderObjMatNormalMatrix, "_glesNormalMatrix"},
+        {kShaderObjMatPrevObject2World, "orbel_MatrixPrevM"}};
     for (const Case& c : matrices)
         EXPECT_STREQ(GetBuiltinObjectMatrixName(c.index), c.name);
 }

@@ -203,6 +203,63 @@ namespace ScriptUtilities.Tests
             Assert.AreEqual(0, user.hideFlags, "and is not hidden");
         }
 
+        // An object's own motion under a still camera, shown through the velocity display (red
+        // the sideways speed over 8 pixels): a 2 x 2 quad on layer 9, 5 in front of the camera
+        // (field of view 60 over 64 pixels: 32 / (5 tan 30) pixels a unit), moved half a unit
+        // sideways since the frame its matrix was kept, carries 5.54 pixels of velocity over its
+        // own place and leaves the rest still. It has none when it stays put, nor in its first
+        // frame drawn or its first after being enabled again, wherever it moved before.
+        [Test]
+        public void AMovingObjectCarriesItsOwnVelocity()
+        {
+            Camera cam = DepthCamera("Motion Camera");
+            MotionBlurEffect motion = Motion(cam);
+            motion.velocityReplacementShader = EffectShader("MotionVelocityOwn.shader");
+            motion.ownMotionLayers = 1 << 9;
+            motion.displayVelocity = true;
+            LayDepth(cam, 64, 64, 0, 0.5f, 0.5f);
+            GameObject mover = Make("Mover");
+            mover.layer = 9;
+            mover.AddComponent<MeshFilter>().sharedMesh = Keep(RendererTestSupport.Quad("Mover"));
+            MeshRenderer renderer = mover.AddComponent<MeshRenderer>();
+            renderer.sharedMaterial = Flat("Mover", Color.white);
+            Keep(motion.GetAuxCamera().gameObject);
+            float pixelsPerUnit = 32 / (5 * (float)System.Math.Tan(System.Math.PI / 6));
+            float moved = 0.5f * pixelsPerUnit / 8;
+            System.Func<RenderTexture> shown = () =>
+            {
+                RenderTexture destination = Target(64, 64);
+                motion.OnRenderImage(Picture(64, 64, Color.grey), destination);
+                return destination;
+            };
+
+            mover.transform.position = new Vector3(-3, 0, 5);
+            Frames(1);
+            mover.transform.position = new Vector3(0, 0, 5);
+            AllNear(shown(), Color.black, "the first frame drawn");
+            Frames(1);
+            mover.transform.position = new Vector3(0.5f, 0, 5);
+            RenderTexture moving = shown();
+            // Now over x 32 + 5.5 +- 11.1 and y 32 +- 11.1.
+            foreach (int x in new[] { 30, 38, 46 })
+                Near(new Color(moved, 0, 0), At(moving, x, 32), "moving, at " + x);
+            Near(Color.black, At(moving, 38, 52), "above it");
+            Near(Color.black, At(moving, 10, 32), "beside it");
+            Frames(1);
+            AllNear(shown(), Color.black, "still");
+
+            renderer.enabled = false;
+            Frames(1);
+            mover.transform.position = new Vector3(-0.5f, 0, 5);
+            renderer.enabled = true;
+            Frames(1);
+            mover.transform.position = new Vector3(0, 0, 5);
+            AllNear(shown(), Color.black, "the first frame after being enabled again");
+            Frames(1);
+            mover.transform.position = new Vector3(0, 0.5f, 5);
+            Near(new Color(0, moved, 0), At(shown(), 32, 38), "moving up");
+        }
+
         // Without the depth or the half-float format the effect switches itself off and copies.
         [Test]
         public void WithoutItsFormatsTheFrameIsCopied()
