@@ -10,6 +10,8 @@
 #   make play       the player in a window on the game's folder (keys and the mouse; see README)
 #   make test       the whole suite in a plain debug build (build/debug)
 #   make test-asan  the suite without the nosan tests in a sanitizer build (build/asan)
+#   make test-tsan  the suite without the notsan tests under the thread sanitizer (build/tsan);
+#                   not part of `make check` (see docs/testing.md)
 #   make bench      builds and runs the benchmarks (build/bench)
 #   make goldens    rewrites the player tests' golden screenshots (Classes/Tests/Golden) from the
 #                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0, on the
@@ -25,6 +27,7 @@
 JOBS       ?= $(shell nproc)
 BUILD_DIR  ?= build/debug
 ASAN_DIR   ?= build/asan
+TSAN_DIR   ?= build/tsan
 CHECK_DIR  ?= build/check
 REL_DIR    ?= build/release
 BENCH_DIR  ?= build/bench
@@ -53,6 +56,10 @@ CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error --timeout 90
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
 # The sanitizer trees are clang builds: they build the fuzzers too, from the same libraries.
 SAN_CC     := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+# A race or a lock-order inversion fails the test that shows it (exit 66), with both threads'
+# stacks; the suppressions name only third-party libraries (Tools/tsan.supp says why for each).
+TSAN_ENV   := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 exitcode=66 suppressions=$(CURDIR)/Tools/tsan.supp" \
+              MESA_SHADER_CACHE_DISABLE=true
 # The sanitizer tree of `make check` carries line tables only, not full debug information: the
 # sanitizers' reports still name each function, file and line, the code is the same, and its
 # objects compile in about a tenth less time and link smaller (building is CI's largest cost).
@@ -64,7 +71,7 @@ CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-
 # `make bench` measures them from their own -O2 tree.
 REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
-.PHONY: deps programs run run-demo play test test-asan check check-sanitized check-nosan bench goldens clean
+.PHONY: deps programs run run-demo play test test-asan test-tsan check check-sanitized check-nosan bench goldens clean
 
 deps:
 	@Tools/install-deps
@@ -79,9 +86,15 @@ $(BUILD_DIR)/build.ninja: | deps
 $(ASAN_DIR)/build.ninja: | deps
 	@$(CONFIGURE) $(SAN_CC) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF
 
-$(CHECK_DIR)/build.ninja: | deps
-	@$(CONFIGURE) $(SAN_CC) $(CHECK_G) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF \
+# The check tree's settings, once for the address sanitizers and once for the thread sanitizer.
+WHOLE_SAN  = $(SAN_CC) $(CHECK_G) -DCMAKE_BUILD_TYPE=Debug -DORBEL_BUILD_BENCHMARKS=OFF \
 	  -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH) -DORBEL_WHOLE_TEST_PROGRAMS=ON
+
+$(CHECK_DIR)/build.ninja: | deps
+	@$(CONFIGURE) $(WHOLE_SAN) -DORBEL_SANITIZE=ON
+
+$(TSAN_DIR)/build.ninja: | deps
+	@$(CONFIGURE) $(WHOLE_SAN) -DORBEL_THREAD_SANITIZE=ON
 
 # The player's tree also holds the nosan tests and the benchmarks (built, so none stops compiling
 # unseen, but run only by `make bench`), so `make check` and `make run` share its build.
@@ -113,6 +126,10 @@ test: programs $(BUILD_DIR)/build.ninja
 test-asan: programs $(ASAN_DIR)/build.ninja
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && $(SAN_ENV) $(CTEST) -LE nosan
+
+test-tsan: programs $(TSAN_DIR)/build.ninja
+	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@cd $(TSAN_DIR) && $(TSAN_ENV) $(CTEST) -LE notsan
 
 check: check-sanitized check-nosan
 
