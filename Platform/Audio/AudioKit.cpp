@@ -265,6 +265,12 @@ struct DSPImpl final : public DSP
     bool active = true;
     GroupImpl* group = nullptr; // the group whose chain holds the unit, or none
     std::vector<float> input, output;
+    // The mixer's calls of the read callback in progress (guarded by the system's mutex; the
+    // call itself runs without it), the thread making them, and whether the unit was released
+    // from inside its own read (the mixer frees it once the call returns).
+    int calls = 0;
+    std::thread::id caller;
+    bool released = false;
     std::string name;
     std::unique_ptr<Effect> effect; // the kit's own units
 };
@@ -466,6 +472,14 @@ struct SystemImpl final : public System
     std::vector<SoundImpl*> streams;
     std::vector<SoundImpl*> sounds;
     std::vector<DSPImpl*> dsps;
+    // A unit's read callback runs without the mutex, so it may call the kit, and a thread the
+    // script runtime stops there stalls nothing else; the block being mixed stays open meanwhile.
+    // Units and groups released while a block is open are freed when it closes (the mixer may
+    // still hold them), and a unit's release waits for a read of it running on another thread.
+    bool blockOpen = false;
+    std::vector<DSPImpl*> retiredUnits;
+    std::vector<GroupImpl*> retiredGroups;
+    std::condition_variable_any readDone;
     // The 3D reverbs, what the channels send them in a block (frames x output channels), and
     // the stereo buffers of their renderers.
     std::vector<ReverbImpl*> reverbs;
@@ -506,6 +520,7 @@ struct SystemImpl final : public System
     void StartStream(SoundImpl& made, Decoder* decoder, const CreateSoundExInfo& ex);
     FrameRead ReadSampleFrame(ChannelSlot& channel, double step, float* frame);
     void RunUnit(DSPImpl& unit, float* mix, int frames);
+    Result CallRead(DSPImpl& unit, int frames);
     void SendToReverb(const ChannelSlot& channel, const float* local, int frames);
     void RenderReverbs(int frames);
     float ReverbWeight(const ReverbImpl& reverb) const;
@@ -754,8 +769,29 @@ void SystemImpl::RunUnit(DSPImpl& unit, float* mix, int frames)
         unit.effect->Process(unit.input.data(), unit.output.data(), frames, outputChannels);
         std::memcpy(mix, unit.output.data(), count * sizeof(float));
     }
-    else if (unit.read(&unit, unit.input.data(), unit.output.data(), unsigned(frames), outputChannels, outputChannels) == kOK)
+    else if (CallRead(unit, frames) == kOK)
         std::memcpy(mix, unit.output.data(), count * sizeof(float));
+    if (unit.released && unit.calls == 0)
+    {
+        unit.released = false;
+        retiredUnits.push_back(&unit);
+    }
+}
+
+// The read callback over the unit's own buffers, with the mutex let go for the call (the mixer
+// holds it once, in RenderBlock): the open block keeps the unit's memory, and its release
+// waits for the call, so the callback's own data outlives it too.
+Result SystemImpl::CallRead(DSPImpl& unit, int frames)
+{
+    const DSPReadCallback read = unit.read;
+    ++unit.calls;
+    unit.caller = std::this_thread::get_id();
+    mutex.unlock();
+    const Result result = read(&unit, unit.input.data(), unit.output.data(), unsigned(frames), outputChannels, outputChannels);
+    mutex.lock();
+    --unit.calls;
+    readDone.notify_all();
+    return result;
 }
 
 void SystemImpl::DetachUnit(DSPImpl& unit)
@@ -775,11 +811,16 @@ void SystemImpl::DetachUnit(DSPImpl& unit)
 void SystemImpl::RenderGenerator(int slotIndex, int frames)
 {
     ChannelSlot& channel = slots[size_t(slotIndex)];
-    GroupImpl& group = channel.group ? *channel.group : *master;
     const int oc = outputChannels;
     const SpeakerGains gains = ChannelSpeakerGains(slotIndex);
     std::vector<float> local(size_t(frames) * oc, 0.0f);
+    const uint32_t generation = channel.generation;
     RunUnit(*channel.generator, local.data(), frames);
+    // The unit's read ran without the mutex: the channel may have stopped (or its slot been
+    // taken by another) meanwhile, and its group changed.
+    if (!channel.inUse || channel.generation != generation)
+        return;
+    GroupImpl& group = channel.group ? *channel.group : *master;
     const uint64_t clockNow = dspClock.load();
     bool ended = false;
     for (int i = 0; i < frames; ++i)
@@ -1021,14 +1062,19 @@ void SystemImpl::RenderReverbs(int frames)
 void SystemImpl::MixGroup(GroupImpl& group, int frames)
 {
     const size_t count = size_t(frames) * outputChannels;
-    for (GroupImpl* child : group.children)
+    // A read callback may change the tree or the chain while it runs: the loops go over copies,
+    // and skip what has left the group since (its memory stays until the block closes).
+    for (GroupImpl* child : std::vector<GroupImpl*>(group.children))
     {
+        if (child->parent != &group)
+            continue;
         MixGroup(*child, frames);
         for (size_t k = 0; k < count; ++k)
             group.mix[k] += child->mix[k];
     }
     for (DSPImpl* unit : std::vector<DSPImpl*>(group.dsps))
-        RunUnit(*unit, group.mix.data(), frames);
+        if (unit->group == &group)
+            RunUnit(*unit, group.mix.data(), frames);
     const float gain = group.mute ? 0.0f : group.volume;
     for (size_t k = 0; k < count; ++k)
         group.mix[k] *= gain;
@@ -1046,6 +1092,7 @@ bool IsGroupPaused(const GroupImpl* group)
 void SystemImpl::RenderBlock(float* out, int frames)
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
+    blockOpen = true;
     const size_t count = size_t(frames) * outputChannels;
     for (GroupImpl* group : groups)
         std::fill(group->mix.begin(), group->mix.begin() + count, 0.0f);
@@ -1060,6 +1107,13 @@ void SystemImpl::RenderBlock(float* out, int frames)
     MixGroup(*master, frames);
     std::memcpy(out, master->mix.data(), count * sizeof(float));
     dspClock.fetch_add(uint64_t(frames));
+    blockOpen = false;
+    for (DSPImpl* unit : retiredUnits)
+        KitDelete(unit, kMemoryNormal);
+    retiredUnits.clear();
+    for (GroupImpl* group : retiredGroups)
+        KitDelete(group, kMemoryNormal);
+    retiredGroups.clear();
 }
 
 void SystemImpl::RenderFrames(float* out, int64_t frames)
@@ -2478,7 +2532,13 @@ Result ChannelGroup::release()
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     }
     system->groups.erase(std::remove(system->groups.begin(), system->groups.end(), self), system->groups.end());
-    KitDelete(self, kMemoryNormal);
+    self->parent = nullptr;
+    self->children.clear();
+    self->dsps.clear();
+    if (system->blockOpen)
+        system->retiredGroups.push_back(self);
+    else
+        KitDelete(self, kMemoryNormal);
     return kOK;
 }
 
@@ -2607,12 +2667,22 @@ Result DSP::release()
 {
     DSPImpl* self = static_cast<DSPImpl*>(this);
     SystemImpl* system = self->system;
+    std::unique_lock<std::recursive_mutex> guard(system->mutex);
+    system->DetachUnit(*self);
+    system->dsps.erase(std::remove(system->dsps.begin(), system->dsps.end(), self), system->dsps.end());
+    if (self->calls > 0 && self->caller == std::this_thread::get_id())
     {
-        std::lock_guard<std::recursive_mutex> guard(system->mutex);
-        system->DetachUnit(*self);
-        system->dsps.erase(std::remove(system->dsps.begin(), system->dsps.end(), self), system->dsps.end());
+        // Released from inside its own read: the mixer frees it when the call returns.
+        self->released = true;
+        return kOK;
     }
-    KitDelete(self, kMemoryNormal);
+    // Once this returns the callback is neither running nor called again, so its owner may free
+    // what the callback uses.
+    system->readDone.wait(guard, [self] { return self->calls == 0; });
+    if (system->blockOpen)
+        system->retiredUnits.push_back(self);
+    else
+        KitDelete(self, kMemoryNormal);
     return kOK;
 }
 

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -34,6 +36,14 @@ struct SteppedClock
         now = (frames * 1000000000ull + uint64_t(rate) - 1) / uint64_t(rate);
     }
 };
+
+std::vector<float> Ramp(int frames)
+{
+    std::vector<float> values(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        values[size_t(i)] = float(i) / 1024.0f;
+    return values;
+}
 
 class KitFixture : public ::testing::Test
 {
@@ -70,6 +80,20 @@ protected:
         lastResult = system->createSound(reinterpret_cast<const char*>(bytes.data()), kOpenMemory | mode, &info, &sound);
         return sound;
     }
+    // A unit made from the read callback on the group's chain, and a channel playing a ramp
+    // (frame i is i / 1024) into that group.
+    void PlayRampThrough(ChannelGroup* group, DSPReadCallback read, void* user, DSP** unit, Channel** channel)
+    {
+        DSPDescription description;
+        description.read = read;
+        description.userData = user;
+        ASSERT_EQ(system->createDSP(&description, unit), kOK);
+        ASSERT_EQ(group->addDSP(*unit), kOK);
+        Sound* sound = Load(WriteWavBytes(Ramp(1000), 1, 44100, 16), kModeDefault);
+        ASSERT_NE(sound, nullptr);
+        ASSERT_EQ(system->playSound(kChannelFree, sound, false, channel), kOK);
+        ASSERT_EQ((*channel)->setChannelGroup(group), kOK);
+    }
     // Renders frames in lock-step and answers the master group's last frames of the left channel.
     std::vector<float> Render(int frames)
     {
@@ -86,14 +110,6 @@ protected:
     ChannelGroup* master = nullptr;
     Result lastResult = kOK;
 };
-
-std::vector<float> Ramp(int frames)
-{
-    std::vector<float> values(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        values[size_t(i)] = float(i) / 1024.0f;
-    return values;
-}
 
 TEST_F(KitFixture, StartsWithoutDriversAndTheClockFollowsTheSteppedTime)
 {
@@ -599,17 +615,9 @@ TEST_F(KitFixture, GroupUnitsProcessTheMixUnlessBypassedAndGeneratorsPlayAsChann
     ASSERT_EQ(system->createChannelGroup("filtered", &group), kOK);
     ASSERT_EQ(master->addGroup(group), kOK);
     ScaleUnit scale;
-    DSPDescription description;
-    description.read = &ScaleUnit::Read;
-    description.userData = &scale;
     DSP* unit = nullptr;
-    ASSERT_EQ(system->createDSP(&description, &unit), kOK);
-    ASSERT_EQ(group->addDSP(unit), kOK);
-    Sound* sound = Load(WriteWavBytes(Ramp(1000), 1, 44100, 16), kModeDefault);
-    ASSERT_NE(sound, nullptr);
     Channel* channel = nullptr;
-    ASSERT_EQ(system->playSound(kChannelFree, sound, false, &channel), kOK);
-    channel->setChannelGroup(group);
+    ASSERT_NO_FATAL_FAILURE(PlayRampThrough(group, &ScaleUnit::Read, &scale, &unit, &channel));
     std::vector<float> out = Render(4);
     EXPECT_FLOAT_EQ(out[3], 2.0f * 3.0f / 1024.0f);
     EXPECT_GT(scale.calls.load(), 0);
@@ -648,7 +656,87 @@ TEST_F(KitFixture, GroupUnitsProcessTheMixUnlessBypassedAndGeneratorsPlayAsChann
     unit->release();
     group->getNumDSPs(&count);
     EXPECT_EQ(count, 0);
-    sound->release();
+}
+
+// A unit whose read calls the kit, as a script's filter may: it sets a channel's volume and
+// counts its group's chain, then waits (up to a generous deadline) for the test's thread to call
+// the kit too, so a read run under the kit's lock would hold that call until the deadline.
+struct CallingUnit
+{
+    Channel* channel = nullptr;
+    ChannelGroup* group = nullptr;
+    bool releaseSelf = false;
+    int chainLength = -1;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inRead = false, callerDone = false, sawCaller = false;
+    static Result Read(DSP* dsp, float* in, float* out, unsigned int length, int inChannels, int)
+    {
+        void* user = nullptr;
+        dsp->getUserData(&user);
+        CallingUnit& self = *static_cast<CallingUnit*>(user);
+        self.channel->setVolume(0.5f);
+        self.group->getNumDSPs(&self.chainLength);
+        {
+            std::unique_lock<std::mutex> lock(self.mutex);
+            self.inRead = true;
+            self.changed.notify_all();
+            self.sawCaller = self.changed.wait_for(lock, std::chrono::seconds(30), [&] { return self.callerDone; });
+        }
+        for (unsigned i = 0; i < length * unsigned(inChannels); ++i)
+            out[i] = in[i] * 2.0f;
+        if (self.releaseSelf)
+            dsp->release();
+        return kOK;
+    }
+};
+
+TEST_F(KitFixture, UnitReadsRunOutsideTheKitsLockSoTheyAndOthersMayCallTheKitMeanwhile)
+{
+    Start(100, 256);
+    CallingUnit calling;
+    DSP* unit = nullptr;
+    Channel* channel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayRampThrough(master, &CallingUnit::Read, &calling, &unit, &channel));
+    calling.channel = channel;
+    calling.group = master;
+
+    // The mixer runs the read on its thread while this one asks the kit about its channels.
+    std::vector<float> wave(4, 0.0f);
+    master->getWaveData(wave.data(), 4, 0); // the master's tap records from now on
+    clock.AdvanceFrames(4, 44100);
+    std::thread mixing([&] { EXPECT_EQ(system->update(), kOK); });
+    {
+        std::unique_lock<std::mutex> lock(calling.mutex);
+        EXPECT_TRUE(calling.changed.wait_for(lock, std::chrono::seconds(30), [&] { return calling.inRead; }));
+    }
+    int playing = -1;
+    EXPECT_EQ(system->getChannelsPlaying(&playing), kOK);
+    EXPECT_EQ(playing, 1);
+    {
+        std::lock_guard<std::mutex> lock(calling.mutex);
+        calling.callerDone = true;
+        calling.changed.notify_all();
+    }
+    mixing.join();
+    EXPECT_TRUE(calling.sawCaller);
+    EXPECT_EQ(calling.chainLength, 1);
+    // The block was mixed in order: the channel at its old volume, then the unit's doubling; the
+    // volume the read set holds from the next block on.
+    master->getWaveData(wave.data(), 4, 0);
+    EXPECT_FLOAT_EQ(wave[3], 2.0f * 3.0f / 1024.0f);
+    float volume = 0.0f;
+    EXPECT_EQ(channel->getVolume(&volume), kOK);
+    EXPECT_FLOAT_EQ(volume, 0.5f);
+    EXPECT_FLOAT_EQ(Render(4)[3], 2.0f * 0.5f * 7.0f / 1024.0f);
+
+    // A unit released from inside its own read finishes that block and is never called again.
+    calling.releaseSelf = true;
+    EXPECT_FLOAT_EQ(Render(4)[3], 2.0f * 0.5f * 11.0f / 1024.0f);
+    int count = -1;
+    EXPECT_EQ(master->getNumDSPs(&count), kOK);
+    EXPECT_EQ(count, 0);
+    EXPECT_FLOAT_EQ(Render(4)[3], 0.5f * 15.0f / 1024.0f);
 }
 
 // Record drivers from the variable's form: names cut to 255 bytes, the tone recorded into a
