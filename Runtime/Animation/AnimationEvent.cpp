@@ -13,7 +13,4 @@ template<class TransferFunction> void AnimationEvent::Transfer(TransferFunction&
     TRANSFER(messageOptions);
 }
 
-template void AnimationEvent::Transfer(BinaryWriteTransfer&);
-template void AnimationEvent::Transfer(BinaryReadTransfer&);
-template void AnimationEvent::Transfer(ReferenceRemapTransfer&);
-template void AnimationEvent::Transfer(TypeTreeBuilder&);
+ORBEL_INSTANTIATE_TRANSFERS(AnimationEvent)

@@ -77,6 +77,10 @@ void LightProbes::Transfer(TransferFunction& transfer)
     TransferFlaggedVector(transfer, m_HullRays, "hullRays", kMetaProbeVector, kMetaProbeElement);
 }
 
+// The records are stored by other files' writers too (the probes' tests write assets of them).
+ORBEL_INSTANTIATE_TRANSFERS(LightProbeCoefficients)
+ORBEL_INSTANTIATE_TRANSFERS(ProbeCellMatrix)
+ORBEL_INSTANTIATE_TRANSFERS(ProbeCell)
 ORBEL_IMPLEMENT_OBJECT_SERIALIZE(LightProbes)
 
 template<class TransferFunction>

@@ -115,16 +115,10 @@ template<class TransferFunction> void CompressedMesh::Transfer(TransferFunction&
 }
 
 
-#define ORBEL_INSTANTIATE_TRANSFERS(TYPE)                        \
-    template void TYPE::Transfer(BinaryWriteTransfer&);          \
-    template void TYPE::Transfer(BinaryReadTransfer&);           \
-    template void TYPE::Transfer(ReferenceRemapTransfer&);       \
-    template void TYPE::Transfer(TypeTreeBuilder&);
 ORBEL_INSTANTIATE_TRANSFERS(PackedBitVectorFloat)
 ORBEL_INSTANTIATE_TRANSFERS(PackedBitVectorInt)
 ORBEL_INSTANTIATE_TRANSFERS(PackedBitVectorQuat)
 ORBEL_INSTANTIATE_TRANSFERS(CompressedMesh)
-#undef ORBEL_INSTANTIATE_TRANSFERS
 
 // ---- Floats
 

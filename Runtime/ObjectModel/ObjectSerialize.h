@@ -11,10 +11,7 @@
 // the other kinds transfer the same fields without a root node. The Transfer template is
 // instantiated for every kind, so subclasses defined in other files link in optimised builds.
 #define ORBEL_IMPLEMENT_OBJECT_SERIALIZE(TYPE)                                      \
-    template void TYPE::Transfer(BinaryWriteTransfer&);                             \
-    template void TYPE::Transfer(BinaryReadTransfer&);                              \
-    template void TYPE::Transfer(ReferenceRemapTransfer&);                          \
-    template void TYPE::Transfer(TypeTreeBuilder&);                                 \
+    ORBEL_INSTANTIATE_TRANSFERS(TYPE)                                               \
     void TYPE::TransferWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); } \
     void TYPE::TransferRead(BinaryReadTransfer& transfer) { Transfer(transfer); }   \
     void TYPE::TransferRemap(ReferenceRemapTransfer& transfer) { Transfer(transfer); } \
