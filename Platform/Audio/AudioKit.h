@@ -13,6 +13,7 @@
 // The kit's own threads: the mixer thread (lock-step rendering, or the sound card's callback) and
 // the stream thread (stream decoding and the PCM callbacks of user sounds).
 #include <cstdint>
+#include <cstddef>
 
 namespace AudioKit
 {
