@@ -12,6 +12,7 @@
 // that ended or was taken by a more important sound answers kErrInvalidHandle.
 // The kit's own threads: the mixer thread (lock-step rendering, or the sound card's callback) and
 // the stream thread (stream decoding and the PCM callbacks of user sounds).
+#include <cstddef>
 #include <cstdint>
 #include <cstddef>
 

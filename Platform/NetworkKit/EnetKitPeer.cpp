@@ -212,6 +212,7 @@ struct EnetKitState
         packet.systemAddress = remote.address;
         packet.guid = remote.guid;
         packet.data.push_back(identifier);
+        packet.notice = true;
         incoming.push_back(std::move(packet));
     }
     void SendControl(ENetPeer* peer, const uint8_t* bytes, size_t length)
@@ -277,6 +278,7 @@ int ENET_CALLBACK InterceptPings(ENetHost* host, ENetEvent*)
             KitPacket packet;
             packet.systemAddress = from;
             packet.data = {ID_NAT_PUNCHTHROUGH_SUCCEEDED, static_cast<uint8_t>(kind == kPunchAnswer ? 1 : 0)};
+            packet.notice = true;
             tServicedState->incoming.push_back(std::move(packet));
         }
     }
@@ -287,6 +289,7 @@ int ENET_CALLBACK InterceptPings(ENetHost* host, ENetEvent*)
         packet.data.push_back(ID_PONG);
         for (int i = 0; i < 8; ++i)
             packet.data.push_back(static_cast<uint8_t>(time >> (56 - 8 * i)));
+        packet.notice = true;
         tServicedState->incoming.push_back(std::move(packet));
     }
     return 1;

@@ -13,6 +13,29 @@ uint64_t KitMonotonicMilliseconds(void*)
     return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
 }
 
+bool IsKitNoticeIdentifier(int identifier)
+{
+    switch (identifier)
+    {
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+    case ID_CONNECTION_ATTEMPT_FAILED:
+    case ID_ALREADY_CONNECTED:
+    case ID_NEW_INCOMING_CONNECTION:
+    case ID_NO_FREE_INCOMING_CONNECTIONS:
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+    case ID_RSA_PUBLIC_KEY_MISMATCH:
+    case ID_CONNECTION_BANNED:
+    case ID_INVALID_PASSWORD:
+    case ID_MODIFIED_PACKET:
+    case ID_PONG:
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool NetworkKitPeer::InitializeSecurity()
 {
     ErrorString("Secure connections are not available on this network transport.");

@@ -9,13 +9,19 @@
 #include <vector>
 
 // One packet handed out by a peer: its bytes (the first is its identifier), its sender and the
-// sender's connection identity.
+// sender's connection identity. A notice is the kit's own word about a connection (opened, refused,
+// ended), a pong or a punch; it is never made from a peer's bytes, so a peer's message whose first
+// byte is a notice's identifier is not a notice (IsKitNoticeIdentifier tells which ones to refuse).
 struct KitPacket
 {
     SystemAddress systemAddress;
     KitGuid guid;
     std::vector<uint8_t> data;
+    bool notice = false;
 };
+
+// Whether an identifier is one only the kit's notices carry.
+bool IsKitNoticeIdentifier(int identifier);
 
 // What a remote procedure receives: its parameter bits, the sender and, when the call carried
 // one, the sender's clock at sending (milliseconds).
@@ -57,7 +63,7 @@ public:
     // False when the target is not connected or the message exceeds the largest packet.
     virtual bool Send(const BitStream& stream, int priority, int reliability, int channel, const SystemAddress& target,
                       bool broadcast) = 0;
-    // The next packet, if any: connection notices and messages alike.
+    // The next packet, if any: the kit's notices (marked as such) and peers' messages alike.
     virtual bool Receive(KitPacket& packet) = 0;
     virtual void SetMaximumIncomingConnections(int count) = 0;
     virtual int GetMaximumIncomingConnections() const = 0;

@@ -498,11 +498,21 @@ void NetworkManager::HandleNatPacket(const KitPacket& packet, int identifier, Bi
         return;
     }
     case ID_NAT_CONNECTION_TO_TARGET_LOST:
+        if (packet.systemAddress != m_FacilitatorAddress)
+        {
+            NetError("Dropped message %d from %s: not from the facilitator", identifier, sender.c_str());
+            return;
+        }
         NetError("Connection to target %s lost\n", sender.c_str());
         SendToScripts(kOnFailedToConnect, identifier);
         return;
     case ID_NAT_PUNCHTHROUGH_FAILED:
     {
+        if (packet.systemAddress != m_FacilitatorAddress)
+        {
+            NetError("Dropped message %d from %s: not from the facilitator", identifier, sender.c_str());
+            return;
+        }
         bool initiated = false;
         stream.ReadBool(initiated);
         if (initiated)
@@ -922,78 +932,31 @@ NetworkView* NetworkManager::FindView(const NetworkViewID& id) const
 void NetworkManager::HandlePacket(const KitPacket& packet)
 {
     const int identifier = PacketIdentifier(packet);
+    // The relay a client joins through refuses it in the kit's words: the relay's own refusal, or
+    // the server's refused password passed on.
+    const bool relayRefusal = m_UseProxy && m_PeerType == kDisconnected && packet.systemAddress == m_ProxyAddress &&
+                              (identifier == ID_CONNECTION_ATTEMPT_FAILED || identifier == ID_INVALID_PASSWORD);
+    if (packet.notice || relayRefusal)
+        HandleNotice(packet, identifier);
+    else if (IsKitNoticeIdentifier(identifier))
+        // A peer's bytes never stand for the kit's word about a connection: a message that looks
+        // like a notice would end, open or fail connections on the peer's say.
+        NetError("Refused message %d from %s: connection notices come from the network, never from a peer", identifier,
+                 packet.systemAddress.ToString().c_str());
+    else
+        HandleMessage(packet, identifier);
+}
+
+void NetworkManager::HandleNotice(const KitPacket& packet, int identifier)
+{
     const std::string sender = packet.systemAddress.ToString();
     BitStream stream(packet.data.data(), packet.data.size());
-    // The engine's messages are read from after their identifier.
     stream.SetReadOffset(8);
     switch (identifier)
     {
-    case ID_INTERNAL_PING:
-        return;
-    case ID_RPC:
-    {
-        const std::string error = m_Peer->HandleRPCPacket(packet.data.data(), packet.data.size(), packet.systemAddress);
-        if (!error.empty())
-            NetError("%s", error.c_str());
-        return;
-    }
     case ID_CONNECTION_REQUEST_ACCEPTED:
-    {
-        if (m_UseNat && packet.systemAddress == m_FacilitatorAddress)
-        {
-            NetLog(1, "Connected to facilitator at %s\n", sender.c_str());
-            if (m_PeerType != kServer && m_NatTarget.IsAssigned())
-            {
-                NetLog(1, "Doing NAT punch through to %s using %s\n", m_NatTarget.ToString().c_str(), sender.c_str());
-                m_NatPunchthrough.OpenNAT(m_NatTarget, m_FacilitatorAddress);
-            }
-            return;
-        }
-        if (m_PeerType == kServer && m_ProxyAddress.binaryAddress != 0 && packet.systemAddress == m_ProxyAddress)
-        {
-            if (!m_UseProxy)
-            {
-                NetError("Connected to proxy server but proxy support not enabled.");
-                return;
-            }
-            BitStream request;
-            request.WriteU8(MSG_PROXY_SERVER_INIT);
-            request.WriteI32(1);
-            if (!m_Peer->Send(request, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
-                NetError("Failed to send server init to proxy server.");
-            NetLog(1, "Sending init req. to proxy server at %s", sender.c_str());
-            return;
-        }
-        if (m_PeerType == kDisconnected && m_UseProxy && packet.systemAddress == m_ProxyAddress &&
-            m_ConnectingTo == m_ProxyAddress)
-        {
-            // The hello names the server and carries no password: the relay never learns it.
-            BitStream hello;
-            hello.WriteU8(MSG_PROXY_CLIENT_HELLO);
-            hello.WriteI32(1);
-            WriteSystemAddress(hello, m_ServerAddress);
-            hello.WriteBool(false);
-            hello.WriteBool(m_UseNat);
-            hello.WriteI32(kNetworkProtocolVersion);
-            m_ProxyAccepted = true;
-            if (!m_Peer->Send(hello, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
-                NetError("Failed to send client init to server.");
-            NetLog(1, "Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
-            return;
-        }
-        if (m_PeerType == kServer || packet.systemAddress != m_ConnectingTo)
-        {
-            NetError("Dropped message %d from %s: no connection to it was asked for", identifier, sender.c_str());
-            return;
-        }
-        m_ServerAddress = packet.systemAddress;
-        BitStream hello;
-        WriteClientHello(hello);
-        if (!Send(hello, m_ServerAddress))
-            NetError("Failed to send client init to server.");
-        NetLog(1, "Connected to %s\n", sender.c_str());
+        HandleConnectionAccepted(packet);
         return;
-    }
     case ID_CONNECTION_ATTEMPT_FAILED:
         NetError("The connection request to %s failed. Are you sure the server can be connected to?", sender.c_str());
         SendToScripts(kOnFailedToConnect, identifier);
@@ -1006,20 +969,7 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         SendToScripts(kOnFailedToConnect, identifier);
         return;
     case ID_NEW_INCOMING_CONNECTION:
-        if (m_Tester && packet.systemAddress == m_Tester->GetAddress())
-        {
-            // The connection tester reached the server's port: the public-address test passed.
-            m_Tester->ReachedServer();
-            m_TestStatus = kPublicIPIsConnectable;
-            m_Peer->CloseConnection(packet.systemAddress, true);
-        }
-        else if (m_PeerType == kServer)
-            NetLog(1, "New connection established (%s)", sender.c_str());
-        else
-        {
-            m_Peer->CloseConnection(packet.systemAddress, true);
-            NetLog(1, "New incoming connection but not a server.");
-        }
+        HandleNewIncomingConnection(packet);
         return;
     case ID_NO_FREE_INCOMING_CONNECTIONS:
         NetError("The system we attempted to connect to is not accepting new connections.");
@@ -1053,13 +1003,34 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         NetError("A packet has been tampered with in transit.");
         return;
     case ID_PONG:
-        LogString(("Received pong from " + sender).c_str());
-        if (m_InternalConnectPending)
-        {
-            m_InternalConnectPending = false;
-            ConnectDirect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ConnectPassword);
-        }
+        HandlePong(packet);
         return;
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        HandleNatPacket(packet, identifier, stream);
+        return;
+    default:
+        NetGatedError("Unhandled notice %d from %s", identifier, sender.c_str());
+        return;
+    }
+}
+
+void NetworkManager::HandleMessage(const KitPacket& packet, int identifier)
+{
+    const std::string sender = packet.systemAddress.ToString();
+    BitStream stream(packet.data.data(), packet.data.size());
+    // The engine's messages are read from after their identifier.
+    stream.SetReadOffset(8);
+    switch (identifier)
+    {
+    case ID_INTERNAL_PING:
+        return;
+    case ID_RPC:
+    {
+        const std::string error = m_Peer->HandleRPCPacket(packet.data.data(), packet.data.size(), packet.systemAddress);
+        if (!error.empty())
+            NetError("%s", error.c_str());
+        return;
+    }
     case MSG_STATE_UPDATE:
     case MSG_STATE_INITIAL:
         HandleStateUpdate(packet);
@@ -1114,12 +1085,99 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
     case ID_NAT_TARGET_NOT_CONNECTED:
     case ID_NAT_CONNECTION_TO_TARGET_LOST:
     case ID_NAT_PUNCHTHROUGH_FAILED:
-    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
         HandleNatPacket(packet, identifier, stream);
         return;
     default:
         NetGatedError("Unhandled message %d from %s", identifier, sender.c_str());
         return;
+    }
+}
+
+void NetworkManager::HandleConnectionAccepted(const KitPacket& packet)
+{
+    const std::string sender = packet.systemAddress.ToString();
+    if (m_UseNat && packet.systemAddress == m_FacilitatorAddress)
+    {
+        NetLog(1, "Connected to facilitator at %s\n", sender.c_str());
+        if (m_PeerType != kServer && m_NatTarget.IsAssigned())
+        {
+            NetLog(1, "Doing NAT punch through to %s using %s\n", m_NatTarget.ToString().c_str(), sender.c_str());
+            m_NatPunchthrough.OpenNAT(m_NatTarget, m_FacilitatorAddress);
+        }
+        return;
+    }
+    if (m_PeerType == kServer && m_ProxyAddress.binaryAddress != 0 && packet.systemAddress == m_ProxyAddress)
+    {
+        if (!m_UseProxy)
+        {
+            NetError("Connected to proxy server but proxy support not enabled.");
+            return;
+        }
+        BitStream request;
+        request.WriteU8(MSG_PROXY_SERVER_INIT);
+        request.WriteI32(1);
+        if (!m_Peer->Send(request, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
+            NetError("Failed to send server init to proxy server.");
+        NetLog(1, "Sending init req. to proxy server at %s", sender.c_str());
+        return;
+    }
+    if (m_PeerType == kDisconnected && m_UseProxy && packet.systemAddress == m_ProxyAddress &&
+        m_ConnectingTo == m_ProxyAddress)
+    {
+        // The hello names the server and carries no password: the relay never learns it.
+        BitStream hello;
+        hello.WriteU8(MSG_PROXY_CLIENT_HELLO);
+        hello.WriteI32(1);
+        WriteSystemAddress(hello, m_ServerAddress);
+        hello.WriteBool(false);
+        hello.WriteBool(m_UseNat);
+        hello.WriteI32(kNetworkProtocolVersion);
+        m_ProxyAccepted = true;
+        if (!m_Peer->Send(hello, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
+            NetError("Failed to send client init to server.");
+        NetLog(1, "Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+        return;
+    }
+    if (m_PeerType == kServer || packet.systemAddress != m_ConnectingTo)
+    {
+        NetError("Dropped message %d from %s: no connection to it was asked for", ID_CONNECTION_REQUEST_ACCEPTED,
+                 sender.c_str());
+        return;
+    }
+    m_ServerAddress = packet.systemAddress;
+    BitStream hello;
+    WriteClientHello(hello);
+    if (!Send(hello, m_ServerAddress))
+        NetError("Failed to send client init to server.");
+    NetLog(1, "Connected to %s\n", sender.c_str());
+}
+
+void NetworkManager::HandleNewIncomingConnection(const KitPacket& packet)
+{
+    const std::string sender = packet.systemAddress.ToString();
+    if (m_Tester && packet.systemAddress == m_Tester->GetAddress())
+    {
+        // The connection tester reached the server's port: the public-address test passed.
+        m_Tester->ReachedServer();
+        m_TestStatus = kPublicIPIsConnectable;
+        m_Peer->CloseConnection(packet.systemAddress, true);
+    }
+    else if (m_PeerType == kServer)
+        NetLog(1, "New connection established (%s)", sender.c_str());
+    else
+    {
+        m_Peer->CloseConnection(packet.systemAddress, true);
+        NetLog(1, "New incoming connection but not a server.");
+    }
+}
+
+void NetworkManager::HandlePong(const KitPacket& packet)
+{
+    LogString(("Received pong from " + packet.systemAddress.ToString()).c_str());
+    if (m_InternalConnectPending)
+    {
+        m_InternalConnectPending = false;
+        ConnectDirect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ConnectPassword);
     }
 }
 

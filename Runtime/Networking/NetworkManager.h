@@ -255,7 +255,8 @@ public:
 
     // Once per frame: receives and dispatches every waiting packet.
     void Update();
-    // Dispatches one packet by its identifier.
+    // Dispatches one packet by its identifier: the kit's notices and peers' messages apart; a
+    // peer's message carrying a notice's identifier is refused with an error.
     void HandlePacket(const KitPacket& packet);
     void ShutdownOnQuit();
 
@@ -346,6 +347,11 @@ private:
     void HandleClientDisconnect(const SystemAddress& address);
     void HandleStateUpdate(const KitPacket& packet);
     void HandleConnectionEnded(const KitPacket& packet, int identifier);
+    void HandleNotice(const KitPacket& packet, int identifier);
+    void HandleMessage(const KitPacket& packet, int identifier);
+    void HandleConnectionAccepted(const KitPacket& packet);
+    void HandleNewIncomingConnection(const KitPacket& packet);
+    void HandlePong(const KitPacket& packet);
     NetworkPlayerEntry* FindPlayer(int playerID);
     const NetworkPlayerEntry* FindPlayer(int playerID) const;
     NetworkPlayerEntry* FindPlayer(const SystemAddress& address);

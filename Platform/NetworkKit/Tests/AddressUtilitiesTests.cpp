@@ -1,6 +1,6 @@
 #include "NetworkKit/AddressUtilities.h"
 
-#include "PollUntil.h"
+#include "TestSupport/PollUntil.h"
 
 #include "TestSupport/LogCapture.h"
 

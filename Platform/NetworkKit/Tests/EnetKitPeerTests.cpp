@@ -4,7 +4,7 @@
 
 #include "UdpRelay.h"
 
-#include "PollUntil.h"
+#include "TestSupport/PollUntil.h"
 
 #include "TestSupport/LogCapture.h"
 

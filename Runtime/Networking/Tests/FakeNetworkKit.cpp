@@ -163,12 +163,12 @@ bool FakeKitPeer::SendPunch(const SystemAddress& address)
     if (std::find(other.m_PunchedBy.begin(), other.m_PunchedBy.end(), m_Address) == other.m_PunchedBy.end())
     {
         other.m_PunchedBy.push_back(m_Address);
-        other.Deliver(m_Address, {ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0});
+        other.Deliver(m_Address, {ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0}, true);
     }
     if (std::find(m_AnsweredBy.begin(), m_AnsweredBy.end(), address) == m_AnsweredBy.end())
     {
         m_AnsweredBy.push_back(address);
-        Deliver(address, {ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1});
+        Deliver(address, {ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}, true);
     }
     return true;
 }
@@ -184,7 +184,7 @@ bool FakeKitPeer::IsConnected(const SystemAddress& address) const
     return std::find(m_Connected.begin(), m_Connected.end(), address) != m_Connected.end();
 }
 
-void FakeKitPeer::Deliver(const SystemAddress& from, const std::vector<uint8_t>& bytes)
+void FakeKitPeer::Deliver(const SystemAddress& from, const std::vector<uint8_t>& bytes, bool notice)
 {
     KitPacket packet;
     packet.systemAddress = from;
@@ -192,12 +192,13 @@ void FakeKitPeer::Deliver(const SystemAddress& from, const std::vector<uint8_t>&
     if (found != m_Network.hosts.end())
         packet.guid = found->second->m_Guid;
     packet.data = bytes;
+    packet.notice = notice;
     m_Queue.push_back(std::move(packet));
 }
 
 void FakeKitPeer::Notice(const SystemAddress& from, uint8_t identifier)
 {
-    Deliver(from, std::vector<uint8_t>(1, identifier));
+    Deliver(from, std::vector<uint8_t>(1, identifier), true);
 }
 
 FakeKitFactoryScope::FakeKitFactoryScope(FakeNetwork& network)

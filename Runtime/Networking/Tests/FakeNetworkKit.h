@@ -55,8 +55,8 @@ public:
     // A punch reaches a host at once: it reports acceptance, the sender success (once each).
     bool SendPunch(const SystemAddress& address) override;
 
-    // A packet as if it arrived from `from`.
-    void Deliver(const SystemAddress& from, const std::vector<uint8_t>& bytes);
+    // A packet as if it arrived from `from`: a peer's message, or the kit's own notice.
+    void Deliver(const SystemAddress& from, const std::vector<uint8_t>& bytes, bool notice = false);
     // Pings that find nobody are answered by nobody; this makes every ping go unanswered.
     bool answerPings = true;
 

@@ -9,8 +9,11 @@
 #include "ObjectModel/GameManager.h"
 #include "Scene/MessageIdentifier.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/PollUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -27,6 +30,20 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     }
     return text;
 }
+
+size_t CountSentWith(const FakeNetwork& network, uint8_t identifier)
+{
+    size_t count = 0;
+    for (const FakeNetwork::Sent& sent : network.sent)
+        count += !sent.bytes.empty() && sent.bytes[0] == identifier;
+    return count;
+}
+
+// What a connected peer sends to pass for the kit's own notices (a connection ended, accepted,
+// failed, opened, already there; a punch-through that succeeded) beside a bare remote call and a
+// second hello: each is refused with one error, and the connection stays as it was.
+const std::vector<std::vector<uint8_t>> kForgedNotices = {{0x13}, {0x14}, {0x0f}, {0x17},       {0x16},
+                                                          {0x11}, {0x4a, 0x01}, {0x83, 0, 0, 0, 1}};
 
 const FakeNetwork::Sent* LastSentWith(const FakeNetwork& network, uint8_t identifier)
 {
@@ -221,6 +238,7 @@ TEST_F(NetworkManagerTest, KitNoticesBecomeConnectionFailures)
         KitPacket packet;
         packet.systemAddress = SystemAddress::FromText("127.0.0.9", 5);
         packet.data = {c.identifier};
+        packet.notice = true;
         client->HandlePacket(packet);
         EXPECT_TRUE(log.Contains(c.text)) << int(c.identifier);
         EXPECT_EQ(client.messages.texts, std::vector<std::string>{"OnFailedToConnect(" + std::to_string(c.identifier) + ")"});
@@ -266,7 +284,7 @@ TEST_F(NetworkManagerTest, PacketsFromTheWrongPeerAreRefusedWithOneError)
         {&client, stranger, hello, "Dropped message 131 from 127.0.0.7:7"},
         {&server, stranger, {135, 1, 2, 3, 4, 5, 6, 131}, "Dropped message 135 from 127.0.0.7:7"},
         {&server, stranger, {136, 0, 0, 0, 1}, "Dropped message 136 from 127.0.0.7:7"},
-        {&client, stranger, {14}, "Dropped message 14 from 127.0.0.7:7"},
+        {&client, stranger, {14}, "Refused message 14 from 127.0.0.7:7: connection notices come from the network"},
         {&server, stranger, {200, 1}, "Unhandled message 200 from 127.0.0.7:7"},
         {&server, stranger, {27, 0, 0, 0, 0, 0, 0, 0, 0}, "Unhandled message 27 from 127.0.0.7:7"},
         {&server, stranger, {27, 0, 0, 0, 0, 0, 0, 0, 1, 201}, "Unhandled message 201 from 127.0.0.7:7"},
@@ -283,6 +301,76 @@ TEST_F(NetworkManagerTest, PacketsFromTheWrongPeerAreRefusedWithOneError)
     }
     EXPECT_EQ(client->GetOwnPlayerID(), 1);
     EXPECT_EQ(server->GetConnectedPlayerIDs(), std::vector<int>{1});
+}
+
+// Sends each forgery both ways between a connected server and client, lets `arrive` hand them
+// over, and checks that each end refused it with one error while the connection stayed as it
+// was (on the fake network, without a new welcome either).
+static void ExpectForgeriesRefused(Player& server, Player& client, const SystemAddress& serverAddress,
+                                   const SystemAddress& clientAddress, const std::function<void()>& arrive,
+                                   const FakeNetwork* network)
+{
+    const size_t welcomes = network != nullptr ? CountSentWith(*network, MSG_SERVER_WELCOME) : 0;
+    server.messages.texts.clear();
+    client.messages.texts.clear();
+    for (const std::vector<uint8_t>& bytes : kForgedNotices)
+    {
+        LogCapture log;
+        const BitStream forged(bytes.data(), bytes.size());
+        ASSERT_TRUE(client->GetPeer().Send(forged, HIGH_PRIORITY, RELIABLE_ORDERED, 0, serverAddress, false));
+        ASSERT_TRUE(server->GetPeer().Send(forged, HIGH_PRIORITY, RELIABLE_ORDERED, 0, clientAddress, false));
+        arrive();
+        EXPECT_EQ(LoggedErrors().size(), 2u) << Hex(bytes);
+        EXPECT_FALSE(log.Contains("disconnected")) << Hex(bytes);
+        if (network != nullptr)
+            EXPECT_EQ(CountSentWith(*network, MSG_SERVER_WELCOME), welcomes) << Hex(bytes);
+        EXPECT_EQ(server->GetConnectedPlayerIDs(), std::vector<int>{1}) << Hex(bytes);
+        EXPECT_TRUE(client->IsClient()) << Hex(bytes);
+        EXPECT_EQ(client->GetOwnPlayerID(), 1) << Hex(bytes);
+    }
+    EXPECT_TRUE(server.messages.texts.empty());
+    EXPECT_TRUE(client.messages.texts.empty());
+}
+
+TEST_F(NetworkManagerTest, APeerCannotForgeTheKitsNotices)
+{
+    Player server(network);
+    Player client(network);
+    ASSERT_EQ(server->InitializeServer(4, 25000, false), 0);
+    Join(client, server);
+    ASSERT_TRUE(client->IsClient());
+    ExpectForgeriesRefused(server, client, server->GetPeer().GetInternalID(), client->GetPeer().GetInternalID(),
+                           [&] { Pump({&server, &client}); }, &network);
+}
+
+// The same forgeries over loopback sockets, through the kit the player uses.
+TEST_F(NetworkManagerTest, APeerCannotForgeTheKitsNoticesOverTheNetwork)
+{
+    SetNetworkKitFactory(nullptr);
+    Player server(network);
+    Player client(network);
+    ASSERT_EQ(server->InitializeServer(4, 0, false), 0);
+    const uint16_t serverPort = server->GetPeer().GetInternalID().port;
+    ASSERT_EQ(client->Connect("127.0.0.1", serverPort, 0, ""), 0);
+    const auto update = [&] {
+        server->Update();
+        client->Update();
+    };
+    ASSERT_TRUE(PollUntil([&] {
+        update();
+        return client->IsClient() && server->GetConnectedPlayerIDs() == std::vector<int>{1};
+    }));
+    const SystemAddress clientAddress =
+        SystemAddress::FromText("127.0.0.1", static_cast<uint16_t>(server->GetPlayerPort(1)));
+    // Each end logs its refusal when the message arrives.
+    ExpectForgeriesRefused(server, client, SystemAddress::FromText("127.0.0.1", serverPort), clientAddress, [&] {
+        EXPECT_TRUE(PollUntil([&] {
+            update();
+            return LoggedErrors().size() >= 2;
+        }));
+    }, nullptr);
+    client->Disconnect(200);
+    server->Disconnect(200);
 }
 
 TEST_F(NetworkManagerTest, MalformedWelcomesAreRefusedAndChangeNothing)
