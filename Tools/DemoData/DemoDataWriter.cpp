@@ -4086,6 +4086,56 @@ std::vector<DemoScriptField> MenuPictureFields()
     using F = DemoScriptField;
     return {F::TextureNamed("Backdrop1"), F::TextureNamed("Backdrop2"), F::TextureNamed("Backdrop3"), F::TextureNamed("Backdrop4")};
 }
+// A node that slides: a transform tween, stored switched off, between two reference transforms
+// added beside it (its place out of the way at (outX, outY) and its place on screen, where it is
+// stored). Answers the node's index.
+int AddSlidNode(std::vector<DemoSceneNode>& list, DemoSceneNode node, const char* outName, const char* inName, float outX,
+                float outY)
+{
+    DemoSceneNode out{.name = outName, .parent = node.parent, .position = {outX, outY, node.position[2]}, .scriptClass = nullptr,
+                      .layer = node.layer};
+    DemoSceneNode in{.name = inName, .parent = node.parent, .position = {node.position[0], node.position[1], node.position[2]},
+                     .scriptClass = nullptr, .layer = node.layer};
+    list.push_back(std::move(out));
+    const int from = int(list.size()) - 1;
+    list.push_back(std::move(in));
+    const int to = int(list.size()) - 1;
+    node.moreScripts.push_back({"TransformTween", SlideTweenFields(from, to), kDemoToolkitAssembly, false});
+    list.push_back(std::move(node));
+    return int(list.size()) - 1;
+}
+
+// The pages' close buttons: touch buttons seen by the controls' camera, each watched by
+// the closer of its page and carried by its page: page 1's first part, page 3 and page 2
+// wait above the camera's view (y 46.8 to 53.2) and slide into it as they open. The two
+// close sounds the closers play.
+void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
+{
+    using F = DemoScriptField;
+    list.push_back({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
+                    .camera = &kGameControlsCamera});
+    list.push_back({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
+                    .scriptFields = kTouchManagerFields});
+    for (float pitch : {1.0f, 1.5f})
+        list.push_back({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
+                        .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("MenuClick"), F::Int(0), F(1.0f), F(pitch)},
+                        .scriptAssembly = kDemoToolkitAssembly});
+    static const char* const kClosers[3][5] = {{"Page1A", "Page1A Out", "Page1A In", "CloseButton1", "MenuPanelButton1"},
+                                               {"Page3", "Page3 Out", "Page3 In", "CloseButton3", "MenuPanelButton3"},
+                                               {"Page2", "Page2 Out", "Page2 In", "CloseButton5", "MenuPanelButton5"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float x = -1.1f + 1.1f * float(i);
+        const int page = AddSlidNode(list, {.name = kClosers[i][0], .parent = -1, .position = {x, 50.0f, 0.0f}, .scriptClass = nullptr},
+                                     kClosers[i][1], kClosers[i][2], x, 60.0f);
+        // Stored where the page waits.
+        list[size_t(page)].position[1] = 60.0f;
+        const int self = int(list.size());
+        list.push_back({.name = kClosers[i][3], .parent = page, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+                        .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][3], self), .layer = kGameTouchControlsLayer,
+                        .moreScripts = {{kClosers[i][4], {F::BehaviourOf(self)}}}});
+    }
+}
 } // namespace
 
 const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
@@ -4151,15 +4201,8 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // way and its place on screen (where it is stored); the controller sets each play's delay
         // and duration. The HUD's pieces hold nothing to draw yet.
         using F = DemoScriptField;
-        auto slid = [&add](DemoSceneNode node, const char* outName, const char* inName, float outX, float outY) {
-            DemoSceneNode out{.name = outName, .parent = node.parent, .position = {outX, outY, node.position[2]}, .scriptClass = nullptr,
-                              .layer = node.layer};
-            DemoSceneNode in{.name = inName, .parent = node.parent, .position = {node.position[0], node.position[1], node.position[2]},
-                             .scriptClass = nullptr, .layer = node.layer};
-            const int from = add(std::move(out));
-            const int to = add(std::move(in));
-            node.moreScripts.push_back({"TransformTween", SlideTweenFields(from, to), kDemoToolkitAssembly, false});
-            return add(std::move(node));
+        auto slid = [&list](DemoSceneNode node, const char* outName, const char* inName, float outX, float outY) {
+            return AddSlidNode(list, std::move(node), outName, inName, outX, outY);
         };
         static const char* const kHudSlides[][3] = {
             {"MainPanel", "MainPanel Out", "MainPanel In"},       {"Page1B", "Page1B Out", "Page1B In"},
@@ -4196,33 +4239,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5));
         world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
         add(std::move(world));
-        // The pages' close buttons: touch buttons seen by the controls' camera, each watched by
-        // the closer of its page and carried by its page: page 1's first part, page 3 and page 2
-        // wait above the camera's view (y 46.8 to 53.2) and slide into it as they open. The two
-        // close sounds the closers play.
-        add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
-             .camera = &kGameControlsCamera});
-        add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
-             .scriptFields = kTouchManagerFields});
-        for (float pitch : {1.0f, 1.5f})
-            add({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
-                 .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("MenuClick"), F::Int(0), F(1.0f), F(pitch)},
-                 .scriptAssembly = kDemoToolkitAssembly});
-        static const char* const kClosers[3][5] = {{"Page1A", "Page1A Out", "Page1A In", "CloseButton1", "MenuPanelButton1"},
-                                                   {"Page3", "Page3 Out", "Page3 In", "CloseButton3", "MenuPanelButton3"},
-                                                   {"Page2", "Page2 Out", "Page2 In", "CloseButton5", "MenuPanelButton5"}};
-        for (int i = 0; i < 3; ++i)
-        {
-            const float x = -1.1f + 1.1f * float(i);
-            const int page = slid({.name = kClosers[i][0], .parent = -1, .position = {x, 50.0f, 0.0f}, .scriptClass = nullptr}, kClosers[i][1],
-                                  kClosers[i][2], x, 60.0f);
-            // Stored where the page waits.
-            list[size_t(page)].position[1] = 60.0f;
-            const int self = int(list.size());
-            add({.name = kClosers[i][3], .parent = page, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][3], self), .layer = kGameTouchControlsLayer,
-                 .moreScripts = {{kClosers[i][4], {F::BehaviourOf(self)}}}});
-        }
+        AddMenuPageClosers(list);
         return list;
     }();
     return nodes;
