@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 int CurrentGlyphFrame()
 {
@@ -133,9 +134,28 @@ void Font::ConvertLegacyPixelScale()
     m_LineSpacing /= scale;
 }
 
+namespace
+{
+// A glyph gap in range, or the nearest bound with an error naming the stored value.
+int GlyphGapInRange(int value, const char* what, int instanceID)
+{
+    if (value >= 0 && value <= Font::kLargestGlyphGap)
+        return value;
+    const int kept = value < 0 ? 0 : Font::kLargestGlyphGap;
+    ErrorStringObject(("Font character " + std::string(what) + " " + std::to_string(value) + " is outside 0 to " +
+                       std::to_string(Font::kLargestGlyphGap) + "; " + std::to_string(kept) + " is used.")
+                          .c_str(),
+                      instanceID);
+    return kept;
+}
+} // namespace
+
 void Font::OnLoadedOrCreated(int awakeMode)
 {
     NamedObject::OnLoadedOrCreated(awakeMode);
+    // The stored gaps size every glyph's place in the texture.
+    m_CharacterSpacing = GlyphGapInRange(m_CharacterSpacing, "spacing", GetInstanceID());
+    m_CharacterPadding = GlyphGapInRange(m_CharacterPadding, "padding", GetInstanceID());
     if (m_PixelScale < 0)
         ConvertLegacyPixelScale();
     RebuildCharacterTables();

@@ -118,6 +118,10 @@ class Font : public NamedObject
     void SetLineSpacing(float value) { m_LineSpacing = value; }
     int GetAsciiStartOffset() const { return m_AsciiStartOffset; }
     void SetAsciiStartOffset(int value) { m_AsciiStartOffset = value; }
+    // The pixels kept between glyphs and around each glyph in a dynamic font's texture: 0 to
+    // kLargestGlyphGap. A loaded font's value outside is refused with an error and the nearest
+    // bound kept.
+    static const int kLargestGlyphGap = 16;
     int GetCharacterSpacing() const { return m_CharacterSpacing; }
     void SetCharacterSpacing(int value) { m_CharacterSpacing = value; }
     int GetCharacterPadding() const { return m_CharacterPadding; }
@@ -206,6 +210,10 @@ private:
     // The script callback of a rebuild is running; a rebuild it causes is told after it returns.
     bool m_InRebuildCallback = false;
     bool m_RebuildPendingInCallback = false;
+    // The frame a text last found no room even in the largest texture: no text rebuilds the
+    // texture again until the next frame, so a text that can never fit costs one rebuild a
+    // frame, not one a request.
+    int m_FullTextureFrame = -1;
     unsigned m_DefaultStyle = 0;
     float m_Ascent = 0;
     int m_FontRenderingMode = 0;

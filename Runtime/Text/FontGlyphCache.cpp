@@ -283,6 +283,7 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, int styl
     bool perCharacter = false;
     int largestSize = 0;
     bool added = false;
+    bool fits = true;
 
     bool restart = true;
     while (restart)
@@ -337,13 +338,23 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, int styl
             }
             if (!perCharacter)
             {
+                // The texture was found too small this frame already: a text without room goes
+                // without its missing glyphs until the next frame.
+                if (m_FullTextureFrame == CurrentGlyphFrame())
+                {
+                    fits = false;
+                    break;
+                }
                 CollectCharactersUsedThisFrame(work, sizes, styles);
                 perCharacter = true;
             }
             else
                 GrowTexture(largestSize);
             if (!ResetCachedTexture())
+            {
+                m_FullTextureFrame = CurrentGlyphFrame();
                 return false;
+            }
             restart = true;
             break;
         }
@@ -355,7 +366,7 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, int styl
     m_ImageDirty = false;
     if (perCharacter)
         AnnounceTextureRebuilt();
-    return true;
+    return fits;
 }
 
 void Font::AnnounceTextureRebuilt()

@@ -165,6 +165,42 @@ TEST_F(FontTest, StoredFormKeepsTheFieldsAndDropsADynamicFontsGlyphs)
     EXPECT_EQ(bitmapCopy.GetCharacterRects()[1].width, 6.0f);
 }
 
+// A stored font's glyph spacing and padding are checked as it loads: a value outside 0 to 16 is
+// refused with an error and the nearest bound kept, so its glyphs still find their place.
+TEST_F(FontTest, StoredGlyphGapsOutsideTheirRangeAreRefusedAndBounded)
+{
+    struct Case
+    {
+        int spacing, padding;
+        int keptSpacing, keptPadding;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {1, 0x7fffffff, 1, 16, {"Font character padding 2147483647 is outside 0 to 16; 16 is used."}},
+        {1000, 0, 16, 0, {"Font character spacing 1000 is outside 0 to 16; 16 is used."}},
+        {-3, -2147483647 - 1, 0, 0,
+         {"Font character spacing -3 is outside 0 to 16; 0 is used.",
+          "Font character padding -2147483648 is outside 0 to 16; 0 is used."}},
+        {16, 16, 16, 16, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 12, {"DejaVu Sans"});
+        font.SetCharacterSpacing(c.spacing);
+        font.SetCharacterPadding(c.padding);
+        Font& copy = ReadFont(WriteFont(font));
+        LogCapture log;
+        copy.OnLoadedOrCreated(kDidLoadFromMainThread);
+        EXPECT_EQ(LoggedErrors(), c.errors) << c.spacing << " " << c.padding;
+        EXPECT_EQ(copy.GetCharacterSpacing(), c.keptSpacing);
+        EXPECT_EQ(copy.GetCharacterPadding(), c.keptPadding);
+        const uint16_t text[] = {'H', 'i'};
+        EXPECT_TRUE(copy.CacheFontForText(text, 2)) << c.spacing << " " << c.padding;
+        EXPECT_TRUE(copy.HasCharacter('H'));
+        EXPECT_EQ(LoggedErrors().size(), c.errors.size()) << "the glyphs fit without a further error";
+    }
+}
+
 TEST_F(FontTest, TypeTreeIsVersionFourWithTheStoredFieldOrder)
 {
     Font& font = MakeBitmapFont({});

@@ -233,6 +233,29 @@ TEST_F(FontTest, TextureBeyondTheLimitFailsTheReset)
     EXPECT_TRUE(font.GetCharacterRects().empty());
 }
 
+// Ten capitals at 2000 pixels (each near 1500 square) do not fit the largest texture (4096 x 4096
+// holds four): the
+// first request of a frame rebuilds and fails with its error, later ones in that frame go without
+// rebuilding, and the next frame tries once more.
+TEST_F(FontTest, ATextThatCannotFitRebuildsTheTextureOnceAFrame)
+{
+    Announcements::s_Events.clear();
+    SetTextMeshGeneratorFlushHook(&Announcements::Flush);
+    Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 16, {"DejaVu Sans"});
+    const std::u16string text = Text("ABCDEFGHIJ");
+    LogCapture log;
+    EXPECT_FALSE(Request(font, text, 2000));
+    ASSERT_EQ(LoggedErrors().size(), 1u);
+    EXPECT_EQ(LoggedErrors()[0].rfind("Failed to generate dynamic font texture", 0), 0u);
+    for (int request = 0; request < 3; ++request)
+        EXPECT_FALSE(Request(font, text, 2000));
+    EXPECT_EQ(LoggedErrors().size(), 1u) << "no rebuild again in the same frame";
+    EXPECT_TRUE(Announcements::s_Events.empty());
+    NextFrame();
+    EXPECT_FALSE(Request(font, text, 2000));
+    EXPECT_EQ(LoggedErrors().size(), 2u) << "the next frame rebuilds once more";
+}
+
 TEST_F(FontTest, GlyphsNoTextureHoldsAreStoredEmpty)
 {
     Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 16, {"DejaVu Sans"});
