@@ -165,7 +165,8 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
     ++m_Frame;
     m_TerrainSize = data->GetHeightmap().GetSize();
     const int N = details.GetPatchCount();
-    if (N == 0)
+    // Patches are placed over the terrain's extent: none is drawn on a terrain without one.
+    if (N == 0 || !(m_TerrainSize.x > 0.0f) || !(m_TerrainSize.z > 0.0f))
         return;
     details.RefreshPrototypesIfDirty();
     const FastPropertyName mainTex("_MainTex");

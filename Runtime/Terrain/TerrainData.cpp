@@ -66,6 +66,9 @@ void TerrainData::CheckReadData()
     {
         ErrorStringObject((std::string("Terrain data '") + GetName() + "' is refused: " + problem + ".").c_str(), GetInstanceID());
         m_Heightmap.Clear();
+        // The detail patches lie over the heightmap's extent: without it they have no place.
+        m_DetailDatabase.ClearPatches();
+        return;
     }
     if (!m_DetailDatabase.IsConsistent(problem))
     {

@@ -106,6 +106,18 @@ TEST_F(DetailRendererTest, TheReachCoversTheDistanceInPatchesPlusOneClampedToThe
     }
 }
 
+// Patches over a heightmap that was cleared (as a refused one is) have no extent to lie on: none
+// is built, and the reach is not divided by the zero size.
+TEST_F(DetailRendererTest, ATerrainWithoutExtentDrawsNoDetails)
+{
+    TerrainData& data = Meadow();
+    data.GetHeightmap().Clear();
+    OwnedDetails renderer = std::make_unique<DetailRenderer>(PPtr<TerrainData>(&data), Vector3f{0, 0, 0}, -1);
+    renderer->Render(CameraAt({256, 5, 256}), 80.0f, 0, 1.0f, true);
+    for (int mode = 0; mode < DetailRenderer::kModeCount; ++mode)
+        EXPECT_TRUE(renderer->GetPatches(mode).empty()) << mode;
+}
+
 TEST_F(DetailRendererTest, DensityIsClampedBeforeThePatchesAreBuilt)
 {
     TerrainData& data = Meadow();

@@ -180,6 +180,13 @@ TEST_F(TerrainDataTest, StoredHeightsThatDoNotFitAreRefusedWithOneErrorNamingThe
         TerrainData* data = CreateObjectFromCode<TerrainData>(kDidCopyOrCreate);
         data->SetName("Broken");
         data->GetHeightmap().SetResolution(33);
+        // Details over it, which go with the heightmap.
+        DetailDatabase& details = data->GetDetailDatabase();
+        details.GetDetailPrototypesForWriting().resize(1);
+        details.GetPatchesForWriting().resize(4);
+        details.SetPatchCount(2);
+        details.GetPatchesForWriting()[3].layerIndices = {0};
+        details.GetPatchesForWriting()[3].numberOfObjects.assign(64, 9);
         SerializedFileWriter sizer;
         std::vector<uint8_t> bytes = sizer.WriteObjectData(*data);
         const size_t sizes = bytes.size() - 24;
@@ -196,6 +203,8 @@ TEST_F(TerrainDataTest, StoredHeightsThatDoNotFitAreRefusedWithOneErrorNamingThe
         EXPECT_EQ(0, read->GetHeightmap().GetWidth()) << c.what;
         EXPECT_TRUE(read->GetHeightmap().GetRawHeights().empty());
         EXPECT_EQ(0.0f, read->GetHeightmap().GetInterpolatedHeight(0.5f, 0.5f));
+        EXPECT_EQ(0, read->GetDetailDatabase().GetPatchCount()) << c.what;
+        EXPECT_TRUE(read->GetDetailDatabase().GetPatches().empty()) << c.what;
         DeleteObjectNow(read);
     }
 
