@@ -42,6 +42,12 @@ public class UITextInput : MonoBehaviour
     [System.NonSerialized] public float lastLabelAlpha;
     [System.NonSerialized] public string lastKeyboardText = "";
     [System.NonSerialized] public int selectFrame = -1;
+    // The last value the filter gave and the rules it was judged under: set again unchanged, it is
+    // not judged again (a binding or a script may set the same text every frame).
+    [System.NonSerialized] string filteredValue;
+    [System.NonSerialized] int filteredLimit;
+    [System.NonSerialized] UIInputFilter filteredBy;
+    [System.NonSerialized] CharacterFilter filteredWith;
 
     public static UITextInput activeInput;
     public static UITextInput selectedInput;
@@ -49,6 +55,10 @@ public class UITextInput : MonoBehaviour
     public static string lastComposition = "";
     public static TouchScreenKeyboard screenKeyboard;
     public static bool keyboardPending;
+
+    // The most characters a field without a length limit of its own holds: what a keyboard, a
+    // paste or a set value hands it beyond that is cut, so a text cannot grow without bound.
+    public const int kDefaultMostCharacters = 16384;
 
     const int kPlatformCrLf = 22;
     const int kTabKey = 9;
@@ -244,7 +254,8 @@ public class UITextInput : MonoBehaviour
         scrollOffset = 0;
         if ((int)Application.platform == kPlatformCrLf && v != null)
             v = v.Replace(ToolkitTexts.PlatformLineBreakEscape, ToolkitTexts.PlatformLineBreak);
-        v = FilterText(v);
+        if (!IsFilteredValue(v))
+            v = RememberFiltered(FilterText(v));
         if (IsSelected() && screenKeyboard != null && lastKeyboardText != v)
         {
             screenKeyboard.text = v;
@@ -265,26 +276,59 @@ public class UITextInput : MonoBehaviour
         NotifyChanged();
     }
 
+    // The length limit in force: the field's own, or the default one.
+    public int MostCharacters()
+    {
+        return maxLength > 0 ? maxLength : kDefaultMostCharacters;
+    }
+
     // Every character through the filter in order, cut to the length limit.
     public string FilterText(string s)
     {
         if (string.IsNullOrEmpty(s))
             return "";
-        var built = new System.Text.StringBuilder(s.Length);
-        for (int i = 0; i < s.Length; ++i)
-        {
-            char c = RunFilter(built.ToString(), built.Length, s[i]);
-            if (c != 0)
-                built.Append(c);
-        }
-        if (maxLength > 0 && built.Length > maxLength)
-            built.Length = maxLength;
+        int most = MostCharacters();
+        var built = new System.Text.StringBuilder(Mathf.Min(s.Length, most));
+        for (int i = 0; i < s.Length && built.Length < most; ++i)
+            AppendFiltered(built, s[i]);
         return built.ToString();
     }
 
     char RunFilter(string text, int index, char c)
     {
         return characterFilter != null ? characterFilter(text, index, c) : FilterCharacter(text, index, c);
+    }
+
+    // Whether judging a character needs the text before it: a script's filter, or the number and
+    // name filters. The others judge the character alone, so no copy of the text is made for them.
+    bool FilterReadsText()
+    {
+        return characterFilter != null || (enabled && (inputFilter == UIInputFilter.Integer ||
+                                                       inputFilter == UIInputFilter.Decimal ||
+                                                       inputFilter == UIInputFilter.PersonName));
+    }
+
+    // The character judged at the end of the text built so far, appended when kept.
+    void AppendFiltered(System.Text.StringBuilder built, char c)
+    {
+        c = RunFilter(FilterReadsText() ? built.ToString() : null, built.Length, c);
+        if (c != 0)
+            built.Append(c);
+    }
+
+    bool IsFilteredValue(string v)
+    {
+        return v != null && filteredValue != null && v == filteredValue && filteredLimit == MostCharacters() &&
+               filteredBy == inputFilter && filteredWith == characterFilter;
+    }
+
+    string RememberFiltered(string v)
+    {
+        filteredValue = v;
+        filteredLimit = MostCharacters();
+        filteredBy = inputFilter;
+        filteredWith = characterFilter;
+        return v;
     }
 
     // A password is never written to the preferences in clear: its field keeps no stored value.
@@ -527,14 +571,22 @@ public class UITextInput : MonoBehaviour
         string composition = Input.compositionString;
         if (string.IsNullOrEmpty(composition))
         {
+            // A frame's typed characters go in as one insertion (the text is rebuilt once, not once
+            // a character), and no more of them than the field could hold.
             string typed = Input.inputString;
             if (!string.IsNullOrEmpty(typed))
-                for (int i = 0; i < typed.Length; ++i)
+            {
+                var accepted = new System.Text.StringBuilder();
+                int most = MostCharacters();
+                for (int i = 0; i < typed.Length && accepted.Length < most; ++i)
                 {
                     char c = typed[i];
                     if (c >= ' ' && (c < '\uF700' || c > '\uF703'))
-                        InsertText(c.ToString());
+                        accepted.Append(c);
                 }
+                if (accepted.Length > 0)
+                    InsertText(accepted.ToString());
+            }
         }
         if (composition == null)
             composition = "";
@@ -557,7 +609,8 @@ public class UITextInput : MonoBehaviour
             Initialize();
         string left = TextBeforeSelection();
         string right = TextAfterSelection();
-        var built = new System.Text.StringBuilder(left);
+        int most = MostCharacters();
+        var built = new System.Text.StringBuilder(left, left.Length + right.Length + 16);
         if (s != null)
             for (int i = 0; i < s.Length; ++i)
             {
@@ -569,20 +622,14 @@ public class UITextInput : MonoBehaviour
                         --built.Length;
                     continue;
                 }
-                if (maxLength > 0 && built.Length + right.Length >= maxLength)
+                if (built.Length + right.Length >= most)
                     break;
-                c = RunFilter(built.ToString(), built.Length, c);
-                if (c != 0)
-                    built.Append(c);
+                AppendFiltered(built, c);
             }
         selectionAnchor = caretIndex = built.Length;
         for (int i = 0; i < right.Length; ++i)
-        {
-            char c = RunFilter(built.ToString(), built.Length, right[i]);
-            if (c != 0)
-                built.Append(c);
-        }
-        value = built.ToString();
+            AppendFiltered(built, right[i]);
+        value = RememberFiltered(built.ToString());
         RefreshLabel();
         NotifyChanged();
     }

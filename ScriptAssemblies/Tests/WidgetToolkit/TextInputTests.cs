@@ -156,6 +156,66 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(2, input.GetCaretIndex());
         }
 
+        // What the field hands its filter is what it judges again: the text it holds, set again
+        // (as a binding or a script may each frame) or left alone over frames, is not judged again;
+        // a character typed at the end is judged once, against the text before it.
+        [Test]
+        public void UnchangedTextIsNotJudgedAgainAndTypingJudgesOnlyWhatIsTyped()
+        {
+            UITextInput input = Keep(Unlabelled(UIInputFilter.AnyCharacter).gameObject).GetComponent<UITextInput>();
+            int judged = 0;
+            int lastTextLength = -1;
+            input.characterFilter = (text, index, c) =>
+            {
+                ++judged;
+                lastTextLength = text.Length;
+                return c;
+            };
+            string longText = new string('a', 5000);
+            input.SetValue(longText);
+            Assert.AreEqual(5000, judged);
+            judged = 0;
+            for (int frame = 0; frame < 10; ++frame)
+            {
+                input.SetValue(longText);
+                input.Update();
+            }
+            Assert.AreEqual(0, judged, "the same text, set again, was judged again");
+            UITextInput.selectedInput = input;
+            input.SetSelectionAnchor(5000);
+            input.SetCaretIndex(5000);
+            input.InsertText("b");
+            Assert.AreEqual(1, judged);
+            Assert.AreEqual(5000, lastTextLength);
+            Assert.AreEqual(longText + "b", input.value);
+            // A filter of another kind judges the held text afresh.
+            judged = 0;
+            input.characterFilter = (text, index, c) =>
+            {
+                ++judged;
+                return c == 'b' ? (char)0 : c;
+            };
+            input.SetValue(input.value);
+            Assert.AreEqual(longText, input.value);
+            Assert.AreEqual(5001, judged);
+        }
+
+        // A field without a limit of its own holds the default most characters, however many a
+        // paste, a keyboard or a set value hands it.
+        [Test]
+        public void AFieldWithoutALimitHoldsTheDefaultMost()
+        {
+            UITextInput input = Keep(Unlabelled(UIInputFilter.AnyCharacter).gameObject).GetComponent<UITextInput>();
+            int most = UITextInput.kDefaultMostCharacters;
+            input.InsertText(new string('x', most + 100));
+            Assert.AreEqual(most, input.value.Length);
+            input.SetValue(new string('y', 3 * most));
+            Assert.AreEqual(new string('y', most), input.value);
+            input.maxLength = most + 10;
+            input.SetValue(new string('z', 3 * most));
+            Assert.AreEqual(most + 10, input.value.Length, "a field's own limit holds over the default");
+        }
+
         // A caret set outside the text stays at its nearer end; the field goes on refreshing.
         [Test]
         public void ACaretSetOutsideTheTextIsKeptAtItsEnds()
