@@ -20,6 +20,7 @@ enum
     kTimeManagerClass = 5,
     kAnimatorClass = 95,
     kScriptManagerClass = 116,
+    kFontClass = 128,
     kTerrainDataClass = 156,
 };
 
@@ -108,6 +109,11 @@ bool HasTwoComponents(const StoredObject& object) { return Word(object, 0) >= 2 
 const size_t kAnimatorControllerPathID = 24;
 const size_t kAnimatorCullingMode = 28;
 bool HasAnimatorFields(const StoredObject& object) { return object.data.size() >= 36; }
+
+// Font: the name (length, bytes, padding to 4), then the ASCII start offset, kerning and line
+// spacing, the character spacing and the character padding. The offset of the spacing word.
+size_t FontSpacingOffset(const StoredObject& font) { return 4 + ((size_t(Word(font, 0)) + 3) & ~size_t(3)) + 12; }
+bool HasFontGaps(const StoredObject& object) { return object.data.size() >= 4 && object.data.size() >= FontSpacingOffset(object) + 8; }
 
 // The script manager's stored names: after the script set (count, then two words each) come
 // the name count and each name (length, bytes, padding to 4).
@@ -237,6 +243,14 @@ bool MutateStoredFile(const std::string& path, const std::string& key, const std
             return Fail("animator-controller takes self");
         const int32_t stored = key == "animator-controller" ? animator->localID : int32_t(std::strtol(value.c_str(), nullptr, 10));
         SetWord(*animator, key == "animator-controller" ? kAnimatorControllerPathID : kAnimatorCullingMode, &stored);
+    }
+    else if (key == "font-spacing" || key == "font-padding")
+    {
+        StoredObject* font = FirstOfClass(file, kFontClass, &HasFontGaps);
+        if (!font)
+            return Fail("no font");
+        const int32_t stored = int32_t(std::strtol(value.c_str(), nullptr, 10));
+        SetWord(*font, FontSpacingOffset(*font) + (key == "font-padding" ? 4 : 0), &stored);
     }
     else if (key == "assembly-name")
     {

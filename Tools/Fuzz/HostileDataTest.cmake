@@ -83,6 +83,15 @@ elseif(CASE MATCHES "^Terrain(.*)$")
   set(codes 0)
   set(expect "Terrain data 'Hill' is refused: ")
   set(refuse "DemoHillRay hit")
+elseif(CASE MATCHES "^Font(Padding|Spacing)Huge$")
+  # The built-in font stores a glyph gap far past its range: refused with its error and bounded,
+  # and the frames' texts are drawn without an overflow or a rebuild per request.
+  pick(mutation "${CMAKE_MATCH_1}" Padding font-padding=2147483647 Spacing font-spacing=1000)
+  pick(stored "${CMAKE_MATCH_1}" Padding "padding 2147483647" Spacing "spacing 1000")
+  mutate("orbel default resources:${mutation}")
+  set(codes 0)
+  set(expect "Font character ${stored} is outside 0 to 16; 16 is used.")
+  set(also "Frames run: 3,")
 elseif(CASE MATCHES "^Animator(.*)$")
   # The demo sign's animator: a stored culling mode other than 0 and 1 acts as 0, so the sign
   # swings as built (5.1 degrees at frame 100); a controller reference naming an object of another
