@@ -64,6 +64,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -402,6 +403,14 @@ int QuitAtFrameForTest()
     return text ? std::atoi(text) : 0;
 }
 
+// Test-only: ORBEL_TEST_HANG_AT_FRAME=N stops the main thread for good in the Nth player-loop
+// step, as a driver call that never returns would; 0 when unset.
+int HangAtFrameForTest()
+{
+    const char* text = std::getenv("ORBEL_TEST_HANG_AT_FRAME");
+    return text ? std::atoi(text) : 0;
+}
+
 int gLoopSteps = 0;
 }
 
@@ -623,6 +632,14 @@ void AppPlayerLoopStep()
     if (PlayerGetPauseState() != kPlayerRunning)
         return;
     static const int quitAtFrame = QuitAtFrameForTest();
+    static const int hangAtFrame = HangAtFrameForTest();
+    if (gLoopSteps + 1 == hangAtFrame)
+    {
+        std::printf("Hanging in player-loop step %d (test)\n", hangAtFrame);
+        std::fflush(stdout);
+        for (;;)
+            pause();
+    }
     PlayerLoop(false, true, nullptr);
     JoinFromMasterServer();
     if (TraceStateHash())

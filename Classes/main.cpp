@@ -4,6 +4,7 @@
 #include "PlayerLoopDevice.h"
 #include "PlayerOptions.h"
 #include "PlayerProcess.h"
+#include "PlayerSignals.h"
 #include "Images/Image.h"
 
 #include "Application/Application.h"
@@ -578,6 +579,18 @@ int main(int argc, char** argv)
                                [] { ReleaseHardwareStatisticsRequest(&gHardwareStatisticsRequest); });
     application.AddRunLoopSource([](Application&) { HttpClient::Get().Pump(); });
     SetWindowEventHandler(HandleWindowEvent);
+    // SIGTERM and SIGINT quit the run; the handlers go in again on the first run-loop turn, after
+    // the script runtime's start-up has set up its own.
+    InstallQuitSignalHandlers();
+    application.AddRunLoopSource([](Application&) {
+        static bool s_Reinstalled = false;
+        if (!s_Reinstalled)
+        {
+            s_Reinstalled = true;
+            InstallQuitSignalHandlers();
+        }
+        QuitIfSignalled();
+    });
     const int code = application.Run();
     SetTimeSinceStartupSource(nullptr);
     return code;
