@@ -24,6 +24,9 @@
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/BinaryReadTransfer.h"
+#include "Foundation/Utilities/Word.h"
+
+#include <optional>
 
 ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)
 
@@ -707,6 +710,13 @@ void MonoBehaviour::SetName(const char* name)
 template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    // Reading makes the script instance and reads its stored fields into it, which needs the
+    // script runtime: a thread outside it (one the loading hooks did not join) joins it for the
+    // read. A no-op on the main thread and on a joined loading thread.
+    std::optional<ScopedScriptRuntimeThread> joined;
+    if constexpr (TransferFunction::IsReading() && !TransferFunction::IsRemapping())
+        if (!IsScriptingThreadAttached())
+            joined.emplace();
     if constexpr (TransferFunction::IsRemapping())
     {
         PPtr<MonoScript> script = m_Script;
@@ -720,14 +730,22 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
         transfer.Transfer(script, "m_Script");
         transfer.Transfer(m_Name, "m_Name");
         transfer.Align();
-        // A thread without the script runtime cannot make managed objects: the instance is made
-        // when the behaviour is awoken, and the stored script fields are passed over.
+        // A thread that could not join the script runtime cannot make managed objects: the
+        // instance is made when the behaviour is awoken, with its script's defaults, and the
+        // stored script fields are passed over, which the log tells.
         if (!IsScriptingThreadAttached())
         {
             m_Script = script;
             m_InstancePending = 1;
             CachedReader& reader = transfer.GetReader();
-            reader.Skip(reader.RemainingInRange());
+            const size_t skipped = reader.RemainingInRange();
+            reader.Skip(skipped);
+            if (skipped > 0)
+                ScriptingLog(FormatString("The stored fields of script behaviour %d (script %d, %zu bytes) were not read: "
+                                          "its thread could not join the script runtime (%s); it starts with its script's defaults",
+                                          GetInstanceID(), script.GetInstanceID(), skipped,
+                                          joined ? joined->WhyNot() : "no script runtime runs"),
+                             kScriptingLogWarning, GetInstanceID());
             return;
         }
         SetScript(script.GetInstanceID());

@@ -121,6 +121,24 @@ void DetachThreadFromScriptRuntime()
         DetachCurrentThreadFromScripting();
 }
 
+ScopedScriptRuntimeThread::ScopedScriptRuntimeThread()
+{
+    if (IsScriptingThreadAttached())
+        return;
+    if (gRootDomain == nullptr)
+        m_WhyNot = "no script runtime runs";
+    else if (AttachCurrentThreadToScripting(gRootDomain) == 0)
+        m_WhyNot = "every attachment the script runtime keeps for other threads is taken";
+    else
+        m_Attached = true;
+}
+
+ScopedScriptRuntimeThread::~ScopedScriptRuntimeThread()
+{
+    if (m_Attached)
+        DetachCurrentThreadFromScripting();
+}
+
 void SetScriptRuntimeShutdownHook(void (*hook)())
 {
     gShutdownHook = hook;

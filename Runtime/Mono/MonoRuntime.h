@@ -14,10 +14,29 @@ void SetScriptRuntimeShutdownHook(void (*hook)());
 void CollectScriptHeap();
 bool IsMonoRuntimeInitialized();
 // A loading thread's start and end: it joins the runtime's domain (nothing while no runtime
-// runs) and leaves it again. Only a joined thread reads the stored fields of the script
-// behaviours it loads; on any other thread they are passed over.
+// runs) and leaves it again.
 void AttachThreadToScriptRuntime();
 void DetachThreadFromScriptRuntime();
+
+// A thread outside the runtime that must make or read script objects for a while (a behaviour's
+// stored fields read on a thread the loading hooks did not join) joins the runtime's domain for
+// the scope and leaves it at the scope's end; a thread already joined stays as it is. When the
+// thread cannot join, Joined() is false and WhyNot() says why: no runtime runs, or every
+// attachment the runtime keeps for other threads is taken.
+class ScopedScriptRuntimeThread
+{
+public:
+    ScopedScriptRuntimeThread();
+    ~ScopedScriptRuntimeThread();
+    ScopedScriptRuntimeThread(const ScopedScriptRuntimeThread&) = delete;
+    ScopedScriptRuntimeThread& operator=(const ScopedScriptRuntimeThread&) = delete;
+    bool Joined() const { return m_WhyNot == nullptr; }
+    const char* WhyNot() const { return m_WhyNot; }
+
+private:
+    bool m_Attached = false;
+    const char* m_WhyNot = nullptr;
+};
 
 // The runtime's platform-assembly question: is the assembly's folder one of the search folders?
 int IsPlatformAssembly(const char* assemblyPath);

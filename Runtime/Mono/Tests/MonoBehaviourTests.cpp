@@ -434,10 +434,12 @@ TEST_F(MonoBehaviourTest, ScriptableObjectsAreMadeByTypeByNameAndWithNew)
     }
 }
 
-TEST_F(MonoBehaviourTest, LevelReadOnTheLoadingThreadGetsItsScriptInstancesWhenAwoken)
+TEST_F(MonoBehaviourTest, LevelReadOnTheLoadingThreadGetsItsScriptInstancesAndAwakesThemOnTheMainThread)
 {
     // A level file with a script asset, a game object and its script behaviour, read as the
-    // level loader reads one (scene objects in a reserved ID block).
+    // level loader reads one (scene objects in a reserved ID block), on a thread outside the
+    // script runtime: the read joins the runtime to make the instance, which the main thread
+    // awakes when it takes the loaded objects in.
     CreatePersistentManager();
     const std::string folder = MakeTemporaryFolder("monobehaviour");
     ASSERT_FALSE(folder.empty());
@@ -458,9 +460,9 @@ TEST_F(MonoBehaviourTest, LevelReadOnTheLoadingThreadGetsItsScriptInstancesWhenA
     std::vector<int> ids;
     std::thread loader([&] { EXPECT_EQ(GetPersistentManager().LoadFileCompletelyThreaded(path, nullptr, &ids, -1, true, nullptr), 0); });
     loader.join();
-    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(Take(), "ctor");
     GetPersistentManager().IntegrateAllThreadLoadedObjects();
-    EXPECT_EQ(Take(), "ctor Awake OnEnable");
+    EXPECT_EQ(Take(), "Awake OnEnable");
     ASSERT_EQ(ids.size(), 3u);
     auto* behaviour = dynamic_cast<MonoBehaviour*>(FindObjectByInstanceID(ids[2]));
     ASSERT_NE(behaviour, nullptr);

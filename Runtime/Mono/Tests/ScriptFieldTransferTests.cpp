@@ -23,9 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -138,16 +140,19 @@ protected:
         }
     }
 
-    // Loads a copy of the level file on a thread attached to the runtime as the loading thread is,
-    // integrates it, and returns the loaded object at `index` when it is a behaviour with an instance.
-    static MonoBehaviour* LoadCopyOnLoadingThread(const std::string& path, size_t objectCount, size_t index)
+    // Loads a copy of the level file on a thread attached to the runtime as the loading thread is
+    // (or, not `attached`, on a thread outside it), integrates it, and returns the loaded object at
+    // `index` when it is a behaviour with an instance.
+    static MonoBehaviour* LoadCopyOnLoadingThread(const std::string& path, size_t objectCount, size_t index, bool attached = true)
     {
-        const std::string copy = path + ".threaded";
+        const std::string copy = path + (attached ? ".threaded" : ".plain");
         std::filesystem::copy_file(path, copy);
         std::vector<int> ids;
-        OnAttachedThread([&] {
-            EXPECT_EQ(GetPersistentManager().LoadFileCompletelyThreaded(copy, nullptr, &ids, -1, true, nullptr), 0);
-        });
+        auto load = [&] { EXPECT_EQ(GetPersistentManager().LoadFileCompletelyThreaded(copy, nullptr, &ids, -1, true, nullptr), 0); };
+        if (attached)
+            OnAttachedThread(load);
+        else
+            std::thread(load).join();
         GetPersistentManager().IntegrateAllThreadLoadedObjects();
         EXPECT_EQ(ids.size(), objectCount);
         auto* behaviour = ids.size() > index ? dynamic_cast<MonoBehaviour*>(FindObjectByInstanceID(ids[index])) : nullptr;
@@ -567,6 +572,76 @@ TEST_F(ScriptFieldTest, StyleAndOffsetFieldsAreSavedInALevelReadBackAndCloned)
     EXPECT_NE(Call(*cloned, "Dump").find("renamed"), std::string::npos);
     for (const ScriptingLogEntry& entry : m_Log.Entries())
         ADD_FAILURE() << entry.message;
+}
+
+// A behaviour read on a thread outside the script runtime keeps its stored fields: the read joins
+// the runtime for itself. When it cannot, because every attachment the runtime keeps is taken, the
+// log names the behaviour and the reason, and the behaviour starts with its script's defaults.
+TEST_F(ScriptFieldTest, BehavioursReadOutsideTheScriptThreadsKeepTheirFieldsOrTellWhyNot)
+{
+    GameObject& holder = MakeGameObject("Styled");
+    MonoBehaviour* source = AddBehaviour(holder, "StyledFields");
+    const std::string defaults = Call(*source, "Dump");
+    Call(*source, "Fill");
+    const std::string expected = Call(*source, "Dump");
+    ASSERT_NE(expected, defaults);
+    UsePersistentManager();
+    const std::string folder = NewFolder();
+    for (const char* name : {"/joined", "/crowded"})
+    {
+        SerializedFileWriter writer;
+        int32_t localID = 1;
+        AddGameObject(writer, holder, localID);
+        ASSERT_TRUE(writer.WriteToFile(folder + name));
+    }
+
+    m_Log.Clear();
+    MonoBehaviour* joined = LoadCopyOnLoadingThread(folder + "/joined", 4, 3, false);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(Call(*joined, "Dump"), expected);
+    for (const ScriptingLogEntry& entry : m_Log.Entries())
+        ADD_FAILURE() << entry.message;
+
+    // Four other threads hold every attachment while the file is read.
+    MonoDomain* domain = GetCurrentScriptingDomain();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int holding = 0;
+    bool release = false;
+    std::vector<std::thread> holders;
+    for (int i = 0; i < 4; ++i)
+        holders.emplace_back([&] {
+            const bool attached = AttachCurrentThreadToScripting(domain) != 0;
+            std::unique_lock<std::mutex> lock(mutex);
+            ++holding;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+            lock.unlock();
+            if (attached)
+                DetachCurrentThreadFromScripting();
+        });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return holding == 4; });
+    }
+    m_Log.Clear();
+    MonoBehaviour* crowded = LoadCopyOnLoadingThread(folder + "/crowded", 4, 3, false);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    for (std::thread& thread : holders)
+        thread.join();
+    ASSERT_NE(crowded, nullptr);
+    EXPECT_EQ(Call(*crowded, "Dump"), defaults);
+    ASSERT_EQ(m_Log.Entries().size(), 1u);
+    const ScriptingLogEntry& told = m_Log.Entries()[0];
+    EXPECT_EQ(told.instanceID, crowded->GetInstanceID());
+    EXPECT_EQ(told.mode, kScriptingLogWarning);
+    EXPECT_NE(told.message.find("script behaviour " + std::to_string(crowded->GetInstanceID())), std::string::npos) << told.message;
+    EXPECT_NE(told.message.find("every attachment the script runtime keeps for other threads is taken"), std::string::npos)
+        << told.message;
 }
 
 TEST_F(ScriptFieldTest, NullFieldsAreWrittenAsDefaultsAndReadAsNewObjects)
