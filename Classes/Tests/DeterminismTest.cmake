@@ -155,15 +155,11 @@ foreach(entry IN LISTS game_runs)
   set(hogs "")
   if(busy)
     # Two processes spin beside the run (each ends by itself after five minutes at the latest) and
-    # the loading thread waits before each load, as on a loaded machine; the driver renders on its
-    # own threads.
+    # the loading thread waits before each load, as on a loaded machine.
     list(APPEND env ORBEL_TEST_LOADING_DELAY_MS=40)
     execute_process(COMMAND sh -c "for i in 1 2; do timeout 300 sh -c 'while :; do :; done' >/dev/null 2>&1 & echo $!; done"
                     OUTPUT_VARIABLE hogs)
     string(REGEX MATCHALL "[0-9]+" hogs "${hogs}")
-  else()
-    # Rendered on the player's own thread: the least CPU time; the images are the same.
-    list(APPEND env LP_NUM_THREADS=0)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR ${env}
                           "${PLAYER}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUTS}/${input}"
