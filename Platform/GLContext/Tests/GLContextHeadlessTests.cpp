@@ -1,4 +1,5 @@
 #include "GLContext/GLContext.h"
+#include "TestSupport/DriverResidency.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ TEST(GLContextHeadless, DriverRasterisesOnTheCallingThreadUnlessTheUserChose)
     settings.height = 32;
     GLContext* context = CreateGLContext(settings);
     ASSERT_NE(context, nullptr);
+    // The leak check at exit names the driver's own allocations only while it stays loaded.
+    KeepGLDriverResident();
     ASSERT_TRUE(MakeGLContextCurrent(context));
     // A frame drawn and finished: the rasteriser has started whatever threads it renders on.
     glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
