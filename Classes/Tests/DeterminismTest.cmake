@@ -3,39 +3,19 @@
 # of its table's reference run. TABLE picks the table:
 #   demo        the demo level with the recorded press on the pad's right button, 300 frames at
 #               ES 3.0, against the same run again, at ES 2.0 and multisampled
-#   <recording> one of the game's recordings (game_recordings below), replayed at both device
-#               levels with 0, 1 and 4 worker threads, twice each, one of the runs on a busy
-#               machine: equal hashes at every step, and byte-identical screenshots of the listed
-#               frames at each device level; the replays keep the seed and the level loads their
-#               recording lists (a load at another frame stops a replay with exit code 3)
+#   <recording> one of the game's recordings (game_recordings in GameRecordings.cmake), replayed at
+#               both device levels with 0, 1 and 4 worker threads, twice each, one of the runs on a
+#               busy machine (game_runs): equal hashes at every step, and byte-identical
+#               screenshots of the listed frames at each device level; the replays keep the seed and
+#               the level loads their recording lists (a load at another frame stops a replay with
+#               exit code 3). RUN picks the one run of game_runs this test replays: the first run
+#               leaves its states for the others to compare with, the first run at each device
+#               level its screenshots (their tests are the fixtures the other runs' tests need)
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DTABLE=<table> [-DRIGHT_PRESS=<input file>]
-#         [-DDATA=<game data folder> -DINPUTS=<Tools/DemoData/Input>] -P DeterminismTest.cmake
-# Empty fields of the tables below (no scene, not busy) are kept as list elements.
+#         [-DDATA=<game data folder> -DINPUTS=<Tools/DemoData/Input> -DRUN=<index>] -P DeterminismTest.cmake
 cmake_policy(SET CMP0007 NEW)
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
-
-# The game's recordings: name | input file under INPUTS | scene opened at once | the last frame a
-# check needs (the run stops there) | the frames whose screenshots are compared. The first level's
-# are the crash over the deadly block, the trick's banner in the jump and the frame after Level02's
-# load; the tutorial's its end's message and the frame after Tutorial2's load.
-set(game_recordings
-  "first-level|Game/first-level.input||652|296,505,652"
-  "tutorial|Game/tutorial.input|Tutorial1|353|280,353")
-# Each recording's runs: device level | worker threads | busy (CPU hogs beside the run, the loading
-# thread slowed, the driver's own rendering threads). The first is the reference.
-set(game_runs
-  "3|4|"
-  "3|0|"
-  "3|1|"
-  "3|4|busy"
-  "3|0|"
-  "3|1|"
-  "2|4|"
-  "2|0|"
-  "2|1|"
-  "2|4|"
-  "2|0|"
-  "2|1|")
+include("${CMAKE_CURRENT_LIST_DIR}/GameRecordings.cmake")
 
 set(PLAYER_ENV ORBEL_TEST_STATE_HASH=1)
 
@@ -139,69 +119,89 @@ list(GET recording 4 shots)
 math(EXPR steps "${frames} + 1")
 string(REPLACE "," ";" shot_frames "${shots}")
 
-set(run 0)
-foreach(entry IN LISTS game_runs)
-  string(REPLACE "|" ";" entry "${entry}")
-  list(GET entry 0 api)
-  list(GET entry 1 workers)
-  list(GET entry 2 busy)
-  set(name "${TABLE}-${run}-es${api}-w${workers}${busy}")
-  set(what "run ${run} (ES ${api}.0, ${workers} worker threads${busy})")
-  set(home "${OUT}/home-determinism-${name}")
-  file(REMOVE_RECURSE "${home}")
-  file(MAKE_DIRECTORY "${home}")
-  set(env "HOME=${home}" ORBEL_TEST_STATE_HASH=1 "ORBEL_TEST_START_SCENE=${scene}" "ORBEL_TEST_WORKER_THREADS=${workers}"
-      "ORBEL_TEST_SCREENSHOT_FRAMES=${shots}")
-  set(hogs "")
-  if(busy)
-    # Two processes spin beside the run (each ends by itself after five minutes at the latest) and
-    # the loading thread waits before each load, as on a loaded machine.
-    list(APPEND env ORBEL_TEST_LOADING_DELAY_MS=40)
-    execute_process(COMMAND sh -c "for i in 1 2; do timeout 300 sh -c 'while :; do :; done' >/dev/null 2>&1 & echo $!; done"
-                    OUTPUT_VARIABLE hogs)
-    string(REGEX MATCHALL "[0-9]+" hogs "${hogs}")
+if(NOT DEFINED RUN)
+  message(FATAL_ERROR "a game recording's table replays one run: -DRUN=<index in game_runs>")
+endif()
+# Where the references leave what the other runs compare with.
+set(table_dir "${OUT}/determinism-${TABLE}")
+set(reference_states "${table_dir}/reference-states.txt")
+game_run_fields(${TABLE} ${RUN})
+set(name "${run_name}")
+set(api ${run_api})
+set(workers ${run_workers})
+set(busy "${run_busy}")
+set(what "run ${RUN} (ES ${api}.0, ${workers} worker threads${busy})")
+set(home "${OUT}/home-determinism-${name}")
+file(REMOVE_RECURSE "${home}")
+file(MAKE_DIRECTORY "${home}" "${table_dir}")
+if(RUN EQUAL 0)
+  file(REMOVE "${reference_states}")
+endif()
+set(env "HOME=${home}" ORBEL_TEST_STATE_HASH=1 "ORBEL_TEST_START_SCENE=${scene}" "ORBEL_TEST_WORKER_THREADS=${workers}"
+    "ORBEL_TEST_SCREENSHOT_FRAMES=${shots}")
+set(hogs "")
+if(busy)
+  # Two processes spin beside the run (each ends by itself after five minutes at the latest) and
+  # the loading thread waits before each load, as on a loaded machine.
+  list(APPEND env ORBEL_TEST_LOADING_DELAY_MS=40)
+  execute_process(COMMAND sh -c "for i in 1 2; do timeout 300 sh -c 'while :; do :; done' >/dev/null 2>&1 & echo $!; done"
+                  OUTPUT_VARIABLE hogs)
+  string(REGEX MATCHALL "[0-9]+" hogs "${hogs}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR ${env}
+                        "${PLAYER}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUTS}/${input}"
+                        --screenshot "${home}/shot.png"
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(hogs)
+  execute_process(COMMAND kill ${hogs} ERROR_QUIET)
+endif()
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "${what}: exit code ${code}\n${out}${err}")
+endif()
+expect_no("${out}" "Exception")
+state_lines(lines "${what}" ${steps} "${out}")
+if(RUN EQUAL 0)
+  # The run rides: its bodies move and the level changes.
+  expect_part_changes("${lines}" bodies 10 ${frames} "the recording was replayed")
+  expect_part_changes("${lines}" objects 10 ${frames} "the recording was replayed")
+  string(REPLACE ";" "\n" text "${lines}")
+  file(WRITE "${reference_states}" "${text}\n")
+else()
+  if(NOT EXISTS "${reference_states}")
+    message(FATAL_ERROR "${what}: the first run's states are not there (${reference_states}); its test runs first")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR ${env}
-                          "${PLAYER}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUTS}/${input}"
-                          --screenshot "${home}/shot.png"
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(hogs)
-    execute_process(COMMAND kill ${hogs} ERROR_QUIET)
-  endif()
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "${what}: exit code ${code}\n${out}${err}")
-  endif()
-  expect_no("${out}" "Exception")
-  state_lines(lines "${what}" ${steps} "${out}")
-  if(run EQUAL 0)
-    set(reference "${lines}")
-    # The run rides: its bodies move and the level changes.
-    expect_part_changes("${reference}" bodies 10 ${frames} "the recording was replayed")
-    expect_part_changes("${reference}" objects 10 ${frames} "the recording was replayed")
-  else()
-    expect_same_states("${what}" "${reference}" "${lines}")
-  endif()
-  # Each frame's screenshot is the same at one device level, whatever the worker count or load.
-  foreach(frame IN LISTS shot_frames)
-    set(shot "${home}/shot-${frame}.png")
-    string(FIND "${out}" "Screenshot written: ${shot} " written)
-    if(written EQUAL -1)
-      message(FATAL_ERROR "${what}: the screenshot of frame ${frame} was not written\n${out}${err}")
-    endif()
-    file(SHA256 "${shot}" digest)
-    if(NOT DEFINED first_shot_es${api}_${frame})
-      set(first_shot_es${api}_${frame} "${digest}")
-      set(first_shot_name_es${api}_${frame} "${shot}")
-    elseif(NOT digest STREQUAL first_shot_es${api}_${frame})
-      message(FATAL_ERROR "${what}: frame ${frame} differs from the first ES ${api}.0 run's: ${shot}, ${first_shot_name_es${api}_${frame}}")
+  file(STRINGS "${reference_states}" reference)
+  expect_same_states("${what}" "${reference}" "${lines}")
+endif()
+# Each frame's screenshot is the same at one device level, whatever the worker count or load: the
+# first run at the level keeps its screenshots, the others are compared with them.
+if(NOT run_is_reference)
+  foreach(index RANGE 0 ${RUN})
+    game_run_fields(${TABLE} ${index})
+    if(run_is_reference AND run_api EQUAL api)
+      set(reference_home "${OUT}/home-determinism-${run_name}")
     endif()
   endforeach()
-  # What a run that agreed leaves is not needed any more, but the first run's screenshots at each
-  # device level, which the others are compared with.
-  if(NOT first_shot_run_es${api})
-    set(first_shot_run_es${api} TRUE)
-  else()
-    file(REMOVE_RECURSE "${home}")
+endif()
+foreach(frame IN LISTS shot_frames)
+  set(shot "${home}/shot-${frame}.png")
+  string(FIND "${out}" "Screenshot written: ${shot} " written)
+  if(written EQUAL -1)
+    message(FATAL_ERROR "${what}: the screenshot of frame ${frame} was not written\n${out}${err}")
   endif()
-  math(EXPR run "${run} + 1")
+  if(reference_home)
+    set(reference_shot "${reference_home}/shot-${frame}.png")
+    if(NOT EXISTS "${reference_shot}")
+      message(FATAL_ERROR "${what}: the first ES ${api}.0 run's screenshot of frame ${frame} is not there (${reference_shot})")
+    endif()
+    file(SHA256 "${shot}" digest)
+    file(SHA256 "${reference_shot}" reference_digest)
+    if(NOT digest STREQUAL reference_digest)
+      message(FATAL_ERROR "${what}: frame ${frame} differs from the first ES ${api}.0 run's: ${shot}, ${reference_shot}")
+    endif()
+  endif()
 endforeach()
+# What a run that agreed leaves is not needed any more, but the references' screenshots.
+if(reference_home)
+  file(REMOVE_RECURSE "${home}")
+endif()
