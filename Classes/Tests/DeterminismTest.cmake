@@ -2,8 +2,10 @@
 # runs the player with ORBEL_TEST_STATE_HASH=1 and compares its per-step state hashes with those
 # of its table's reference run. TABLE picks the table:
 #   demo        the demo level with the recorded press on the pad's right button, 300 frames at
-#               ES 3.0, against the same run again, at ES 2.0 and multisampled
-#   <recording> one of the game's recordings (game_recordings in GameRecordings.cmake), replayed at
+#               ES 3.0, against the same run again, at ES 2.0 and multisampled (demo_runs in
+#               DeterminismTables.cmake); RUN names the run: `reference` leaves its states for
+#               the others (its test is their fixture)
+#   <recording> one of the game's recordings (game_recordings in DeterminismTables.cmake), replayed at
 #               both device levels with 0, 1 and 4 worker threads, twice each, one of the runs on a
 #               busy machine (game_runs): equal hashes at every step, and byte-identical
 #               screenshots of the listed frames at each device level; the replays keep the seed and
@@ -11,11 +13,11 @@
 #               exit code 3). RUN picks the one run of game_runs this test replays: the first run
 #               leaves its states for the others to compare with, the first run at each device
 #               level its screenshots (their tests are the fixtures the other runs' tests need)
-#   cmake -DPLAYER=<path> -DOUT=<dir> -DTABLE=<table> [-DRIGHT_PRESS=<input file>]
-#         [-DDATA=<game data folder> -DINPUTS=<Tools/DemoData/Input> -DRUN=<index>] -P DeterminismTest.cmake
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DTABLE=<table> -DRUN=<run> [-DRIGHT_PRESS=<input file>]
+#         [-DDATA=<game data folder> -DINPUTS=<Tools/DemoData/Input>] -P DeterminismTest.cmake
 cmake_policy(SET CMP0007 NEW)
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/GameRecordings.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/DeterminismTables.cmake")
 
 set(PLAYER_ENV ORBEL_TEST_STATE_HASH=1)
 
@@ -62,41 +64,69 @@ function(expect_part_changes reference part from to while)
   endif()
 endfunction()
 
+if(NOT DEFINED RUN)
+  message(FATAL_ERROR "a determinism test runs one run of its table: -DRUN=<run>")
+endif()
+# Where a table's reference leaves the states the other runs compare with.
+set(table_dir "${OUT}/determinism-${TABLE}")
+set(reference_states "${table_dir}/reference-states.txt")
+file(MAKE_DIRECTORY "${table_dir}")
+
+# The reference run's state lines, kept for the table's other runs.
+function(keep_reference_states lines)
+  string(REPLACE ";" "\n" text "${lines}")
+  file(WRITE "${reference_states}" "${text}\n")
+endfunction()
+
+# The state lines the table's reference run kept; `what` names the run that needs them.
+function(kept_reference_states result what)
+  if(NOT EXISTS "${reference_states}")
+    message(FATAL_ERROR "${what}: the reference run's states are not there (${reference_states}); its test runs first")
+  endif()
+  file(STRINGS "${reference_states}" lines)
+  set(${result} "${lines}" PARENT_SCOPE)
+endfunction()
+
 if(TABLE STREQUAL "demo")
   set(frames 300)
   # One line a player-loop step: the run's first step presents no frame.
   math(EXPR steps "${frames} + 1")
   set(common --frames ${frames} --input "${RIGHT_PRESS}")
-  state_run(reference es3 ${steps} ${common} --api 3)
-  # The rider moves: its state is not the same in every frame.
-  list(GET reference 0 first)
-  list(GET reference -1 last)
-  string(REGEX REPLACE "^state frame [0-9]+: " "" first "${first}")
-  string(REGEX REPLACE "^state frame [0-9]+: " "" last "${last}")
-  if(first STREQUAL last)
-    message(FATAL_ERROR "the first and the last frame have the same state: nothing was simulated")
+  if(RUN STREQUAL "reference")
+    file(REMOVE "${reference_states}")
+    state_run(reference es3 ${steps} ${common} --api 3)
+    # The rider moves: its state is not the same in every frame.
+    list(GET reference 0 first)
+    list(GET reference -1 last)
+    string(REGEX REPLACE "^state frame [0-9]+: " "" first "${first}")
+    string(REGEX REPLACE "^state frame [0-9]+: " "" last "${last}")
+    if(first STREQUAL last)
+      message(FATAL_ERROR "the first and the last frame have the same state: nothing was simulated")
+    endif()
+    # The rider's animation plays: its part changes while the rider leans into its turn.
+    expect_part_changes("${reference}" animations 20 40 "the rider leaned")
+    # The sign's animator is covered: its part changes every frame while the sign swings.
+    expect_part_changes("${reference}" animators 20 21 "the sign swung")
+    # The script utilities' managed state is covered: the echo panel's tween scrolls every frame.
+    expect_part_changes("${reference}" scripts 20 21 "the echo panel scrolled")
+    keep_reference_states("${reference}")
+    return()
   endif()
-  # The rider's animation plays: its part changes while the rider leans into its turn.
-  expect_part_changes("${reference}" animations 20 40 "the rider leaned")
-  # The sign's animator is covered: its part changes every frame while the sign swings.
-  expect_part_changes("${reference}" animators 20 21 "the sign swung")
-  # The script utilities' managed state is covered: the echo panel's tween scrolls every frame.
-  expect_part_changes("${reference}" scripts 20 21 "the echo panel scrolled")
-
-  # name | what the run changes | its arguments beside the common ones
-  set(cases
-    "again|the same run again|--api 3"
-    "es2|ES 2.0 instead of ES 3.0 (drawing must not change the simulation)|--api 2"
-    "msaa|multisampled drawing (the rider's animation and its events must not follow the renderer)|--api 3 --msaa 4")
-  foreach(case IN LISTS cases)
-    string(REPLACE "|" ";" case "${case}")
-    list(GET case 0 name)
-    list(GET case 1 what)
-    list(GET case 2 args)
-    separate_arguments(args UNIX_COMMAND "${args}")
-    state_run(other ${name} ${steps} ${common} ${args})
-    expect_same_states("${what}" "${reference}" "${other}")
+  set(case "")
+  foreach(entry IN LISTS demo_runs)
+    if(entry MATCHES "^${RUN}\\|")
+      string(REPLACE "|" ";" case "${entry}")
+    endif()
   endforeach()
+  if(case STREQUAL "")
+    message(FATAL_ERROR "no demo run '${RUN}'")
+  endif()
+  list(GET case 1 what)
+  list(GET case 2 args)
+  separate_arguments(args UNIX_COMMAND "${args}")
+  state_run(other ${RUN} ${steps} ${common} ${args})
+  kept_reference_states(reference "${what}")
+  expect_same_states("${what}" "${reference}" "${other}")
   return()
 endif()
 
@@ -119,12 +149,6 @@ list(GET recording 4 shots)
 math(EXPR steps "${frames} + 1")
 string(REPLACE "," ";" shot_frames "${shots}")
 
-if(NOT DEFINED RUN)
-  message(FATAL_ERROR "a game recording's table replays one run: -DRUN=<index in game_runs>")
-endif()
-# Where the references leave what the other runs compare with.
-set(table_dir "${OUT}/determinism-${TABLE}")
-set(reference_states "${table_dir}/reference-states.txt")
 game_run_fields(${TABLE} ${RUN})
 set(name "${run_name}")
 set(api ${run_api})
@@ -133,7 +157,7 @@ set(busy "${run_busy}")
 set(what "run ${RUN} (ES ${api}.0, ${workers} worker threads${busy})")
 set(home "${OUT}/home-determinism-${name}")
 file(REMOVE_RECURSE "${home}")
-file(MAKE_DIRECTORY "${home}" "${table_dir}")
+file(MAKE_DIRECTORY "${home}")
 if(RUN EQUAL 0)
   file(REMOVE "${reference_states}")
 endif()
@@ -164,13 +188,9 @@ if(RUN EQUAL 0)
   # The run rides: its bodies move and the level changes.
   expect_part_changes("${lines}" bodies 10 ${frames} "the recording was replayed")
   expect_part_changes("${lines}" objects 10 ${frames} "the recording was replayed")
-  string(REPLACE ";" "\n" text "${lines}")
-  file(WRITE "${reference_states}" "${text}\n")
+  keep_reference_states("${lines}")
 else()
-  if(NOT EXISTS "${reference_states}")
-    message(FATAL_ERROR "${what}: the first run's states are not there (${reference_states}); its test runs first")
-  endif()
-  file(STRINGS "${reference_states}" reference)
+  kept_reference_states(reference "${what}")
   expect_same_states("${what}" "${reference}" "${lines}")
 endif()
 # Each frame's screenshot is the same at one device level, whatever the worker count or load: the

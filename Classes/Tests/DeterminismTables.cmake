@@ -1,6 +1,13 @@
-# The determinism table of the game's recordings, read by Classes/CMakeLists.txt (one test a run)
-# and by DeterminismTest.cmake (which replays one run and compares it with its references).
+# The determinism tables, read by Classes/CMakeLists.txt (one test a run) and by
+# DeterminismTest.cmake (which runs one of them and compares it with its references).
 # Empty fields (no scene, not busy) are kept as list elements.
+
+# The demo level's runs beside its reference (ES 3.0): name | what the run changes | its arguments
+# beside the common ones.
+set(demo_runs
+  "again|the same run again|--api 3"
+  "es2|ES 2.0 instead of ES 3.0 (drawing must not change the simulation)|--api 2"
+  "msaa|multisampled drawing (the rider's animation and its events must not follow the renderer)|--api 3 --msaa 4")
 
 # The game's recordings: name | input file under Tools/DemoData/Input | scene opened at once | the
 # last frame a check needs (the run stops there) | the frames whose screenshots are compared. The
