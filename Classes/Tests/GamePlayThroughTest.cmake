@@ -7,7 +7,8 @@
 #             preferences, Game Center file and last frame, byte for byte; the recording made
 #             during the replay is the file itself
 #   window    at ES 3.0 in a window under Xvfb, where the file's lines are window events: the
-#             recording is the file again and the trace the headless one
+#             recording is the file again and the trace the one the headless mode's ES 3.0 run
+#             left (play-es3.trace; that test is this one's fixture)
 #   tutorial  tutorial.input (INPUT) from Tutorial1 into Tutorial2 at ES 2.0 and 3.0
 #   refusals  --record-input's bad cases, each ending before the first frame
 #   written   hand-written inputs, each ending in its scene with its preferences
@@ -103,7 +104,11 @@ endfunction()
 
 if(MODE STREQUAL "headless")
   set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
+  file(REMOVE "${OUT}/play-es3.trace")
   play(es3 es3 --api 3)
+  # The window's test compares its run with this one's trace.
+  string(REPLACE ";" "\n" trace_text "${es3_trace}")
+  file(WRITE "${OUT}/play-es3.trace" "${trace_text}\n")
   check_play_through(es3 "${es3}")
   expect_recorded_again(es3)
   play(again again-es3 --api 3)
@@ -122,8 +127,13 @@ elseif(MODE STREQUAL "window")
   if(NOT XVFB_RUN)
     message(FATAL_ERROR "xvfb-run not found")
   endif()
+  # The headless mode's ES 3.0 run traced the ride the window's must trace; its test runs first.
+  set(headless_trace_file "${OUT}/play-es3.trace")
+  if(NOT EXISTS "${headless_trace_file}")
+    message(FATAL_ERROR "the headless run's trace is not there (${headless_trace_file}); its test runs first")
+  endif()
+  file(STRINGS "${headless_trace_file}" headless_trace)
   set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
-  play(headless headless-es3 --api 3)
   # The player runs under xvfb-run, on a screen of its own.
   set(LAUNCH -a -s "-screen 0 1280x800x24" "${PLAYER}")
   set(PLAYER "${XVFB_RUN}")
