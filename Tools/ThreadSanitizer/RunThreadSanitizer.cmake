@@ -5,7 +5,8 @@
 # one build folder (their ctests hold one resource lock), so the foundation compiles once.
 # With ENGINE the program is a test program of the engine's own build instead (the threaded
 # suites that need the engine above the foundation): the whole project is configured with the
-# thread sanitizer in BUILD_DIR and only that program's libraries are built.
+# thread sanitizer in BUILD_DIR and only that program's libraries are built, at -O0: the suite runs
+# in seconds either way, and the engine's libraries compile in about three fifths of -O1's time.
 if(NOT PROGRAM)
   message(FATAL_ERROR "RunThreadSanitizer.cmake needs -DPROGRAM=<program>")
 endif()
@@ -24,7 +25,7 @@ if(NOT EXISTS "${BUILD_DIR}/build.ninja")
                             -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug
                             -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
                             -DORBEL_THREAD_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF -DORBEL_BATCH=ON -DORBEL_PCH=ON
-                            -DORBEL_WHOLE_TEST_PROGRAMS=ON
+                            -DORBEL_WHOLE_TEST_PROGRAMS=ON -DORBEL_THREAD_SANITIZE_OPTIMIZE=-O0
                     OUTPUT_QUIET RESULT_VARIABLE _rc)
   else()
     execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/Tools/ThreadSanitizer" -B "${BUILD_DIR}" -G Ninja
