@@ -10,7 +10,8 @@
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 # The game starts at its menu; these runs open Level01 at once.
-set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
+set(ride_env ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
+set(PLAYER_ENV ${ride_env})
 
 # The rider's pixels of a screenshot as "COUNT;X;Y".
 function(rider_pixels result shot)
@@ -32,15 +33,16 @@ endfunction()
 foreach(api 2 3)
   set(home "${OUT}/home-game-presentation-es${api}")
   file(REMOVE_RECURSE "${home}")
-  # Before the launch (frame 13) and on the ride, past the pause, before the finish (frame 107).
-  run_player_in_home(before "${home}" "${DATA}" --api ${api} --frames 12 --input "${INPUT}"
-                     --screenshot "${OUT}/game-presentation-12-es${api}.png")
+  # One ride, its screenshots before the launch (frame 13) and on the ride, past the pause, before
+  # the finish (frame 107): game-presentation-es<level>-12.png and -100.png.
+  set(PLAYER_ENV ${ride_env} ORBEL_TEST_SCREENSHOT_FRAMES=12,100)
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 100 --input "${INPUT}"
-                     --screenshot "${OUT}/game-presentation-100-es${api}.png" --audio-wav "${OUT}/game-presentation-es${api}.wav")
+                     --screenshot "${OUT}/game-presentation-es${api}.png" --audio-wav "${OUT}/game-presentation-es${api}.wav")
+  set(PLAYER_ENV ${ride_env})
   # The level without input: the rider stays put and only the level's ambience sounds, which the
   # ride's WAV is heard against.
   run_player_in_home(still "${home}" "${DATA}" --api ${api} --frames 100 --audio-wav "${OUT}/game-presentation-still-es${api}.wav")
-  foreach(run "${before}" "${out}" "${still}")
+  foreach(run "${out}" "${still}")
     expect_no("${run}" "Exception")
     expect_no("${run}" "is corrupted")
     expect_no("${run}" "The referenced script on this Behaviour is missing")
@@ -68,8 +70,8 @@ foreach(api 2 3)
   # The rider shows at the same place of the view before the launch and 6 units on, about 0.65 of
   # the view's height up from its bottom (rows 150 to 260 of 640) and left of its centre, where
   # the camera's slight turn to the right leaves room to look ahead.
-  rider_pixels(start "${OUT}/game-presentation-12-es${api}.png")
-  rider_pixels(ride "${OUT}/game-presentation-100-es${api}.png")
+  rider_pixels(start "${OUT}/game-presentation-es${api}-12.png")
+  rider_pixels(ride "${OUT}/game-presentation-es${api}-100.png")
   list(GET start 0 start_count)
   list(GET start 1 start_x)
   list(GET start 2 start_y)
