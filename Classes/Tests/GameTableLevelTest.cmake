@@ -2,7 +2,9 @@
 # each ridden by table-level.input with the run's trace on, at each OpenGL ES level: both traces
 # are equal, and the held pedal carries the rider over the ground built from the level's outlines
 # to its finish, uncrashed.
-#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<table-level.input> -P GameTableLevelTest.cmake
+# LEVEL picks one of the levels (a test each, so their rides go side by side).
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<table-level.input> -DLEVEL=<level>
+#         -P GameTableLevelTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 function(table_run result level name api frames)
@@ -18,10 +20,15 @@ endfunction()
 # Each level, the frames its ride takes, and the least x of the rider's centre when it enters
 # the finish zone: the zone's start (the level row's finish, 8 units long, less half its length)
 # less the front wheel's reach ahead of the centre (0.8 + its radius 0.35).
+set(ridden FALSE)
 foreach(row "Level11;360;94.7" "Level21;400;110.7" "Level31;440;167.3" "Level41;640;193.8")
   list(GET row 0 level)
   list(GET row 1 frames)
   list(GET row 2 least)
+  if(NOT level STREQUAL LEVEL)
+    continue()
+  endif()
+  set(ridden TRUE)
   table_run(first ${level} es2 2 ${frames})
   table_run(second ${level} es3 3 ${frames})
   if(NOT first STREQUAL second)
@@ -33,3 +40,6 @@ foreach(row "Level11;360;94.7" "Level21;400;110.7" "Level31;440;167.3" "Level41;
   endif()
   expect_no("${first}" "crash at x")
 endforeach()
+if(NOT ridden)
+  message(FATAL_ERROR "no table level '${LEVEL}'")
+endif()
