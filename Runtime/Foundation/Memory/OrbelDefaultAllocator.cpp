@@ -131,7 +131,14 @@ void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
     char* raw = RawOf(p);
     const size_t oldRawSize = LowLevelAllocator::SizeOf(raw);
     Unpoison(raw, oldRawSize);
-    char* newRaw = static_cast<char*>(LowLevelAllocator::Realloc(raw, RawSize(PlacedSize(size), alignment)));
+    // The kept bytes sit at the old padding until they are moved, and a block from the cache may
+    // have been placed with a larger alignment than this one asks for: the new raw block must
+    // reach past them, or the C library's copy cuts them off and the move reads past its end.
+    const size_t kept = oldSize < size ? oldSize : size;
+    size_t newRawSize = RawSize(PlacedSize(size), alignment);
+    if (newRawSize < oldPadding + kHeaderSize + kept)
+        newRawSize = oldPadding + kHeaderSize + kept;
+    char* newRaw = static_cast<char*>(LowLevelAllocator::Realloc(raw, newRawSize));
     if (!newRaw)
     {
         PoisonTail(p, oldSize, raw + oldRawSize);
@@ -139,7 +146,7 @@ void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
     }
     const size_t newPadding = PaddingFor(newRaw, alignment);
     if (newPadding != oldPadding)
-        memmove(newRaw + newPadding + kHeaderSize, newRaw + oldPadding + kHeaderSize, oldSize < size ? oldSize : size);
+        memmove(newRaw + newPadding + kHeaderSize, newRaw + oldPadding + kHeaderSize, kept);
     void* q = PlaceBlock(newRaw, size, alignment);
     ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
     Uncount(oldSize, record);

@@ -147,6 +147,25 @@ TEST(OrbelDefaultAllocator, ReallocateKeepsDataAndAlignment)
     EXPECT_EQ(nullptr, heap.Allocate(SIZE_MAX - 8, 16));
 }
 
+// A freed small block waits in the cache whatever alignment placed it, so the next 16-aligned
+// request of its class may get a block whose data sits far into its raw block; growing that
+// block keeps its data.
+TEST(OrbelDefaultAllocator, ReallocateKeepsTheDataOfACachedBlockPlacedForAWiderAlignment)
+{
+    OrbelDefaultAllocator heap("ALLOC_TEST");
+    for (int wide : {64, 256, 512})
+    {
+        heap.Deallocate(heap.Allocate(8, wide));
+        void* p = heap.Allocate(8, 16);
+        Fill(p, 8, 5);
+        void* q = heap.Reallocate(p, 16, 16);
+        ASSERT_NE(nullptr, q);
+        EXPECT_TRUE(Holds(q, 8, 5)) << "first placed at alignment " << wide;
+        heap.Deallocate(q);
+    }
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+}
+
 // Small blocks a thread frees wait in its cache for its next requests: while they wait the heap
 // does not own them, and a block taken from the cache is owned again with its new size. A thread
 // that ends gives its cached blocks back.
