@@ -99,6 +99,11 @@ TEST_F(MemoryManagerTest, AlignmentIsRoundedToSixteenOrMore)
 
 TEST_F(MemoryManagerTest, GlobalNewAndDeleteAreServedUnderNewDelete)
 {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "the thread sanitizer's runtime serves the global new and delete in its build, in place of the engine's";
+#endif
+#endif
     const long long before = manager.GetLabelAllocationCount(kMemNewDelete);
     int* single = new int(3);
     struct alignas(64) Wide
