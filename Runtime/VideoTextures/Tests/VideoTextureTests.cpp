@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -41,8 +42,8 @@ public:
     }
 };
 
-// The camera clock the tests step.
-uint64_t gCameraNow = 0;
+// The camera clock the tests step; the camera's capture thread reads it.
+std::atomic<uint64_t> gCameraNow{0};
 uint64_t CameraTestClock(void*)
 {
     return gCameraNow;
