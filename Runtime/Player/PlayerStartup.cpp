@@ -234,7 +234,15 @@ void DestroyAllObjects()
         GameObject::kClassID, [](Object& o) { return !o.IsPersistent() && !HasDontSaveFlag(o); }, destroyGameObject);
     ForEachLiveObject(GameObject::kClassID, [](Object& o) { return !o.IsPersistent(); }, destroyGameObject);
 
-    LockObjectTable();
+    // The object table is not held across the deletions: a load and each deletion take the
+    // persistent manager's lock and then the table's, so holding the table while a deletion
+    // forgets its object's file mapping takes them the other way round and could deadlock with a
+    // load on the loading thread. The managers leave their mapping first, kept in their files.
+    if (PersistentManager* persistent = GetPersistentManagerPtr())
+        for (int index = kManagerCount - 1; index >= 1; --index)
+            if (Object* manager = GetManagerPtrByContextIndex(index))
+                persistent->ForgetObjectFileMapping(manager->GetInstanceID(), false);
+
     auto deleteNow = [](Object& object) { DeleteObjectNow(&object); };
     auto isManager = [](const Object& o) { return o.IsDerivedFrom(GameManager::kClassID); };
     ForEachLiveObject(0, [&](Object& o) { return !isManager(o) && !HasDontSaveFlag(o); }, deleteNow);
@@ -244,13 +252,10 @@ void DestroyAllObjects()
         Object* manager = GetManagerPtrByContextIndex(index);
         if (manager == nullptr)
             continue;
-        if (PersistentManager* persistent = GetPersistentManagerPtr())
-            persistent->ForgetObjectFileMapping(manager->GetInstanceID(), false);
         DeleteObjectNow(manager);
         SetManagerInContext(index, nullptr);
     }
     ForEachLiveObject(0, [](Object&) { return true; }, deleteNow);
-    UnlockObjectTable();
 }
 
 void PlayerSetPauseState(int state)
