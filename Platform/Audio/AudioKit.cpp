@@ -124,7 +124,7 @@ struct SoundImpl final : public Sound
     int64_t chunkFrames = 0;
     bool streamEnded = false;
     bool streamStarving = false;
-    bool streamLoops = false;
+    std::atomic<bool> streamLoops{false}; // set by setMode, read by the stream thread's decoding
     std::vector<float> chunk;
 
     // A user sound: its callbacks and layout.
