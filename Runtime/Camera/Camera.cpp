@@ -221,7 +221,7 @@ Camera::~Camera()
 {
     DeleteRenderLoop(m_RenderLoop);
     if (RenderManager* manager = GetRenderManagerPtr())
-        if (manager->GetCurrentCamera() == this)
+        if (manager->IsCurrentCamera(GetInstanceID()))
             manager->SetCurrentCamera(nullptr);
 }
 

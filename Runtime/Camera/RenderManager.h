@@ -41,6 +41,9 @@ public:
     bool IsInsideCameraLoop() const { return m_InsideRenderOrCull; }
 
     Camera* GetCurrentCamera() const { return m_CurrentCamera.Resolve(); }
+    // Whether the object of this instance ID is the current camera, by identity alone: it loads
+    // nothing, so a camera being deleted (under the object table's lock) may ask.
+    bool IsCurrentCamera(int instanceID) const { return m_CurrentCamera.GetInstanceID() == instanceID; }
     void SetCurrentCamera(Camera* camera) { m_CurrentCamera = PPtr<Camera>(camera); }
     const Rectf& GetWindowRect() const { return m_WindowRect; }
     // Every on-screen camera whose aspect follows its viewport recomputes it.
