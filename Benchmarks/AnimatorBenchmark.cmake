@@ -5,10 +5,9 @@
 # writers). Beside: one such animator recording 1,000 frames, and memcpy of the same images.
 orbel_benchmark(AnimatorBenchmark SOURCES "${CMAKE_CURRENT_LIST_DIR}/AnimatorBenchmark.cpp"
                 "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests/AnimatorBindingTestSupport.cpp"
-                "${CMAKE_SOURCE_DIR}/Runtime/Scene/Tests/SceneRuntime.cpp"
                 "${CMAKE_SOURCE_DIR}/Runtime/Motivo/Tests/MotivoTestHuman.cpp"
                 DEPENDS Animator Motivo Animation Scene SerializedWriter TestSupportScene GTest::gtest ZLIB::ZLIB)
 if(TARGET AnimatorBenchmark)
-  target_include_directories(AnimatorBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests" "${CMAKE_SOURCE_DIR}/Runtime/Scene/Tests"
+  target_include_directories(AnimatorBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests"
                                                        "${CMAKE_SOURCE_DIR}/Runtime/Transfer/Tests" "${CMAKE_SOURCE_DIR}/Runtime/Motivo/Tests")
 endif()

@@ -9,7 +9,7 @@
 #include "BenchmarkInTurn.h"
 #include "AnimatorBindingTestSupport.h"
 #include "MotivoTestHuman.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Animation/AnimationClip.h"
 #include "Animation/Motion.h"

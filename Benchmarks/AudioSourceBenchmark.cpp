@@ -6,7 +6,7 @@
 // kit's clock does not move.
 #include <benchmark/benchmark.h>
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Audio/AudioKit.h"
 #include "AudioWriter/AudioFileWriter.h"

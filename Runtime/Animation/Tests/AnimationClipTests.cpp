@@ -2,7 +2,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/LevelFile.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Motivo/Clip/ClipMuscle.h"
 #include "ObjectModel/ClassRegistry.h"

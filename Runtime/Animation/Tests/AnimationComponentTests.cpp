@@ -3,7 +3,7 @@
 
 #include "AnimationTestSupport.h"
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Animation/Animation.h"
 

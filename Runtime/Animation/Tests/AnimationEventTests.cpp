@@ -4,7 +4,7 @@
 
 #include "AnimationTestSupport.h"
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Animation/Animation.h"
 #include "Animation/AnimationEvents.h"

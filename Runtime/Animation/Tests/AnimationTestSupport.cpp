@@ -1,6 +1,6 @@
 #include "AnimationTestSupport.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Animation/Animation.h"
 #include "Animation/LegacyCurveBinding.h"

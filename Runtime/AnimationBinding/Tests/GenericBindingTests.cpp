@@ -1,7 +1,7 @@
 #include "AnimationBinding/AnimationBinding.h"
 #include "AnimationBinding/MonoBehaviourPropertyBinding.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Foundation/Math/Color.h"
 #include "ObjectModel/ClassRegistry.h"

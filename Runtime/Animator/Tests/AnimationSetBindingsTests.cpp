@@ -1,7 +1,7 @@
 #include "Animator/AnimationSetBindings.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "TestSupport/LogCapture.h"
 

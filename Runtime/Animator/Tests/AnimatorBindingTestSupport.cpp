@@ -1,6 +1,6 @@
 #include "AnimatorBindingTestSupport.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TestSupport/LevelFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 

@@ -3,7 +3,7 @@
 
 #include "AnimatorBindingTestSupport.h"
 #include "MotivoTestAvatar.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Animation/AnimationClip.h"
 #include "Animation/Motion.h"

@@ -15,7 +15,7 @@
 #include "Motivo/Values/ValueArray.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TransferTestSupport.h"
 
 #include "ObjectModel/ClassRegistry.h"

@@ -9,7 +9,7 @@
 #include "Motivo/Clip/ClipMuscle.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"

@@ -19,7 +19,7 @@
 
 #include "AnimatorBindingTestSupport.h"
 #include "MotivoTestHuman.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"

@@ -15,7 +15,7 @@
 #include "Renderers/SkinnedMeshRenderer.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Foundation/Math/Matrix4x4.h"
 #include "ObjectModel/ClassRegistry.h"

@@ -3,7 +3,7 @@
 #include "Animation/AnimationClip.h"
 #include "Animation/Motion.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Serialization/Copy/CopySerializedState.h"

@@ -20,7 +20,7 @@
 
 #include "AnimatorBindingTestSupport.h"
 #include "PhysicsTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"

@@ -14,7 +14,7 @@
 #include "Motivo/Values/ValueArray.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"

@@ -16,7 +16,7 @@
 
 #include "AnimatorBindingTestSupport.h"
 #include "PixelCoverage.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "SkinnedArmFixture.h"
 
 #include "GfxDevice/GfxDevice.h"

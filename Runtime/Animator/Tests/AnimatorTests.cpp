@@ -18,7 +18,7 @@
 #include "Motivo/Values/ValueArray.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "StateHash.h"
 
 #include "Foundation/Memory/Allocation.h"

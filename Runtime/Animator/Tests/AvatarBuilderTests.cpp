@@ -5,7 +5,7 @@
 #include "Motivo/Skeleton/Skeleton.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObject.h"

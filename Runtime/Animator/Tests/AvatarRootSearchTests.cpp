@@ -4,7 +4,7 @@
 #include "Motivo/Skeleton/Skeleton.h"
 
 #include "MotivoTestMath.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObject.h"

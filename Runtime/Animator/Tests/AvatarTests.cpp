@@ -5,7 +5,7 @@
 #include "Motivo/Memory/CopyBlob.h"
 
 #include "MotivoTestAvatar.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"

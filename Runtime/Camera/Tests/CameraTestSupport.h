@@ -4,7 +4,7 @@
 // of the tests' own that answers the size and surfaces a test gives each render texture.
 
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Camera/Camera.h"
 #include "Camera/CameraTargets.h"

@@ -1,7 +1,7 @@
 // Per-object light selection: the split into main, per-pixel, vertex and spherical-harmonics
 // lights with the fades at the borders, the vertex-lit lists, the SH block and its shader
 // constants, and the "Diffuse" forward base pass lit by a selection on the device.
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "ShaderAssetSupport.h"
 
 #include "Camera/Light.h"

@@ -2,7 +2,7 @@
 // derived values (final colour, spot terms, light texture and keyword), the fixed-function
 // record, the texture matrices, the scene light list and the attenuation functions.
 #include "CameraTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "ShaderTestSupport.h"
 
 #include "Camera/CameraUtility.h"

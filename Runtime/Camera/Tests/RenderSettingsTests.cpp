@@ -2,7 +2,7 @@
 // the built-in vectors and the scene fog mode, the device ambient in both colour spaces, the fog
 // factor, the global light textures, the default spot cookie and the vertex lights.
 #include "CameraTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "ShaderTestSupport.h"
 
 #include "Camera/Camera.h"

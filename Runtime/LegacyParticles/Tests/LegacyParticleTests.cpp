@@ -1,7 +1,7 @@
 // The older particle components on game objects in the scene runtime: timed emission, the
 // ellipsoid emitter's placement, the animator, the emitter list's walk and the stored forms.
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "StateHash.h"
 #include "TransferTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The legacy particle renderer's corners, texture coordinates, size limit, depth order, frame
 // table, bounds and stored form, worked out on the CPU from the modes' descriptions.
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TransferTestSupport.h"
 
 #include "LegacyParticles/EllipsoidParticleEmitter.h"

@@ -1,6 +1,6 @@
 // The world collider against the physics module itself: its ray-cast slot, filled when the
 // physics classes start, answers for a box collider in the scene.
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "LegacyParticles/EllipsoidParticleEmitter.h"
 #include "LegacyParticles/WorldParticleCollider.h"

@@ -1,7 +1,7 @@
 // The world collider of the older particle components against a ray-cast stand-in: a floor at
 // y = 0 on one layer. Particles bounce, die, keep clear of the surface, and scripts told of a
 // collision may destroy anything mid-loop.
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TransferTestSupport.h"
 
 #include "LegacyParticles/EllipsoidParticleEmitter.h"

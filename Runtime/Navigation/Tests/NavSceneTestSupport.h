@@ -5,7 +5,7 @@
 // settings do, and placing agents on game objects.
 
 #include "NavTestTiles.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "TestSupport/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "FakeNetworkKit.h"
 #include "NetworkTestPlayers.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Networking/NetworkManager.h"
 

@@ -1,6 +1,6 @@
 // The Rigidbody and Animation payloads of a view, through stand-ins for the physics and animation
 // modules: a component of each class ID that the slots' test objects read and write.
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Networking/NetworkView.h"
 #include "Networking/StateDeltaPacker.h"

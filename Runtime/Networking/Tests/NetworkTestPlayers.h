@@ -2,7 +2,7 @@
 // Managers meeting on the in-process fake network, each with its own record of script messages.
 
 #include "FakeNetworkKit.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Networking/NetworkManager.h"
 

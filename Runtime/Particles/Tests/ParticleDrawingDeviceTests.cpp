@@ -3,7 +3,7 @@
 // matrix and colours them with their vertex colours; identity view and projection, so camera
 // space x and y in [-1, 1] cover the 32 × 32 back buffer.
 #include "TestSupport/HeadlessDevice.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"

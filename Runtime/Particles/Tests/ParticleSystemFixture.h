@@ -1,7 +1,7 @@
 #pragma once
 // A scene runtime with the classes particle systems need, a time manager at 0.1 s frames and two
 // workers; systems on game objects, and frames of the player loop's particle steps.
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"

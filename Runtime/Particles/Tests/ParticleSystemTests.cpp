@@ -2,7 +2,7 @@
 // emission through the frame's update jobs, sleeping while invisible, script particles, the
 // stored form, and the world-collision ray budget.
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "StateHash.h"
 #include "TransferTestSupport.h"
 #include "ParticleSystemFixture.h"

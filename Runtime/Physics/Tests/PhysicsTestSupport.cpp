@@ -1,5 +1,5 @@
 #include "PhysicsTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Physics/CharacterController.h"
 #include "Physics/Collider.h"

@@ -4,7 +4,7 @@
 // the two managers sit in their context slots. Every live object goes at tear-down.
 
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Foundation/Math/Quaternion.h"
 

@@ -1,5 +1,5 @@
 #include "Physics2DTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Physics2D/Collider2D.h"
 #include "Physics2D/CollisionListener2D.h"

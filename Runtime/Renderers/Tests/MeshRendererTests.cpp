@@ -1,6 +1,6 @@
 #include "RendererTestSupport.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TextureTestSupport.h"
 #include "TransferTestSupport.h"
 

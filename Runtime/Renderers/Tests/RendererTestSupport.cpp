@@ -1,6 +1,6 @@
 #include "RendererTestSupport.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Meshes/Mesh.h"
 #include "ObjectModel/BuildSettings.h"

@@ -1,7 +1,7 @@
 #include "RendererTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TransferTestSupport.h"
 
 #include "ObjectModel/ClassRegistry.h"

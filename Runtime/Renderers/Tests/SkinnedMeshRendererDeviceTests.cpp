@@ -3,7 +3,7 @@
 
 #include "TestSupport/HeadlessDevice.h"
 #include "PixelCoverage.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES30/DataBufferGLES30.h"

@@ -2,7 +2,7 @@
 #include "SkinnedArmFixture.h"
 
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TransferTestSupport.h"
 
 #include "Meshes/Mesh.h"

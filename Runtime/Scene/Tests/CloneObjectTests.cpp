@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/CloneObject.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/EditorExtension.h"
 #include "Scene/DelayedCallManager.h"

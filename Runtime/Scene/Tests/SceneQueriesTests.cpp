@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/Behaviour.h"
 #include "Scene/CloneObject.h"

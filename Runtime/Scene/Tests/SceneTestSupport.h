@@ -11,7 +11,7 @@
 #include "Scene/MessageHandler.h"
 
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Transfer/Transfer.h"
 

@@ -1,7 +1,7 @@
 #include "AudioWriter/AudioFileWriter.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempFolder.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "SoundTestSupport.h"
 
 #include "Audio/AudioKit.h"

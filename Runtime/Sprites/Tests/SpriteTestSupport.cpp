@@ -1,6 +1,6 @@
 #include "SpriteTestSupport.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TransferTestSupport.h"
 
 #include "Sprites/SpritesModule.h"

@@ -3,7 +3,7 @@
 // engine starts them; every live object goes at tear-down. A small recorder component logs the
 // terrain messages its game object receives.
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TestSupport/LogCapture.h"
 
 #include "Scene/GameObject.h"

@@ -1,6 +1,6 @@
 #include "FontTestSupport.h"
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "SettingsTestSupport.h"
 
 #include "ObjectModel/ClassRegistry.h"

@@ -1,6 +1,6 @@
 #include "FontTestSupport.h"
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Text/FontRasterizer.h"
 #include "ObjectModel/ClassRegistry.h"

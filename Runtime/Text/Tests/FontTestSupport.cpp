@@ -1,6 +1,6 @@
 #include "FontTestSupport.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Text/TextModule.h"
 

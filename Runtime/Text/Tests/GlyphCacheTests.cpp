@@ -1,7 +1,7 @@
 #include "FontTestSupport.h"
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TextureSampling.h"
 
 #include "RichText/RichTextParser.h"

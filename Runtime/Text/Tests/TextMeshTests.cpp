@@ -1,5 +1,5 @@
 #include "FontTestSupport.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Text/TextMesh.h"
 #include "Text/TextMeshGenerator.h"

@@ -4,7 +4,7 @@
 // quads only, at most 65535 vertices).
 #include "UI/CanvasBatching.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "TestSupport/LogCapture.h"
 
 #include "GfxDevice/FastPropertyName.h"

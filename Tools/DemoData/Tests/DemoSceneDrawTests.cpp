@@ -15,7 +15,7 @@
 #include "TestSupport/HeadlessDevice.h"
 #include "PixelCoverage.h"
 #include "RegisterCoreEngineClasses.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"

@@ -11,7 +11,7 @@
 #include "Motivo/Human/HumanTrait.h"
 #include "Motivo/Skeleton/Skeleton.h"
 
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "Foundation/Utilities/Crc32.h"
 #include "ObjectModel/ClassRegistry.h"

@@ -1,4 +1,4 @@
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include "TestSupport/LogCapture.h"
 
