@@ -3,7 +3,7 @@
 // their output equals the reference's bit for bit.
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/SkinningKernels.h"
-#include "Foundation/Tests/MathKernelReference.h"
+#include "TestSupport/MathKernelReference.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/SkinningKernels.h"
 #include "Foundation/Math/VertexTransformKernels.h"
-#include "Foundation/Tests/MathKernelReference.h"
+#include "TestSupport/MathKernelReference.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

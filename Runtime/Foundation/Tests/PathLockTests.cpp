@@ -1,4 +1,4 @@
-#include "ChildProcessLock.h"
+#include "TestSupport/ChildProcessLock.h"
 #include "Foundation/Files/PathLock.h"
 #include "Foundation/Utilities/UUID.h"
 #include "TestSupport/TempFolder.h"

@@ -2,7 +2,7 @@
 #include "Meshes/Mesh.h"
 #include "Meshes/Skinning.h"
 
-#include "MathKernelReference.h"
+#include "TestSupport/MathKernelReference.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "WebFileWriter/WebFileWriter.h"
 
-#include "ChildProcessLock.h"
+#include "TestSupport/ChildProcessLock.h"
 #include "TestSupport/LogCapture.h"
 
 #include "Foundation/Files/DataFolders.h"
