@@ -8,6 +8,5 @@ orbel_benchmark(AnimatorBenchmark SOURCES "${CMAKE_CURRENT_LIST_DIR}/AnimatorBen
                 "${CMAKE_SOURCE_DIR}/Runtime/Motivo/Tests/MotivoTestHuman.cpp"
                 DEPENDS Animator Motivo Animation Scene SerializedWriter TestSupportScene GTest::gtest ZLIB::ZLIB)
 if(TARGET AnimatorBenchmark)
-  target_include_directories(AnimatorBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests"
-                                                       "${CMAKE_SOURCE_DIR}/Runtime/Transfer/Tests" "${CMAKE_SOURCE_DIR}/Runtime/Motivo/Tests")
+  target_include_directories(AnimatorBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests" "${CMAKE_SOURCE_DIR}/Runtime/Motivo/Tests")
 endif()

@@ -15,7 +15,7 @@
 #include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/Controller/ControllerTransfer.h"
 #include "Motivo/Memory/ChainedAllocator.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Memory/Allocator.h"
 

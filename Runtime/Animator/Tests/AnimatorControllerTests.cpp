@@ -16,7 +16,7 @@
 
 #include "AnimatorBindingTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"

@@ -1,5 +1,5 @@
 #include "CameraTestSupport.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "Camera/CullResults.h"
 #include "Camera/RenderManager.h"

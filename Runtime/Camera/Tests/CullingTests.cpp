@@ -2,7 +2,7 @@
 // visibility notices, handles, intermediate renderers, re-entrant culls, and the lights a cull
 // finds for the view and for each renderer.
 #include "CameraTestSupport.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "Camera/CullResults.h"
 #include "Camera/IntermediateRenderer.h"

@@ -4,7 +4,7 @@
 // the forward light selection.
 #include "CameraTestSupport.h"
 #include "LightProbeTestSupport.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "Camera/Light.h"
 #include "Camera/LightCulling.h"

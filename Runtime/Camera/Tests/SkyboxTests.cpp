@@ -2,7 +2,7 @@
 // looking along each axis, the whole-cube form of other pass counts, the camera's choice of
 // material and the component's stored form. The suite also runs on the ES 2.0 device.
 #include "CameraTestSupport.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "Camera/RenderManager.h"
 #include "Camera/Skybox.h"

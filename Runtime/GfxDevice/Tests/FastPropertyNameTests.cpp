@@ -1,7 +1,7 @@
 #include "GfxDevice/FastPropertyName.h"
 
 #include "Transfer/Transfer.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

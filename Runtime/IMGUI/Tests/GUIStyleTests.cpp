@@ -2,7 +2,7 @@
 // text go in the padded rectangle, measuring with a font of 10-pixel boxes, and the stored form
 // scripts' fields use.
 #include "GUIElementTestSupport.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIState.h"

@@ -3,7 +3,7 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"
 #include "StateHash.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "LegacyParticles/EllipsoidParticleEmitter.h"
 #include "LegacyParticles/MeshParticleEmitter.h"

@@ -2,7 +2,7 @@
 // table, bounds and stored form, worked out on the CPU from the modes' descriptions.
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "LegacyParticles/EllipsoidParticleEmitter.h"
 #include "LegacyParticles/ParticleRenderer.h"

@@ -2,7 +2,7 @@
 // y = 0 on one layer. Particles bounce, die, keep clear of the surface, and scripts told of a
 // collision may destroy anything mid-loop.
 #include "TestSupport/SceneRuntime.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "LegacyParticles/EllipsoidParticleEmitter.h"
 #include "LegacyParticles/WorldParticleCollider.h"

@@ -1,7 +1,7 @@
 #include "MeshTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PPtr.h"

@@ -9,7 +9,7 @@
 
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "TestSupport/LogCapture.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
 #include <gtest/gtest.h>

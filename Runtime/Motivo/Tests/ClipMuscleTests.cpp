@@ -3,7 +3,7 @@
 #include "Motivo/Memory/CopyBlob.h"
 
 #include "TestSupport/LogCapture.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "Transfer/TypeTree/TypeTree.h"
 

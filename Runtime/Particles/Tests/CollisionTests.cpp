@@ -1,7 +1,7 @@
 // Particles colliding with planes: the stored form's repairs, the bounce and dampen response,
 // lifetime loss and kill speed; the world-collision cache's keys.
 #include "ParticleSystemFixture.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "Foundation/Math/Quaternion.h"
 #include "Scene/DestroyObject.h"

@@ -1,6 +1,6 @@
 #include "Particles/MinMaxCurve.h"
 
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

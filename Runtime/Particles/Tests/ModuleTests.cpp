@@ -3,7 +3,7 @@
 #include "Particles/ParticleSystemParticles.h"
 #include "Particles/ParticleSystemState.h"
 
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "Foundation/Math/Quaternion.h"
 #include "Meshes/Mesh.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"
 #include "StateHash.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 #include "ParticleSystemFixture.h"
 
 #include "Particles/ParticleSystem.h"

@@ -10,7 +10,7 @@
 #include "Particles/ParticleSystemParticles.h"
 #include "Particles/ParticleSystemRenderer.h"
 
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 

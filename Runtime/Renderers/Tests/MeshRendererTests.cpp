@@ -2,7 +2,7 @@
 
 #include "TestSupport/SceneRuntime.h"
 #include "TextureTestSupport.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCaps.h"

@@ -2,7 +2,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Renderers/Pipeline.h"

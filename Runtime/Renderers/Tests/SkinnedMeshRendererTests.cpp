@@ -3,7 +3,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"

@@ -1,7 +1,7 @@
 #include "SpriteTestSupport.h"
 
 #include "TestSupport/SceneRuntime.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include "Sprites/SpritesModule.h"
 

@@ -6,7 +6,7 @@
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Rect.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

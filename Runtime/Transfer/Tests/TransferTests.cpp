@@ -1,5 +1,5 @@
 #include "TestSupport/LogCapture.h"
-#include "TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace

@@ -3,7 +3,7 @@
 #include "Foundation/Math/Vector2.h"
 #include "Foundation/Math/Vector3.h"
 #include "Foundation/Math/Vector4.h"
-#include "Transfer/Tests/TransferTestSupport.h"
+#include "TestSupport/TransferTestSupport.h"
 #include "VertexData/VertexData.h"
 
 #include <gtest/gtest.h>
