@@ -17,7 +17,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/QualitySettings.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Renderers/Renderer.h"
 #include "Shaders/MaterialPropertyBlock.h"
 #include "OcclusionDataWriter/OcclusionDataWriter.h"

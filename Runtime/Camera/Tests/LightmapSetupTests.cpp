@@ -16,7 +16,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/QualitySettings.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Images/TextureFormat.h"
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Cubemap.h"

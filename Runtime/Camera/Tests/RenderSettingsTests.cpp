@@ -30,7 +30,7 @@
 #include "Textures/Texture3D.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "TestSupport/TempFolder.h"
 #include "TestSupport/LevelFile.h"
 

@@ -10,7 +10,7 @@
 #include "ObjectModel/GraphicsSettings.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "ObjectModel/QualitySettings.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Serialization/Persistent/GlobalManagerLoading.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"

@@ -7,7 +7,7 @@
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Mono/Tests/ScriptSceneTest.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/EditorExtension.h"
 #include "ObjectModel/GameManager.h"

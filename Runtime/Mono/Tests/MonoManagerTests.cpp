@@ -3,7 +3,7 @@
 #include "Mono/MonoScript.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Transfer/Transfer.h"
 

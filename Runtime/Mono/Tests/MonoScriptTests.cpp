@@ -4,7 +4,7 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Transfer/Transfer.h"
 

@@ -9,7 +9,7 @@
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Mono/SerializationCommands.h"
 #include "Mono/Tests/ScriptSceneTest.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/GameObjectUtility.h"

@@ -6,7 +6,7 @@
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/SerializationCommands.h"
 #include "Mono/Tests/ScriptSceneTest.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Scene/GameObjectUtility.h"
 #include "Transfer/Transfer.h"
 

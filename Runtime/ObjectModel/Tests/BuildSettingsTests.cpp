@@ -1,5 +1,5 @@
 #include "ObjectTestClasses.h"
-#include "SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 
 #include "Foundation/Utilities/Word.h"
 #include "ObjectModel/BuildSettings.h"

@@ -1,5 +1,5 @@
 #include "ObjectTestClasses.h"
-#include "SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 #include "ObjectModel/ClassRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectTestClasses.h"
-#include "SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 

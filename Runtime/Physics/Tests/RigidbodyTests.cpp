@@ -6,7 +6,7 @@
 #include "Physics/PhysicsStep.h"
 #include "Physics/Rigidbody.h"
 
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"

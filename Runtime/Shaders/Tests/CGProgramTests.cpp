@@ -1,7 +1,7 @@
 #include "Shaders/CGProgram.h"
 
 #include "ObjectModel/ClassRegistry.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 
 #include "GfxDevice/GraphicsCaps.h"
 #include "ObjectModel/ClassRegistry.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 
 #include <cstring>
 #include <memory>

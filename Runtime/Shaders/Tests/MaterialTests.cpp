@@ -15,7 +15,7 @@
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerSettings.h"
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Images/TextureFormat.h"

@@ -6,7 +6,7 @@
 #include "Shaders/Vexil/RuntimeShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Shaders/Vexil/Pass.h"
 #include "Shaders/Vexil/RuntimeShader.h"
 
-#include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 #include "Serialization/Resources/BuiltinResources.h"
 #include "Transfer/TypeTree/TypeTree.h"
 

@@ -1,7 +1,7 @@
 #include "FontTestSupport.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"
-#include "SettingsTestSupport.h"
+#include "TestSupport/SettingsTestSupport.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Textures/Texture2D.h"
