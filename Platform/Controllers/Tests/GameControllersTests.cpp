@@ -7,7 +7,7 @@
 
 #include "Controllers/GameControllers.h"
 #include "Input/KeyNames.h"
-#include "Input/Tests/ScopedInputManager.h"
+#include "TestSupport/ScopedInputManager.h"
 
 namespace
 {

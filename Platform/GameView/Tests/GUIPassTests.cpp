@@ -8,7 +8,7 @@
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIManager.h"
 #include "IMGUI/Tests/RecordingGUIClient.h"
-#include "Input/Tests/ScopedInputManager.h"
+#include "TestSupport/ScopedInputManager.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "Player/PlayerLoop.h"
 #include "PlatformInput/MotionSensors.h"

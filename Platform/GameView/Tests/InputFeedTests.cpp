@@ -8,7 +8,7 @@
 #include "ScopedScreenManager.h"
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
-#include "Input/Tests/ScopedInputManager.h"
+#include "TestSupport/ScopedInputManager.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ModuleInterfaces.h"
