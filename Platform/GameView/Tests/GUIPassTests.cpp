@@ -7,7 +7,7 @@
 #include "GameView/OrbelView.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIManager.h"
-#include "IMGUI/Tests/RecordingGUIClient.h"
+#include "TestSupport/RecordingGUIClient.h"
 #include "TestSupport/ScopedInputManager.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "Player/PlayerLoop.h"

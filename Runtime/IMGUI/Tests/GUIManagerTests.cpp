@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "IMGUI/GUIEventQueue.h"
-#include "IMGUI/Tests/RecordingGUIClient.h"
+#include "TestSupport/RecordingGUIClient.h"
 #include "IMGUI/GUIManager.h"
 #include "IMGUI/ObjectGUIState.h"
 #include "ObjectModel/PlayerLoopSteps.h"
