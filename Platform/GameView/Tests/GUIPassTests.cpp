@@ -14,7 +14,7 @@
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/ScriptedInput.h"
 #include "Scene/BehaviourManager.h"
-#include "ScopedScreenManager.h"
+#include "TestSupport/ScopedScreenManager.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "GameView/ScreenManagerIPhone.h"
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIEventQueue.h"
-#include "ScopedScreenManager.h"
+#include "TestSupport/ScopedScreenManager.h"
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
 #include "TestSupport/ScopedInputManager.h"

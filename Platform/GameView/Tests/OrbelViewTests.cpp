@@ -4,7 +4,7 @@
 #include "GameView/RenderPluginDelegate.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "GameView/ScreenManagerIPhone.h"
-#include "ScopedScreenManager.h"
+#include "TestSupport/ScopedScreenManager.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "GameView/Orientation.h"
 #include "GameView/ScreenManagerIPhone.h"
-#include "ScopedScreenManager.h"
+#include "TestSupport/ScopedScreenManager.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "GameView/OrbelView.h"
 #include "GameView/WindowInput.h"
 #include "PlatformInput/ScriptedInput.h"
-#include "ScopedScreenManager.h"
+#include "TestSupport/ScopedScreenManager.h"
 #include "TestSupport/LogCapture.h"
 
 #include <SDL.h>

@@ -4,7 +4,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "GameView/InputFeed.h"
 #include "GameView/OrbelView.h"
-#include "GameView/Tests/ScopedScreenManager.h"
+#include "TestSupport/ScopedScreenManager.h"
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIState.h"
