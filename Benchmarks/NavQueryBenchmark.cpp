@@ -84,8 +84,8 @@ struct BenchMesh
         edges.resize(refs.size());
         for (size_t i = 0; i < refs.size(); ++i)
         {
-            const dtMeshTile* tile;
-            const NavPoly* poly;
+            const dtMeshTile* tile = nullptr;
+            const NavPoly* poly = nullptr;
             mesh.GetTileAndPolyByRef(refs[i], &tile, &poly);
             for (uint32_t l = poly->firstLink; l != kNavNullLink; l = tile->links[l].next)
             {

@@ -142,45 +142,6 @@ bool NavIntersectSegmentPoly2D(const float* p0, const float* p1, const float* ve
     return true;
 }
 
-float NavDistancePtSegSqr2D(const float* p, const float* a, const float* b, float& t)
-{
-    const float pqx = b[0] - a[0], pqz = b[2] - a[2];
-    float dx = p[0] - a[0], dz = p[2] - a[2];
-    const float den = pqx * pqx + pqz * pqz;
-    if (den == 0.0f)
-    {
-        t = 0.0f;
-        return dx * dx + dz * dz;
-    }
-    t = (pqx * dx + pqz * dz) / den;
-    if (t < 0.0f)
-        t = 0.0f;
-    else if (t > 1.0f)
-        t = 1.0f;
-    dx = a[0] + t * pqx - p[0];
-    dz = a[2] + t * pqz - p[2];
-    return dx * dx + dz * dz;
-}
-
-bool NavClosestHeightPointTriangle(const float* p, const float* a, const float* b, const float* c, float& h)
-{
-    const float ex = c[0] - a[0], ez = c[2] - a[2];
-    const float fx = b[0] - a[0], fz = b[2] - a[2];
-    const float gx = p[0] - a[0], gz = p[2] - a[2];
-    const float ee = ex * ex + ez * ez, ef = ex * fx + ez * fz, eg = ex * gx + ez * gz;
-    const float ff = fx * fx + fz * fz, fg = fx * gx + fz * gz;
-    const float inv = 1.0f / (ee * ff - ef * ef);
-    const float u = (ff * eg - ef * fg) * inv;
-    const float v = (ee * fg - ef * eg) * inv;
-    const float eps = 1e-4f;
-    if (u >= -eps && v >= -eps && (u + v) <= 1.0f + eps)
-    {
-        h = a[1] + (c[1] - a[1]) * u + (b[1] - a[1]) * v;
-        return true;
-    }
-    return false;
-}
-
 bool NavPointInPolygon(const float* p, const float* verts, int count)
 {
     for (int i = 0, j = count - 1; i < count; j = i++)
@@ -191,20 +152,6 @@ bool NavPointInPolygon(const float* p, const float* verts, int count)
             return false;
     }
     return true;
-}
-
-bool NavDistancePtPolyEdgesSqr(const float* p, const float* verts, int count, float* edgeDistances, float* edgeParams)
-{
-    bool inside = false;
-    for (int i = 0, j = count - 1; i < count; j = i++)
-    {
-        const float* vi = &verts[i * 3];
-        const float* vj = &verts[j * 3];
-        if (((vi[2] > p[2]) != (vj[2] > p[2])) && (p[0] < (vj[0] - vi[0]) * (p[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
-            inside = !inside;
-        edgeDistances[j] = NavDistancePtSegSqr2D(p, vj, vi, edgeParams[j]);
-    }
-    return inside;
 }
 
 namespace

@@ -299,34 +299,6 @@ const dtMeshTile* dtNavMesh::GetTileByRef(NavPolyRef ref) const
     return &m_Tiles[it];
 }
 
-NavStatus dtNavMesh::GetTileAndPolyByRef(NavPolyRef ref, const dtMeshTile** tile, const NavPoly** poly) const
-{
-    if (!ref)
-        return NavFailure;
-    uint32_t salt, it, ip;
-    DecodePolyId(ref, salt, it, ip);
-    if (!m_Tiles || it >= uint32_t(m_MaxTiles) || m_Tiles[it].salt != salt || !m_Tiles[it].header ||
-        ip >= uint32_t(m_Tiles[it].header->polyCount))
-        return NavFailure | NavInvalidParam;
-    *tile = &m_Tiles[it];
-    *poly = &m_Tiles[it].polys[ip];
-    return NavSuccess;
-}
-
-void dtNavMesh::GetTileAndPolyByRefUnsafe(NavPolyRef ref, const dtMeshTile** tile, const NavPoly** poly) const
-{
-    const uint32_t it = DecodePolyIdTile(ref), ip = DecodePolyIdPoly(ref);
-    *tile = &m_Tiles[it];
-    *poly = &m_Tiles[it].polys[ip];
-}
-
-bool dtNavMesh::IsValidPolyRef(NavPolyRef ref) const
-{
-    const dtMeshTile* tile;
-    const NavPoly* poly;
-    return GetTileAndPolyByRef(ref, &tile, &poly) == NavSuccess;
-}
-
 uint32_t dtNavMesh::AllocLink(dtMeshTile* tile)
 {
     if (tile->linksFreeList == kNavNullLink)

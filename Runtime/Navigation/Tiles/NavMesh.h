@@ -101,9 +101,32 @@ public:
     const dtMeshTile* GetTile(int index) const;
     dtMeshTile* GetTile(int index);
     const dtMeshTile* GetTileByRef(NavPolyRef ref) const;
-    NavStatus GetTileAndPolyByRef(NavPolyRef ref, const dtMeshTile** tile, const NavPoly** poly) const;
-    void GetTileAndPolyByRefUnsafe(NavPolyRef ref, const dtMeshTile** tile, const NavPoly** poly) const;
-    bool IsValidPolyRef(NavPolyRef ref) const;
+    // Inline: the path search looks up every polygon it expands and every neighbour it meets.
+    NavStatus GetTileAndPolyByRef(NavPolyRef ref, const dtMeshTile** tile, const NavPoly** poly) const
+    {
+        if (!ref)
+            return NavFailure;
+        uint32_t salt, it, ip;
+        DecodePolyId(ref, salt, it, ip);
+        if (!m_Tiles || it >= uint32_t(m_MaxTiles) || m_Tiles[it].salt != salt || !m_Tiles[it].header ||
+            ip >= uint32_t(m_Tiles[it].header->polyCount))
+            return NavFailure | NavInvalidParam;
+        *tile = &m_Tiles[it];
+        *poly = &m_Tiles[it].polys[ip];
+        return NavSuccess;
+    }
+    void GetTileAndPolyByRefUnsafe(NavPolyRef ref, const dtMeshTile** tile, const NavPoly** poly) const
+    {
+        const uint32_t it = DecodePolyIdTile(ref), ip = DecodePolyIdPoly(ref);
+        *tile = &m_Tiles[it];
+        *poly = &m_Tiles[it].polys[ip];
+    }
+    bool IsValidPolyRef(NavPolyRef ref) const
+    {
+        const dtMeshTile* tile;
+        const NavPoly* poly;
+        return GetTileAndPolyByRef(ref, &tile, &poly) == NavSuccess;
+    }
 
     void QueryPolygonsInTile(const dtMeshTile* tile, const float* center, const float* extents, dtQueryCallback& collector) const;
     NavStatus QueryPolygons(const float* center, const float* extents, dtQueryCallback& collector) const;

@@ -187,9 +187,15 @@ NavStatus dtNavMeshQuery::PolyPortalPoints(NavPolyRef from, const dtMeshTile* fr
         }
     if (!link)
         return NavFailure | NavInvalidParam;
+    return LinkPortalPoints(*link, from, fromTile, fromPoly, toTile, toPoly, left, right);
+}
+
+NavStatus dtNavMeshQuery::LinkPortalPoints(const NavLink& link, NavPolyRef from, const dtMeshTile* fromTile, const NavPoly* fromPoly,
+                                           const dtMeshTile* toTile, const NavPoly* toPoly, float* left, float* right)
+{
     if (fromPoly->GetType() == kNavPolyTypeOffMeshConnection)
     {
-        const float* v = &fromTile->verts[fromPoly->verts[link->edge & 1] * 3];
+        const float* v = &fromTile->verts[fromPoly->verts[link.edge & 1] * 3];
         NavCopy(left, v);
         NavCopy(right, v);
         return NavSuccess;
@@ -207,15 +213,15 @@ NavStatus dtNavMeshQuery::PolyPortalPoints(NavPolyRef from, const dtMeshTile* fr
         return NavFailure | NavInvalidParam;
     }
     const int nv = fromPoly->vertCount;
-    if (link->edge >= nv)
+    if (link.edge >= nv)
         return NavFailure | NavInvalidParam;
-    const float* a = &fromTile->verts[fromPoly->verts[link->edge] * 3];
-    const float* b = &fromTile->verts[fromPoly->verts[(link->edge + 1) % nv] * 3];
+    const float* a = &fromTile->verts[fromPoly->verts[link.edge] * 3];
+    const float* b = &fromTile->verts[fromPoly->verts[(link.edge + 1) % nv] * 3];
     NavCopy(left, a);
     NavCopy(right, b);
-    if (link->side != 0xff && !(link->bmin == 0 && link->bmax == 255))
+    if (link.side != 0xff && !(link.bmin == 0 && link.bmax == 255))
     {
-        float s = link->bmin * kQueryPortalByteScale, e = link->bmax * kQueryPortalByteScale;
+        float s = link.bmin * kQueryPortalByteScale, e = link.bmax * kQueryPortalByteScale;
         s = s < 0.0f ? 0.0f : s;
         e = e > 1.0f ? 1.0f : e;
         QueryLerp3(left, a, b, s);
@@ -326,10 +332,12 @@ float dtNavMeshQuery::Heuristic(NavPolyRef ref, const dtMeshTile* tile, const Na
     return 0.0f;
 }
 
-void dtNavMeshQuery::ExpandNeighbour(NavNode* current, const dtMeshTile* tile, const NavPoly* poly, NavPolyRef neighbourRef,
-                                     NavPolyRef parentRef)
+void dtNavMeshQuery::ExpandNeighbour(const Expansion& from, const NavLink* link, NavPolyRef neighbourRef)
 {
-    if (!neighbourRef || neighbourRef == parentRef)
+    NavNode* current = from.node;
+    const dtMeshTile* tile = from.tile;
+    const NavPoly* poly = from.poly;
+    if (!neighbourRef || neighbourRef == from.parentRef)
         return;
     const dtMeshTile* toTile = nullptr;
     const NavPoly* toPoly = nullptr;
@@ -346,8 +354,14 @@ void dtNavMeshQuery::ExpandNeighbour(NavNode* current, const dtMeshTile* tile, c
     if (!(node->flags & (kNavNodeOpen | kNavNodeClosed)))
     {
         float left[3], right[3];
-        const NavStatus portal = poly && toPoly ? PolyPortalPoints(current->id, tile, poly, neighbourRef, toTile, toPoly, left, right)
-                                                : GetPortalPoints(current->id, neighbourRef, left, right, nullptr, nullptr);
+        // The polygon's own link to a neighbour met for the first time is the first in its list
+        // with that reference, the one the portal lookup by reference would find.
+        NavStatus portal;
+        if (poly && toPoly)
+            portal = link ? LinkPortalPoints(*link, current->id, tile, poly, toTile, toPoly, left, right)
+                          : PolyPortalPoints(current->id, tile, poly, neighbourRef, toTile, toPoly, left, right);
+        else
+            portal = GetPortalPoints(current->id, neighbourRef, left, right, nullptr, nullptr);
         if (NavStatusFailed(portal))
             return;
         const float d[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
@@ -363,8 +377,7 @@ void dtNavMeshQuery::ExpandNeighbour(NavNode* current, const dtMeshTile* tile, c
         else
             NavCopy(node->pos, left);
     }
-    const float leaving = poly ? PolyCost(m_Query.filter, tile, poly) : GetCost(m_Query.filter, current->id);
-    float cost = current->cost + QueryDist3D(current->pos, node->pos) * leaving;
+    float cost = current->cost + QueryDist3D(current->pos, node->pos) * from.leavingCost;
     float heuristic;
     if (neighbourRef == m_Query.endRef)
     {
@@ -389,7 +402,7 @@ void dtNavMeshQuery::ExpandNeighbour(NavNode* current, const dtMeshTile* tile, c
     const float total = cost + heuristic;
     if ((node->flags & (kNavNodeOpen | kNavNodeClosed)) && total >= node->total)
         return;
-    node->SetParent(m_NodePool->GetNodeIdx(current));
+    node->SetParent(from.nodeIndex);
     node->id = neighbourRef;
     node->cost = cost;
     node->total = total;
@@ -455,12 +468,15 @@ NavStatus dtNavMeshQuery::UpdateSlicedFindPath(int maxIterations, int* doneItera
                 return m_Query.status;
             }
         }
+        // The factor of the polygon being left is the same for every neighbour.
+        const Expansion from{best, m_NodePool->GetNodeIdx(best), tile, poly, parentRef,
+                             poly ? PolyCost(m_Query.filter, tile, poly) : GetCost(m_Query.filter, ref)};
         const int tileIndex = int(m_Mesh->DecodePolyIdTile(ref));
         for (const NavLink* l = m_Mesh->GetFirstLink(tileIndex, ref); l; l = m_Mesh->GetNextLink(tileIndex, l))
-            ExpandNeighbour(best, tile, poly, l->ref, parentRef);
+            ExpandNeighbour(from, nullptr, l->ref);
         if (poly)
             for (uint32_t l = poly->firstLink; l != kNavNullLink; l = tile->links[l].next)
-                ExpandNeighbour(best, tile, poly, tile->links[l].ref, parentRef);
+                ExpandNeighbour(from, &tile->links[l], tile->links[l].ref);
     }
     if (m_OpenList->Empty())
         m_Query.status = NavSuccess | (m_Query.status & details);

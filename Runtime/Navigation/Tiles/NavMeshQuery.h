@@ -15,6 +15,7 @@ class NavNodeQueue;
 struct NavNode;
 struct dtMeshTile;
 struct NavPoly;
+struct NavLink;
 
 // Which polygons may be entered and what each area costs per unit of distance.
 struct dtQueryFilter
@@ -95,9 +96,23 @@ private:
     // The search's steps take the tile and polygon of each reference looked up once; a null
     // polygon stands for a run-time link, which the reference-based calls handle.
     float Heuristic(NavPolyRef ref, const dtMeshTile* tile, const NavPoly* poly) const;
-    void ExpandNeighbour(NavNode* current, const dtMeshTile* tile, const NavPoly* poly, NavPolyRef neighbourRef,
-                         NavPolyRef parentRef);
+    // The node being expanded, its pool index + 1, its tile and polygon, its parent's reference
+    // and the cost factor of leaving it, worked out once for all its neighbours.
+    struct Expansion
+    {
+        NavNode* node;
+        uint32_t nodeIndex;
+        const dtMeshTile* tile;
+        const NavPoly* poly;
+        NavPolyRef parentRef;
+        float leavingCost;
+    };
+    // `link`: the expanded polygon's own link to the neighbour, or null for a pool link.
+    void ExpandNeighbour(const Expansion& from, const NavLink* link, NavPolyRef neighbourRef);
     static float PolyCost(const dtQueryFilter* filter, const dtMeshTile* tile, const NavPoly* poly);
+    // The portal of one link of `fromPoly` toward `toPoly`.
+    static NavStatus LinkPortalPoints(const NavLink& link, NavPolyRef from, const dtMeshTile* fromTile, const NavPoly* fromPoly,
+                                      const dtMeshTile* toTile, const NavPoly* toPoly, float* left, float* right);
     static NavStatus PolyPortalPoints(NavPolyRef from, const dtMeshTile* fromTile, const NavPoly* fromPoly, NavPolyRef to,
                                       const dtMeshTile* toTile, const NavPoly* toPoly, float* left, float* right);
     void ClosestPointInPoly(const dtMeshTile* tile, const NavPoly* poly, const float* pos, float* closest) const;

@@ -74,8 +74,8 @@ NavNode* NavNodePool::GetNode(NavPolyRef id)
 
 NavNodeQueue::NavNodeQueue(int capacity) : m_Heap(nullptr), m_Capacity(capacity > 0 ? capacity : 0), m_Size(0)
 {
-    m_Heap = static_cast<NavNode**>(NavAlloc(sizeof(NavNode*) * size_t(m_Capacity + 1)));
-    m_Heap[0] = nullptr;
+    m_Heap = static_cast<Slot*>(NavAlloc(sizeof(Slot) * size_t(m_Capacity + 1)));
+    m_Heap[0] = Slot{0.0f, nullptr};
 }
 
 NavNodeQueue::~NavNodeQueue()
@@ -83,37 +83,37 @@ NavNodeQueue::~NavNodeQueue()
     NavFree(m_Heap);
 }
 
-void NavNodeQueue::BubbleUp(int i, NavNode* node)
+void NavNodeQueue::BubbleUp(int i, Slot slot)
 {
     int parent = (i - 1) / 2;
-    while (i > 0 && m_Heap[parent]->total > node->total)
+    while (i > 0 && m_Heap[parent].total > slot.total)
     {
         m_Heap[i] = m_Heap[parent];
         i = parent;
         parent = (i - 1) / 2;
     }
-    m_Heap[i] = node;
+    m_Heap[i] = slot;
 }
 
-void NavNodeQueue::TrickleDown(int i, NavNode* node)
+void NavNodeQueue::TrickleDown(int i, Slot slot)
 {
     int child = i * 2 + 1;
     while (child < m_Size)
     {
-        if (child + 1 < m_Size && m_Heap[child]->total > m_Heap[child + 1]->total)
+        if (child + 1 < m_Size && m_Heap[child].total > m_Heap[child + 1].total)
             ++child;
         m_Heap[i] = m_Heap[child];
         i = child;
         child = i * 2 + 1;
     }
-    BubbleUp(i, node);
+    BubbleUp(i, slot);
 }
 
 NavNode* NavNodeQueue::Pop()
 {
     if (m_Size == 0)
         return nullptr;
-    NavNode* result = m_Heap[0];
+    NavNode* result = m_Heap[0].node;
     --m_Size;
     TrickleDown(0, m_Heap[m_Size]);
     return result;
@@ -124,16 +124,16 @@ bool NavNodeQueue::Push(NavNode* node)
     if (m_Size >= m_Capacity)
         return false;
     ++m_Size;
-    BubbleUp(m_Size - 1, node);
+    BubbleUp(m_Size - 1, Slot{node->total, node});
     return true;
 }
 
 void NavNodeQueue::Modify(NavNode* node)
 {
     for (int i = 0; i < m_Size; ++i)
-        if (m_Heap[i] == node)
+        if (m_Heap[i].node == node)
         {
-            BubbleUp(i, node);
+            BubbleUp(i, Slot{node->total, node});
             return;
         }
 }

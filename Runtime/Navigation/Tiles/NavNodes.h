@@ -2,7 +2,8 @@
 
 // The search nodes of the mesh queries: a fixed-size pool of nodes found by polygon reference
 // through a hash, and the open list, a binary min-heap on the nodes' totals in which nodes of
-// equal total keep their order.
+// equal total keep their order. Each heap slot holds its node's total beside the node, so the
+// heap's moves compare totals without reaching into the pool.
 
 #include "Navigation/Tiles/NavTileFormat.h"
 
@@ -63,10 +64,11 @@ public:
     NavNodeQueue& operator=(const NavNodeQueue&) = delete;
 
     void Clear() { m_Size = 0; }
-    NavNode* Top() const { return m_Heap[0]; }
+    NavNode* Top() const { return m_Heap[0].node; }
     // Null when the queue is empty.
     NavNode* Pop();
-    // False when the queue is full.
+    // False when the queue is full. The node's total is read as it is pushed or modified: a
+    // node's total changes in the heap only through Modify.
     bool Push(NavNode* node);
     void Modify(NavNode* node);
     bool Empty() const { return m_Size == 0; }
@@ -74,10 +76,15 @@ public:
     int GetCapacity() const { return m_Capacity; }
 
 private:
-    void BubbleUp(int i, NavNode* node);
-    void TrickleDown(int i, NavNode* node);
+    struct Slot
+    {
+        float total;
+        NavNode* node;
+    };
+    void BubbleUp(int i, Slot slot);
+    void TrickleDown(int i, Slot slot);
 
-    NavNode** m_Heap;
+    Slot* m_Heap;
     int m_Capacity;
     int m_Size;
 };
