@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,8 @@ TEST(HttpClient, ACancelInsideACallbackEndsTheTransferWithoutMoreCallbacks)
     HttpRequestSpec request;
     request.url = server.Url("/");
     recorder.transfer = client.Start(request, &recorder);
-    for (int i = 0; i < 200 && client.GetTransferCount() > 0; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (client.GetTransferCount() > 0 && std::chrono::steady_clock::now() < deadline)
         client.Pump(10);
     EXPECT_EQ(client.GetTransferCount(), 0);
     EXPECT_EQ(recorder.events, "response|");

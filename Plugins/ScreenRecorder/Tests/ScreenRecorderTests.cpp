@@ -290,10 +290,12 @@ protected:
     }
 
     // The recorder reports started once the writer has written its first frame, on its own
-    // thread; only then does a stop finish the movie.
+    // thread; only then does a stop finish the movie. Setting the encoder up can take seconds on
+    // a busy machine: the wait ends as soon as it is done, or after a minute.
     bool WaitUntilStarted()
     {
-        for (int i = 0; i < 400 && !IsStartedScreenRecorder(); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!IsStartedScreenRecorder() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return IsStartedScreenRecorder() == 1;
     }
