@@ -114,7 +114,10 @@ struct ReadMovie
     int videoCodec = AV_CODEC_ID_NONE, width = 0, height = 0;
     int audioCodec = AV_CODEC_ID_NONE, sampleRate = 0, channels = 0;
     int videoPackets = 0, keyPackets = 0, audioPackets = 0;
-    // The decoded sound: its loudest sample and the root mean square over it.
+    // The decoded sound away from its two ends: its loudest sample and the root mean square over
+    // it. The first and last two encoder frames (1,024 samples each) are left out: the encoder's
+    // priming frame and the tone's abrupt start and cut-off ring there, above the tone's own
+    // peak, by how far depends on where in its period the recording started and stopped.
     float audioPeak = 0.0f, audioLevel = 0.0f;
     std::vector<int64_t> videoPts;
     // The decoded frames' picture, top row first (RGB): the pixel at a quarter and at three
@@ -155,21 +158,14 @@ ReadMovie ReadBackMovie(const std::string& path)
             avcodec_open2(soundDecoder, codec, nullptr);
         }
     }
-    double squares = 0.0;
-    int64_t soundSamples = 0;
+    std::vector<float> sound; // the first channel's samples
     AVFrame* soundFrame = av_frame_alloc();
     auto takeSound = [&] {
         while (avcodec_receive_frame(soundDecoder, soundFrame) == 0)
-            for (int c = 0; c < soundFrame->ch_layout.nb_channels; ++c)
-                for (int i = 0; i < soundFrame->nb_samples; ++i)
-                {
-                    const float v = soundFrame->format == AV_SAMPLE_FMT_FLTP
-                                        ? reinterpret_cast<const float*>(soundFrame->extended_data[c])[i]
-                                        : 0.0f;
-                    movie.audioPeak = std::max(movie.audioPeak, std::fabs(v));
-                    squares += double(v) * v;
-                    ++soundSamples;
-                }
+            for (int i = 0; i < soundFrame->nb_samples; ++i)
+                sound.push_back(soundFrame->format == AV_SAMPLE_FMT_FLTP
+                                    ? reinterpret_cast<const float*>(soundFrame->extended_data[0])[i]
+                                    : 0.0f);
     };
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
@@ -212,7 +208,15 @@ ReadMovie ReadBackMovie(const std::string& path)
     {
         avcodec_send_packet(soundDecoder, nullptr);
         takeSound();
-        movie.audioLevel = soundSamples > 0 ? float(std::sqrt(squares / double(soundSamples))) : 0.0f;
+        const size_t ends = 2 * 1024;
+        double squares = 0.0;
+        for (size_t i = ends; i + ends < sound.size(); ++i)
+        {
+            movie.audioPeak = std::max(movie.audioPeak, std::fabs(sound[i]));
+            squares += double(sound[i]) * sound[i];
+        }
+        const size_t middle = sound.size() > 2 * ends ? sound.size() - 2 * ends : 0;
+        movie.audioLevel = middle > 0 ? float(std::sqrt(squares / double(middle))) : 0.0f;
     }
     av_frame_free(&soundFrame);
     avcodec_free_context(&soundDecoder);
