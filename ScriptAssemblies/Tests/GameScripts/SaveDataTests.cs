@@ -14,6 +14,10 @@ namespace GameScripts.Tests
         // One preferences file per test process, so two test runs at once never share progress.
         static readonly string s_PreferencesFile = System.IO.Path.Combine(System.IO.Path.GetTempPath(),
             "orbel-game-tests-" + System.Diagnostics.Process.GetCurrentProcess().Id + ".prefs");
+        // And one persistent data folder: without one the path is empty, and what a test saves
+        // there (the recorder's movie) would go to the file system's root.
+        static readonly string s_DocumentsFolder = System.IO.Path.Combine(System.IO.Path.GetTempPath(),
+            "orbel-game-tests-" + System.Diagnostics.Process.GetCurrentProcess().Id + "-documents");
 
         [SetUp]
         public void StartFresh()
@@ -21,6 +25,7 @@ namespace GameScripts.Tests
             NativePlayer.Begin();
             Assert.AreEqual("", NativeInput.Play(""));
             NativeApplication.UsePreferencesFile(s_PreferencesFile);
+            NativeApplication.UseDocumentsFolder(s_DocumentsFolder);
             PlayerPrefs.DeleteAll();
             SaveData.instance = null;
         }
@@ -55,6 +60,9 @@ namespace GameScripts.Tests
             PlayerPrefs.DeleteAll();
             NativeApplication.UsePreferencesFile(null);
             System.IO.File.Delete(s_PreferencesFile);
+            NativeApplication.UseDocumentsFolder("");
+            if (System.IO.Directory.Exists(s_DocumentsFolder))
+                System.IO.Directory.Delete(s_DocumentsFolder, true);
             NativePlayer.End();
         }
 
