@@ -39,6 +39,8 @@
 #include <mono/metadata/class.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <cmath>
@@ -779,8 +781,20 @@ protected:
 };
 } // namespace
 
+// Holds the loading thread before its operation until the main thread's first frame is done, so
+// on any machine the level cannot be in by the end of that frame.
+static std::atomic<bool> gFirstFrameDone{false};
+static void HoldUntilTheFirstFrameIsDone()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!gFirstFrameDone.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST_F(ApplicationTest, LoadLevelAsyncYieldedInACoroutineLoadsADemoLevelOverFrames)
 {
+    gFirstFrameDone = false;
+    GetPreloadManager().SetOperationStartHook(&HoldUntilTheFirstFrameIsDone);
     MonoBehaviour* loader = LoadOne("LevelLoader");
     CallStatic("ApplicationCalls", "StartLoad", {I(loader), "demofinish"});
     EXPECT_EQ(Take(), "loading True False 0 True") << "found without case, queued, its priority refused";
@@ -793,11 +807,13 @@ TEST_F(ApplicationTest, LoadLevelAsyncYieldedInACoroutineLoadsADemoLevelOverFram
     {
         Frame();
         ++frames;
+        gFirstFrameDone = true;
         // The level's message and the coroutine's resumption may come in one frame or two.
         const std::string taken = Take();
         if (!taken.empty())
             log += (log.empty() ? "" : " ") + taken;
     }
+    GetPreloadManager().SetOperationStartHook(nullptr);
     EXPECT_GT(frames, 1);
     EXPECT_EQ(log, "OnLevelWasLoaded 1 loaded 1 DemoFinish True 1");
     EXPECT_NE(FindGameObjectByName("Finish"), nullptr);
