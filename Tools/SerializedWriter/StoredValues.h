@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Object;
+class TypeTree;
+
+// An object's stored fields laid out by its type tree: a plain value's bytes, an array's elements
+// or a record's fields in transfer order. Read from the bytes a transfer writes, changed field by
+// field, and written back in the same layout (with the same alignment), so the bytes can be read
+// into the object again through its own transfer.
+struct StoredValue
+{
+    // The field's node; for an array's element, the array's "data" node.
+    const TypeTree* node = nullptr;
+    // A plain value: its bytes (the node's byte size).
+    std::vector<uint8_t> bytes;
+    // A record: one value per child node; an array: one value per element.
+    std::vector<StoredValue> items;
+
+    bool IsArray() const;
+    bool IsPlain() const;
+    // A record's field of that name; null when it has none.
+    StoredValue* Field(const std::string& name);
+    const StoredValue* Field(const std::string& name) const;
+    // A fresh element of an array: laid out by its "data" node, every plain value zero and every
+    // array empty.
+    StoredValue NewElement() const;
+};
+
+// The value laid out by `root` read from `bytes` at `offset`, which moves past it; alignment counts
+// from the start of `bytes`. False with the field's path in `error` when the bytes end early or an
+// array's count runs past their end.
+bool ReadStoredValue(const TypeTree& root, const std::vector<uint8_t>& bytes, size_t& offset, StoredValue& out, std::string* error);
+// The value's bytes appended to `out`, aligned as its nodes say (counting from the start of `out`).
+void WriteStoredValue(const StoredValue& value, std::vector<uint8_t>& out);
+
+// The object's stored bytes as its transfer writes them for a file, references as instance IDs.
+std::vector<uint8_t> StoredBytesOf(Object& object);
+// The object's type tree (its "Base" node) and its stored values as its transfer writes them,
+// references as instance IDs. False with the reason when the bytes do not follow the type tree.
+bool ReadObjectValues(Object& object, TypeTree& tree, StoredValue& values, std::string* error);
+// Reads the values into the object through its transfer, as loading does (references are instance
+// IDs); false when the transfer reads fewer or more bytes than they hold.
+bool StoreObjectValues(Object& object, const StoredValue& values, std::string* error);
