@@ -1,0 +1,561 @@
+// The content files' YAML layer: the only file of the builder that includes yaml-cpp. It reads a
+// file into plain nodes with their places, and sets a component's fields by stored name onto the
+// values its own transfer laid out.
+#include "DemoData/ContentFields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <yaml-cpp/yaml.h>
+
+#include "SerializedWriter/StoredValues.h"
+#include "Transfer/TypeTree/TypeTree.h"
+
+// A namespace of its own: batched builds compile this file together with the builder's others.
+namespace content_fields
+{
+// Aliases let a small file name one node many times over; past this many nodes a file is refused
+// rather than expanded without end.
+constexpr size_t kMostContentNodes = 1'000'000;
+
+bool ContentError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+ContentMark MarkOf(const YAML::Mark& mark, const std::string& file, const ContentMark& fallback)
+{
+    if (mark.line < 0)
+        return fallback;
+    return {file, mark.line + 1, mark.column + 1};
+}
+
+struct NodeReader
+{
+    const std::string& file;
+    std::string* error;
+    size_t count = 0;
+
+    bool Read(const YAML::Node& node, const ContentMark& parentMark, ContentNode& out)
+    {
+        if (++count > kMostContentNodes)
+            return ContentError(error, parentMark.Text() + ": the file expands to more than " + std::to_string(kMostContentNodes) + " nodes");
+        out.mark = MarkOf(node.Mark(), file, parentMark);
+        // An empty value ("count:" at a line's end) is marked where the next line starts: its key
+        // is the place to name.
+        if (node.IsNull() && out.mark.line > parentMark.line)
+            out.mark = parentMark;
+        switch (node.Type())
+        {
+        case YAML::NodeType::Scalar:
+            out.kind = ContentNode::kScalar;
+            out.text = node.Scalar();
+            return true;
+        case YAML::NodeType::Sequence:
+            out.kind = ContentNode::kList;
+            out.items.resize(node.size());
+            for (size_t i = 0; i < node.size(); ++i)
+                if (!Read(node[i], out.mark, out.items[i]))
+                    return false;
+            return true;
+        case YAML::NodeType::Map:
+            out.kind = ContentNode::kMap;
+            for (const auto& entry : node)
+            {
+                const ContentMark keyMark = MarkOf(entry.first.Mark(), file, out.mark);
+                if (!entry.first.IsScalar())
+                    return ContentError(error, keyMark.Text() + ": a key must be a plain name");
+                const std::string key = entry.first.Scalar();
+                if (out.Get(key))
+                    return ContentError(error, keyMark.Text() + ": key '" + key + "' is given twice");
+                out.keys.push_back(key);
+                out.keyMarks.push_back(keyMark);
+                out.items.emplace_back();
+                if (!Read(entry.second, keyMark, out.items.back()))
+                    return false;
+            }
+            return true;
+        default:
+            out.kind = ContentNode::kNull;
+            return true;
+        }
+    }
+};
+
+// ---- The scene's tree
+
+bool Unknown(const ContentNode& map, std::initializer_list<const char*> known, const char* what, std::string* error)
+{
+    for (size_t i = 0; i < map.keys.size(); ++i)
+    {
+        bool found = false;
+        for (const char* name : known)
+            found = found || map.keys[i] == name;
+        if (!found)
+            return !ContentError(error, map.keyMarks[i].Text() + ": " + what + " has no key '" + map.keys[i] + "'");
+    }
+    return false;
+}
+
+bool ScalarText(const ContentNode* node, const ContentMark& at, const char* what, std::string& out, std::string* error)
+{
+    if (!node || node->kind != ContentNode::kScalar || node->text.empty())
+        return ContentError(error, (node ? node->mark : at).Text() + ": " + what);
+    out = node->text;
+    return true;
+}
+
+bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error);
+
+bool ReadObjects(const ContentNode* list, std::vector<ContentObject>& out, const char* key, std::string* error)
+{
+    if (!list || list->kind == ContentNode::kNull)
+        return true;
+    if (list->kind != ContentNode::kList)
+        return ContentError(error, list->mark.Text() + ": '" + key + "' must be a list of objects");
+    out.resize(list->items.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!ReadObject(list->items[i], out[i], error))
+            return false;
+    return true;
+}
+
+bool ReadFields(const ContentNode* node, ContentNode& out, std::string* error)
+{
+    if (!node || node->kind == ContentNode::kNull)
+        return true;
+    if (node->kind != ContentNode::kMap)
+        return ContentError(error, node->mark.Text() + ": 'fields' must be a mapping of field names to values");
+    out = *node;
+    return true;
+}
+
+bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* error)
+{
+    out.mark = node.mark;
+    if (node.kind != ContentNode::kMap)
+        return ContentError(error, node.mark.Text() + ": a component must be a mapping with 'class' or 'script'");
+    if (Unknown(node, {"class", "script", "assembly", "enabled", "fields"}, "a component", error))
+        return false;
+    const ContentNode* className = node.Get("class");
+    const ContentNode* script = node.Get("script");
+    if (className && script)
+        return ContentError(error, node.mark.Text() + ": a component has 'class' or 'script', not both");
+    if (script)
+    {
+        if (!ScalarText(script, node.mark, "a script component needs its class name ('script: NAME')", out.script, error))
+            return false;
+        if (const ContentNode* assembly = node.Get("assembly"))
+            if (!ScalarText(assembly, node.mark, "'assembly' must name an assembly", out.assembly, error))
+                return false;
+    }
+    else
+    {
+        if (!ScalarText(className, node.mark, "a component needs its class ('class: NAME') or script ('script: NAME')", out.className, error))
+            return false;
+        if (node.Get("assembly") || node.Get("enabled"))
+            return ContentError(error, node.mark.Text() + ": 'assembly' and 'enabled' belong to script components");
+    }
+    if (const ContentNode* enabled = node.Get("enabled"))
+    {
+        if (enabled->kind != ContentNode::kScalar || (enabled->text != "true" && enabled->text != "false"))
+            return ContentError(error, enabled->mark.Text() + ": 'enabled' must be true or false");
+        out.enabled = enabled->text == "true";
+    }
+    return ReadFields(node.Get("fields"), out.fields, error);
+}
+
+bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
+{
+    out.mark = node.mark;
+    if (node.kind != ContentNode::kMap)
+        return ContentError(error, node.mark.Text() + ": an object must be a mapping with its 'name'");
+    if (Unknown(node, {"name", "fields", "components", "children"}, "an object", error))
+        return false;
+    if (!ScalarText(node.Get("name"), node.mark, "an object needs its name ('name: NAME')", out.name, error))
+        return false;
+    if (out.name.find('/') != std::string::npos)
+        return ContentError(error, node.Get("name")->mark.Text() + ": an object's name cannot hold '/', which separates a path's names");
+    if (!ReadFields(node.Get("fields"), out.fields, error))
+        return false;
+    if (const ContentNode* components = node.Get("components"); components && components->kind != ContentNode::kNull)
+    {
+        if (components->kind != ContentNode::kList)
+            return ContentError(error, components->mark.Text() + ": 'components' must be a list");
+        out.components.resize(components->items.size());
+        for (size_t i = 0; i < out.components.size(); ++i)
+            if (!ReadComponent(components->items[i], out.components[i], error))
+                return false;
+    }
+    return ReadObjects(node.Get("children"), out.children, "children", error);
+}
+
+// ---- Fields onto stored values
+
+bool IsLink(const std::string& name)
+{
+    for (const char* link : {"m_GameObject", "m_Component", "m_Father", "m_Children", "m_Script"})
+        if (name == link)
+            return true;
+    return false;
+}
+
+const char* KindText(const ContentNode& node)
+{
+    switch (node.kind)
+    {
+    case ContentNode::kNull: return "nothing";
+    case ContentNode::kScalar: return "a plain value";
+    case ContentNode::kList: return "a list";
+    default: return "a mapping";
+    }
+}
+
+struct PlainType
+{
+    const char* names[3];
+    bool floating;
+    bool boolean;
+    long double lowest;
+    long double highest;
+};
+
+template<class T> constexpr PlainType Integer(const char* a, const char* b = nullptr, const char* c = nullptr)
+{
+    return {{a, b, c}, false, false, (long double)std::numeric_limits<T>::lowest(), (long double)std::numeric_limits<T>::max()};
+}
+
+// The stored plain types by the names transfers give them.
+const PlainType kPlainTypes[] = {
+    Integer<int32_t>("int", "SInt32"),
+    Integer<uint32_t>("unsigned int", "UInt32"),
+    Integer<int8_t>("SInt8", "char"),
+    Integer<uint8_t>("UInt8"),
+    Integer<int16_t>("SInt16", "short"),
+    Integer<uint16_t>("UInt16", "unsigned short"),
+    Integer<int64_t>("SInt64", "long long"),
+    Integer<uint64_t>("UInt64", "unsigned long long"),
+    {{"float"}, true, false, -(long double)std::numeric_limits<float>::max(), (long double)std::numeric_limits<float>::max()},
+    {{"double"}, true, false, -(long double)std::numeric_limits<double>::max(), (long double)std::numeric_limits<double>::max()},
+    {{"bool"}, false, true, 0, 1},
+};
+
+const PlainType* FindPlainType(const std::string& name)
+{
+    for (const PlainType& type : kPlainTypes)
+        for (const char* typeName : type.names)
+            if (typeName && name == typeName)
+                return &type;
+    return nullptr;
+}
+
+bool IsText(const StoredValue& value)
+{
+    return value.node->m_Type == "string" && value.items.size() == 1 && value.items[0].IsArray();
+}
+
+bool IsReference(const StoredValue& value)
+{
+    return value.node->m_Type.rfind("PPtr<", 0) == 0 && value.Field("m_FileID") && value.Field("m_PathID");
+}
+
+// A record that only wraps its array ("vector", "map", "set" and the like).
+bool IsArrayRecord(const StoredValue& value)
+{
+    return !value.IsArray() && value.items.size() == 1 && value.items[0].IsArray() && value.items[0].node->m_Name == "Array";
+}
+
+template<class T> void StoreBytes(StoredValue& value, T number)
+{
+    std::memcpy(value.bytes.data(), &number, std::min(value.bytes.size(), sizeof(T)));
+}
+
+struct FieldSetter
+{
+    const std::string& owner;
+    const ContentReferenceResolver& resolve;
+    std::string* error;
+
+    bool Fail(const ContentMark& at, const std::string& path, const std::string& message) const
+    {
+        return ContentError(error, at.Text() + ": field '" + path + "' of " + owner + ": " + message);
+    }
+
+    bool Value(const ContentNode& node, StoredValue& value, const std::string& path) const
+    {
+        if (value.IsPlain())
+            return Plain(node, value, path);
+        if (value.IsArray())
+            return List(node, value, path);
+        if (IsText(value))
+            return Text(node, value.items[0], path);
+        if (IsReference(value))
+            return Reference(node, value, path);
+        if (IsArrayRecord(value))
+            return List(node, value.items[0], path);
+        return Record(node, value, path);
+    }
+
+    bool Plain(const ContentNode& node, StoredValue& value, const std::string& path) const
+    {
+        const std::string& typeName = value.node->m_Type;
+        const PlainType* type = FindPlainType(typeName);
+        if (!type || value.bytes.size() != size_t(value.node->m_ByteSize))
+            return Fail(node.mark, path, "its stored type '" + typeName + "' is not written from content");
+        const bool isBoolText = node.kind == ContentNode::kScalar && (node.text == "true" || node.text == "false");
+        if (type->boolean && !isBoolText)
+            return Fail(node.mark, path, "expects true or false, not " + Quoted(node));
+        if (node.kind != ContentNode::kScalar)
+            return Fail(node.mark, path, std::string("expects a number, not ") + KindText(node));
+        if (isBoolText)
+        {
+            if (type->floating)
+                return Fail(node.mark, path, "expects a number, not " + node.text);
+            StoreBytes<uint64_t>(value, node.text == "true" ? 1 : 0);
+            return true;
+        }
+        const std::string& text = node.text;
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        if (type->floating)
+        {
+            double number = 0;
+            const auto [stop, status] = std::from_chars(begin, end, number);
+            if (status == std::errc::invalid_argument || stop != end || text.empty())
+                return Fail(node.mark, path, "expects a number, not '" + text + "'");
+            if (status == std::errc::result_out_of_range || !std::isfinite(number) || number < double(type->lowest) || number > double(type->highest))
+                return Fail(node.mark, path, text + " is out of the range of its type " + typeName);
+            if (value.bytes.size() == 4)
+                StoreBytes(value, float(number));
+            else
+                StoreBytes(value, number);
+            return true;
+        }
+        // Integers: decimal, or hexadecimal after "0x" (masks read better so).
+        const bool negative = !text.empty() && text[0] == '-';
+        const char* digits = begin + (negative ? 1 : 0);
+        int base = 10;
+        if (end - digits > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        {
+            digits += 2;
+            base = 16;
+        }
+        uint64_t magnitude = 0;
+        const auto [stop, status] = std::from_chars(digits, end, magnitude, base);
+        if (status == std::errc::invalid_argument || stop != end || digits == end)
+            return Fail(node.mark, path, "expects a whole number, not '" + text + "'");
+        const long double number = negative ? -(long double)magnitude : (long double)magnitude;
+        if (status == std::errc::result_out_of_range || number < type->lowest || number > type->highest)
+            return Fail(node.mark, path, text + " is out of the range of its type " + typeName);
+        StoreBytes(value, negative ? uint64_t(0) - magnitude : magnitude);
+        return true;
+    }
+
+    static std::string Quoted(const ContentNode& node)
+    {
+        return node.kind == ContentNode::kScalar ? "'" + node.text + "'" : KindText(node);
+    }
+
+    bool Text(const ContentNode& node, StoredValue& characters, const std::string& path) const
+    {
+        if (node.kind != ContentNode::kScalar)
+            return Fail(node.mark, path, std::string("expects text, not ") + KindText(node));
+        characters.items.clear();
+        for (char c : node.text)
+        {
+            StoredValue element = characters.NewElement();
+            if (element.bytes.size() != 1)
+                return Fail(node.mark, path, "its stored characters are not bytes");
+            element.bytes[0] = uint8_t(c);
+            characters.items.push_back(std::move(element));
+        }
+        return true;
+    }
+
+    bool List(const ContentNode& node, StoredValue& array, const std::string& path) const
+    {
+        if (node.kind != ContentNode::kList)
+            return Fail(node.mark, path, std::string("expects a list, not ") + KindText(node));
+        array.items.clear();
+        for (size_t i = 0; i < node.items.size(); ++i)
+        {
+            array.items.push_back(array.NewElement());
+            if (!Value(node.items[i], array.items.back(), path + "[" + std::to_string(i) + "]"))
+                return false;
+        }
+        return true;
+    }
+
+    bool Reference(const ContentNode& node, StoredValue& value, const std::string& path) const
+    {
+        ContentReference reference;
+        if (node.kind == ContentNode::kMap)
+        {
+            for (size_t i = 0; i < node.keys.size(); ++i)
+            {
+                const std::string& key = node.keys[i];
+                std::string* target = key == "object" ? &reference.object : key == "component" ? &reference.component
+                                                                          : key == "asset"     ? &reference.asset
+                                                                                               : nullptr;
+                if (!target)
+                    return Fail(node.keyMarks[i], path, "a reference has no key '" + key + "' (object, component or asset)");
+                if (node.items[i].kind != ContentNode::kScalar || node.items[i].text.empty())
+                    return Fail(node.items[i].mark, path, "'" + key + "' must be a name");
+                *target = node.items[i].text;
+            }
+            if (reference.object.empty() == reference.asset.empty())
+                return Fail(node.mark, path, "a reference names an object or an asset");
+            if (!reference.component.empty() && reference.object.empty())
+                return Fail(node.mark, path, "a reference's component belongs to an object");
+        }
+        else if (node.kind != ContentNode::kNull)
+            return Fail(node.mark, path, "expects a reference ({object: PATH}, {asset: NAME} or null), not " + Quoted(node));
+        int32_t instanceID = 0;
+        if (node.kind == ContentNode::kMap)
+        {
+            std::string why;
+            instanceID = resolve ? resolve(reference, value.node->m_Type, &why) : 0;
+            if (instanceID == 0)
+                return Fail(node.mark, path, why.empty() ? "the reference names nothing" : why);
+        }
+        // As StoredBytesOf writes references: the instance ID, then a zero.
+        StoredValue& fileID = *value.Field("m_FileID");
+        StoredValue& pathID = *value.Field("m_PathID");
+        StoreBytes(fileID, instanceID);
+        std::fill(pathID.bytes.begin(), pathID.bytes.end(), 0);
+        return true;
+    }
+
+    bool Record(const ContentNode& node, StoredValue& value, const std::string& path) const
+    {
+        // A record of plain numbers may be written as a list of them in field order.
+        if (node.kind == ContentNode::kList)
+        {
+            bool plain = !value.items.empty();
+            for (const StoredValue& item : value.items)
+                plain = plain && item.IsPlain();
+            if (!plain)
+                return Fail(node.mark, path, "expects a mapping of its fields, not a list");
+            if (node.items.size() != value.items.size())
+                return Fail(node.mark, path, "expects " + std::to_string(value.items.size()) + " numbers, not " + std::to_string(node.items.size()));
+            for (size_t i = 0; i < node.items.size(); ++i)
+                if (!Plain(node.items[i], value.items[i], Join(path, value.items[i].node->m_Name)))
+                    return false;
+            return true;
+        }
+        if (node.kind != ContentNode::kMap)
+            return Fail(node.mark, path, std::string("expects a mapping of its fields, not ") + KindText(node));
+        for (size_t i = 0; i < node.keys.size(); ++i)
+        {
+            const std::string fieldPath = Join(path, node.keys[i]);
+            StoredValue* field = value.Field(node.keys[i]);
+            if (!field)
+                return Fail(node.keyMarks[i], fieldPath, "no such stored field");
+            if (path.empty() && IsLink(node.keys[i]))
+                return Fail(node.keyMarks[i], fieldPath, "the file's tree gives the hierarchy's links");
+            if (!Value(node.items[i], *field, fieldPath))
+                return false;
+        }
+        return true;
+    }
+
+    static std::string Join(const std::string& path, const std::string& name) { return path.empty() ? name : path + "." + name; }
+};
+} // namespace content_fields
+
+using namespace content_fields;
+
+std::string ContentMark::Text() const { return file + ":" + std::to_string(line) + ":" + std::to_string(column); }
+
+const ContentNode* ContentNode::Get(const std::string& key) const
+{
+    if (kind != kMap)
+        return nullptr;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key)
+            return &items[i];
+    return nullptr;
+}
+
+const ContentObject* ContentScene::Find(const std::string& path) const
+{
+    const std::vector<ContentObject>* level = &objects;
+    const ContentObject* found = nullptr;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, slash - start);
+        found = nullptr;
+        for (const ContentObject& object : *level)
+            if (object.name == name)
+            {
+                found = &object;
+                break;
+            }
+        if (!found)
+            return nullptr;
+        level = &found->children;
+        start = slash + 1;
+    }
+    return found;
+}
+
+bool ReadContentText(const std::string& text, const std::string& fileName, ContentNode& out, std::string* error)
+{
+    out = ContentNode();
+    try
+    {
+        const YAML::Node root = YAML::Load(text);
+        NodeReader reader{fileName, error};
+        return reader.Read(root, ContentMark{fileName, 1, 1}, out);
+    }
+    catch (const YAML::Exception& failure)
+    {
+        return ContentError(error, MarkOf(failure.mark, fileName, ContentMark{fileName, 1, 1}).Text() + ": " + failure.msg);
+    }
+}
+
+bool ReadContentFile(const std::string& path, ContentNode& out, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return ContentError(error, path + ": cannot be read");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ReadContentText(text.str(), path, out, error);
+}
+
+bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error)
+{
+    out = ContentScene();
+    if (root.kind != ContentNode::kMap)
+        return ContentError(error, root.mark.Text() + ": a content file is a mapping with 'scene' or 'prefab' and 'objects'");
+    if (Unknown(root, {"scene", "prefab", "objects"}, "a scene or prefab file", error))
+        return false;
+    const ContentNode* scene = root.Get("scene");
+    const ContentNode* prefab = root.Get("prefab");
+    if (scene && prefab)
+        return ContentError(error, root.mark.Text() + ": a file holds a scene or a prefab, not both");
+    out.prefab = prefab != nullptr;
+    if (!ScalarText(scene ? scene : prefab, root.mark, "a content file needs its 'scene: NAME' or 'prefab: NAME'", out.name, error))
+        return false;
+    return ReadObjects(root.Get("objects"), out.objects, "objects", error);
+}
+
+bool ApplyContentFields(const ContentNode& fields, StoredValue& values, const std::string& owner, const ContentReferenceResolver& resolve,
+                        std::string* error)
+{
+    if (fields.kind == ContentNode::kNull)
+        return true;
+    const FieldSetter setter{owner, resolve, error};
+    if (fields.kind != ContentNode::kMap)
+        return ContentError(error, fields.mark.Text() + ": the fields of " + owner + " are a mapping of field names to values");
+    return setter.Record(fields, values, "");
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct StoredValue;
+
+// Where a node stands in a content file, for errors ("file:line:col", counting from 1).
+struct ContentMark
+{
+    std::string file;
+    int line = 0;
+    int column = 0;
+    std::string Text() const;
+};
+
+// One node of a content file as read: nothing (`null`, `~` or an empty value), a scalar's text, a
+// list's items or a mapping's keys and values in file order, each with its place in the file.
+struct ContentNode
+{
+    enum Kind { kNull, kScalar, kList, kMap };
+    Kind kind = kNull;
+    std::string text;
+    // A list's items, or a mapping's values (keys[i] names items[i]).
+    std::vector<ContentNode> items;
+    std::vector<std::string> keys;
+    std::vector<ContentMark> keyMarks;
+    ContentMark mark;
+    // A mapping's value of that key; null when it has none (or is not a mapping).
+    const ContentNode* Get(const std::string& key) const;
+};
+
+// A component of a content object: an engine class by its registered name or a script by its
+// class name (and assembly), with its fields by stored name.
+struct ContentComponent
+{
+    std::string className;
+    std::string script;
+    std::string assembly;
+    bool enabled = true;
+    ContentNode fields;
+    ContentMark mark;
+};
+
+// A game object of a content file with its own stored fields, its components and its children.
+struct ContentObject
+{
+    std::string name;
+    ContentNode fields;
+    std::vector<ContentComponent> components;
+    std::vector<ContentObject> children;
+    ContentMark mark;
+};
+
+// A scene's or a prefab's file: its name (the `scene:` or `prefab:` key) and its objects' tree.
+struct ContentScene
+{
+    std::string name;
+    bool prefab = false;
+    std::vector<ContentObject> objects;
+    // The object at a path of names ("Rider/Back Wheel"); null when none has it.
+    const ContentObject* Find(const std::string& path) const;
+};
+
+// Reads a content file's text (named `fileName` in errors) into nodes; false with
+// "file:line:col: message" when it is not well-formed YAML.
+bool ReadContentText(const std::string& text, const std::string& fileName, ContentNode& out, std::string* error);
+bool ReadContentFile(const std::string& path, ContentNode& out, std::string* error);
+// A scene's or prefab's tree from a file's nodes; false with "file:line:col: message" for a key it
+// does not know, a missing object name or a component without its class or script.
+bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error);
+
+// A reference as a content file writes it: to nothing (all empty), to a game object of the same
+// file by its path, to that object's component of a class (or its script of that name), or to an
+// asset by name.
+struct ContentReference
+{
+    std::string object;
+    std::string component;
+    std::string asset;
+};
+// The builder's answer for a reference a field of stored type `type` ("PPtr<Material>") makes: the
+// object's instance ID, or 0 with why it names nothing in `why`.
+using ContentReferenceResolver = std::function<int32_t(const ContentReference&, const std::string& type, std::string* why)>;
+
+// Sets the fields a content mapping names onto `values` (a record laid out by its type tree, such
+// as ReadObjectValues gives), each by its stored name; a field left out keeps its value. `owner`
+// names the component in errors ("Transform", "script RiderController"). False with
+// "file:line:col: field 'path' of owner: message" for a name the record does not store, a value of
+// the wrong kind or out of the field's range, a reference that names nothing, or a hierarchy link
+// (which the file's tree gives).
+bool ApplyContentFields(const ContentNode& fields, StoredValue& values, const std::string& owner, const ContentReferenceResolver& resolve,
+                        std::string* error);

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DemoData/ContentFields.h"
+#include "SerializedWriter/StoredValues.h"
+
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/Object.h"
+#include "ObjectModel/PPtr.h"
+#include "RegisterCoreEngineClasses.h"
+#include "Scene/Transform.h"
+#include "SceneRuntime.h"
+#include "Transfer/Cache/MemoryCache.h"
+#include "Transfer/Transfer.h"
+#include "Transfer/TypeTreeBuilder.h"
+
+namespace content_fields_tests
+{
+struct Point
+{
+    float x = 0, y = 0, z = 0;
+    DECLARE_SERIALIZE(Point)
+};
+template<class TransferFunction> void Point::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(x);
+    TRANSFER(y);
+    TRANSFER(z);
+}
+
+struct Entry
+{
+    std::string label;
+    int32_t weight = 0;
+    DECLARE_SERIALIZE(Entry)
+};
+template<class TransferFunction> void Entry::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(label);
+    TRANSFER(weight);
+}
+
+// A stored form with a field of every kind content can set.
+struct Sample
+{
+    int32_t count = 7;
+    float speed = 1.0f;
+    double precise = 0.0;
+    uint8_t small = 0;
+    int8_t tiny = 0;
+    uint16_t port = 0;
+    uint32_t mask = 0;
+    int64_t big = 0;
+    uint64_t huge = 0;
+    bool on = false;
+    std::string title = "old";
+    Point at;
+    PPtr<Object> single;
+    PPtr<Object> m_Script;
+    std::vector<PPtr<Object>> targets;
+    std::vector<Entry> entries;
+    std::vector<int32_t> numbers = {4, 5};
+    std::vector<std::vector<float>> grid;
+    DECLARE_SERIALIZE(Sample)
+};
+template<class TransferFunction> void Sample::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(count);
+    TRANSFER(speed);
+    TRANSFER(precise);
+    TRANSFER(small);
+    TRANSFER(tiny);
+    TRANSFER(port);
+    TRANSFER(mask);
+    TRANSFER(big);
+    TRANSFER(huge);
+    TRANSFER(on);
+    TRANSFER(title);
+    TRANSFER(at);
+    TRANSFER(single);
+    TRANSFER(m_Script);
+    TRANSFER(targets);
+    TRANSFER(entries);
+    TRANSFER(numbers);
+    TRANSFER(grid);
+}
+
+// The builder's part, for the tests: three objects and an asset by name.
+int32_t Resolve(const ContentReference& reference, const std::string& type, std::string* why)
+{
+    EXPECT_EQ(type, "PPtr<Object>");
+    if (reference.object == "Rider" && reference.component.empty())
+        return 101;
+    if (reference.object == "Rider/Back Wheel" && reference.component == "Rigidbody")
+        return 102;
+    if (reference.asset == "Diffuse")
+        return 103;
+    *why = "nothing is named '" + reference.object + reference.asset + "'";
+    return 0;
+}
+
+// The sample's fields applied from a content text; the sample read back from the values' bytes.
+class ContentFieldsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TypeTreeBuilder builder(tree, 0);
+        Sample fresh;
+        builder.Transfer(fresh, "Base");
+        std::vector<uint8_t> bytes;
+        MemoryCacheWriter cache(bytes);
+        BinaryWriteTransfer writer(0);
+        writer.GetWriter().InitWrite(cache);
+        writer.Transfer(fresh, "Base");
+        writer.GetWriter().CompleteWriting();
+        size_t offset = 0;
+        std::string error;
+        ASSERT_TRUE(ReadStoredValue(tree, bytes, offset, values, &error)) << error;
+    }
+
+    // Empty when the fields apply, else the error.
+    std::string Apply(const std::string& text)
+    {
+        ContentNode node;
+        std::string error;
+        if (!ReadContentText(text, "level.yaml", node, &error))
+            return error;
+        return ApplyContentFields(node, values, "Sample", Resolve, &error) ? "" : error;
+    }
+
+    Sample ReadBack()
+    {
+        std::vector<uint8_t> bytes;
+        WriteStoredValue(values, bytes);
+        Sample sample;
+        MemoryCacheReader cache(bytes);
+        BinaryReadTransfer reader(0);
+        reader.GetReader().InitRead(cache, 0, bytes.size());
+        reader.Transfer(sample, "Base");
+        EXPECT_EQ(reader.GetReader().GetPosition(), bytes.size());
+        return sample;
+    }
+
+    TypeTree tree;
+    StoredValue values;
+};
+} // namespace content_fields_tests
+
+using content_fields_tests::ContentFieldsTest;
+using content_fields_tests::Sample;
+
+// Every kind of field set by name: numbers at their types' limits, hexadecimal masks, a bool from
+// true, text, a record by mapping and by list, references of each form, arrays of references, of
+// records and of arrays; fields left out keep their values.
+TEST_F(ContentFieldsTest, FieldsByNameReachTheStoredForm)
+{
+    ASSERT_EQ(Apply("# a designer's note\n"
+                    "speed: -2.5\n"
+                    "precise: 1e300\n"
+                    "small: 255\n"
+                    "tiny: -128\n"
+                    "port: 0xFFFF\n"
+                    "mask: 0xFFFFFFFF\n"
+                    "big: -9223372036854775808\n"
+                    "huge: 18446744073709551615\n"
+                    "on: true\n"
+                    "title: Back Wheel  # trailing comments are no part of the text\n"
+                    "at: [1, 2.5, -3]\n"
+                    "single: {asset: Diffuse}\n"
+                    "targets: [{object: Rider}, null, {object: Rider/Back Wheel, component: Rigidbody}]\n"
+                    "entries:\n"
+                    "  - {label: first, weight: 3}\n"
+                    "  - {weight: 9}\n"
+                    "grid: [[1, 2], [], [3]]\n"),
+              "");
+    const Sample sample = ReadBack();
+    EXPECT_EQ(sample.count, 7);
+    EXPECT_EQ(sample.speed, -2.5f);
+    EXPECT_EQ(sample.precise, 1e300);
+    EXPECT_EQ(sample.small, 255);
+    EXPECT_EQ(sample.tiny, -128);
+    EXPECT_EQ(sample.port, 65535);
+    EXPECT_EQ(sample.mask, 0xFFFFFFFFu);
+    EXPECT_EQ(sample.big, INT64_MIN);
+    EXPECT_EQ(sample.huge, UINT64_MAX);
+    EXPECT_TRUE(sample.on);
+    EXPECT_EQ(sample.title, "Back Wheel");
+    EXPECT_EQ(sample.at.x, 1.0f);
+    EXPECT_EQ(sample.at.y, 2.5f);
+    EXPECT_EQ(sample.at.z, -3.0f);
+    EXPECT_EQ(sample.single.GetInstanceID(), 103);
+    ASSERT_EQ(sample.targets.size(), 3u);
+    EXPECT_EQ(sample.targets[0].GetInstanceID(), 101);
+    EXPECT_EQ(sample.targets[1].GetInstanceID(), 0);
+    EXPECT_EQ(sample.targets[2].GetInstanceID(), 102);
+    ASSERT_EQ(sample.entries.size(), 2u);
+    EXPECT_EQ(sample.entries[0].label, "first");
+    EXPECT_EQ(sample.entries[0].weight, 3);
+    EXPECT_EQ(sample.entries[1].label, "");
+    EXPECT_EQ(sample.entries[1].weight, 9);
+    EXPECT_EQ(sample.numbers, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(sample.grid, (std::vector<std::vector<float>>{{1, 2}, {}, {3}}));
+
+    // Set again: a list is replaced, not appended to; a mapping sets only the fields it names.
+    ASSERT_EQ(Apply("numbers: []\nat: {y: 7}\ntitle: ''\nsingle: null\n"), "");
+    const Sample again = ReadBack();
+    EXPECT_TRUE(again.numbers.empty());
+    EXPECT_EQ(again.at.x, 1.0f);
+    EXPECT_EQ(again.at.y, 7.0f);
+    EXPECT_EQ(again.title, "");
+    EXPECT_EQ(again.single.GetInstanceID(), 0);
+}
+
+// Each fault stops with the file, line and column of the value (or of the name it is about), the
+// field's path and what is wrong.
+TEST_F(ContentFieldsTest, FaultsNameTheFileLineAndField)
+{
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"speed: 1\nspeeed: 2\n", "level.yaml:2:1: field 'speeed' of Sample: no such stored field"},
+        {"at: {x: 1, w: 2}\n", "level.yaml:1:12: field 'at.w' of Sample: no such stored field"},
+        {"count: fast\n", "level.yaml:1:8: field 'count' of Sample: expects a whole number, not 'fast'"},
+        {"count: 1.5\n", "level.yaml:1:8: field 'count' of Sample: expects a whole number, not '1.5'"},
+        {"count: [1]\n", "level.yaml:1:8: field 'count' of Sample: expects a number, not a list"},
+        {"count:\n", "level.yaml:1:1: field 'count' of Sample: expects a number, not nothing"},
+        {"speed: true\n", "level.yaml:1:8: field 'speed' of Sample: expects a number, not true"},
+        {"speed: .nan\n", "level.yaml:1:8: field 'speed' of Sample: expects a number, not '.nan'"},
+        {"speed: 1e39\n", "level.yaml:1:8: field 'speed' of Sample: 1e39 is out of the range of its type float"},
+        {"small: 256\n", "level.yaml:1:8: field 'small' of Sample: 256 is out of the range of its type UInt8"},
+        {"tiny: -129\n", "level.yaml:1:7: field 'tiny' of Sample: -129 is out of the range of its type SInt8"},
+        {"mask: -1\n", "level.yaml:1:7: field 'mask' of Sample: -1 is out of the range of its type unsigned int"},
+        {"huge: 18446744073709551616\n", "level.yaml:1:7: field 'huge' of Sample: 18446744073709551616 is out of the range of its type UInt64"},
+        {"on: 1\n", "level.yaml:1:5: field 'on' of Sample: expects true or false, not '1'"},
+        {"title: [a]\n", "level.yaml:1:8: field 'title' of Sample: expects text, not a list"},
+        {"at: 3\n", "level.yaml:1:5: field 'at' of Sample: expects a mapping of its fields, not a plain value"},
+        {"at: [1, 2]\n", "level.yaml:1:5: field 'at' of Sample: expects 3 numbers, not 2"},
+        {"entries: [[a, 1]]\n", "level.yaml:1:11: field 'entries[0]' of Sample: expects a mapping of its fields, not a list"},
+        {"entries:\n  - {weight: 1}\n  - {weight: x}\n", "level.yaml:3:14: field 'entries[1].weight' of Sample: expects a whole number, not 'x'"},
+        {"numbers: 3\n", "level.yaml:1:10: field 'numbers' of Sample: expects a list, not a plain value"},
+        {"single: {object: Ridr}\n", "level.yaml:1:9: field 'single' of Sample: nothing is named 'Ridr'"},
+        {"single: Rider\n", "level.yaml:1:9: field 'single' of Sample: expects a reference ({object: PATH}, {asset: NAME} or null), not 'Rider'"},
+        {"single: {path: Rider}\n", "level.yaml:1:10: field 'single' of Sample: a reference has no key 'path' (object, component or asset)"},
+        {"single: {object: Rider, asset: Diffuse}\n", "level.yaml:1:9: field 'single' of Sample: a reference names an object or an asset"},
+        {"single: {asset: Diffuse, component: Rigidbody}\n", "level.yaml:1:9: field 'single' of Sample: a reference's component belongs to an object"},
+        {"targets: [null, {object: Rider/Front Wheel}]\n", "level.yaml:1:17: field 'targets[1]' of Sample: nothing is named 'Rider/Front Wheel'"},
+        {"m_Script: null\n", "level.yaml:1:1: field 'm_Script' of Sample: the file's tree gives the hierarchy's links"},
+        {"count: 1\ncount: 2\n", "level.yaml:2:1: key 'count' is given twice"},
+        {"[count, 1]\n", "level.yaml:1:1: the fields of Sample are a mapping of field names to values"},
+        {"count: [1\nspeed: 2\n", "level.yaml:2:6: end of sequence flow not found"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Apply(c.text), c.error) << c.text;
+}
+
+// Aliases that expand past any real file's size are refused, not expanded without end.
+TEST_F(ContentFieldsTest, AFileOfNestedAliasesIsRefused)
+{
+    std::string text = "a0: &a0 [1, 1, 1, 1, 1, 1, 1, 1, 1, 1]\n";
+    for (int i = 1; i < 9; ++i)
+        text += "a" + std::to_string(i) + ": &a" + std::to_string(i) + " [*a" + std::to_string(i - 1) + ", *a" + std::to_string(i - 1) +
+                ", *a" + std::to_string(i - 1) + ", *a" + std::to_string(i - 1) + ", *a" + std::to_string(i - 1) + ", *a" +
+                std::to_string(i - 1) + ", *a" + std::to_string(i - 1) + ", *a" + std::to_string(i - 1) + ", *a" + std::to_string(i - 1) +
+                ", *a" + std::to_string(i - 1) + "]\n";
+    ContentNode node;
+    std::string error;
+    EXPECT_FALSE(ReadContentText(text, "level.yaml", node, &error));
+    EXPECT_NE(error.find("expands to more than"), std::string::npos) << error;
+}
+
+// A scene's tree: objects with their fields, components and children, found by path; a file
+// without a required key or with one it does not know names its place.
+TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
+{
+    const char* text = "scene: level0\n"
+                       "objects:\n"
+                       "  - name: Rider\n"
+                       "    fields: {m_Layer: 8}\n"
+                       "    components:\n"
+                       "      - class: Transform\n"
+                       "      - script: RiderController\n"
+                       "        enabled: false\n"
+                       "        fields: {speed: 4.5}\n"
+                       "    children:\n"
+                       "      - name: Back Wheel\n"
+                       "        components: [{class: Transform}]\n"
+                       "  - name: Ground\n";
+    ContentNode node;
+    std::string error;
+    ASSERT_TRUE(ReadContentText(text, "level0.yaml", node, &error)) << error;
+    ContentScene scene;
+    ASSERT_TRUE(ReadContentScene(node, scene, &error)) << error;
+    EXPECT_EQ(scene.name, "level0");
+    EXPECT_FALSE(scene.prefab);
+    ASSERT_EQ(scene.objects.size(), 2u);
+    const ContentObject* rider = scene.Find("Rider");
+    ASSERT_NE(rider, nullptr);
+    ASSERT_EQ(rider->components.size(), 2u);
+    EXPECT_EQ(rider->components[0].className, "Transform");
+    EXPECT_EQ(rider->components[1].script, "RiderController");
+    EXPECT_FALSE(rider->components[1].enabled);
+    EXPECT_EQ(rider->components[1].fields.Get("speed")->text, "4.5");
+    EXPECT_EQ(rider->components[1].mark.Text(), "level0.yaml:7:9");
+    EXPECT_EQ(rider->fields.Get("m_Layer")->text, "8");
+    EXPECT_EQ(scene.Find("Rider/Back Wheel"), &rider->children[0]);
+    EXPECT_EQ(scene.Find("Ground")->name, "Ground");
+    EXPECT_EQ(scene.Find("Back Wheel"), nullptr);
+    EXPECT_EQ(scene.Find("Rider/Back Wheel/Hub"), nullptr);
+    EXPECT_EQ(scene.Find(""), nullptr);
+
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"objects: []\n", "level0.yaml:1:1: a content file needs its 'scene: NAME' or 'prefab: NAME'"},
+        {"scene: a\nprefab: b\n", "level0.yaml:1:1: a file holds a scene or a prefab, not both"},
+        {"scene: a\nobject: []\n", "level0.yaml:2:1: a scene or prefab file has no key 'object'"},
+        {"scene: a\nobjects:\n  - fields: {}\n", "level0.yaml:3:5: an object needs its name ('name: NAME')"},
+        {"scene: a\nobjects:\n  - name: a/b\n", "level0.yaml:3:11: an object's name cannot hold '/', which separates a path's names"},
+        {"scene: a\nobjects:\n  - name: a\n    children:\n      - {name: b, component: []}\n",
+         "level0.yaml:5:19: an object has no key 'component'"},
+        {"scene: a\nobjects:\n  - name: a\n    components: [{fields: {}}]\n",
+         "level0.yaml:4:18: a component needs its class ('class: NAME') or script ('script: NAME')"},
+        {"scene: a\nobjects:\n  - name: a\n    components: [{class: Transform, script: Rider}]\n",
+         "level0.yaml:4:18: a component has 'class' or 'script', not both"},
+        {"scene: a\nobjects:\n  - name: a\n    components: [{class: Transform, enabled: false}]\n",
+         "level0.yaml:4:18: 'assembly' and 'enabled' belong to script components"},
+        {"scene: a\nobjects:\n  - name: a\n    components: [{script: Rider, enabled: 0}]\n",
+         "level0.yaml:4:43: 'enabled' must be true or false"},
+        {"scene: a\nobjects:\n  - name: a\n    fields: [1]\n", "level0.yaml:4:13: 'fields' must be a mapping of field names to values"},
+        {"scene: a\nobjects: {name: a}\n", "level0.yaml:2:10: 'objects' must be a list of objects"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(ReadContentText(c.text, "level0.yaml", node, &error)) << error;
+        EXPECT_FALSE(ReadContentScene(node, scene, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// An engine object's fields by the names its own transfer stores them under, a record written as
+// a list among them, reach the object.
+TEST(ContentEngineObjectTest, ATransformsFieldsReachIt)
+{
+    InitObjectRuntime();
+    RegisterCoreEngineClasses();
+    RunClassRegistrations();
+    InitManagerContext();
+    {
+        Object* object = Object::CreateObjectOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        object->AssignNewInstanceID();
+        object->Reset();
+        Transform& transform = static_cast<Transform&>(*object);
+        TypeTree tree;
+        StoredValue values;
+        std::string error;
+        ASSERT_TRUE(ReadObjectValues(transform, tree, values, &error)) << error;
+        ContentNode node;
+        ASSERT_TRUE(ReadContentText("m_LocalPosition: {y: 1.5}\nm_LocalScale: [2, 3, 4]\n", "rider.yaml", node, &error)) << error;
+        ASSERT_TRUE(ApplyContentFields(node, values, "Transform", nullptr, &error)) << error;
+        ASSERT_TRUE(StoreObjectValues(transform, values, &error)) << error;
+        EXPECT_EQ(transform.GetLocalPosition().x, 0.0f);
+        EXPECT_EQ(transform.GetLocalPosition().y, 1.5f);
+        EXPECT_EQ(transform.GetLocalScale().z, 4.0f);
+        ASSERT_TRUE(ReadContentText("m_Father: null\n", "rider.yaml", node, &error));
+        EXPECT_FALSE(ApplyContentFields(node, values, "Transform", nullptr, &error));
+        EXPECT_EQ(error, "rider.yaml:1:1: field 'm_Father' of Transform: the file's tree gives the hierarchy's links");
+    }
+    DeleteLiveObjects();
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+}
