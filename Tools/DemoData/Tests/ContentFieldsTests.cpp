@@ -356,7 +356,6 @@ TEST(ContentEngineObjectTest, ATransformsFieldsReachIt)
     InitManagerContext();
     {
         Object* object = Object::CreateObjectOfClass(Transform::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-        object->AssignNewInstanceID();
         object->Reset();
         Transform& transform = static_cast<Transform&>(*object);
         TypeTree tree;

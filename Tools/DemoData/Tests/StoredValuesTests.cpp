@@ -39,10 +39,12 @@ protected:
         RunClassCleanupCallbacks();
         CleanupObjectRuntime();
     }
+    // A fresh object of the class, registered once (the class's factory with instance ID 0
+    // assigns and registers a new ID; a second assignment would leave the first entry behind,
+    // naming the object after it is freed).
     Object& Make(int classID)
     {
         Object* object = Object::CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
-        object->AssignNewInstanceID();
         object->Reset();
         return *object;
     }
