@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "DemoData/ContentFields.h"
+
+class GameObject;
+class MonoBehaviour;
+class MonoScript;
+
+// A content component's script behaviour, made as loading makes one while the script runtime runs
+// with the compiled assemblies: the script finds its class, the behaviour gets its managed
+// instance, and the component's fields are set by their stored names onto the behaviour's own
+// fields and the script's alike, through the behaviour's transfer (the layout the player reads).
+// A field left out keeps the script's default. Null with "file:line:col: ..." in `error` when the
+// script's class is not in the assemblies, or a field is unknown, of the wrong kind or out of range
+// (the behaviour made is then deleted again).
+MonoBehaviour* AddContentScript(GameObject& gameObject, MonoScript& script, const ContentComponent& component,
+                                const ContentReferenceResolver& resolve, std::string* error);

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "DemoData/ContentFields.h"
+#include "DemoData/ContentScripts.h"
+
+#include "Mono/MonoBehaviour.h"
+#include "Mono/MonoRuntime.h"
+#include "Mono/MonoScript.h"
+#include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingInvocation.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "RegisterCoreEngineClasses.h"
+#include "Scene/GameObject.h"
+#include "SceneRuntime.h"
+
+namespace
+{
+// The script runtime started as the player starts it, on a data folder whose Managed/ holds the
+// engine's assembly and the test's compiled scripts; a scene of the content file's objects.
+class ContentScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitObjectRuntime();
+        RegisterCoreEngineClasses();
+        RegisterScriptHostClasses();
+        RunClassRegistrations();
+        InitManagerContext();
+        // After the classes: the runtime pairs each registered class with its script class.
+        static const bool started = StartScriptingRuntime(ORBEL_CONTENT_TEST_DATA, {"ContentTestScripts.dll"});
+        ASSERT_TRUE(started);
+    }
+    void TearDown() override
+    {
+        DeleteLiveObjects();
+        RunClassCleanupCallbacks();
+        CleanupObjectRuntime();
+    }
+
+    // The content's first object's first component made onto a game object of that name, its
+    // object references resolved among `objects`.
+    MonoBehaviour* Make(const std::string& text, std::string* error)
+    {
+        ContentNode root;
+        ContentScene scene;
+        if (!ReadContentText(text, "track.yaml", root, error) || !ReadContentScene(root, scene, error))
+            return nullptr;
+        for (const ContentObject& object : scene.objects)
+        {
+            GameObject* made = static_cast<GameObject*>(Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            made->Reset();
+            made->SetName(object.name.c_str());
+            m_Objects[object.name] = made;
+        }
+        const ContentComponent& component = scene.objects.at(0).components.at(0);
+        auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        script->Reset();
+        script->SetScriptIdentity(component.script, "", component.assembly);
+        auto resolve = [this](const ContentReference& reference, const std::string&, std::string* why) -> int32_t {
+            auto found = m_Objects.find(reference.object);
+            if (found != m_Objects.end())
+                return found->second->GetInstanceID();
+            *why = "no object '" + reference.object + "' in the scene";
+            return 0;
+        };
+        return AddContentScript(*m_Objects[scene.objects[0].name], *script, component, resolve, error);
+    }
+
+    static std::string State(MonoBehaviour& behaviour)
+    {
+        ScriptingInvocation invocation(ScriptingObjectGetClass(behaviour.GetInstance()), "State");
+        invocation.object = behaviour.GetInstance();
+        ScriptingObjectPtr result = invocation.Invoke();
+        return result ? ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(result)) : std::string("(no result)");
+    }
+
+    std::map<std::string, GameObject*> m_Objects;
+};
+
+const char* const kTrack = R"(scene: Track
+objects:
+  - name: Rider
+    components:
+      - script: ContentRider
+        assembly: ContentTestScripts.dll
+        fields:
+          FIELD: 12
+          laps: [3, 1, 4]
+          names: [Ann, Bo]
+          best: {title: record, seconds: 41}
+          target: {object: Flag}
+  - name: Flag
+)";
+
+std::string Track(const std::string& speedField)
+{
+    std::string text = kTrack;
+    text.replace(text.find("FIELD"), 5, speedField);
+    return text;
+}
+} // namespace
+
+// Every kind of script field a content file names reaches the script's own instance: a plain
+// value, an array, a list, a nested record and a reference; the field left out keeps its default.
+TEST_F(ContentScriptTest, ScriptFieldsByNameReachTheScriptsInstance)
+{
+    std::string error;
+    MonoBehaviour* behaviour = Make(Track("speed"), &error);
+    ASSERT_NE(behaviour, nullptr) << error;
+    EXPECT_EQ(State(*behaviour), "12 [3,1,4] [Ann,Bo] record 41 Flag 7");
+    EXPECT_EQ(behaviour->GetGameObjectPtr(), m_Objects["Rider"]);
+}
+
+// A script whose field was renamed ("speed" once "sped") no longer takes the content's old name:
+// the build stops with the file, line and column and the field's name; a script class the
+// assemblies lack is named too.
+TEST_F(ContentScriptTest, AFieldTheScriptNoLongerHasStopsWithItsNameFileAndLine)
+{
+    std::string error;
+    EXPECT_EQ(Make(Track("sped"), &error), nullptr);
+    EXPECT_EQ(error, "track.yaml:8:11: field 'sped' of script ContentRider: no such stored field");
+    EXPECT_EQ(m_Objects["Rider"]->GetComponentCount(), 0);
+
+    std::string missing = Track("speed");
+    missing.replace(missing.find("ContentRider"), 12, "ContentRacer");
+    EXPECT_EQ(Make(missing, &error), nullptr);
+    EXPECT_EQ(error, "track.yaml:5:9: script ContentRacer: no such class in the compiled script assemblies");
+}
