@@ -1535,6 +1535,8 @@ private:
         }
         if (collider != nullptr && physics.material != nullptr)
             collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));
+        if (collider != nullptr && !physics.enabled)
+            collider->SetEnabled(false);
     }
 
     // Terrain data of the node's own, one round hill on a flat ground (the heights 0 at the edges,
@@ -3091,6 +3093,22 @@ std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int 
 // recording) an outline while up and filled while pressed, with the icon of what it does on top
 // in both looks; the stick, left of the screen's centre 140 pixels above the bottom, a ring whose
 // knob follows the finger, with the lean back and lean forward arrows at its left and right.
+std::vector<DemoScriptField> SlideTweenFields(int from, int to);
+
+// A control group's slide-in tween, stored switched off with the group in place: played back, it
+// moves the group to `out` (pixels beside its place) in 0.3 s on unscaled time (the controls go
+// while time stands still in a pause), played forward it brings the group back.
+std::vector<DemoScriptField> ControlGroupTweenFields(float outX, float outY)
+{
+    std::vector<DemoScriptField> fields = SlideTweenFields(-1, -1);
+    fields.resize(fields.size() - 3, DemoScriptField::None());
+    fields[8] = DemoScriptField(0.3f);
+    for (const DemoScriptField& f : {DemoScriptField(outX), DemoScriptField(outY), DemoScriptField(0.0f), DemoScriptField(0.0f),
+                                     DemoScriptField(0.0f), DemoScriptField(0.0f), DemoScriptField::Bool(false)})
+        fields.push_back(f);
+    return fields;
+}
+
 void AddDrawnControls(std::vector<DemoSceneNode>& list)
 {
     int atlas = -1;
@@ -3110,6 +3128,15 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
     const int panel = add({.name = "Controls Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
                            .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
                            .scriptAssembly = kDemoToolkitAssembly});
+    // The two groups the ride controls slide away under a panel and back (their names are the
+    // ride controls'): the left one (restart, mode, stick) leaves to the left, the right one
+    // (pedal, throttle, pause, menu) to the right.
+    auto group = [&](const char* name, float outX) {
+        return add({.name = name, .parent = panel, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                    .layer = kGameTouchControlsLayer,
+                    .moreScripts = {{"PositionTween", ControlGroupTweenFields(outX, 0.0f), kDemoToolkitAssembly, false}}});
+    };
+    const int leftGroup = group("ControlsA", -600.0f), rightGroup = group("ControlsB", 600.0f);
     static const struct
     {
         const char* name;
@@ -3132,15 +3159,16 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
         if (button < 0)
             continue;
         const float x = list[size_t(button)].position[0] * 100.0f, y = (list[size_t(button)].position[1] - 50.0f) * 100.0f;
-        const int up = sprite(drawn.up, panel, x, y, "Bar Frame", 90, 1, true);
-        const int down = sprite(drawn.down, panel, x, y, "Bar Fill", 90, 1, false);
+        const int side = x < 0.0f ? leftGroup : rightGroup;
+        const int up = sprite(drawn.up, side, x, y, "Bar Frame", 90, 1, true);
+        const int down = sprite(drawn.down, side, x, y, "Bar Fill", 90, 1, false);
         // The icon under the up look, so that it goes and comes with the button's looks.
         sprite(drawn.iconNode, up, 0.0f, 0.0f, drawn.icon, 56, 2, true);
         list[size_t(button)].scriptClass = "TouchControlVariantH";
         list[size_t(button)].scriptFields = ToolkitButtonFields(drawn.name, button, up, down);
     }
     const int stick = int(list.size());
-    add({.name = "Stick", .parent = panel, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
+    add({.name = "Stick", .parent = leftGroup, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
          .scriptFields = ToolkitStickFields("Stick", stick, stick + 2), .layer = kGameTouchControlsLayer});
     sprite("StickRing", stick, 0.0f, 0.0f, "Bar Frame", 120, 2, true);
     const int knob = sprite("StickKnob", stick, 0.0f, 0.0f, "Bar Fill", 60, 3, true);
@@ -3168,6 +3196,10 @@ struct GameLevelParts
 
 // A HUD control's touch box.
 const DemoPhysics kGameHudControlBox = {.collider = DemoPhysics::kBox, .size = {60.0f, 60.0f, 0.0f}, .trigger = true};
+
+// The end-panel buttons an ordinary level stores shown: the menu (3), resume (6) and levels (7)
+// buttons.
+const bool kEndButtonShown[8] = {false, false, true, false, false, true, true, false};
 
 // The rider and bike with their parts, and the crash effect.
 void AddGameRider(GameLevelParts& p)
@@ -3334,6 +3366,16 @@ void AddGameLevelPanels(GameLevelParts& p)
         // The buttons that may take the accent carry a highlight, stored off.
         if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
             button.moreScripts.push_back({"ButtonHighlight", {}, nullptr, false});
+        // An ordinary level's end panel is the same as pause menu, after a crash and after the
+        // finish but for the retry button swapped in for the resume button: menu, resume and
+        // levels show; the other buttons are stored hidden (tint, touch box and label off; the
+        // label is added with the rider's presentation). A tutorial scene's panel sets every
+        // button for its state.
+        if (!kEndButtonShown[i])
+        {
+            button.scriptEnabled = false;
+            button.physics.enabled = false;
+        }
         endButtons[i] = add(std::move(button));
     }
     add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
@@ -3488,11 +3530,14 @@ void AddGameLevelMenu(GameLevelParts& p)
     {
         const char* name;
         float y;
-    } kMenuLines[] = {{"MenuTitle", 240.0f}, {"MenuScore", 240.0f}, {"MenuPageHeader", 160.0f}, {"MenuSecondGoal", 110.0f},
-                      {"MenuFirstGoal", 60.0f}, {"MenuComboGoal", 10.0f}, {"MenuBestScore", -60.0f}};
+    } kMenuLines[] = {{"MenuTitle", 280.0f}, {"MenuScore", 280.0f}, {"MenuPageHeader", 240.0f}, {"MenuSecondGoal", 200.0f},
+                      {"MenuFirstGoal", 160.0f}, {"MenuComboGoal", 60.0f}, {"MenuBestScore", 20.0f}};
+    // The lines 40 pixels apart in the right half, the message line's band (80 to 120) left free
+    // between the first and the combo goal, the progress bar above the end panel's buttons (at
+    // -100); each goal's icon right of its line.
     for (const auto& line : kMenuLines)
-        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", GameLabelFields("", 500, 40)));
-    DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 200.0f, -60.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
+        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", GameLabelFields("", 270, 40)));
+    DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 300.0f, 20.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
     badge.scriptEnabled = false;
     add(std::move(badge));
     add(GameHud("TierMarker", menuPanel, -120.0f, 200.0f, nullptr));
@@ -3500,9 +3545,10 @@ void AddGameLevelMenu(GameLevelParts& p)
     for (int i = 0; i < 3; ++i)
         add(GameHud(kTierAnchors[i], menuPanel, -120.0f + 120.0f * float(i), 200.0f, nullptr));
     static const char* const kMenuIcons[4] = {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon"};
+    static const float kMenuIconY[4] = {240.0f, 200.0f, 160.0f, 60.0f};
     for (int i = 0; i < 4; ++i)
     {
-        DemoSceneNode icon = GameHud(kMenuIcons[i], menuPanel, 260.0f, 160.0f - 50.0f * float(i), "UIAtlasSprite",
+        DemoSceneNode icon = GameHud(kMenuIcons[i], menuPanel, 300.0f, kMenuIconY[i], "UIAtlasSprite",
                                      HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
         icon.scriptEnabled = false;
         add(std::move(icon));
@@ -3510,10 +3556,10 @@ void AddGameLevelMenu(GameLevelParts& p)
     // The bar over the level's ten marks: a frame, its fill (filled from the left) and the value
     // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
     // no steps).
-    add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 240, 24, 1, 1, 1.0f)));
+    add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -45.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 240, 24, 1, 1, 1.0f)));
     const int barFill =
-        add(GameHud("ProgressBarFill", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 224, 16, 2, 3, 0.0f)));
-    add(GameHud("ProgressBar", menuPanel, 0.0f, -120.0f, "UIValueBar",
+        add(GameHud("ProgressBarFill", menuPanel, 0.0f, -45.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 224, 16, 2, 3, 0.0f)));
+    add(GameHud("ProgressBar", menuPanel, 0.0f, -45.0f, "UIValueBar",
                 {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
                  DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
     // The achievement service, which outlives the level; it stores its rules (none yet).
@@ -3641,7 +3687,11 @@ void AddGameRiderPresentation(GameLevelParts& p)
                                                   "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
     static const char* const kEndLabels[8] = {"Retry", "Skip", "Menu", "Retry", "Next", "Resume", "Levels", "Replay"};
     for (int i = 0; i < 8; ++i)
-        add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30)));
+    {
+        DemoSceneNode label = GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30));
+        label.scriptEnabled = kEndButtonShown[i];
+        add(std::move(label));
+    }
     // The crashed rider's hips turn their collisions into impact sounds.
     list[size_t(hips)].scriptClass = "ImpactSound";
     // The level's music (its world's loop) and ambience (the wind) at the camera (the listener),

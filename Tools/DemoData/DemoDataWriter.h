@@ -88,6 +88,8 @@ struct DemoPhysics
     const char* material = nullptr;
     // A character controller of radius size[0] and height size[1] about the centre.
     bool characterController = false;
+    // The collider is stored switched off (a hidden button's touch box, switched on by a script).
+    bool enabled = true;
 };
 
 // A physic material of the game's level, stored in the level's own file when a collider or a

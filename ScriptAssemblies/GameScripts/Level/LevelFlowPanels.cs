@@ -176,6 +176,8 @@ public partial class LevelFlowController
         yield return new WaitForSeconds(0.3f);
         ButtonHidden(EndButton(1));
         ButtonShown(EndButton(6));
+        if (!tutorialScene)
+            ButtonHidden(EndButton(5));
         buttonsSwapped = false;
         SetRunButtonTint(true);
     }
@@ -294,6 +296,9 @@ public partial class LevelFlowController
         m_PanelOpen = true;
         SetPanel(endPanel, true);
         SwapEndButtons();
+        // Only a finished level leads on to the next one: its next button shows with the end
+        // panel of the finish, never after a crash or in the pause menu.
+        ButtonShown(EndButton(5));
         ShowMessage(PickSuccessText(), 0.4f);
         SlideIn(endPanel, endPanelHiddenMark, endPanelShownMark, 0.3f);
         yield return new WaitForSeconds(0.1f);
