@@ -725,6 +725,7 @@ public class UIPanel : UIAnchoredRect
                     q = Mathf.Max(q, p.baseQueue + 1);
             }
         }
+        UIWidgetRectDump.DumpIfAsked(frame);
     }
 
     public void UpdatePanel()

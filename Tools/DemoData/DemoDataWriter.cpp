@@ -4239,8 +4239,15 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         add(MenuButton("AudioMute", kMenuPanel, 140.0f, 20.0f, "Mute", menu, "SetAudioMute"));
         add(MenuButton("WorldStepButton", kMenuPanel, -420.0f, -100.0f, "Body", menu, "SelectWorldMode"));
         add(MenuButton("LevelStepButton", kMenuPanel, -140.0f, -100.0f, "Accent", menu, "SelectLevelMode"));
-        add(MenuButton("StepBack", kMenuPanel, 140.0f, -100.0f, "<", menu, "StepBack"));
-        add(MenuButton("StepForward", kMenuPanel, 300.0f, -100.0f, ">", menu, "StepForward"));
+        // The two arrows take touches on their own 80 pixels (a label's 240 would reach over the
+        // other arrow).
+        for (const auto& arrow : {std::pair<const char*, float>{"StepBack", 140.0f}, std::pair<const char*, float>{"StepForward", 300.0f}})
+        {
+            DemoSceneNode step = MenuButton(arrow.first, kMenuPanel, arrow.second, -100.0f, arrow.first[4] == 'B' ? "<" : ">", menu, arrow.first);
+            step.physics.size[0] = 80.0f;
+            step.physics.center[0] = 40.0f;
+            add(std::move(step));
+        }
         // The two unlockable options, their buttons switched off until unlocked.
         add(MenuButton("OptionXOn", kMenuPanel, -420.0f, -200.0f, "Platforms on", menu, "SetOptionXOn"));
         add(MenuButton("OptionXOff", kMenuPanel, -140.0f, -200.0f, "Platforms off", menu, "SetOptionXOff"));

@@ -1,0 +1,44 @@
+# The game's screens as the recordings reach them, each frame's drawn widgets and live buttons
+# logged by the player's widget hook (ORBEL_TEST_WIDGET_RECTS) and checked by check_widget_rects.py:
+# no two texts overlap, no two buttons' touch boxes overlap, every shown button draws a picture or
+# a text. The screens: the main menu, world select and level list (menu-to-level.input), Level01
+# at its start, its crash end panel (crash.input), paused (pause.input), and its finish with the
+# level menu slid in and the score and medals shown (finish.input).
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUTS=<input folder>
+#         -DRECT_CHECK=<check_widget_rects.py> -P GameWidgetOverlapTest.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
+
+# name | start scene (-: the game's own start) | recording (-: none) | frames to check.
+set(screens
+    "menus|-|menu-to-level.input|9,39,79"
+    "start|Level01|-|60"
+    "crash|Level01|crash.input|200"
+    "pause|Level01|pause.input|110"
+    "finish|Level01|finish.input|300,360,420")
+foreach(screen IN LISTS screens)
+  string(REPLACE "|" ";" fields "${screen}")
+  list(GET fields 0 name)
+  list(GET fields 1 scene)
+  list(GET fields 2 input)
+  list(GET fields 3 frames)
+  string(REPLACE "," ";" frame_list "${frames}")
+  list(GET frame_list -1 last)
+  math(EXPR count "${last} + 1")
+  set(PLAYER_ENV ORBEL_TEST_WIDGET_RECTS=${frames})
+  if(NOT scene STREQUAL "-")
+    list(APPEND PLAYER_ENV ORBEL_TEST_START_SCENE=${scene})
+  endif()
+  set(args --api 3 --frames ${count})
+  if(NOT input STREQUAL "-")
+    list(APPEND args --input "${INPUTS}/${input}")
+  endif()
+  set(home "${OUT}/home-widget-rects-${name}")
+  file(REMOVE_RECURSE "${home}")
+  run_player_in_home(out "${home}" "${DATA}" ${args})
+  file(WRITE "${OUT}/widget-rects-${name}.log" "${out}")
+  execute_process(COMMAND python3 "${RECT_CHECK}" "${OUT}/widget-rects-${name}.log" ${frame_list}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${name}: ${report}")
+  endif()
+endforeach()
