@@ -43,9 +43,9 @@ GameCenterCatalogue MakeDemoGameCenterCatalogue()
                  {"G:1000000004", "Cy", "GameCenter/cy.png", true},
                  {"G:1000000005", "Dana", "GameCenter/dana.png", false},
                  {"G:1000000006", "Eli", "", false}};
-    c.achievements = {{"ride.first", "First ride", "You finished a level.", "Finish a level.", "GameCenter/first.png", 10, false},
-                      {"ride.level10", "Ten levels", "You finished ten levels.", "Finish ten levels.", "", 20, false},
-                      {"ride.crashes", "Crash test", "You crashed 666 times.", "Keep crashing.", "", 15, true},
+    // Exactly the achievements the game reports: the crash count, the completion counts and
+    // every level, and the three trick totals. The player shows none the game cannot earn.
+    c.achievements = {{"ride.crashes", "Crash test", "You crashed 666 times.", "Keep crashing.", "", 15, true},
                       {"ride.finish500", "Regular", "You finished 500 levels.", "Finish 500 levels.", "", 20, false},
                       {"ride.finish1000", "Veteran", "You finished 1000 levels.", "Finish 1000 levels.", "", 30, false},
                       {"ride.alllevels", "Every level", "You finished all 50 levels.", "Finish every level.", "", 50, false},
@@ -74,7 +74,7 @@ bool WriteDemoGameCenterCatalogue(const std::string& dataFolder, std::string* er
         const char* file;
         uint8_t color[3];
     } kPhotos[] = {{"rider.png", {200, 40, 40}}, {"ann.png", {40, 160, 40}}, {"bo.png", {40, 40, 200}},
-                   {"cy.png", {200, 160, 40}},   {"dana.png", {160, 40, 200}}, {"first.png", {230, 200, 20}}};
+                   {"cy.png", {200, 160, 40}},   {"dana.png", {160, 40, 200}}};
     for (const auto& photo : kPhotos)
         if (!WriteDemoPhoto(JoinPath(photos, photo.file), photo.color))
         {

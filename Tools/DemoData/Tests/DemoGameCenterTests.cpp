@@ -46,8 +46,21 @@ TEST(DemoGameCenter, TheCatalogueBesideTheDataFolderReadsBackWithItsPhotosAsPNG)
         EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), bytes.substr(0, 8)) << picture;
         ++written;
     }
-    EXPECT_EQ(6, written);
+    EXPECT_EQ(5, written);
     std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// The catalogue the game ships lists the achievements the game's scripts report and no other:
+// the crash count (the rider), the completion counts and every level (the level's end), and the
+// three trick totals (the achievement service).
+TEST(DemoGameCenter, TheCatalogueHoldsExactlyTheAchievementsTheGameReports)
+{
+    const std::set<std::string> reported = {"ride.crashes", "ride.finish500", "ride.finish1000", "ride.alllevels",
+                                            "ride.spins",   "ride.barhops",   "ride.supermans"};
+    std::set<std::string> listed;
+    for (const GameCenterCatalogueAchievement& achievement : MakeDemoGameCenterCatalogue().achievements)
+        EXPECT_TRUE(listed.insert(achievement.id).second) << achievement.id << " listed twice";
+    EXPECT_EQ(reported, listed);
 }
 
 // Every level has its leaderboard under the identifier the score keeper reports to ("best." and
