@@ -1,6 +1,9 @@
 #include "SocialTestNatives.h"
 
+#include "Foundation/Files/File.h"
+#include "Foundation/Files/PathUtilities.h"
 #include "Social/Bindings/GameCenterBindings.h"
+#include "Social/GameCenterCatalogue.h"
 #include "Social/LocalGameCenter.h"
 #include "Social/LocalSocialService.h"
 
@@ -12,6 +15,21 @@ std::string gCatalogue;
 std::string SocialTest_DemoCatalogue()
 {
     return ORBEL_DATA_DIR "/../GameCenter.catalogue";
+}
+
+std::string SocialTest_DemoCatalogueWithImage(const std::string& folder)
+{
+    GameCenterCatalogue catalogue;
+    std::string photo;
+    const std::string demo = SocialTest_DemoCatalogue();
+    if (!ReadGameCenterCatalogue(demo, catalogue) || catalogue.achievements.empty() ||
+        !ReadWholeFile(JoinPath(PathParent(demo), catalogue.localPlayer.photo), photo))
+        return std::string();
+    const std::string path = JoinPath(folder, kGameCenterCatalogueFileName);
+    catalogue.achievements[0].image = "image.png";
+    if (!WriteWholeFile(photo.data(), photo.size(), JoinPath(folder, "image.png")) || !WriteGameCenterCatalogue(path, catalogue))
+        return std::string();
+    return path;
 }
 
 void SocialTest_Use(const std::string& catalogue, const std::string& store)

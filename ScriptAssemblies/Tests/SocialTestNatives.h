@@ -5,6 +5,10 @@
 
 // The catalogue beside the demo data folder.
 std::string SocialTest_DemoCatalogue();
+// The demo's catalogue written into the folder, its first achievement showing the local player's
+// photo (copied beside it as image.png): the game's achievements have no image of their own.
+// Its path, or "" when it could not be written.
+std::string SocialTest_DemoCatalogueWithImage(const std::string& folder);
 // Waits for the service, then uses the catalogue and the store (empty: the application's) with a
 // new service whose player has not authenticated and a Game Center layer without state; what
 // the old service posted to the run loop is dropped.

@@ -111,7 +111,7 @@ namespace GameScripts.Tests
         public void TheRunsEndReportsEarnedIdsAndTheCumulativeTotals()
         {
             StartLevel();
-            service.earnedThisRun.Add("ride.first");
+            service.earnedThisRun.Add("ride.alllevels");
             PlayerPrefs.SetInt(AchievementCenter.SpinsTotalKey, 1497);
             for (int i = 0; i < 3; ++i)
                 service.AddToCounter1();
@@ -122,13 +122,13 @@ namespace GameScripts.Tests
             Assert.Contains("achievement\t50\tride.spins", GameCenterLines());
             Assert.Contains("achievement\t0\tride.supermans", GameCenterLines());
             Assert.AreEqual(0, Reports("ride.barhops"), "a total of 0 reports nothing");
-            Assert.Contains("achievement\t100\tride.first", GameCenterLines());
+            Assert.Contains("achievement\t100\tride.alllevels", GameCenterLines());
 
             // Again without a reset: the counters are added once more (the file keeps one line an
             // achievement, so the repeated report of the id shows as that one line).
             service.ReportRunEnd();
             Assert.AreEqual(1503, PlayerPrefs.GetInt(AchievementCenter.SpinsTotalKey));
-            Assert.AreEqual(1, Reports("ride.first"));
+            Assert.AreEqual(1, Reports("ride.alllevels"));
 
             // A total beyond its scale: 1500 of 1000 barhops reports 150, which the local Game
             // Center keeps as complete.
@@ -144,14 +144,14 @@ namespace GameScripts.Tests
         {
             StartLevel();
             AchievementCenter.OnAchievementsLoaded(new List<GameCenterAchievement> {
-                new GameCenterAchievement { identifier = "ride.first", percentComplete = 100f },
-                new GameCenterAchievement { identifier = "ride.level10", percentComplete = 99.9f },
+                new GameCenterAchievement { identifier = "ride.finish500", percentComplete = 100f },
+                new GameCenterAchievement { identifier = "ride.finish1000", percentComplete = 99.9f },
             });
-            service.ReportAchievement("ride.first", 100);
-            service.ReportAchievement("ride.level10", 100);
+            service.ReportAchievement("ride.finish500", 100);
+            service.ReportAchievement("ride.finish1000", 100);
             service.ReportAchievement("ride.alllevels", 100);
-            Assert.AreEqual(0, Reports("ride.first"), "complete");
-            Assert.AreEqual(1, Reports("ride.level10"), "at 99.9");
+            Assert.AreEqual(0, Reports("ride.finish500"), "complete");
+            Assert.AreEqual(1, Reports("ride.finish1000"), "at 99.9");
             Assert.AreEqual(1, Reports("ride.alllevels"), "not in the list");
         }
 

@@ -29,7 +29,7 @@ namespace GameScripts.Tests
 
         static void ReportAll()
         {
-            GameCenterBinding.ReportAchievement("ride.first", 100f);
+            GameCenterBinding.ReportAchievement("ride.finish500", 100f);
             GameCenterBinding.ReportScore(3000000000L, "best.Level01");
             GameCenterBinding.GetAchievements();
             GameCenterBinding.ShowLeaderboardWithTimeScopeAndLeaderboardId(2, "best.Level01");
@@ -54,7 +54,7 @@ namespace GameScripts.Tests
             ReportAll();
             Assert.IsTrue(GameCenterBinding.IsPlayerAuthenticated());
             string[] lines = File.ReadAllLines(m_File);
-            Assert.Contains("achievement\t100\tride.first", lines);
+            Assert.Contains("achievement\t100\tride.finish500", lines);
             Assert.Contains("score\t3000000000\tbest.Level01", lines);
         }
     }

@@ -203,15 +203,15 @@ namespace OrbelEngine.Tests
             Authenticate();
             var steps = new[]
             {
-                new { id = "ride.first", progress = 60.0, expected = true },   // fills the cache first, then reports
-                new { id = "ride.first", progress = 50.0, expected = false },  // below the cached 60
-                new { id = "ride.first", progress = 70.0, expected = true },
-                new { id = "ride.first", progress = 100.0, expected = true },
-                new { id = "ride.first", progress = 100.0, expected = false }, // a cached 100 is never reported again
-                new { id = "ride.first", progress = 120.0, expected = false },
+                new { id = "ride.finish1000", progress = 60.0, expected = true },   // fills the cache first, then reports
+                new { id = "ride.finish1000", progress = 50.0, expected = false },  // below the cached 60
+                new { id = "ride.finish1000", progress = 70.0, expected = true },
+                new { id = "ride.finish1000", progress = 100.0, expected = true },
+                new { id = "ride.finish1000", progress = 100.0, expected = false }, // a cached 100 is never reported again
+                new { id = "ride.finish1000", progress = 120.0, expected = false },
                 // No number is refused and holds back no later report.
-                new { id = "ride.level10", progress = double.NaN, expected = false },
-                new { id = "ride.level10", progress = 30.0, expected = true },
+                new { id = "ride.finish500", progress = double.NaN, expected = false },
+                new { id = "ride.finish500", progress = 30.0, expected = true },
             };
             foreach (var step in steps)
                 Assert.AreEqual(step.expected, Status(cb => m_Platform.ReportProgress(step.id, step.progress, cb)), step.id + " " + step.progress);
@@ -293,7 +293,7 @@ namespace OrbelEngine.Tests
         public void AchievementsAndScoresSurviveARestart()
         {
             Authenticate();
-            Assert.IsTrue(Status(cb => m_Platform.ReportProgress("ride.level10", 40, cb)));
+            Assert.IsTrue(Status(cb => m_Platform.ReportProgress("ride.finish1000", 40, cb)));
             Assert.IsTrue(Status(cb => m_Platform.ReportScore(777, "best.Level02", cb)));
 
             NativeSocial.Restart();
@@ -302,7 +302,7 @@ namespace OrbelEngine.Tests
             Authenticate();
             IAchievement[] achievements = Answer<IAchievement[]>(m_Platform.LoadAchievements);
             Assert.AreEqual(1, achievements.Length);
-            Assert.AreEqual("ride.level10", achievements[0].id);
+            Assert.AreEqual("ride.finish1000", achievements[0].id);
             Assert.AreEqual(40.0, achievements[0].percentCompleted);
             Assert.IsFalse(achievements[0].completed);
             IScore[] top = Answer<IScore[]>(cb => m_Platform.LoadScores("best.Level02", cb));
@@ -353,18 +353,32 @@ namespace OrbelEngine.Tests
         [Test]
         public void DescriptionsComeWithTheirImagesAndTheScreensCloseOnTheNextTurn()
         {
-            Authenticate();
-            IAchievementDescription[] descriptions = Answer<IAchievementDescription[]>(m_Platform.LoadAchievementDescriptions);
-            // The three of the front end, the game's three finish achievements, then its three
-            // trick-count achievements.
-            Assert.AreEqual(9, descriptions.Length);
-            Assert.AreEqual("ride.finish500", descriptions[3].id);
-            Assert.AreEqual("ride.first", descriptions[0].id);
-            Assert.AreEqual("First ride", descriptions[0].title);
-            Assert.AreEqual(10, descriptions[0].points);
-            Assert.AreEqual(64, descriptions[0].image.width);
-            Assert.IsNull(descriptions[1].image, "no image in the catalogue");
-            Assert.IsTrue(descriptions[2].hidden);
+            // The demo's catalogue with an image for its first achievement (the game's have none).
+            string folder = Path.Combine(Path.GetTempPath(), "orbel-social-" + Guid.NewGuid().ToString("N"));
+            Directory.CreateDirectory(folder);
+            try
+            {
+                string catalogue = NativeSocial.DemoCatalogueWithImage(folder);
+                Assert.IsNotEmpty(catalogue);
+                NativeSocial.Use(catalogue, m_Store);
+                Authenticate();
+                IAchievementDescription[] descriptions = Answer<IAchievementDescription[]>(m_Platform.LoadAchievementDescriptions);
+                // The crash count, the three finish achievements, then the three trick totals.
+                Assert.AreEqual(7, descriptions.Length);
+                Assert.AreEqual("ride.finish500", descriptions[1].id);
+                Assert.AreEqual("ride.crashes", descriptions[0].id);
+                Assert.AreEqual("Crash test", descriptions[0].title);
+                Assert.AreEqual(15, descriptions[0].points);
+                Assert.AreEqual(64, descriptions[0].image.width);
+                Assert.IsTrue(descriptions[0].hidden);
+                Assert.IsNull(descriptions[1].image, "no image in the catalogue");
+                Assert.IsFalse(descriptions[1].hidden);
+            }
+            finally
+            {
+                NativeSocial.WaitForService();
+                Directory.Delete(folder, true);
+            }
 
             NativeLog.BeginCapture();
             m_Platform.ShowAchievementsUI();
