@@ -150,7 +150,7 @@ bench: deps $(BENCH_DIR)/build.ninja
 GOLDEN_DIR := Classes/Tests/Golden
 # The game's scenes whose frame 60 has a golden of its own (the main menu as the game starts, the
 # others opened at once); Classes/CMakeLists.txt's player test lists the same scenes.
-GAME_GOLDEN_SCENES := MainMenu WorldSelect Level01 Level11 Level21 Level31 Level41
+GAME_GOLDEN_SCENES := MainMenu WorldSelect Level01 Level02 Level11 Level21 Level31 Level41
 # The light pre-pass goldens come from a copy of the data folder the data builder rewrote with
 # the demo's cameras on that path.
 # Each device level's run has a home of its own: what a run stores (the rider's best distance,
