@@ -17,8 +17,9 @@
 #                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0, on the
 #                   forward and on the light pre-pass path, the permission dialog's window (frame
 #                   10 of a run whose script asks for a permission), the game menu's frames before
-#                   each tap of menu-to-level.input, and frame 60 of the game's main menu, world
-#                   select and each world's first level
+#                   each tap of menu-to-level.input, Level02's level detail (level-detail.input),
+#                   and frame 60 of the game's main menu, world select, each world's first level
+#                   and Level02
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
 # build much faster and an edit's rebuild slower, and their test programs against precompiled
 # test headers (PCH=ON) and register each test program as one test (see docs/testing.md); the
@@ -193,6 +194,10 @@ goldens: deps $(REL_DIR)/build.ninja
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/menu-to-level.input --screenshot $(GOLDEN_DIR)/GameMenu-$$frame-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
+	@for api in 2 3; do home=$$(mktemp -d) && \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 120 --api $$api \
+	    --input Tools/DemoData/Input/Game/level-detail.input --screenshot $(GOLDEN_DIR)/GameMenu-Detail-120-ES$$api.png \
+	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done
 	@for api in 2 3; do for scene in $(GAME_GOLDEN_SCENES); do home=$$(mktemp -d) && \
 	  start=$$scene && if [ $$scene = MainMenu ]; then start=; fi && \
 	  HOME=$$home ORBEL_TEST_START_SCENE=$$start $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 60 --api $$api \

@@ -4,17 +4,24 @@
 # (the main menu, the world select, the level list) and a frame of the loading scene while the
 # menu music fades out before the level (its text and the world's backdrop) match their golden
 # images, which
-# `make goldens` writes with the same arguments.
+# `make goldens` writes with the same arguments. The taps of level-detail.input select the level
+# list's second entry instead: the list stays, and frame 120 (its detail panel showing Level02)
+# matches its golden too.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<menu-to-level.input>
-#         -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder> -P GameMenuTest.cmake
+#         -DDETAIL_INPUT=<level-detail.input> -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder>
+#         -P GameMenuTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
 
 function(menu_run result name api frames)
+  set(input "${INPUT}")
+  if(ARGC GREATER 4)
+    set(input "${ARGV4}")
+  endif()
   set(home "${OUT}/home-game-menu-${name}")
   file(REMOVE_RECURSE "${home}")
-  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUT}"
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${input}"
                      --screenshot "${OUT}/game-menu-${name}.png")
   expect_no("${out}" "Exception")
   expect_no("${out}" "is corrupted")
@@ -55,4 +62,15 @@ foreach(api 2 3)
       message(FATAL_ERROR "ES ${api}.0: frame ${frame} does not match its golden image: ${png_out}")
     endif()
   endforeach()
+  # The second entry's tap selects Level02 and opens nothing.
+  menu_run(detail detail-es${api} ${api} 120 "${DETAIL_INPUT}")
+  string(REGEX REPLACE "RunTrace frame [0-9]+: scene " "" detail_order "${detail}")
+  if(NOT detail_order STREQUAL "\"MainMenu\";\"WorldSelect\";\"Loading\";\"LevelList\"")
+    message(FATAL_ERROR "ES ${api}.0: selecting the second level opened ${detail_order}:\n${detail_out}")
+  endif()
+  execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-detail-es${api}.png" "${GOLDEN}/GameMenu-Detail-120-ES${api}.png"
+                  RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+  if(NOT png_code EQUAL 0)
+    message(FATAL_ERROR "ES ${api}.0: the level detail of Level02 does not match its golden image: ${png_out}")
+  endif()
 endforeach()
