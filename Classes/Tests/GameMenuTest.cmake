@@ -6,9 +6,11 @@
 # images, which
 # `make goldens` writes with the same arguments. The taps of level-detail.input select the level
 # list's second entry instead: the list stays, and frame 120 (its detail panel showing Level02)
-# matches its golden too.
+# matches its golden too. Frame 500 of the recorded run of first-level.input (RIDE_INPUT: the
+# rider in the air over Level01's jump, its trick's name and points shown) is the README's
+# picture and matches its golden.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<menu-to-level.input>
-#         -DDETAIL_INPUT=<level-detail.input> -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder>
+#         -DDETAIL_INPUT=<level-detail.input> -DRIDE_INPUT=<first-level.input> -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder>
 #         -P GameMenuTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
@@ -72,5 +74,11 @@ foreach(api 2 3)
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
   if(NOT png_code EQUAL 0)
     message(FATAL_ERROR "ES ${api}.0: the level detail of Level02 does not match its golden image: ${png_out}")
+  endif()
+  menu_run(ride ride-es${api} ${api} 500 "${RIDE_INPUT}")
+  execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-ride-es${api}.png" "${GOLDEN}/GameRide-500-ES${api}.png"
+                  RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+  if(NOT png_code EQUAL 0)
+    message(FATAL_ERROR "ES ${api}.0: Level01's mid-ride frame does not match its golden image: ${png_out}")
   endif()
 endforeach()
