@@ -1,20 +1,26 @@
 # The game's screens as the recordings reach them, each frame's drawn widgets and live buttons
 # logged by the player's widget hook (ORBEL_TEST_WIDGET_RECTS) and checked by check_widget_rects.py:
 # no two texts overlap, no two buttons' touch boxes overlap, every shown button draws a picture or
-# a text. The screens: the main menu, world select and level list (menu-to-level.input), Level01
-# at its start, its crash end panel (crash.input), paused (pause.input), and its finish with the
-# level menu slid in and the score and medals shown (finish.input).
+# a text. The screens: the main menu, world select, level list and the loading scene
+# (menu-to-level.input), Level01 at its start, its crash end panel (crash.input), paused
+# (pause.input), its finish with the level menu slid in and the score and medals shown
+# (finish.input), both finishes of the tricks run with the combo just banked and the score counting
+# (tricks.input: the combo's text and points must be gone under the level menu), and Level02 at its
+# start. Frames where a panel slides or the score's count fades in over the title are left out:
+# those overlap for a few frames by design.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUTS=<input folder>
 #         -DRECT_CHECK=<check_widget_rects.py> -P GameWidgetOverlapTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 # name | start scene (-: the game's own start) | recording (-: none) | frames to check.
 set(screens
-    "menus|-|menu-to-level.input|9,39,79"
+    "menus|-|menu-to-level.input|9,39,79,110"
     "start|Level01|-|60"
+    "level02|Level02|-|60"
     "crash|Level01|crash.input|200"
     "pause|Level01|pause.input|110"
-    "finish|Level01|finish.input|300,360,420")
+    "finish|Level01|finish.input|300,360,420"
+    "tricks|Level01|tricks.input|125,135,150,170,320,330,345")
 foreach(screen IN LISTS screens)
   string(REPLACE "|" ";" fields "${screen}")
   list(GET fields 0 name)

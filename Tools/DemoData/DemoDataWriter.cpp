@@ -3535,8 +3535,15 @@ void AddGameLevelMenu(GameLevelParts& p)
     // The lines 40 pixels apart in the right half, the message line's band (80 to 120) left free
     // between the first and the combo goal, the progress bar above the end panel's buttons (at
     // -100); each goal's icon right of its line.
+    // The score is stored clear (alpha 0), as the menu puts it back for every later run: the
+    // count fades it in over the title, which fades out.
     for (const auto& line : kMenuLines)
-        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", GameLabelFields("", 270, 40)));
+    {
+        std::vector<DemoScriptField> fields = GameLabelFields("", 270, 40);
+        if (line.name == std::string("MenuScore"))
+            fields[UnanchoredRectFields().size() + 3] = DemoScriptField(0.0f);
+        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", std::move(fields)));
+    }
     DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 300.0f, 20.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
     badge.scriptEnabled = false;
     add(std::move(badge));

@@ -327,6 +327,15 @@ public partial class LevelFlowController
             trickListLabel.SetText("");
     }
 
+    // The run is over: its combo text and points leave the screen at once, before the end panel
+    // and the level menu slide in over the place they hold (their fade would take a second more).
+    void ClearRideTexts()
+    {
+        StopCoroutine("FadeTrickListRoutine");
+        trickListLabel.SetText("");
+        comboPointsLabel.SetText("");
+    }
+
     public void SetTrickListText(string text)
     {
         trickListLabel.SetText(text);

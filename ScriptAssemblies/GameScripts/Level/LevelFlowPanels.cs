@@ -226,6 +226,7 @@ public partial class LevelFlowController
     {
         m_PanelOpen = true;
         DisableRideControls();
+        ClearRideTexts();
         if (!tutorialScene)
             SwapEndButtons();
         else
@@ -294,6 +295,7 @@ public partial class LevelFlowController
     public IEnumerator LevelEndPanelRoutine()
     {
         m_PanelOpen = true;
+        ClearRideTexts();
         SetPanel(endPanel, true);
         SwapEndButtons();
         // Only a finished level leads on to the next one: its next button shows with the end
