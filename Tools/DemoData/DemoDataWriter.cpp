@@ -3137,6 +3137,17 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
                     .moreScripts = {{"PositionTween", ControlGroupTweenFields(outX, 0.0f), kDemoToolkitAssembly, false}}});
     };
     const int leftGroup = group("ControlsA", -600.0f), rightGroup = group("ControlsB", 600.0f);
+    // The HUD's controls along the bottom and the mode icons are ride-control widgets too (the ride
+    // controls switch their touch boxes off and on with the groups): each joins the group of its
+    // side, on the controls' layer at the same place, so it leaves and comes back with the others.
+    for (DemoSceneNode& node : list)
+    {
+        const std::string name = node.name != nullptr ? node.name : "";
+        if (name.rfind("HudControl", 0) != 0 && name != "ControlIconB" && name != "StateIconB")
+            continue;
+        node.parent = node.position[0] < 0.0f ? leftGroup : rightGroup;
+        node.layer = kGameTouchControlsLayer;
+    }
     static const struct
     {
         const char* name;
