@@ -19,6 +19,7 @@
 #                   10 of a run whose script asks for a permission), the game menu's frames before
 #                   each tap of menu-to-level.input, Level02's level detail (level-detail.input),
 #                   Level01's mid-ride frame (frame 500 of first-level.input, the README's picture),
+#                   Level01's crash, crash end panel, pause and finish (GAME_LEVEL_SCREENS),
 #                   and frame 60 of the game's main menu, world select, each world's first level
 #                   and Level02
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
@@ -153,6 +154,9 @@ GOLDEN_DIR := Classes/Tests/Golden
 # The game's scenes whose frame 60 has a golden of its own (the main menu as the game starts, the
 # others opened at once); Classes/CMakeLists.txt's player test lists the same scenes.
 GAME_GOLDEN_SCENES := MainMenu WorldSelect Level01 Level02 Level11 Level21 Level31 Level41
+# Level01's screens past its start (name, recording, frame); Classes/Tests/GameLevelScreensGoldenTest.cmake
+# lists the same.
+GAME_LEVEL_SCREENS := Crash:crash.input:150 CrashPanel:crash.input:200 Paused:pause.input:110 Finish:finish.input:420
 # The light pre-pass goldens come from a copy of the data folder the data builder rewrote with
 # the demo's cameras on that path.
 # Each device level's run has a home of its own: what a run stores (the rider's best distance,
@@ -203,6 +207,11 @@ goldens: deps $(REL_DIR)/build.ninja
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 500 --api $$api \
 	    --input Tools/DemoData/Input/Game/first-level.input --screenshot $(GOLDEN_DIR)/GameRide-500-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done
+	@for api in 2 3; do for screen in $(GAME_LEVEL_SCREENS); do home=$$(mktemp -d) && \
+	  name=$${screen%%:*} && rest=$${screen#*:} && input=$${rest%%:*} && frame=$${rest#*:} && \
+	  HOME=$$home ORBEL_TEST_START_SCENE=Level01 $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
+	    --input Tools/DemoData/Input/Game/$$input --screenshot $(GOLDEN_DIR)/GameLevel01-$$name-$$frame-ES$$api.png \
+	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
 	@for api in 2 3; do for scene in $(GAME_GOLDEN_SCENES); do home=$$(mktemp -d) && \
 	  start=$$scene && if [ $$scene = MainMenu ]; then start=; fi && \
 	  HOME=$$home ORBEL_TEST_START_SCENE=$$start $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 60 --api $$api \

@@ -1,0 +1,36 @@
+# Level01's screens past its start as the recordings reach them (the level opened at once), at each
+# OpenGL ES level, match their golden images, which `make goldens` writes with the same arguments
+# (GameLevel01-<screen>-<frame>-ES<level>.png): the crash as the figure tumbles off the bike
+# (crash.input frame 150), the crash's end panel with its three buttons (frame 200), paused with
+# the pause panel and its resume button (pause.input frame 110), and the finish with the level menu,
+# the counted score and the medals lit (finish.input frame 420). Whole frames are compared within
+# check_png's default tolerance, so the controls' icons, the panels' buttons and every text are held.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUTS=<input folder>
+#         -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder> -P GameLevelScreensGoldenTest.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
+
+# name | recording | frame; the Makefile's GAME_LEVEL_SCREENS lists the same.
+set(screens "Crash|crash.input|150" "CrashPanel|crash.input|200" "Paused|pause.input|110" "Finish|finish.input|420")
+set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01)
+set(failed "")
+foreach(api 2 3)
+  foreach(screen IN LISTS screens)
+    string(REPLACE "|" ";" fields "${screen}")
+    list(GET fields 0 name)
+    list(GET fields 1 input)
+    list(GET fields 2 frame)
+    set(home "${OUT}/home-game-level-${name}-es${api}")
+    set(shot "${OUT}/game-level-${name}-es${api}.png")
+    file(REMOVE_RECURSE "${home}")
+    run_player_in_home(out "${home}" "${DATA}" --frames ${frame} --api ${api} --input "${INPUTS}/${input}" --screenshot "${shot}")
+    expect_no("${out}" "Exception")
+    execute_process(COMMAND python3 "${PNG_CHECK}" "${shot}" "${GOLDEN}/GameLevel01-${name}-${frame}-ES${api}.png"
+                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+    if(NOT png_code EQUAL 0)
+      string(APPEND failed "ES ${api}.0 ${name}: frame ${frame} does not match its golden image: ${png_out}\n")
+    endif()
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "${failed}")
+endif()
