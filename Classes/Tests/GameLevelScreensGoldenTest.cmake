@@ -24,11 +24,8 @@ foreach(api 2 3)
     file(REMOVE_RECURSE "${home}")
     run_player_in_home(out "${home}" "${DATA}" --frames ${frame} --api ${api} --input "${INPUTS}/${input}" --screenshot "${shot}")
     expect_no("${out}" "Exception")
-    execute_process(COMMAND python3 "${PNG_CHECK}" "${shot}" "${GOLDEN}/GameLevel01-${name}-${frame}-ES${api}.png"
-                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
-    if(NOT png_code EQUAL 0)
-      string(APPEND failed "ES ${api}.0 ${name}: frame ${frame} does not match its golden image: ${png_out}\n")
-    endif()
+    note_golden_mismatch(failed "${shot}" "${GOLDEN}/GameLevel01-${name}-${frame}-ES${api}.png"
+                         "ES ${api}.0 ${name}: frame ${frame} does not match its golden image")
   endforeach()
 endforeach()
 if(failed)

@@ -105,6 +105,16 @@ endfunction()
 # A traced game run (PLAYER_ENV names the scene and switches the trace on) of `frames` frames at
 # device level `api` on DATA with INPUT, in the home folder OUT/home-<name>: its trace lines, its
 # whole output in `<result>_out`.
+# Adds to the list in FAILED_VAR the line "<what>: <check_png.py's report>" when the screenshot does
+# not match the golden image within check_png.py's (PNG_CHECK) default tolerance.
+function(note_golden_mismatch failed_var shot golden what)
+  execute_process(COMMAND python3 "${PNG_CHECK}" "${shot}" "${golden}"
+                  RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+  if(NOT png_code EQUAL 0)
+    set(${failed_var} "${${failed_var}}${what}: ${png_out}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(traced_game_run result name api frames)
   set(home "${OUT}/home-${name}")
   file(REMOVE_RECURSE "${home}")
