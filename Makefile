@@ -18,6 +18,7 @@
 #                   forward and on the light pre-pass path, the permission dialog's window (frame
 #                   10 of a run whose script asks for a permission), the game menu's frames before
 #                   each tap of menu-to-level.input, Level02's level detail (level-detail.input),
+#                   the main menu's settings and credits pages (menu-pages.input),
 #                   Level01's mid-ride frame (frame 500 of first-level.input, the README's picture),
 #                   Level01's crash, crash end panel, pause and finish (GAME_LEVEL_SCREENS),
 #                   and frame 60 of the game's main menu, world select, each world's first level
@@ -203,6 +204,10 @@ goldens: deps $(REL_DIR)/build.ninja
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 120 --api $$api \
 	    --input Tools/DemoData/Input/Game/level-detail.input --screenshot $(GOLDEN_DIR)/GameMenu-Detail-120-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done
+	@for api in 2 3; do for page in Settings-60 Credits-150; do home=$$(mktemp -d) && \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $${page#*-} --api $$api \
+	    --input Tools/DemoData/Input/Game/menu-pages.input --screenshot $(GOLDEN_DIR)/GameMenu-$$page-ES$$api.png \
+	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
 	@for api in 2 3; do home=$$(mktemp -d) && \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 500 --api $$api \
 	    --input Tools/DemoData/Input/Game/first-level.input --screenshot $(GOLDEN_DIR)/GameRide-500-ES$$api.png \

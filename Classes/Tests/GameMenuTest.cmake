@@ -10,7 +10,7 @@
 # rider in the air over Level01's jump, its trick's name and points shown) is the README's
 # picture and matches its golden.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<menu-to-level.input>
-#         -DDETAIL_INPUT=<level-detail.input> -DRIDE_INPUT=<first-level.input> -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder>
+#         -DDETAIL_INPUT=<level-detail.input> -DPAGES_INPUT=<menu-pages.input> -DRIDE_INPUT=<first-level.input> -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder>
 #         -P GameMenuTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
@@ -75,6 +75,21 @@ foreach(api 2 3)
   if(NOT png_code EQUAL 0)
     message(FATAL_ERROR "ES ${api}.0: the level detail of Level02 does not match its golden image: ${png_out}")
   endif()
+  # The main menu's pages: the settings page open in frame 60, the credits page in frame 150,
+  # and the front screen back in frame 200 after both close buttons, as the menu starts.
+  foreach(page Settings-60 Credits-150 Front-200)
+    string(REGEX MATCH "[0-9]+" frames "${page}")
+    menu_run(pages pages-${page}-es${api} ${api} ${frames} "${PAGES_INPUT}")
+    set(golden "${GOLDEN}/GameMenu-${page}-ES${api}.png")
+    if(page STREQUAL "Front-200")
+      set(golden "${GOLDEN}/GameScene-MainMenu-60-ES${api}.png")
+    endif()
+    execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-pages-${page}-es${api}.png" "${golden}"
+                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+    if(NOT png_code EQUAL 0)
+      message(FATAL_ERROR "ES ${api}.0: the main menu's page frame ${page} does not match ${golden}: ${png_out}")
+    endif()
+  endforeach()
   menu_run(ride ride-es${api} ${api} 500 "${RIDE_INPUT}")
   execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-ride-es${api}.png" "${GOLDEN}/GameRide-500-ES${api}.png"
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)

@@ -3095,6 +3095,15 @@ std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int 
 // knob follows the finger, with the lean back and lean forward arrows at its left and right.
 std::vector<DemoScriptField> SlideTweenFields(int from, int to);
 
+// A square sprite of the on-screen controls' layer from `atlas`, `size` pixels, switched on or
+// off as stored.
+DemoSceneNode ControlSprite(const char* name, int parent, float x, float y, int atlas, const char* look, int size, int depth, bool enabled)
+{
+    return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = "UIAtlasSprite",
+            .scriptFields = HudSpriteFields(atlas, look, size, size, depth, 0, 1.0f), .layer = kGameTouchControlsLayer,
+            .scriptEnabled = enabled, .scriptAssembly = kDemoToolkitAssembly};
+}
+
 // A control group's slide-in tween, stored switched off with the group in place: played back, it
 // moves the group to `out` (pixels beside its place) in 0.3 s on unscaled time (the controls go
 // while time stands still in a pause), played forward it brings the group back.
@@ -3120,10 +3129,7 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
         return int(list.size()) - 1;
     };
     auto sprite = [&](const char* name, int parent, float x, float y, const char* look, int size, int depth, bool enabled) {
-        DemoSceneNode node = {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = "UIAtlasSprite",
-                              .scriptFields = HudSpriteFields(atlas, look, size, size, depth, 0, 1.0f), .layer = kGameTouchControlsLayer,
-                              .scriptEnabled = enabled, .scriptAssembly = kDemoToolkitAssembly};
-        return add(std::move(node));
+        return add(ControlSprite(name, parent, x, y, atlas, look, size, depth, enabled));
     };
     const int panel = add({.name = "Controls Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
                            .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
@@ -4173,10 +4179,12 @@ int AddSlidNode(std::vector<DemoSceneNode>& list, DemoSceneNode node, const char
     return int(list.size()) - 1;
 }
 
-// The pages' close buttons: touch buttons seen by the controls' camera, each watched by
-// the closer of its page and carried by its page: page 1's first part, page 3 and page 2
-// wait above the camera's view (y 46.8 to 53.2) and slide into it as they open. The two
-// close sounds the closers play.
+// The pages' close buttons: touch buttons seen by the controls' camera, each watched by the
+// closer of its page and carried by its page, under a panel in pixels about the camera's centre.
+// Drawn as the ride's buttons are (a frame while up, filled while pressed, a cross on top), each
+// waits above the camera's view and slides into its upper right corner as its page opens: page
+// 1's first part, page 3 and page 2 all close from the same place. The two close sounds the
+// closers play.
 void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
 {
     using F = DemoScriptField;
@@ -4188,20 +4196,30 @@ void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
         list.push_back({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
                         .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("MenuClick"), F::Int(0), F(1.0f), F(pitch)},
                         .scriptAssembly = kDemoToolkitAssembly});
+    const int panel = int(list.size());
+    list.push_back({.name = "Closers Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
+                    .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
+                    .scriptAssembly = kDemoToolkitAssembly});
     static const char* const kClosers[3][5] = {{"Page1A", "Page1A Out", "Page1A In", "CloseButton1", "MenuPanelButton1"},
                                                {"Page3", "Page3 Out", "Page3 In", "CloseButton3", "MenuPanelButton3"},
                                                {"Page2", "Page2 Out", "Page2 In", "CloseButton5", "MenuPanelButton5"}};
-    for (int i = 0; i < 3; ++i)
+    // The button's box: 90 pixels, as a ride button's.
+    const DemoPhysics box = {false, DemoPhysics::kBox, {90.0f, 90.0f, 90.0f}};
+    for (const auto& closer : kClosers)
     {
-        const float x = -1.1f + 1.1f * float(i);
-        const int page = AddSlidNode(list, {.name = kClosers[i][0], .parent = -1, .position = {x, 50.0f, 0.0f}, .scriptClass = nullptr},
-                                     kClosers[i][1], kClosers[i][2], x, 60.0f);
+        const int page = AddSlidNode(list, {.name = closer[0], .parent = panel, .position = {420.0f, 270.0f, 0.0f}, .scriptClass = nullptr,
+                                            .layer = kGameTouchControlsLayer},
+                                     closer[1], closer[2], 420.0f, 1000.0f);
         // Stored where the page waits.
-        list[size_t(page)].position[1] = 60.0f;
+        list[size_t(page)].position[1] = 1000.0f;
         const int self = int(list.size());
-        list.push_back({.name = kClosers[i][3], .parent = page, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-                        .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][3], self), .layer = kGameTouchControlsLayer,
-                        .moreScripts = {{kClosers[i][4], {F::BehaviourOf(self)}}}});
+        list.push_back({.name = closer[3], .parent = page, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantH",
+                        .physics = box, .layer = kGameTouchControlsLayer, .moreScripts = {{closer[4], {F::BehaviourOf(self)}}}});
+        const int up = int(list.size());
+        list.push_back(ControlSprite("CloseButtonUp", self, 0.0f, 0.0f, kMenuAtlas, "Bar Frame", 90, 1, true));
+        list.push_back(ControlSprite("CloseButtonDown", self, 0.0f, 0.0f, kMenuAtlas, "Bar Fill", 90, 1, false));
+        list.push_back(ControlSprite("CloseButtonIcon", up, 0.0f, 0.0f, kMenuAtlas, "Cross", 56, 2, true));
+        list[size_t(self)].scriptFields = ToolkitButtonFields(closer[3], self, up, up + 1);
     }
 }
 } // namespace
@@ -4246,46 +4264,70 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         dress.resize(dress.size() + 6, DemoScriptField::None());
         add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
              .scriptFields = std::move(dress)});
-        add(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, "Orbel Rider"));
-        // Play leads to the world select at once.
-        DemoSceneNode play = MenuButton("PlayButton", kMenuPanel, -60.0f, 140.0f, "Play");
+        // The objects the controller slides and colours. Each slid one carries a transform tween,
+        // stored switched off, between two reference transforms beside it: its place out of the
+        // way and its place on screen (where it is stored); the controller sets each play's delay
+        // and duration. The front screen lies on the main panel, which slides in from the left
+        // as the menu starts and out again when a page opens; the settings (page 1's second and
+        // third parts) and the credits (page 3's detail) wait on the right and slide in over the
+        // centre. Page 2's panels and the marker hold nothing to draw.
+        using F = DemoScriptField;
+        auto slid = [&list](DemoSceneNode node, const char* outName, const char* inName, float outX, float outY) {
+            return AddSlidNode(list, std::move(node), outName, inName, outX, outY);
+        };
+        const int mainPanel = slid(GameHud("MainPanel", kMenuPanel, 0.0f, 0.0f, nullptr), "MainPanel Out", "MainPanel In", -1400.0f, 0.0f);
+        // Its slide in at the start is quicker than the pages' (their plays set their own): the
+        // front screen is in place within a quarter of a second, before a first tap.
+        list[size_t(mainPanel)].moreScripts.back().fields[8] = F(0.25f);
+        const int settings = slid(GameHud("Page1B", kMenuPanel, 0.0f, 0.0f, nullptr), "Page1B Out", "Page1B In", 1400.0f, 0.0f);
+        const int options = slid(GameHud("Page1C", kMenuPanel, 0.0f, 0.0f, nullptr), "Page1C Out", "Page1C In", 1400.0f, 0.0f);
+        const int credits = slid(GameHud("Page3Detail", kMenuPanel, 0.0f, 0.0f, nullptr), "Page3Detail Out", "Page3Detail In", 1400.0f, 0.0f);
+        // The pages are stored where they wait.
+        for (int page : {settings, options, credits})
+            list[size_t(page)].position[0] = 1400.0f;
+        for (const auto& names : {std::array<const char*, 3>{"Page2Detail", "Page2Detail Out", "Page2Detail In"},
+                                  std::array<const char*, 3>{"Page3Sub", "Page3Sub Out", "Page3Sub In"},
+                                  std::array<const char*, 3>{"PageMarker", "PageMarker Out", "PageMarker In"}})
+            slid(GameHud(names[0], kMenuPanel, 0.0f, -600.0f, nullptr), names[1], names[2], -1400.0f, -600.0f);
+        add(MenuLabel("Title", mainPanel, -120.0f, 280.0f, "Orbel Rider"));
+        // Play leads to the world select at once; under it the entries of the settings (page 1)
+        // and the credits (page 3).
+        DemoSceneNode play = MenuButton("PlayButton", mainPanel, -60.0f, 140.0f, "Play");
         play.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("WorldSelect"), DemoScriptField::Bool(false)}}};
         add(std::move(play));
-        // The settings: the audio mode's three buttons and the stepper of the rider's dress.
-        add(MenuButton("AudioAll", kMenuPanel, -420.0f, 20.0f, "Music", menu, "SetAudioAll"));
-        add(MenuButton("AudioEffects", kMenuPanel, -140.0f, 20.0f, "Sounds", menu, "SetAudioEffectsOnly"));
-        add(MenuButton("AudioMute", kMenuPanel, 140.0f, 20.0f, "Mute", menu, "SetAudioMute"));
-        add(MenuButton("WorldStepButton", kMenuPanel, -420.0f, -100.0f, "Body", menu, "SelectWorldMode"));
-        add(MenuButton("LevelStepButton", kMenuPanel, -140.0f, -100.0f, "Accent", menu, "SelectLevelMode"));
+        DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, -60.0f, 20.0f, "Settings");
+        openSettings.moreScripts = {{"MenuPanelButton2"}};
+        add(std::move(openSettings));
+        DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, -60.0f, -100.0f, "Credits");
+        openCredits.moreScripts = {{"MenuPanelButton4"}};
+        add(std::move(openCredits));
+        // The settings page: the audio mode's three buttons and the stepper of the rider's dress.
+        add(MenuLabel("SettingsTitle", settings, -120.0f, 280.0f, "Settings"));
+        add(MenuButton("AudioAll", settings, -420.0f, 140.0f, "Music", menu, "SetAudioAll"));
+        add(MenuButton("AudioEffects", settings, -140.0f, 140.0f, "Sounds", menu, "SetAudioEffectsOnly"));
+        add(MenuButton("AudioMute", settings, 140.0f, 140.0f, "Mute", menu, "SetAudioMute"));
+        add(MenuButton("WorldStepButton", settings, -420.0f, 20.0f, "Body", menu, "SelectWorldMode"));
+        add(MenuButton("LevelStepButton", settings, -140.0f, 20.0f, "Accent", menu, "SelectLevelMode"));
         // The two arrows take touches on their own 80 pixels (a label's 240 would reach over the
         // other arrow).
         for (const auto& arrow : {std::pair<const char*, float>{"StepBack", 140.0f}, std::pair<const char*, float>{"StepForward", 300.0f}})
         {
-            DemoSceneNode step = MenuButton(arrow.first, kMenuPanel, arrow.second, -100.0f, arrow.first[4] == 'B' ? "<" : ">", menu, arrow.first);
+            DemoSceneNode step = MenuButton(arrow.first, settings, arrow.second, 20.0f, arrow.first[4] == 'B' ? "<" : ">", menu, arrow.first);
             step.physics.size[0] = 80.0f;
             step.physics.center[0] = 40.0f;
             add(std::move(step));
         }
         // The two unlockable options, their buttons switched off until unlocked.
-        add(MenuButton("OptionXOn", kMenuPanel, -420.0f, -200.0f, "Platforms on", menu, "SetOptionXOn"));
-        add(MenuButton("OptionXOff", kMenuPanel, -140.0f, -200.0f, "Platforms off", menu, "SetOptionXOff"));
-        add(MenuButton("OptionYOn", kMenuPanel, 140.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
-        add(MenuButton("OptionYOff", kMenuPanel, 300.0f, -260.0f, "Assist off", menu, "SetOptionYOff"));
-        // The objects the controller slides and colours. Each slid one carries a transform tween,
-        // stored switched off, between two reference transforms beside it: its place out of the
-        // way and its place on screen (where it is stored); the controller sets each play's delay
-        // and duration. The HUD's pieces hold nothing to draw yet.
-        using F = DemoScriptField;
-        auto slid = [&list](DemoSceneNode node, const char* outName, const char* inName, float outX, float outY) {
-            return AddSlidNode(list, std::move(node), outName, inName, outX, outY);
-        };
-        static const char* const kHudSlides[][3] = {
-            {"MainPanel", "MainPanel Out", "MainPanel In"},       {"Page1B", "Page1B Out", "Page1B In"},
-            {"Page1C", "Page1C Out", "Page1C In"},                {"Page2Detail", "Page2Detail Out", "Page2Detail In"},
-            {"Page3Detail", "Page3Detail Out", "Page3Detail In"}, {"Page3Sub", "Page3Sub Out", "Page3Sub In"},
-            {"PageMarker", "PageMarker Out", "PageMarker In"}};
-        for (const auto& names : kHudSlides)
-            slid(GameHud(names[0], kMenuPanel, 0.0f, -600.0f, nullptr), names[1], names[2], -1400.0f, -600.0f);
+        add(MenuButton("OptionXOn", options, -420.0f, -100.0f, "Platforms on", menu, "SetOptionXOn"));
+        add(MenuButton("OptionXOff", options, -140.0f, -100.0f, "Platforms off", menu, "SetOptionXOff"));
+        add(MenuButton("OptionYOn", options, -420.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
+        add(MenuButton("OptionYOff", options, -140.0f, -200.0f, "Assist off", menu, "SetOptionYOff"));
+        // The credits page.
+        static const char* const kCredits[] = {"Credits", "Orbel Rider", "Built with Orbel", "Levels, art, sound:", "all made by code",
+                                               "Thanks for riding!"};
+        for (int line = 0; line < 6; ++line)
+            add(MenuLabel(line == 0 ? "CreditsTitle" : "CreditsLine", credits, -120.0f, 280.0f - (line == 0 ? 0.0f : 60.0f + 50.0f * float(line)),
+                          kCredits[line]));
         // The start object: its own tween grows it in at the intro, its slide moves it.
         DemoSceneNode start = GameHud("StartObject", kMenuPanel, 0.0f, -600.0f, nullptr);
         std::vector<F> grow = SlideTweenFields(-1, -1);
@@ -4297,7 +4339,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         for (const char* name : {"BackControl", "PageEntry1", "PageEntry2", "PageEntry3", "HintPointer"})
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
-        add(MenuButton("HintButton", kMenuPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
+        add(MenuButton("HintButton", mainPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
         // The selector that puts the device's atlas and font pair in place of the reference atlas
         // and font (the editor, where it would skip, is never here).
         add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
@@ -4307,11 +4349,11 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // The backdrop in the upper left: two stacked layers (B under A, both on the first
         // picture) that the binder cross-fades between the four pictures, starting on the one the
         // store remembers; in the upper right the picture of the furthest unlocked world.
-        add(GameHud("BackdropB", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -6)));
-        add(GameHud("BackdropA", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5)));
+        add(GameHud("BackdropB", mainPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -6)));
+        add(GameHud("BackdropA", mainPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5)));
         add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
              .scriptFields = MenuPictureFields()});
-        DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5));
+        DemoSceneNode world = GameHud("WorldPicture", mainPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5));
         world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
         add(std::move(world));
         AddMenuPageClosers(list);

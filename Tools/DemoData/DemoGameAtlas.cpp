@@ -215,6 +215,9 @@ const std::vector<Entry>& Entries()
              Icon([](float u, float v) { return InPolygon(u, v, {{0.26f, 0.5f}, {0.5f, 0.28f}, {0.5f, 0.72f}}) || Box(u, v, 0.48f, 0.42f, 0.74f, 0.58f); })},
             {{"Icon Lean Forward", 224, 64, 32, 32, 0, 0},
              Icon([](float u, float v) { return InPolygon(u, v, {{0.74f, 0.5f}, {0.5f, 0.28f}, {0.5f, 0.72f}}) || Box(u, v, 0.26f, 0.42f, 0.52f, 0.58f); })},
+            // The menu pages' close buttons: a cross.
+            {{"Cross", 192, 96, 32, 32, 0, 0},
+             Icon([](float u, float v) { return u > 0.28f && u < 0.72f && (std::fabs(u - v) < 0.08f || std::fabs(u + v - 1.0f) < 0.08f); })},
             {{"Control Up", 0, 128, 64, 64, 0, 0}, Ring(0.48f, 0.06f, kEdge)},
             {{"Control Down", 64, 128, 64, 64, 0, 0}, Disc(0.48f, kEdge)},
         };
