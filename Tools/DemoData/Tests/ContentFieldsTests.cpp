@@ -13,7 +13,7 @@
 #include "ObjectModel/PPtr.h"
 #include "RegisterCoreEngineClasses.h"
 #include "Scene/Transform.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
 #include "Transfer/TypeTreeBuilder.h"

@@ -15,7 +15,7 @@
 #include "ObjectModel/GameManager.h"
 #include "RegisterCoreEngineClasses.h"
 #include "Scene/GameObject.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "RegisterCoreEngineClasses.h"
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
-#include "SceneRuntime.h"
+#include "TestSupport/SceneRuntime.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
 namespace
