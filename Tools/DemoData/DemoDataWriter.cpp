@@ -4222,6 +4222,40 @@ void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
         list[size_t(self)].scriptFields = ToolkitButtonFields(closer[3], self, up, up + 1);
     }
 }
+// The settings page (the audio mode's buttons, the stepper of the rider's dress and the two
+// unlockable options) and the credits page, on the slid pages `settings`, `options` and `credits`;
+// their buttons call the menu controller `menu`.
+void AddMenuPageContents(std::vector<DemoSceneNode>& list, int menu, int settings, int options, int credits)
+{
+    auto add = [&list](DemoSceneNode node) { list.push_back(std::move(node)); };
+    // The settings page: the audio mode's three buttons and the stepper of the rider's dress.
+    add(MenuLabel("SettingsTitle", settings, -120.0f, 280.0f, "Settings"));
+    add(MenuButton("AudioAll", settings, -420.0f, 140.0f, "Music", menu, "SetAudioAll"));
+    add(MenuButton("AudioEffects", settings, -140.0f, 140.0f, "Sounds", menu, "SetAudioEffectsOnly"));
+    add(MenuButton("AudioMute", settings, 140.0f, 140.0f, "Mute", menu, "SetAudioMute"));
+    add(MenuButton("WorldStepButton", settings, -420.0f, 20.0f, "Body", menu, "SelectWorldMode"));
+    add(MenuButton("LevelStepButton", settings, -140.0f, 20.0f, "Accent", menu, "SelectLevelMode"));
+    // The two arrows take touches on their own 80 pixels (a label's 240 would reach over the
+    // other arrow).
+    for (const auto& arrow : {std::pair<const char*, float>{"StepBack", 140.0f}, std::pair<const char*, float>{"StepForward", 300.0f}})
+    {
+        DemoSceneNode step = MenuButton(arrow.first, settings, arrow.second, 20.0f, arrow.first[4] == 'B' ? "<" : ">", menu, arrow.first);
+        step.physics.size[0] = 80.0f;
+        step.physics.center[0] = 40.0f;
+        add(std::move(step));
+    }
+    // The two unlockable options, their buttons switched off until unlocked.
+    add(MenuButton("OptionXOn", options, -420.0f, -100.0f, "Platforms on", menu, "SetOptionXOn"));
+    add(MenuButton("OptionXOff", options, -140.0f, -100.0f, "Platforms off", menu, "SetOptionXOff"));
+    add(MenuButton("OptionYOn", options, -420.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
+    add(MenuButton("OptionYOff", options, -140.0f, -200.0f, "Assist off", menu, "SetOptionYOff"));
+    // The credits page.
+    static const char* const kCredits[] = {"Credits", "Orbel Rider", "Built with Orbel", "Levels, art, sound:", "all made by code",
+                                           "Thanks for riding!"};
+    for (int line = 0; line < 6; ++line)
+        add(MenuLabel(line == 0 ? "CreditsTitle" : "CreditsLine", credits, -120.0f, 280.0f - (line == 0 ? 0.0f : 60.0f + 50.0f * float(line)),
+                      kCredits[line]));
+}
 } // namespace
 
 const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
@@ -4301,33 +4335,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, -60.0f, -100.0f, "Credits");
         openCredits.moreScripts = {{"MenuPanelButton4"}};
         add(std::move(openCredits));
-        // The settings page: the audio mode's three buttons and the stepper of the rider's dress.
-        add(MenuLabel("SettingsTitle", settings, -120.0f, 280.0f, "Settings"));
-        add(MenuButton("AudioAll", settings, -420.0f, 140.0f, "Music", menu, "SetAudioAll"));
-        add(MenuButton("AudioEffects", settings, -140.0f, 140.0f, "Sounds", menu, "SetAudioEffectsOnly"));
-        add(MenuButton("AudioMute", settings, 140.0f, 140.0f, "Mute", menu, "SetAudioMute"));
-        add(MenuButton("WorldStepButton", settings, -420.0f, 20.0f, "Body", menu, "SelectWorldMode"));
-        add(MenuButton("LevelStepButton", settings, -140.0f, 20.0f, "Accent", menu, "SelectLevelMode"));
-        // The two arrows take touches on their own 80 pixels (a label's 240 would reach over the
-        // other arrow).
-        for (const auto& arrow : {std::pair<const char*, float>{"StepBack", 140.0f}, std::pair<const char*, float>{"StepForward", 300.0f}})
-        {
-            DemoSceneNode step = MenuButton(arrow.first, settings, arrow.second, 20.0f, arrow.first[4] == 'B' ? "<" : ">", menu, arrow.first);
-            step.physics.size[0] = 80.0f;
-            step.physics.center[0] = 40.0f;
-            add(std::move(step));
-        }
-        // The two unlockable options, their buttons switched off until unlocked.
-        add(MenuButton("OptionXOn", options, -420.0f, -100.0f, "Platforms on", menu, "SetOptionXOn"));
-        add(MenuButton("OptionXOff", options, -140.0f, -100.0f, "Platforms off", menu, "SetOptionXOff"));
-        add(MenuButton("OptionYOn", options, -420.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
-        add(MenuButton("OptionYOff", options, -140.0f, -200.0f, "Assist off", menu, "SetOptionYOff"));
-        // The credits page.
-        static const char* const kCredits[] = {"Credits", "Orbel Rider", "Built with Orbel", "Levels, art, sound:", "all made by code",
-                                               "Thanks for riding!"};
-        for (int line = 0; line < 6; ++line)
-            add(MenuLabel(line == 0 ? "CreditsTitle" : "CreditsLine", credits, -120.0f, 280.0f - (line == 0 ? 0.0f : 60.0f + 50.0f * float(line)),
-                          kCredits[line]));
+        AddMenuPageContents(list, menu, settings, options, credits);
         // The start object: its own tween grows it in at the intro, its slide moves it.
         DemoSceneNode start = GameHud("StartObject", kMenuPanel, 0.0f, -600.0f, nullptr);
         std::vector<F> grow = SlideTweenFields(-1, -1);
