@@ -4,14 +4,13 @@
 # rider plus the look-ahead of its average speed), and the ride tone of the WAV (heard against the
 # level's ambience, from a run without input) is silent before
 # the bike is released, rises as the pedal speeds it up, pauses with the game and sounds
-# again after the resume.
-#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DMEDIA_CHECK=<check_ride_media.py>
+# again after the resume. The ride is the one GameLevelRideTracesTheSameRunTwice keeps at each level.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DMEDIA_CHECK=<check_ride_media.py>
 #         -P GameRidePresentationTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 # The game starts at its menu; these runs open Level01 at once.
-set(ride_env ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
-set(PLAYER_ENV ${ride_env})
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
 
 # The rider's pixels of a screenshot as "COUNT;X;Y".
 function(rider_pixels result shot)
@@ -31,14 +30,13 @@ function(expect_silent first last when)
 endfunction()
 
 foreach(api 2 3)
+  # The ride is the pedal ride GameLevelRideTracesTheSameRunTwice.es<level> keeps (a fixture):
+  # its screenshots before the launch (frame 13) and on the ride, past the pause, before the
+  # finish (frame 107), its mix and its output.
+  pedal_ride_path(pedal ${api})
+  pedal_ride_output(out ${api})
   set(home "${OUT}/home-game-presentation-es${api}")
   file(REMOVE_RECURSE "${home}")
-  # One ride, its screenshots before the launch (frame 13) and on the ride, past the pause, before
-  # the finish (frame 107): game-presentation-es<level>-12.png and -100.png.
-  set(PLAYER_ENV ${ride_env} ORBEL_TEST_SCREENSHOT_FRAMES=12,100)
-  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 100 --input "${INPUT}"
-                     --screenshot "${OUT}/game-presentation-es${api}.png" --audio-wav "${OUT}/game-presentation-es${api}.wav")
-  set(PLAYER_ENV ${ride_env})
   # The level without input: the rider stays put and only the level's ambience sounds, which the
   # ride's WAV is heard against.
   run_player_in_home(still "${home}" "${DATA}" --api ${api} --frames 100 --audio-wav "${OUT}/game-presentation-still-es${api}.wav")
@@ -70,8 +68,8 @@ foreach(api 2 3)
   # The rider shows at the same place of the view before the launch and 6 units on, about 0.65 of
   # the view's height up from its bottom (rows 150 to 260 of 640) and left of its centre, where
   # the camera's slight turn to the right leaves room to look ahead.
-  rider_pixels(start "${OUT}/game-presentation-es${api}-12.png")
-  rider_pixels(ride "${OUT}/game-presentation-es${api}-100.png")
+  rider_pixels(start "${pedal}-12.png")
+  rider_pixels(ride "${pedal}-100.png")
   list(GET start 0 start_count)
   list(GET start 1 start_x)
   list(GET start 2 start_y)
@@ -92,7 +90,7 @@ foreach(api 2 3)
 
   # The WAV's loudness per frame of the run at 30 frames a second, in tenths (the mix trails the
   # game's frames by two or three).
-  loudness_tenths(tenths "${OUT}/game-presentation-es${api}.wav" 0 96 "${OUT}/game-presentation-still-es${api}.wav")
+  loudness_tenths(tenths "${pedal}.wav" 0 96 "${OUT}/game-presentation-still-es${api}.wav")
   # Silent before the bike is released (0.36 s after the launch) and while paused (frames 65 to 93).
   expect_silent(0 17 "before the ride")
   expect_silent(68 88 "while paused")

@@ -134,3 +134,27 @@ function(expect_prefs_key home key what)
     message(FATAL_ERROR "${what}: the preferences hold no ${key}")
   endif()
 endfunction()
+
+# The pedal input's first traced ride of Level01 at device level `api`, kept by
+# GameLevelRideTracesTheSameRunTwice.es<api> (fixture game-pedal-ride-es<api>) for the ride's other
+# checks, which read it instead of replaying the input again: its output in <path>.log, its mix in
+# <path>.wav and its screenshots of the frames PEDAL_RIDE_SHOTS lists in <path>-<frame>.png.
+set(PEDAL_RIDE_SHOTS 12,100,130,400)
+function(pedal_ride_path result api)
+  set(${result} "${OUT}/game-pedal-ride-es${api}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless the file a fixture's test keeps for the tests needing it is there; `what` names it.
+function(expect_kept path what)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "${what}: not there (${path}); the test keeping it runs first")
+  endif()
+endfunction()
+
+# The output of that ride at device level `api`, which the fixture must have left.
+function(pedal_ride_output result api)
+  pedal_ride_path(ride ${api})
+  expect_kept("${ride}.log" "the ES ${api}.0 pedal ride of GameLevelRideTracesTheSameRunTwice.es${api}")
+  file(READ "${ride}.log" out)
+  set(${result} "${out}" PARENT_SCOPE)
+endfunction()
