@@ -11,7 +11,8 @@
 #                         pre-pass path), effects (a copy the data builder rewrote with the glow
 #                         effect on its first level's main camera), colour (the same with the
 #                         warm colour curves instead), glow (the same with the glow and the
-#                         vignette instead), dry (a copy the data builder
+#                         vignette instead), grain, levels (the same with the film grain or the
+#                         adaptive levels instead), dry (a copy the data builder
 #                         rewrote without the first level's reverb zones)
 #   --expect-frames N     the frames the run must present
 #   --expect-stderr TEXT  text standard error must hold
@@ -19,6 +20,8 @@
 #   --golden PNG          the screenshot matches this golden image (each channel within 2)
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
 #   --golden-draws N      the draw calls of the golden frame (default 77, the forward path's)
+#   --golden-effect KIND  ... the screenshot is instead the golden frame through the image effect
+#                         KIND (check_png.py --effect: grain, levels)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
 #                         are expected
@@ -37,6 +40,7 @@ set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
 set(golden_draws 77)
+set(golden_effect "")
 set(wav_frames "")
 set(wav_peaks "")
 set(audio_wav "")
@@ -60,6 +64,8 @@ foreach(arg IN LISTS args)
     set(golden_spread "${arg}")
   elseif(take STREQUAL "draws")
     set(golden_draws "${arg}")
+  elseif(take STREQUAL "effect")
+    set(golden_effect "${arg}")
   elseif(take STREQUAL "wavframes")
     set(wav_frames "${arg}")
   elseif(take STREQUAL "wavpeak")
@@ -84,7 +90,7 @@ foreach(arg IN LISTS args)
         file(WRITE "${variant}/Managed/OrbelEngine.dll" "MZ this is not an assembly")
       endif()
       list(APPEND player_args "${variant}")
-    elseif(arg MATCHES "^(prepass|effects|colour|glow|depth|dry)$")
+    elseif(arg MATCHES "^(prepass|effects|colour|glow|depth|grain|levels|dry)$")
       # Named "Data", so that the built-in resources are found beside it as in the build.
       file(COPY "${DATA}/" DESTINATION "${variant}/Data")
       if(arg STREQUAL "prepass")
@@ -97,6 +103,10 @@ foreach(arg IN LISTS args)
         set(builder_args --effects BloomFlareEffect,VignetteAberrationEffect)
       elseif(arg STREQUAL "depth")
         set(builder_args --effects DepthOfFieldEffect)
+      elseif(arg STREQUAL "grain")
+        set(builder_args --effects FilmGrainEffect)
+      elseif(arg STREQUAL "levels")
+        set(builder_args --effects AdaptiveLevelsEffect)
       else()
         set(builder_args --no-reverb-zones)
       endif()
@@ -132,6 +142,8 @@ foreach(arg IN LISTS args)
     set(take spread)
   elseif(arg STREQUAL "--golden-draws")
     set(take draws)
+  elseif(arg STREQUAL "--golden-effect")
+    set(take effect)
   elseif(arg STREQUAL "--expect-wav-frames")
     set(take wavframes)
   elseif(arg STREQUAL "--expect-wav-peak")
@@ -388,11 +400,18 @@ if(screenshot)
   # and its closed language popup.
   expect_match("${out}" "\nLast frame: 3 cameras rendered, ${golden_draws} draw calls\n"
                "the report does not name the golden frame's cameras and draw calls")
-  execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}
-                  RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+  if(golden_effect)
+    execute_process(COMMAND python3 "${PNG_CHECK}" --effect "${golden_effect}" "${screenshot}" "${golden}"
+                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+    set(png_fault "the screenshot does not show the golden frame through the ${golden_effect} effect")
+  else()
+    execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}
+                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+    set(png_fault "the screenshot does not show the demo level's golden frame (regenerate the goldens with `make goldens` when the change is meant)")
+  endif()
   message("${png_out}")
   if(NOT png_code EQUAL 0)
-    message(FATAL_ERROR "the screenshot does not show the demo level's golden frame (regenerate the goldens with `make goldens` when the change is meant)")
+    message(FATAL_ERROR "${png_fault}")
   endif()
 endif()
 if(wav_frames)

@@ -183,6 +183,53 @@ def check_red_groups(args, by_rows=False):
     return 0 if len(groups) == count else 1
 
 
+def spread_of(values):
+    """The mean and the standard deviation of the values."""
+    mean = sum(values) / len(values)
+    return mean, (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5
+
+
+def check_effect(args):
+    """check_png.py --effect KIND SHOT PLAIN: SHOT is the frame PLAIN through the image effect KIND.
+    grain: grey noise added, the same shift in the three channels of a pixel, its mean 0 and its
+    standard deviation that of uniform noise of strength 0.1 to 0.2 (a spread of 0.2 to 0.4 of full
+    scale) magnified twice through bilinear filtering (0.625 of its deviation): 9 to 18 levels, 6 to
+    21 allowed for the clipping at black and white and the filter's pattern.
+    levels: every colour scaled by one factor, 0.4 over the followed level, which starts at its lower
+    bound 0.2 and moves 2% of the way to the frame's luminance (at most 1) in each of the four frames
+    after the first: a level of 0.2 to 0.262, a factor of 1.53 to 2; so the spread of the frame's
+    values grows."""
+    if len(args) < 3 or args[0] not in ("grain", "levels"):
+        print(check_effect.__doc__)
+        return 2
+    kind = args[0]
+    width, height, rows = read_png(args[1])
+    pwidth, pheight, plain = read_png(args[2])
+    if (width, height) != (pwidth, pheight):
+        print("size %dx%d, the plain frame is %dx%d" % (width, height, pwidth, pheight))
+        return 1
+    pixels = [(plain[y][x * 4:x * 4 + 3], rows[y][x * 4:x * 4 + 3]) for y in range(height) for x in range(width)]
+    if kind == "grain":
+        # Pixels away from black and white, where no shift was clipped.
+        mid = [(p, e) for p, e in pixels if min(p) >= 60 and max(p) <= 195]
+        shifts = [e[0] - p[0] for p, e in mid]
+        mean, deviation = spread_of(shifts)
+        grey = sum(1 for p, e in mid if max(e[c] - p[c] for c in range(3)) - min(e[c] - p[c] for c in range(3)) <= 2)
+        print("grain over %d pixels: mean shift %.2f, deviation %.2f (6 to 21 wanted), %d with one shift in all channels"
+              % (len(mid), mean, deviation, grey))
+        return 0 if len(mid) > width * height // 8 and abs(mean) < 2 and 6 <= deviation <= 21 and grey >= 0.9 * len(mid) else 1
+    # Unclipped channels of pixels the effect's camera draws (the interface cameras draw after it).
+    ratios = sorted(e[c] / p[c] for p, e in pixels for c in range(3) if 20 <= p[c] <= 100)
+    factor = ratios[len(ratios) // 2]
+    scaled = [(p[c], e[c]) for p, e in pixels for c in range(3) if 20 <= p[c] <= 100]
+    near = sum(1 for p, e in scaled if abs(e - factor * p) <= 3)
+    _, plain_spread = spread_of([v for p, _ in pixels for v in p])
+    _, shot_spread = spread_of([v for _, e in pixels for v in e])
+    print("levels: factor %.3f (1.53 to 2 wanted), %d of %d channels scaled by it, deviation %.1f from %.1f"
+          % (factor, near, len(scaled), shot_spread, plain_spread))
+    return 0 if 1.53 <= factor <= 2.0 and near >= 0.8 * len(scaled) and shot_spread > 1.2 * plain_spread else 1
+
+
 def compare(rows, golden, width, height, golden_name, tolerance, spread):
     """Every pixel's channels within tolerance of the golden's, but for at most the fraction spread."""
     off, worst, first = 0, 0, None
@@ -220,6 +267,8 @@ def main():
         return check_red_groups(sys.argv[2:], sys.argv[1] == "--red-row-groups")
     if len(sys.argv) > 1 and sys.argv[1] == "--crop":
         return check_crop(sys.argv[2:])
+    if len(sys.argv) > 1 and sys.argv[1] == "--effect":
+        return check_effect(sys.argv[2:])
     if len(sys.argv) > 1 and sys.argv[1] == "--crop-against":
         return check_crop_against(sys.argv[2:])
     if len(sys.argv) < 3:

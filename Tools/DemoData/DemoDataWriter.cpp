@@ -808,15 +808,17 @@ void RenumberDemoNode(DemoSceneNode& node, Map map)
     renumber(node.deathSubEmitter);
     for (int& bone : node.bones)
         renumber(bone);
-    auto fields = [&renumber](std::vector<DemoScriptField>& list) {
+    auto fields = [&renumber](auto& self, std::vector<DemoScriptField>& list) -> void {
         for (DemoScriptField& field : list)
             if (field.kind == DemoScriptField::kNodeGameObject || field.kind == DemoScriptField::kNodeBehaviour ||
                 field.kind == DemoScriptField::kNodeAudioSource || field.kind == DemoScriptField::kNodeCamera)
                 renumber(field.integer);
+            else if (field.kind == DemoScriptField::kArray)
+                self(self, field.elements);
     };
-    fields(node.scriptFields);
+    fields(fields, node.scriptFields);
     for (DemoMoreScript& more : node.moreScripts)
-        fields(more.fields);
+        fields(fields, more.fields);
 }
 
 class PrefabAssets;
@@ -1410,73 +1412,92 @@ private:
     {
         ScriptFieldData& fields = m_ScriptFields[&behaviour];
         for (const DemoScriptField& field : stored)
-        {
-            switch (field.kind)
-            {
-            case DemoScriptField::kFloat: fields.Float(field.number); break;
-            case DemoScriptField::kInt: fields.Int(field.integer); break;
-            case DemoScriptField::kBool: fields.Bool(field.integer != 0); break;
-            case DemoScriptField::kString: fields.String(field.text); break;
-            case DemoScriptField::kNone: fields.Reference(nullptr); break;
-            case DemoScriptField::kNodeGameObject:
-            {
-                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
-                fields.Reference(known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr);
-                break;
-            }
-            case DemoScriptField::kNodeTerrainData:
-            {
-                // Node -1: the behaviour's own game object.
-                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
-                GameObject* owner = field.integer < 0 ? behaviour.GetGameObjectPtr() : known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr;
-                TerrainCollider* collider = owner != nullptr ? owner->GetComponent<TerrainCollider>() : nullptr;
-                fields.Reference(collider != nullptr ? collider->GetTerrainData() : nullptr);
-                break;
-            }
-            case DemoScriptField::kNodeBehaviour:
-            {
-                const bool known = field.integer >= 0 && size_t(field.integer) < behaviours.size();
-                fields.Reference(known ? behaviours[size_t(field.integer)] : nullptr);
-                break;
-            }
-            case DemoScriptField::kMaterial: fields.Reference(FindMaterial(field.text)); break;
-            case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
-            case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
-            case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
-            case DemoScriptField::kMesh: fields.Reference(m_Meshes ? m_Meshes->Find(field.text) : nullptr); break;
-            case DemoScriptField::kNodeCamera:
-            {
-                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
-                fields.Reference(known && IsClassRegistered(Camera::kClassID) ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<Camera>()
-                                                                                : nullptr);
-                break;
-            }
-            case DemoScriptField::kNodeTransform:
-            {
-                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size();
-                fields.Reference(known ? transforms[size_t(field.integer)] : nullptr);
-                break;
-            }
-            case DemoScriptField::kCurve: AppendCurveField(fields, field); break;
-            case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
-            case DemoScriptField::kShader: fields.Reference(m_Shaders ? m_Shaders->Find(field.text) : nullptr); break;
-            case DemoScriptField::kColour:
-                for (float channel : field.rgba)
-                    fields.Float(channel);
-                break;
-            case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
-            case DemoScriptField::kNodeAudioSource:
-            {
-                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
-                fields.Reference(known && IsClassRegistered(AudioSource::kClassID)
-                                     ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<AudioSource>()
-                                     : nullptr);
-                break;
-            }
-            }
-        }
+            StoreScriptField(fields, field, false, behaviour, transforms, behaviours);
         if (eventListener != nullptr)
             AddStoredEvent(fields, &behaviour, eventListener);
+    }
+
+    // One field (or array element: a bool is then a byte of its own, unpadded) in its stored form.
+    void StoreScriptField(ScriptFieldData& fields, const DemoScriptField& field, bool element, MonoBehaviour& behaviour,
+                          const std::vector<Transform*>& transforms, const std::vector<MonoBehaviour*>& behaviours)
+    {
+        switch (field.kind)
+        {
+        case DemoScriptField::kFloat: fields.Float(field.number); break;
+        case DemoScriptField::kInt: fields.Int(field.integer); break;
+        case DemoScriptField::kBool:
+        {
+            const uint8_t byte = field.integer != 0 ? 1 : 0;
+            if (element)
+                fields.Packed(&byte, 1);
+            else
+                fields.Bool(byte != 0);
+            break;
+        }
+        case DemoScriptField::kArray:
+            fields.Int(int32_t(field.elements.size()));
+            for (const DemoScriptField& item : field.elements)
+                StoreScriptField(fields, item, true, behaviour, transforms, behaviours);
+            fields.Align();
+            break;
+        case DemoScriptField::kString: fields.String(field.text); break;
+        case DemoScriptField::kNone: fields.Reference(nullptr); break;
+        case DemoScriptField::kNodeGameObject:
+        {
+            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+            fields.Reference(known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr);
+            break;
+        }
+        case DemoScriptField::kNodeTerrainData:
+        {
+            // Node -1: the behaviour's own game object.
+            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+            GameObject* owner = field.integer < 0 ? behaviour.GetGameObjectPtr() : known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr;
+            TerrainCollider* collider = owner != nullptr ? owner->GetComponent<TerrainCollider>() : nullptr;
+            fields.Reference(collider != nullptr ? collider->GetTerrainData() : nullptr);
+            break;
+        }
+        case DemoScriptField::kNodeBehaviour:
+        {
+            const bool known = field.integer >= 0 && size_t(field.integer) < behaviours.size();
+            fields.Reference(known ? behaviours[size_t(field.integer)] : nullptr);
+            break;
+        }
+        case DemoScriptField::kMaterial: fields.Reference(FindMaterial(field.text)); break;
+        case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
+        case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
+        case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
+        case DemoScriptField::kMesh: fields.Reference(m_Meshes ? m_Meshes->Find(field.text) : nullptr); break;
+        case DemoScriptField::kNodeCamera:
+        {
+            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+            fields.Reference(known && IsClassRegistered(Camera::kClassID) ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<Camera>()
+                                                                            : nullptr);
+            break;
+        }
+        case DemoScriptField::kNodeTransform:
+        {
+            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size();
+            fields.Reference(known ? transforms[size_t(field.integer)] : nullptr);
+            break;
+        }
+        case DemoScriptField::kCurve: AppendCurveField(fields, field); break;
+        case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
+        case DemoScriptField::kShader: fields.Reference(m_Shaders ? m_Shaders->Find(field.text) : nullptr); break;
+        case DemoScriptField::kColour:
+            for (float channel : field.rgba)
+                fields.Float(channel);
+            break;
+        case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
+        case DemoScriptField::kNodeAudioSource:
+        {
+            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+            fields.Reference(known && IsClassRegistered(AudioSource::kClassID)
+                                 ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<AudioSource>()
+                                 : nullptr);
+            break;
+        }
+        }
     }
 
     void AddPhysics(GameObject& gameObject, const DemoPhysics& physics)
@@ -2372,6 +2393,14 @@ DemoScriptField DemoScriptField::Colour(const float* rgba)
     DemoScriptField field(0.0f);
     field.kind = kColour;
     std::copy(rgba, rgba + 4, field.rgba);
+    return field;
+}
+
+DemoScriptField DemoScriptField::Array(std::vector<DemoScriptField> elements)
+{
+    DemoScriptField field(0.0f);
+    field.kind = kArray;
+    field.elements = std::move(elements);
     return field;
 }
 
@@ -4749,6 +4778,26 @@ const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
           F::Int(0), F::Bool(true)},
          {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
         DemoBloomCameraEffect(), DemoVignetteCameraEffect(), DemoDepthOfFieldCameraEffect(),
+        // The two level textures (made as the effect is enabled), the four shaders and their
+        // materials, followRate 0.02 within 0.2 to 0.6, slot 0.
+        {"AdaptiveLevelsEffect",
+         {F::Array({none, none}), F::ShaderNamed("Hidden/ImageEffects/AdaptiveLevelsMeasure"), none,
+          F::ShaderNamed("Hidden/ImageEffects/AdaptiveLevelsShrink"), none, F::ShaderNamed("Hidden/ImageEffects/AdaptiveLevelsFollow"),
+          none, F::ShaderNamed("Hidden/ImageEffects/AdaptiveLevelsFinal"), none, 0.02f, 0.2f, 0.6f, F::Int(0)},
+         {"AdaptiveLevelsMeasure.shader", "AdaptiveLevelsShrink.shader", "AdaptiveLevelsFollow.shader", "AdaptiveLevelsFinal.shader"}},
+        // Grain from the noise pattern, no scratch pattern (the shader's grey: no scratches), the
+        // two shaders, grey only; strengths, cell size, scratch rate and wobble at their defaults.
+        {"FilmGrainEffect",
+         {F::TextureNamed("NoisePattern"), none, F::ShaderNamed("Hidden/ImageEffects/FilmGrainPlain"),
+          F::ShaderNamed("Hidden/ImageEffects/FilmGrainColour"), none, none, F::Bool(true), F::Bool(false), 0.1f, 0.2f, 2.0f, 0.05f,
+          0.25f, 10.0f, 0.01f, 0.0f, 0.0f, 0.0f},
+         {"FilmGrainPlain.shader", "FilmGrainColour.shader"}},
+        // The shader, its material none, the noise pattern's turns; radius 0.4, the middle sample
+        // count, strength 1.5, blur 2, half size, falloff 1, near limit 0.01.
+        {"DepthOcclusionEffect",
+         {F::ShaderNamed("Hidden/ImageEffects/DepthOcclusion"), none, F::TextureNamed("NoisePattern"), 0.4f, F::Int(1), 1.5f, F::Int(2),
+          F::Int(2), 1.0f, 0.01f, F::Bool(false)},
+         {"DepthOcclusion.shader"}},
     };
     return effects;
 }

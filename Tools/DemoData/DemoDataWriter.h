@@ -135,7 +135,7 @@ struct DemoCurveKey
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve, kColour, kNodeTerrainData };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve, kColour, kNodeTerrainData, kArray };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -147,6 +147,8 @@ struct DemoScriptField
     int postWrap = 2;
     // A colour's r, g, b, a.
     float rgba[4] = {};
+    // An array's elements, each a field of any other kind.
+    std::vector<DemoScriptField> elements = {};
     DemoScriptField(float value) : number(value) {}
     static DemoScriptField Int(int value);
     static DemoScriptField Bool(bool value);
@@ -183,6 +185,9 @@ struct DemoScriptField
     static DemoScriptField Curve(std::vector<DemoCurveKey> keys, int preWrap = 2, int postWrap = 2);
     // A colour of four floats (r, g, b, a).
     static DemoScriptField Colour(const float* rgba);
+    // An array (or list) field as stored: the element count, the elements in their stored form
+    // (bools a byte each, not padded), then the padding to a multiple of 4.
+    static DemoScriptField Array(std::vector<DemoScriptField> elements);
 };
 // The stored form of a curve field (DemoScriptField::Curve) appended to the fields.
 void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve);

@@ -32,6 +32,7 @@ const std::vector<DemoTextureRecipe>& GetDemoTextureRecipes()
         {"SolidBlocks", &BuildDemoSolidBlocksTexture},
         {"Sign", &BuildDemoSignTexture},
         {"HudAtlas", &BuildDemoHudAtlasTexture},
+        {"NoisePattern", &BuildDemoNoiseTexture},
     };
     return recipes;
 }
@@ -45,6 +46,22 @@ Texture2D* BuildDemoCheckerTexture()
         for (int x = 0; x < size; ++x, texel += 3)
             std::memcpy(texel, ((x / kDemoCheckerSquare + y / kDemoCheckerSquare) % 2 == 0) ? kDemoCheckerLight : kDemoCheckerDark, 3);
     texture->RebuildMipMap();
+    return texture;
+}
+
+Texture2D* BuildDemoNoiseTexture()
+{
+    // Every channel of every texel its own value of a fixed-seed generator (the high byte of a
+    // 32-bit linear congruential step), so the pattern is the same in every build.
+    const int size = 64;
+    Texture2D* texture = MakeTexture("NoisePattern", size, size, kTexFormatRGB24, false);
+    uint8_t* texel = texture->GetRawImageData();
+    uint32_t state = 12345u;
+    for (int i = 0; i < size * size * 3; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        texel[i] = uint8_t(state >> 24);
+    }
     return texture;
 }
 

@@ -15,14 +15,17 @@ struct DemoTextureRecipe
 
 // The ground's checker ("GroundChecker": 64 x 64 RGB24 with its mip chain), the decal
 // ("Decal": 100 x 60 RGBA32), "SolidBlocks" (16 x 16 DXT1 of solid-colour blocks), the
-// sign's disc ("Sign": 64 x 64 RGBA32) and the HUD's atlas ("HudAtlas"), in the order they are
-// stored.
+// sign's disc ("Sign": 64 x 64 RGBA32), the HUD's atlas ("HudAtlas") and the image effects'
+// noise ("NoisePattern": 64 x 64 RGB24, repeating), in the order they are stored.
 const std::vector<DemoTextureRecipe>& GetDemoTextureRecipes();
 
 Texture2D* BuildDemoCheckerTexture();
 Texture2D* BuildDemoDecalTexture();
 Texture2D* BuildDemoSolidBlocksTexture();
 Texture2D* BuildDemoSignTexture();
+// Uniform noise, each channel of each texel on its own: the film grain's pattern and the
+// depth occlusion's turns.
+Texture2D* BuildDemoNoiseTexture();
 
 // The HUD's atlas ("HudAtlas": 32 x 16 RGBA32, clamped, unfiltered): a progress bar's frame, 16 x
 // 16 at the top left with a 3-texel light edge around a dark translucent inside, and its fill,
