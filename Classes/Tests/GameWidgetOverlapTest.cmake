@@ -2,7 +2,8 @@
 # logged by the player's widget hook (ORBEL_TEST_WIDGET_RECTS) and checked by check_widget_rects.py:
 # no two texts overlap, no two buttons' touch boxes overlap, every shown button draws a picture or
 # a text. The screens: the main menu, world select, level list and the loading scene
-# (menu-to-level.input), Level01 at its start, its crash end panel (crash.input), paused
+# (menu-to-level.input), the settings and credits pages
+# with their close button (menu-pages.input), Level01 at its start, its crash end panel (crash.input), paused
 # (pause.input), its finish with the level menu slid in and the score and medals shown
 # (finish.input), both finishes of the tricks run with the combo just banked and the score counting
 # (tricks.input: the combo's text and points must be gone under the level menu), and Level02 at its
@@ -15,6 +16,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 # name | start scene (-: the game's own start) | recording (-: none) | frames to check.
 set(screens
     "menus|-|menu-to-level.input|9,39,79,110"
+    "pages|-|menu-pages.input|60,150"
     "start|Level01|-|60"
     "level02|Level02|-|60"
     "crash|Level01|crash.input|200"
