@@ -8,7 +8,7 @@
 # list's second entry instead: the list stays, and frame 120 (its detail panel showing Level02)
 # matches its golden too. Frame 500 of the recorded run of first-level.input (RIDE_INPUT: the
 # rider in the air over Level01's jump, its trick's name and points shown) is the README's
-# picture and matches its golden.
+# picture and matches its golden; the rider's dust is playing then.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<menu-to-level.input>
 #         -DDETAIL_INPUT=<level-detail.input> -DPAGES_INPUT=<menu-pages.input> -DRIDE_INPUT=<first-level.input> -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder>
 #         -P GameMenuTest.cmake
@@ -91,6 +91,12 @@ foreach(api 2 3)
     endif()
   endforeach()
   menu_run(ride ride-es${api} ${api} 500 "${RIDE_INPUT}")
+  # The rider's dust plays through the ride: its one particle system is running at the run's end
+  # and holds grains.
+  if(NOT ride_out MATCHES "Particle systems playing: 1, [1-9][0-9]* particles?\n")
+    string(REGEX MATCH "Particle systems playing:[^\n]*" report "${ride_out}")
+    message(FATAL_ERROR "ES ${api}.0: the ride's dust is not playing at frame 500: '${report}'")
+  endif()
   execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-ride-es${api}.png" "${GOLDEN}/GameRide-500-ES${api}.png"
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
   if(NOT png_code EQUAL 0)

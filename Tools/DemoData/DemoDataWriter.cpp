@@ -3089,6 +3089,28 @@ void AddRiderTrails(std::vector<DemoSceneNode>& list)
                     .scriptFields = DistanceTrailFields("Wheel", 0.5f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
 }
 
+// Pale grains thrown back and up from under the rear wheel, fading as they rise and left behind
+// in the world as the rider moves on (no collisions, no wind in the game's levels).
+const DemoDust kGameWheelDust = {30.0f, 0.5f, 1.0f, 0.12f, {215, 200, 170, 200}, 5, 0.1f, 1.0f, 0.0f};
+
+// The rider's dust, just behind the rear wheel where it meets the ground (the wheel at (-0.8, -0.4) of
+// the rider, radius 0.35), thrown backwards and 30 degrees up; it emits while the main camera is
+// within the distance switch's reach.
+void AddRiderDust(std::vector<DemoSceneNode>& list)
+{
+    int rider = -1, camera = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        if (list[i].name == std::string("Rider"))
+            rider = int(i);
+        if (list[i].name == std::string("Main Camera"))
+            camera = int(i);
+    }
+    list.push_back({.name = "RiderDust", .parent = rider, .position = {-1.15f, -0.7f, 0.0f}, .scriptClass = "EmissionByDistance",
+                    .scriptFields = {DemoScriptField::TransformOf(camera), DemoScriptField(32.0f)}, .rotation = {-30.0f, -90.0f, 0.0f},
+                    .dust = &kGameWheelDust, .scriptAssembly = kDemoUtilitiesAssembly});
+}
+
 // A two-state button drawn by toolkit sprites (the game's TouchControlVariantH): as a plain one
 // touched on its own box, with the sprites of nodes `up` and `down` as its two looks.
 std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down)
@@ -3882,6 +3904,7 @@ std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
         p.Add(node);
     AddGameLightFeeding(p.list);
     AddRiderTrails(p.list);
+    AddRiderDust(p.list);
     AddDrawnControls(p.list);
     AddGameLevelSelectCard(p, layout.levelName);
     return std::move(p.list);
