@@ -1046,7 +1046,7 @@ TEST_F(DemoDataWriterTest, TheSignStandsInAReverbZoneUnlessZonesAreLeftOut)
     }
 }
 
-TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockSignAndHudAtlasTextures)
+TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockSignHudAtlasAndNoiseTextures)
 {
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
@@ -1059,7 +1059,8 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockSignAndHudAt
                     {"Decal", 100, 60, kTexFormatRGBA32, 1},
                     {"SolidBlocks", 16, 16, kTexFormatDXT1, 1},
                     {"Sign", 64, 64, kTexFormatRGBA32, 1},
-                    {"HudAtlas", 32, 16, kTexFormatRGBA32, 1}};
+                    {"HudAtlas", 32, 16, kTexFormatRGBA32, 1},
+                    {"NoisePattern", 64, 64, kTexFormatRGB24, 1}};
     ASSERT_EQ(ids.size(), std::size(expected));
     std::vector<Texture2D*> loaded;
     for (size_t i = 0; i < ids.size(); ++i)
@@ -1174,7 +1175,7 @@ TEST_F(DemoDataWriterTest, TheTexturesLoadOnEitherThreadAndSampleAsTheRecipesMad
     std::vector<Texture2D*> recipes;
     for (const DemoTextureRecipe& recipe : GetDemoTextureRecipes())
         recipes.push_back(recipe.build());
-    ASSERT_EQ(recipes.size(), 5u);
+    ASSERT_EQ(recipes.size(), 6u);
     auto expectedPixel = [&](size_t index, int x, int y) {
         const Texture2D& recipe = *recipes[index];
         if (recipe.GetTextureFormat() == kTexFormatDXT1)
