@@ -11,8 +11,8 @@
 #                         pre-pass path), effects (a copy the data builder rewrote with the glow
 #                         effect on its first level's main camera), colour (the same with the
 #                         warm colour curves instead), glow (the same with the glow and the
-#                         vignette instead), grain, levels (the same with the film grain or the
-#                         adaptive levels instead), dry (a copy the data builder
+#                         vignette instead), grain, levels, occlusion (the same with the film
+#                         grain, the adaptive levels or the depth occlusion instead), dry (a copy the data builder
 #                         rewrote without the first level's reverb zones)
 #   --expect-frames N     the frames the run must present
 #   --expect-stderr TEXT  text standard error must hold
@@ -21,7 +21,7 @@
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
 #   --golden-draws N      the draw calls of the golden frame (default 77, the forward path's)
 #   --golden-effect KIND  ... the screenshot is instead the golden frame through the image effect
-#                         KIND (check_png.py --effect: grain, levels)
+#                         KIND (check_png.py --effect: grain, levels, occlusion)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
 #                         are expected
@@ -90,7 +90,7 @@ foreach(arg IN LISTS args)
         file(WRITE "${variant}/Managed/OrbelEngine.dll" "MZ this is not an assembly")
       endif()
       list(APPEND player_args "${variant}")
-    elseif(arg MATCHES "^(prepass|effects|colour|glow|depth|grain|levels|dry)$")
+    elseif(arg MATCHES "^(prepass|effects|colour|glow|depth|grain|levels|occlusion|dry)$")
       # Named "Data", so that the built-in resources are found beside it as in the build.
       file(COPY "${DATA}/" DESTINATION "${variant}/Data")
       if(arg STREQUAL "prepass")
@@ -107,6 +107,8 @@ foreach(arg IN LISTS args)
         set(builder_args --effects FilmGrainEffect)
       elseif(arg STREQUAL "levels")
         set(builder_args --effects AdaptiveLevelsEffect)
+      elseif(arg STREQUAL "occlusion")
+        set(builder_args --effects DepthOcclusionEffect)
       else()
         set(builder_args --no-reverb-zones)
       endif()

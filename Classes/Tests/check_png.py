@@ -189,6 +189,32 @@ def spread_of(values):
     return mean, (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5
 
 
+def check_occlusion(pixels, width, height):
+    """The occlusion check of check_effect: pixels are (plain, shot) colour pairs, row by row."""
+    sky = (48, 76, 120)
+    brighter = sum(1 for p, e in pixels if any(e[c] > p[c] + 2 for c in range(3)))
+    open_sky = [(p, e) for p, e in pixels if max(abs(p[c] - sky[c]) for c in range(3)) <= 3]
+    unchanged = sum(1 for p, e in open_sky if max(abs(e[c] - p[c]) for c in range(3)) <= 2)
+    # A darkened pixel keeps its hue: each channel is the plain one times the pixel's term.
+    darkened = [(p, e) for p, e in pixels if max(abs(e[c] - p[c]) for c in range(3)) > 2 and max(p) >= 40]
+    scaled = 0
+    for p, e in darkened:
+        term = sum(e) / sum(p)
+        scaled += all(abs(e[c] - term * p[c]) <= 3 for c in range(3))
+    deep = sum(1 for p, e in darkened if sum(e) <= 0.8 * sum(p))
+
+    def term_over(x0, x1, y0, y1):
+        inside = [pixels[y * width + x] for y in range(y0, y1) for x in range(x0, x1)]
+        return sum(sum(e) for _, e in inside) / sum(sum(p) for p, _ in inside)
+
+    crease, ground = term_over(600, 700, 320, 345), term_over(0, width, 400, 480)
+    print("occlusion: %d brighter pixels, %d of %d sky pixels unchanged, %d of %d darkened ones scaled, %d to 0.8 or less, "
+          "term %.3f at the crate's foot, %.3f on the open ground" % (brighter, unchanged, len(open_sky), scaled, len(darkened), deep,
+                                                                     crease, ground))
+    return 0 if (brighter == 0 and len(open_sky) > width * height // 4 and unchanged >= 0.97 * len(open_sky) and
+                 scaled >= 0.9 * len(darkened) and deep >= width * height // 100 and crease < ground - 0.05) else 1
+
+
 def check_effect(args):
     """check_png.py --effect KIND SHOT PLAIN: SHOT is the frame PLAIN through the image effect KIND.
     grain: grey noise added, the same shift in the three channels of a pixel, its mean 0 and its
@@ -198,8 +224,11 @@ def check_effect(args):
     levels: every colour scaled by one factor, 0.4 over the followed level, which starts at its lower
     bound 0.2 and moves 2% of the way to the frame's luminance (at most 1) in each of the four frames
     after the first: a level of 0.2 to 0.262, a factor of 1.53 to 2; so the spread of the frame's
-    values grows."""
-    if len(args) < 3 or args[0] not in ("grain", "levels"):
+    values grows.
+    occlusion: every pixel scaled by one term of at most 1 (no channel brighter); the open sky (the
+    pixels of the background colour) unchanged; some pixels darkened to 0.8 or less; the ground at
+    the crate's foot darker than the open ground in front of the bike."""
+    if len(args) < 3 or args[0] not in ("grain", "levels", "occlusion"):
         print(check_effect.__doc__)
         return 2
     kind = args[0]
@@ -218,6 +247,8 @@ def check_effect(args):
         print("grain over %d pixels: mean shift %.2f, deviation %.2f (6 to 21 wanted), %d with one shift in all channels"
               % (len(mid), mean, deviation, grey))
         return 0 if len(mid) > width * height // 8 and abs(mean) < 2 and 6 <= deviation <= 21 and grey >= 0.9 * len(mid) else 1
+    if kind == "occlusion":
+        return check_occlusion(pixels, width, height)
     # Unclipped channels of pixels the effect's camera draws (the interface cameras draw after it).
     ratios = sorted(e[c] / p[c] for p, e in pixels for c in range(3) if 20 <= p[c] <= 100)
     factor = ratios[len(ratios) // 2]

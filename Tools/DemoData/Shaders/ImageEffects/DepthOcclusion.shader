@@ -3,6 +3,11 @@
 // by "_NoiseTex"; a sample nearer than the centre by at least "_Params".y occludes, fading with
 // distance by "_Params".z, the sum scaled by "_Params".w. Pass 3 is one step of the separable blur of
 // the term in "_OcclusionTex" along "_TexelOffsetScale"; pass 4 darkens the source by the term.
+// Where nothing was drawn into the depth-and-normals texture (the sky, and whatever draws without
+// it) it keeps its clear value, a depth just beyond the far plane (drawn depths stop at 0.999 of
+// it): nothing there to occlude, so the term is 1. Comparing that depth with its neighbours' would
+// not do: scaled to the far plane, the sampler's rounding of a full channel (a part in 65536) is
+// already more than the near limit, and the open sky would count as closed in.
 Shader "Hidden/ImageEffects/DepthOcclusion" {
 	Properties {
 		_MainTex ("Base (RGB)", 2D) = "white" {}
@@ -44,7 +49,12 @@ varying highp vec2 xlv_TEXCOORD0;
 void main ()
 {
   highp vec4 centre = texture2D (_CameraDepthNormalsTexture, xlv_TEXCOORD0);
-  highp float depth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0)) * _FarCorner.z;
+  highp float centreDepth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0));
+  if (centreDepth > 0.9995) {
+    gl_FragColor = vec4 (1.0);
+    return;
+  }
+  highp float depth = centreDepth * _FarCorner.z;
   highp vec2 turn = texture2D (_NoiseTex, xlv_TEXCOORD0 * _NoiseScale.xy).xy * 2.0 - 1.0;
   highp vec2 reach = _Params.x / max (depth, _Params.y) * vec2 (_FarCorner.z / _FarCorner.x, _FarCorner.z / _FarCorner.y) * 0.5;
   highp float occlusion = 0.0;
@@ -104,7 +114,12 @@ out mediump vec4 _glesFragColor;
 void main ()
 {
   highp vec4 centre = texture (_CameraDepthNormalsTexture, xlv_TEXCOORD0);
-  highp float depth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0)) * _FarCorner.z;
+  highp float centreDepth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0));
+  if (centreDepth > 0.9995) {
+    _glesFragColor = vec4 (1.0);
+    return;
+  }
+  highp float depth = centreDepth * _FarCorner.z;
   highp vec2 turn = texture (_NoiseTex, xlv_TEXCOORD0 * _NoiseScale.xy).xy * 2.0 - 1.0;
   highp vec2 reach = _Params.x / max (depth, _Params.y) * vec2 (_FarCorner.z / _FarCorner.x, _FarCorner.z / _FarCorner.y) * 0.5;
   highp float occlusion = 0.0;
@@ -172,7 +187,12 @@ varying highp vec2 xlv_TEXCOORD0;
 void main ()
 {
   highp vec4 centre = texture2D (_CameraDepthNormalsTexture, xlv_TEXCOORD0);
-  highp float depth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0)) * _FarCorner.z;
+  highp float centreDepth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0));
+  if (centreDepth > 0.9995) {
+    gl_FragColor = vec4 (1.0);
+    return;
+  }
+  highp float depth = centreDepth * _FarCorner.z;
   highp vec2 turn = texture2D (_NoiseTex, xlv_TEXCOORD0 * _NoiseScale.xy).xy * 2.0 - 1.0;
   highp vec2 reach = _Params.x / max (depth, _Params.y) * vec2 (_FarCorner.z / _FarCorner.x, _FarCorner.z / _FarCorner.y) * 0.5;
   highp float occlusion = 0.0;
@@ -256,7 +276,12 @@ out mediump vec4 _glesFragColor;
 void main ()
 {
   highp vec4 centre = texture (_CameraDepthNormalsTexture, xlv_TEXCOORD0);
-  highp float depth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0)) * _FarCorner.z;
+  highp float centreDepth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0));
+  if (centreDepth > 0.9995) {
+    _glesFragColor = vec4 (1.0);
+    return;
+  }
+  highp float depth = centreDepth * _FarCorner.z;
   highp vec2 turn = texture (_NoiseTex, xlv_TEXCOORD0 * _NoiseScale.xy).xy * 2.0 - 1.0;
   highp vec2 reach = _Params.x / max (depth, _Params.y) * vec2 (_FarCorner.z / _FarCorner.x, _FarCorner.z / _FarCorner.y) * 0.5;
   highp float occlusion = 0.0;
@@ -348,7 +373,12 @@ varying highp vec2 xlv_TEXCOORD0;
 void main ()
 {
   highp vec4 centre = texture2D (_CameraDepthNormalsTexture, xlv_TEXCOORD0);
-  highp float depth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0)) * _FarCorner.z;
+  highp float centreDepth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0));
+  if (centreDepth > 0.9995) {
+    gl_FragColor = vec4 (1.0);
+    return;
+  }
+  highp float depth = centreDepth * _FarCorner.z;
   highp vec2 turn = texture2D (_NoiseTex, xlv_TEXCOORD0 * _NoiseScale.xy).xy * 2.0 - 1.0;
   highp vec2 reach = _Params.x / max (depth, _Params.y) * vec2 (_FarCorner.z / _FarCorner.x, _FarCorner.z / _FarCorner.y) * 0.5;
   highp float occlusion = 0.0;
@@ -456,7 +486,12 @@ out mediump vec4 _glesFragColor;
 void main ()
 {
   highp vec4 centre = texture (_CameraDepthNormalsTexture, xlv_TEXCOORD0);
-  highp float depth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0)) * _FarCorner.z;
+  highp float centreDepth = dot (centre.zw, vec2 (1.0, 1.0 / 255.0));
+  if (centreDepth > 0.9995) {
+    _glesFragColor = vec4 (1.0);
+    return;
+  }
+  highp float depth = centreDepth * _FarCorner.z;
   highp vec2 turn = texture (_NoiseTex, xlv_TEXCOORD0 * _NoiseScale.xy).xy * 2.0 - 1.0;
   highp vec2 reach = _Params.x / max (depth, _Params.y) * vec2 (_FarCorner.z / _FarCorner.x, _FarCorner.z / _FarCorner.y) * 0.5;
   highp float occlusion = 0.0;
