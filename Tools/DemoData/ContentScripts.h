@@ -16,3 +16,9 @@ class MonoScript;
 // (the behaviour made is then deleted again).
 MonoBehaviour* AddContentScript(GameObject& gameObject, MonoScript& script, const ContentComponent& component,
                                 const ContentReferenceResolver& resolve, std::string* error);
+// The same for a behaviour already on its game object with `script` as its stored script (the
+// builder makes every behaviour first and sets the fields once all objects exist, since a field
+// may name a later one): its managed instance is made and the component's fields set. False with
+// the error as above; the behaviour is left to its maker.
+bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component,
+                            const ContentReferenceResolver& resolve, std::string* error);

@@ -6,6 +6,7 @@
 
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Utilities/RuntimeInitialize.h"
+#include "Mono/MonoRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "Physics/PhysicsModule.h"
@@ -139,6 +140,15 @@ int main(int argc, char** argv)
     RegisterAllClasses();
     RunClassRegistrations();
     InitManagerContext();
+    // Script behaviours are written with their managed instances, their fields laid out as the
+    // player reads them from the compiled assemblies the build put in its own data folder. After
+    // the classes are registered: the runtime pairs each registered class with its script class.
+    const std::vector<std::string> scriptAssemblies(options.assemblyNames.begin() + 2, options.assemblyNames.end());
+    if (!StartScriptingRuntime(ORBEL_BUILT_ASSEMBLIES_FOLDER, scriptAssemblies))
+    {
+        std::fprintf(stderr, "OrbelDataBuilder: the script runtime does not start on %s/Managed\n", ORBEL_BUILT_ASSEMBLIES_FOLDER);
+        return 1;
+    }
     // The physics manager writes the settings the kit holds, so the kit runs while it is written.
     PhysicsModuleInitialize();
     std::string error;

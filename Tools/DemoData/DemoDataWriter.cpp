@@ -1,6 +1,8 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoAnimator.h"
 #include "DemoData/DemoCapture.h"
+#include "DemoData/ContentFields.h"
+#include "DemoData/ContentScripts.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoDepthEffects.h"
@@ -120,6 +122,7 @@
 #include <sstream>
 
 const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
+const char* const kDemoContentFolder = ORBEL_DEMO_CONTENT_DIR;
 
 namespace
 {
@@ -974,10 +977,20 @@ public:
         for (size_t i = 0; i < nodes.size(); ++i)
             if (nodes[i].deathSubEmitter >= 0 && transforms[i])
                 StoreDeathSubEmitter(transforms[i]->GetGameObject(), nodes[i].deathSubEmitter, transforms);
-        // The script fields last: they may name game objects of later nodes.
+        // The script fields last: they may name game objects of later nodes. A script the level's
+        // content file gives takes its fields by name from there.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
-                StoreScriptFields(*behaviours[i], nodes[i].scriptFields, nodes[i].scriptEventListener, transforms, behaviours);
+            {
+                if (const ContentComponent* content = ContentScriptOf(nodes, i))
+                {
+                    if (!SetContentScriptFields(*behaviours[i], *m_Scripts.ScriptOfClass(nodes[i].scriptClass, nodes[i].scriptAssembly), *content,
+                                                ContentResolver(nodes, transforms), error))
+                        return false;
+                }
+                else
+                    StoreScriptFields(*behaviours[i], nodes[i].scriptFields, nodes[i].scriptEventListener, transforms, behaviours);
+            }
         for (const auto& more : moreScripts)
             StoreScriptFields(*more.first, *more.second, nullptr, transforms, behaviours);
         if (idleGameObjects > 0)
@@ -992,6 +1005,9 @@ public:
         }
         return true;
     }
+
+    // The level's content file, whose scripts' fields replace the nodes' stored lists.
+    void SetContent(const ContentScene* content) { m_Content = content; }
 
     const std::vector<GameObject*>& GetGameObjects() const { return m_GameObjects; }
     const std::vector<PhysicMaterial*>& GetPhysicMaterials() const { return m_PhysicMaterials; }
@@ -1406,6 +1422,60 @@ private:
         camera->SetFar(spec->farClip);
     }
 
+    // A node's path of names from its root ("Pad/Pad Left").
+    static std::string NodePath(const std::vector<DemoSceneNode>& nodes, size_t index)
+    {
+        std::string path = nodes[index].name;
+        for (int parent = nodes[index].parent; parent >= 0 && size_t(parent) < nodes.size(); parent = nodes[size_t(parent)].parent)
+            path = std::string(nodes[size_t(parent)].name) + "/" + path;
+        return path;
+    }
+
+    // The content file's script of the node's class on the node's object, or null.
+    const ContentComponent* ContentScriptOf(const std::vector<DemoSceneNode>& nodes, size_t index) const
+    {
+        const ContentObject* object = m_Content != nullptr && nodes[index].scriptClass != nullptr ? m_Content->Find(NodePath(nodes, index)) : nullptr;
+        if (object != nullptr)
+            for (const ContentComponent& component : object->components)
+                if (component.script == nodes[index].scriptClass)
+                    return &component;
+        return nullptr;
+    }
+
+    // The content's references among the level's nodes: {object: PATH} is the game object at that
+    // path, or with `component:` its component of that class or its script of that name.
+    ContentReferenceResolver ContentResolver(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms) const
+    {
+        return [&nodes, &transforms](const ContentReference& reference, const std::string&, std::string* why) -> int32_t {
+            if (!reference.asset.empty())
+            {
+                *why = "no asset '" + reference.asset + "' among the level's";
+                return 0;
+            }
+            for (size_t i = 0; i < nodes.size(); ++i)
+            {
+                if (NodePath(nodes, i) != reference.object || transforms[i] == nullptr)
+                    continue;
+                GameObject& gameObject = transforms[i]->GetGameObject();
+                if (reference.component.empty())
+                    return gameObject.GetInstanceID();
+                for (int c = 0; c < gameObject.GetComponentCount(); ++c)
+                {
+                    Component* component = gameObject.GetComponentPtrAtIndex(c);
+                    auto* script = dynamic_cast<MonoBehaviour*>(component);
+                    const std::string name = script != nullptr && script->GetScript() ? script->GetScript()->GetName()
+                                                                                      : std::string(Object::ClassNameOfID(component->GetClassID()));
+                    if (name == reference.component)
+                        return component->GetInstanceID();
+                }
+                *why = "object '" + reference.object + "' has no component '" + reference.component + "'";
+                return 0;
+            }
+            *why = "no object '" + reference.object + "' in the level";
+            return 0;
+        };
+    }
+
     // Written here as the script runtime would write them; then the event field, if any.
     void StoreScriptFields(MonoBehaviour& behaviour, const std::vector<DemoScriptField>& stored, const char* eventListener,
                            const std::vector<Transform*>& transforms, const std::vector<MonoBehaviour*>& behaviours)
@@ -1720,6 +1790,7 @@ private:
     const ShaderAssets* m_Shaders;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
+    const ContentScene* m_Content = nullptr;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
     std::vector<TerrainData*> m_TerrainData;
     std::vector<Object*> m_Avatars; // with the clips and controllers of their animators
@@ -2014,6 +2085,16 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         for (DemoSceneNode& node : nodes)
             node.reverbZone = nullptr;
     SceneBuilder scene(made, scripts, &assets);
+    // The first level's content file gives its scripts' fields by name.
+    ContentNode contentText;
+    ContentScene content;
+    if (!options.game)
+    {
+        if (!ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", contentText, error) ||
+            !ReadContentScene(contentText, content, error))
+            return false;
+        scene.SetContent(&content);
+    }
     if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
     std::vector<Object*> managers;
@@ -2645,8 +2726,7 @@ std::vector<DemoSceneNode> DemoCamerasControlsAndLightNodes()
     return {
         // Looking a little down onto the rider and the ground; its script keeps the rider (node 0)
         // in view at a field of view of 50 degrees. It carries the level's listener.
-        {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = "DemoFollowCamera",
-         .scriptFields = {DemoScriptField::GameObjectOf(0), 50.0f}, .camera = &kDemoMainCamera, .rotation = {8.0f, 0.0f, 0.0f},
+        {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = "DemoFollowCamera", .camera = &kDemoMainCamera, .rotation = {8.0f, 0.0f, 0.0f},
          .tag = kDemoMainCameraTag, .audioListener = true, .guiLayer = true},
         // The touch controls, far above the ride, seen by their own camera: the touch manager, and
         // a four-button direction pad whose centre shows at screen pixel (160, 160) of a 960 x 640

@@ -21,6 +21,8 @@ struct HumanDescription;
 // on the folder afterwards. Main thread only.
 
 extern const char* const kDemoShaderSourcesFolder;
+// The engine demo's content files (FirstLevel.yaml), in the source tree.
+extern const char* const kDemoContentFolder;
 
 struct DemoDataOptions
 {
