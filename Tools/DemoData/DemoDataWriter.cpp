@@ -3,6 +3,7 @@
 #include "DemoData/DemoCapture.h"
 #include "DemoData/ContentFields.h"
 #include "DemoData/ContentScripts.h"
+#include "Mono/MonoRuntime.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoDepthEffects.h"
@@ -978,13 +979,15 @@ public:
             if (nodes[i].deathSubEmitter >= 0 && transforms[i])
                 StoreDeathSubEmitter(transforms[i]->GetGameObject(), nodes[i].deathSubEmitter, transforms);
         // The script fields last: they may name game objects of later nodes. A script the level's
-        // content file gives takes its fields by name from there.
+        // content file gives takes its fields by name from there, laid out by the running script
+        // runtime; without one (a test writing the data without scripts' code) it is stored with
+        // its script reference alone, as every behaviour is then.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
             {
                 if (const ContentComponent* content = ContentScriptOf(nodes, i))
                 {
-                    if (!SetContentScriptFields(*behaviours[i], *m_Scripts.ScriptOfClass(nodes[i].scriptClass, nodes[i].scriptAssembly), *content,
+                    if (IsMonoRuntimeInitialized() && !SetContentScriptFields(*behaviours[i], *m_Scripts.ScriptOfClass(nodes[i].scriptClass, nodes[i].scriptAssembly), *content,
                                                 ContentResolver(nodes, transforms), error))
                         return false;
                 }
@@ -2676,17 +2679,6 @@ const std::vector<DemoScriptField> kScreenRecorderFields = {
     DemoScriptField::Bool(true), DemoScriptField::Bool(true), DemoScriptField::Bool(true), DemoScriptField::Bool(false),
     1.3f, 0.0f, 0.0f, DemoScriptField::Bool(false)};
 
-// The HUD corner's screen anchor as stored: no camera, the HUD's panel (node 22, which does not
-// clip, so its rectangle is the screen's in layout pixels) as its target, no older target, the
-// upper left side, placed once and again at each screen-size change, no offsets.
-const std::vector<DemoScriptField> kHudCornerFields = {DemoScriptField::None(), DemoScriptField::GameObjectOf(22), DemoScriptField::None(),
-                                                       DemoScriptField::Int(2), DemoScriptField::Bool(true), 0.0f, 0.0f, 0.0f, 0.0f};
-
-// The record button's fields: no icons yet, not drawn into the movie, its rectangle (worked out
-// at its start).
-const std::vector<DemoScriptField> kRecordButtonFields = {DemoScriptField::None(), DemoScriptField::None(),
-                                                          DemoScriptField::Bool(false), 0.0f, 0.0f, 0.0f, 0.0f};
-
 namespace
 {
 // The demo level's nodes in five runs of consecutive indices (parents name absolute indices, so
@@ -2830,8 +2822,7 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // its record button in the screen's top right corner.
         {.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
          .scriptFields = kScreenRecorderFields, .scriptEnabled = false},
-        {.name = "Record Button", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "RecordButton",
-         .scriptFields = kRecordButtonFields},
+        {.name = "Record Button", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "RecordButton"},
         // The progress bar's thumb, an upright 8 x 28 stroke the bar moves along its fill, and under
         // the bar the volume slider, its left edge in line with the label's: a sliced frame 160 x 16
         // around view point (90, 106) that takes presses, its fill 152 wide and a 16 x 28 thumb that
@@ -2876,8 +2867,7 @@ std::vector<DemoSceneNode> DemoLateNodes()
         // slider and the caption hang from: a screen anchor kept on the upper left corner of its
         // panel's screen rectangle, placed again whenever the screen's size changes (at
         // (-480, 320) on the 960 x 640 screen).
-        {.name = "HUD Corner", .parent = 22, .position = {-480.0f, 320.0f, 0.0f}, .scriptClass = "UIScreenAnchor",
-         .scriptFields = kHudCornerFields, .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Corner", .parent = 22, .position = {-480.0f, 320.0f, 0.0f}, .scriptClass = "UIScreenAnchor", .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // A second sprite of the sign's disc to its right, in the 2D world: it starts 0.6 above
         // the static ledge under it (a 1.2 x 0.2 box, its top at 1.2) and drops onto it, resting
         // with its centre at 1.7; its script logs the landing and, at frame 100, what the 2D
