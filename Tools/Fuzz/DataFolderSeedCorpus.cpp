@@ -1,9 +1,9 @@
 // Writes the data-folder fuzzer's seed corpus: the demo data folder as the data builder writes it
 // for the engine's classes without the script host (what the in-process player can run), the
 // same with idle game objects, one mutant per stored field that once broke the player, and the
-// build's own data folders given (the demo's, the game's; their script objects are of classes the
-// fuzzer lacks, and a folder without a second level packs its files as empty ones); a level file
-// given (FOLDER/levelN) is its folder with that scene as the second level.
+// build's own data folders given (the demo's, the game's; every file the player reads but the
+// script assemblies, DataFolderArchive.h); a level file given (FOLDER/levelN) is its folder with
+// that scene as the second level.
 //   DataFolderSeedCorpus CORPUS_FOLDER [DATA_FOLDER | DATA_FOLDER/levelN...]
 #include "DataFolderArchive.h"
 #include "DataFolderMutations.h"
@@ -20,11 +20,10 @@
 
 namespace
 {
-bool WriteSeed(const std::string& corpus, const std::string& name, const std::string& folder, bool missingAsEmpty = false,
-               const std::string& secondLevel = std::string())
+bool WriteSeed(const std::string& corpus, const std::string& name, const std::string& folder, const std::string& secondLevel = std::string())
 {
     std::vector<uint8_t> bytes;
-    if (!PackDataFolder(folder, bytes, missingAsEmpty, secondLevel))
+    if (!PackDataFolder(folder, bytes, secondLevel))
     {
         std::fprintf(stderr, "DataFolderSeedCorpus: %s is not a whole data folder\n", folder.c_str());
         return false;
@@ -94,7 +93,7 @@ int main(int argc, char** argv)
         const std::string level = given.filename().string();
         const bool levelFile = level.rfind("level", 0) == 0 && fs::is_regular_file(given);
         const std::string name = (i == 2 ? "build-data" : "build-data-" + std::to_string(i - 1)) + (levelFile ? "-" + level : "");
-        if (!WriteSeed(corpus, name, levelFile ? given.parent_path().string() : argv[i], true, levelFile ? level : std::string()))
+        if (!WriteSeed(corpus, name, levelFile ? given.parent_path().string() : argv[i], levelFile ? level : std::string()))
             return 1;
         ++count;
     }
