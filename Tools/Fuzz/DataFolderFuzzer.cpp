@@ -146,12 +146,19 @@ std::string MakeScratchFolder()
     gReachFile = std::getenv("ORBEL_FUZZ_REACH");
     if (gReachFile != nullptr)
         std::atexit(WriteReachedClasses);
+    // The driver keeps the programs it compiled in a cache of the scratch folder: each run's
+    // engine builds its shaders' programs anew, and compiling the same source again, the largest
+    // cost of a run without it, becomes a look-up. The device stops at exit before the folder
+    // goes, which also lets the cache's writer thread finish before the leak check.
+    setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+    setenv("MESA_SHADER_CACHE_DIR", (gScratch + "/shader-cache").c_str(), 1);
     // One device for the whole process, as a player has: the runs' engines come and go on it.
     if (!StartHeadlessDevice(kScreenWidth, kScreenHeight))
     {
         std::fprintf(stderr, "DataFolderFuzzer: no headless OpenGL ES device\n");
         std::abort();
     }
+    std::atexit(StopHeadlessDevice);
     if (std::getenv("ORBEL_FUZZ_VERBOSE") == nullptr)
         SetConsoleHook([](int, const char*, va_list) { return 0; });
     SetTimeSinceStartupSource(&SteppedClock);
