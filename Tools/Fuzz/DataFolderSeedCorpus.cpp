@@ -3,8 +3,9 @@
 // same with idle game objects, one mutant per stored field that once broke the player, and the
 // build's own data folders given (the demo's, the game's; every file the player reads but the
 // script assemblies, DataFolderArchive.h); a level file given (FOLDER/levelN) is its folder with
-// that scene as the second level.
-//   DataFolderSeedCorpus CORPUS_FOLDER [DATA_FOLDER | DATA_FOLDER/levelN...]
+// that scene as the second level. With --demo-only the demo folder is the only seed of its own
+// (no idle objects, no mutants): the short run of the test suite takes it and one build folder.
+//   DataFolderSeedCorpus CORPUS_FOLDER [--demo-only] [DATA_FOLDER | DATA_FOLDER/levelN...]
 #include "DataFolderArchive.h"
 #include "DataFolderMutations.h"
 #include "DemoData/DemoDataWriter.h"
@@ -52,21 +53,23 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: DataFolderSeedCorpus CORPUS_FOLDER [DATA_FOLDER...]\n");
+        std::fprintf(stderr, "usage: DataFolderSeedCorpus CORPUS_FOLDER [--demo-only] [DATA_FOLDER...]\n");
         return 2;
     }
     namespace fs = std::filesystem;
     const std::string corpus = argv[1];
+    const bool demoOnly = argc > 2 && std::string(argv[2]) == "--demo-only";
+    const int firstGiven = demoOnly ? 3 : 2;
     const std::string work = corpus + "/.work";
     fs::create_directories(corpus);
     InitObjectRuntime();
     RegisterCoreEngineClasses();
     RunClassRegistrations();
     InitManagerContext();
-    const bool written = WriteDemoFolder(work + "/demo", 0) && WriteDemoFolder(work + "/idle", 3);
+    const bool written = WriteDemoFolder(work + "/demo", 0) && (demoOnly || WriteDemoFolder(work + "/idle", 3));
     RunClassCleanupCallbacks();
     CleanupObjectRuntime();
-    if (!written || !WriteSeed(corpus, "demo", work + "/demo") || !WriteSeed(corpus, "demo-idle", work + "/idle"))
+    if (!written || !WriteSeed(corpus, "demo", work + "/demo") || (!demoOnly && !WriteSeed(corpus, "demo-idle", work + "/idle")))
         return 1;
 
     static const char* const kMutations[][2] = {
@@ -75,9 +78,11 @@ int main(int argc, char** argv)
         {"father-path-id", "1073741824"}, {"father-path-id", "-6"},      {"father-path-id", "self"},      {"last-local-id", "1073741824"},
         {"first-component", "itself"},
     };
-    int count = 2;
+    int count = demoOnly ? 1 : 2;
     for (const auto& mutation : kMutations)
     {
+        if (demoOnly)
+            break;
         const std::string folder = work + "/mutant";
         std::error_code error;
         fs::remove_all(folder, error);
@@ -87,12 +92,13 @@ int main(int argc, char** argv)
             return 1;
         ++count;
     }
-    for (int i = 2; i < argc; ++i)
+    for (int i = firstGiven; i < argc; ++i)
     {
         const fs::path given = argv[i];
         const std::string level = given.filename().string();
         const bool levelFile = level.rfind("level", 0) == 0 && fs::is_regular_file(given);
-        const std::string name = (i == 2 ? "build-data" : "build-data-" + std::to_string(i - 1)) + (levelFile ? "-" + level : "");
+        const int number = i - firstGiven + 1;
+        const std::string name = (number == 1 ? "build-data" : "build-data-" + std::to_string(number)) + (levelFile ? "-" + level : "");
         if (!WriteSeed(corpus, name, levelFile ? given.parent_path().string() : argv[i], levelFile ? level : std::string()))
             return 1;
         ++count;
