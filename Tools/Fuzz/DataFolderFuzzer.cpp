@@ -235,7 +235,9 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     length = length == 0 ? 0 : LLVMFuzzerMutate(data + entry.offset, length, room);
     for (int i = 0; i < 4; ++i)
         data[entry.sizeOffset + size_t(i)] = uint8_t(length >> (8 * i));
-    std::memmove(data + entry.offset + length, after.data(), after.size());
+    // The last file has nothing after it (and an empty vector may hold no buffer at all).
+    if (!after.empty())
+        std::memmove(data + entry.offset + length, after.data(), after.size());
     return entry.offset + length + after.size();
 }
 
