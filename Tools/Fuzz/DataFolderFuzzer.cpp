@@ -8,7 +8,8 @@
 // drawn on a headless OpenGL ES device, so the meshes, textures, materials, shaders, cameras,
 // lights, renderers, particles and physics of an input are loaded, drawn and stepped.
 // ORBEL_FUZZ_VERBOSE=1 lets the engine's console output through; ORBEL_FUZZ_REACH=FILE writes
-// there, at exit, each class of object the runs had loaded and how many runs had one.
+// there, at exit, each class of object the runs had loaded (with either level in) and how many
+// runs had one.
 #include "DataFolderArchive.h"
 #include "Audio/AudioKit.h"
 #include "TestSupport/HeadlessDevice.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,15 +111,20 @@ bool UnpackInput(const uint8_t* data, size_t size)
 std::map<std::string, int> gReachedClasses;
 const char* gReachFile = nullptr;
 
-void NoteReachedClasses()
+// The classes of the objects alive now join the run's set: it is taken with each level in, as
+// loading the second level destroys the first one's scene.
+void NoteLiveClasses(std::set<std::string>& seen)
 {
     std::vector<Object*> objects;
     Object::CollectDerivedObjects(0, objects, false);
-    std::map<std::string, int> seen;
     for (Object* object : objects)
-        seen[Object::GetClassName(object)] = 1;
-    for (const auto& [name, one] : seen)
-        gReachedClasses[name] += one;
+        seen.insert(Object::GetClassName(object));
+}
+
+void NoteReachedClasses(const std::set<std::string>& seen)
+{
+    for (const std::string& name : seen)
+        ++gReachedClasses[name];
 }
 
 void WriteReachedClasses()
@@ -189,13 +196,19 @@ void RunPlayer()
         LoadFirstLevelAtStartup();
         GetPreloadManager().SetSleepFunction([](double) {});
         RunFrames(kFrames);
+        std::set<std::string> seen;
+        if (gReachFile != nullptr)
+            NoteLiveClasses(seen);
         // The second level comes from "level0" with "sharedassets1.assets".
         GetPreloadManager().SetSleepFunction(&ShortSleep);
         LoadLevelAndWait("", 1, false);
         GetPreloadManager().SetSleepFunction([](double) {});
         RunFrames(kFrames);
         if (gReachFile != nullptr)
-            NoteReachedClasses();
+        {
+            NoteLiveClasses(seen);
+            NoteReachedClasses(seen);
+        }
     }
     if (GetPersistentManagerPtr() != nullptr)
         PlayerShutdown(true, true);
