@@ -53,10 +53,8 @@ PHASE      := Tools/timed
 SAN_ENV    := ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
               LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp MESA_SHADER_CACHE_DISABLE=true
 # A test without a time limit of its own gets 15 minutes (the slowest take about one), so a hung
-# test fails the run instead of holding it; a test that ran out of time runs once more, which
-# keeps a rare hang inside the script runtime from failing a whole run, while ctest's output still
-# shows the timeout.
-CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error --timeout 900 --repeat after-timeout:2
+# test fails the run instead of holding it. A test runs once: none is run again after a timeout.
+CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error --timeout 900
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
 # The sanitizer trees are clang builds: they build the fuzzers too, from the same libraries.
 SAN_CC     := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
