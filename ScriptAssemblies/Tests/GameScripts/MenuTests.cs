@@ -903,16 +903,18 @@ namespace GameScripts.Tests
             Assert.AreEqual(60f, closeButton.transform.position.y, 1e-4f, "waiting above the view");
             menu.OpenPage2();
             Frames(60);
-            Assert.AreEqual(50f, closeButton.transform.position.y, 1e-4f, "in the view");
-            // The button's centre, 1.1 units right of the view's centre: pixel (590, 320) of the
-            // 960 x 640 window.
+            // In the upper right corner of the view: 270 layout pixels (2.7 units) above the
+            // closers' panel at 50.
+            Assert.AreEqual(52.7f, closeButton.transform.position.y, 1e-4f, "in the view");
+            // The button's centre, 4.2 units right of and 2.7 above the view's centre (100 pixels
+            // a unit): pixel (900, 50) of the 960 x 640 window.
             NativeCameras.SetWindowSize(960, 640);
             try
             {
-                Assert.AreEqual("", NativeInput.Play("frame 1 touch 0 began 295 160\nframe 4 touch 0 ended 295 160\n"));
+                Assert.AreEqual("", NativeInput.Play("frame 1 touch 0 began 450 25\nframe 4 touch 0 ended 450 25\n"));
                 Frames(3);
                 Assert.IsTrue(closeButton.GetComponent<TouchControlVariantE>().pressed, "the close button is touched");
-                Assert.AreEqual(50f, closeButton.transform.position.y, 1e-4f, "nothing closes while it is held");
+                Assert.AreEqual(52.7f, closeButton.transform.position.y, 1e-4f, "nothing closes while it is held");
                 Frames(60);
                 Assert.AreEqual(60f, closeButton.transform.position.y, 1e-4f, "page 2 closed and slid back up");
             }
