@@ -558,7 +558,10 @@ def write_cpp(family, out_dir):
                 out += cpp_entry(m, family.types, name, fn, kind)
                 out.append("")
                 entries.append((name, fn))
-    out.append("const ScriptBindingEntry kEntries[] = {")
+    # The table is named after its family, like the entry points after their members, so that
+    # several families' sources can share one translation unit (batched builds).
+    table = f"kEntries_{c_identifier(family.name)}"
+    out.append(f"const ScriptBindingEntry {table}[] = {{")
     for name, fn in entries:
         out.append(f'    {{"{name}", reinterpret_cast<const void*>(&{fn})}},')
     if not entries:
@@ -567,7 +570,7 @@ def write_cpp(family, out_dir):
     out.append("}")
     out.append("")
     out.append(f"extern const ScriptBindingFamily kScriptBindingFamily_{c_identifier(family.name)} = "
-               f'{{"{family.name}", kEntries, {len(entries)}}};')
+               f'{{"{family.name}", {table}, {len(entries)}}};')
     write_if_changed(os.path.join(out_dir, family.name + ".gen.cpp"), "\n".join(out) + "\n")
 
 
@@ -686,13 +689,25 @@ def main(argv):
     try:
         families = [Family(t) for t in sorted(args.tables)]
         names = {}
+        # The C++ names made from the families' and entries' names: file-local ones too must
+        # differ, as a batched build compiles several families' sources as one.
+        identifiers = {}
         for fam in families:
+            family_id = "family " + c_identifier(fam.name)
+            if family_id in identifiers:
+                raise TableError(f"{fam.path} and {identifiers[family_id]} make the same C++ name")
+            identifiers[family_id] = fam.path
             for _, _, members in fam.classes:
                 for m in members:
                     for n in icall_names(m):
                         if n in names:
                             raise TableError(f"{n} declared in {names[n]} and {fam.path}")
                         names[n] = fam.path
+                        entry_id = c_identifier(n)
+                        if entry_id in identifiers:
+                            raise TableError(f"{n} ({fam.path}) and {identifiers[entry_id]} make the "
+                                             f"same C++ name {entry_id}")
+                        identifiers[entry_id] = f"{n} ({fam.path})"
     except TableError as e:
         print(f"generate_script_bindings: {e}", file=sys.stderr)
         return 1
