@@ -1,7 +1,7 @@
 // A 1024 x 1024 PNG (RGB, written by libpng) and JPEG (RGB, quality 90) decoded into a 2D texture
 // through Texture2D::LoadImage (no device: nothing is uploaded), beside plain libpng and
 // libjpeg loops that decode the same bytes into a buffer of the same layout.
-#include "ImageFixtures.h"
+#include "TestSupport/ImageFixtures.h"
 
 #include "Textures/Texture2D.h"
 

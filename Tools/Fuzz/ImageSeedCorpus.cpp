@@ -1,7 +1,7 @@
 // Writes the seed corpus of the image-loading fuzzer: PNGs of several colour types, depths,
 // interlacing and gamma, and baseline, progressive, grey and CMYK JPEGs, made by the libraries.
 //   ImageSeedCorpus <corpus folder>
-#include "ImageFixtures.h"
+#include "TestSupport/ImageFixtures.h"
 
 #include <cstdio>
 

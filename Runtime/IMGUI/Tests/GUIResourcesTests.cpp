@@ -2,7 +2,7 @@
 
 #include "IMGUI/GUIResources.h"
 #include "Images/TextureFormat.h"
-#include "TextureTestSupport.h"
+#include "TestSupport/TextureTestSupport.h"
 #include "Textures/Texture2D.h"
 
 namespace

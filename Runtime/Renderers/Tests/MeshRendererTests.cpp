@@ -1,7 +1,7 @@
 #include "RendererTestSupport.h"
 
 #include "TestSupport/SceneRuntime.h"
-#include "TextureTestSupport.h"
+#include "TestSupport/TextureTestSupport.h"
 #include "TestSupport/TransferTestSupport.h"
 
 #include "GfxDevice/GpuProgram.h"

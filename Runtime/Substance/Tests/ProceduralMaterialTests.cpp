@@ -9,8 +9,8 @@
 
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
-#include "TextureSampling.h"
-#include "TextureTestSupport.h"
+#include "TestSupport/TextureSampling.h"
+#include "TestSupport/TextureTestSupport.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "SerializedWriter/SerializedFileWriter.h"

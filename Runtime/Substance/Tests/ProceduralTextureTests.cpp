@@ -8,8 +8,8 @@
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempFolder.h"
-#include "TextureSampling.h"
-#include "TextureTestSupport.h"
+#include "TestSupport/TextureSampling.h"
+#include "TestSupport/TextureTestSupport.h"
 
 #include "Foundation/Math/Color.h"
 #include "Images/TextureFormat.h"

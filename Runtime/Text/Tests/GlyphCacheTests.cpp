@@ -2,7 +2,7 @@
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"
-#include "TextureSampling.h"
+#include "TestSupport/TextureSampling.h"
 
 #include "RichText/RichTextParser.h"
 #include "RichText/TextFormatChange.h"

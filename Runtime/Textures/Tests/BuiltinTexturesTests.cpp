@@ -1,4 +1,4 @@
-#include "TextureTestSupport.h"
+#include "TestSupport/TextureTestSupport.h"
 
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Cubemap.h"

@@ -1,7 +1,7 @@
 // The PNG and JPEG codecs and Texture2D::LoadImage over images the fixture generator writes
 // through the libraries directly; encoder output is checked by independent decodes.
-#include "ImageFixtures.h"
-#include "TextureTestSupport.h"
+#include "TestSupport/ImageFixtures.h"
+#include "TestSupport/TextureTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 

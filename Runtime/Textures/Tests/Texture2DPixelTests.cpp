@@ -1,7 +1,7 @@
 // The CPU pixel operations of 2D textures on the recording device: checks and their messages,
 // wrap modes, blocks, 32-bit levels (also decoded from blocks), reads of the render target with
 // their clipping and offsets, encoding, resizing and compressing.
-#include "TextureTestSupport.h"
+#include "TestSupport/TextureTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 

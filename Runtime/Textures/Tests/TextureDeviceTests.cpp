@@ -1,6 +1,6 @@
-#include "TextureSampling.h"
-#include "TextureTestSupport.h"
-#include "ImageFixtures.h"
+#include "TestSupport/TextureSampling.h"
+#include "TestSupport/TextureTestSupport.h"
+#include "TestSupport/ImageFixtures.h"
 
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Cubemap.h"

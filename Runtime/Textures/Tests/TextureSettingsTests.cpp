@@ -1,4 +1,4 @@
-#include "TextureTestSupport.h"
+#include "TestSupport/TextureTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 

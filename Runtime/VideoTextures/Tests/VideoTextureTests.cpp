@@ -1,7 +1,7 @@
 #include "VideoTextures/WebCamTexture.h"
 
-#include "TextureSampling.h"
-#include "TextureTestSupport.h"
+#include "TestSupport/TextureSampling.h"
+#include "TestSupport/TextureTestSupport.h"
 
 #include "TestSupport/HeadlessDevice.h"
 

@@ -20,7 +20,7 @@
 #include "DemoData/DemoTextures.h"
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
-#include "TextureSampling.h"
+#include "TestSupport/TextureSampling.h"
 #include "RegisterCoreEngineClasses.h"
 #include "SubstanceTestMaterial.h"
 

@@ -1,4 +1,4 @@
-#include "ImageFixtures.h"
+#include "TestSupport/ImageFixtures.h"
 
 #include <png.h>
 

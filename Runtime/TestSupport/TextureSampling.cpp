@@ -1,4 +1,4 @@
-#include "TextureSampling.h"
+#include "TestSupport/TextureSampling.h"
 
 #include "Textures/RenderTexture.h"
 
