@@ -5,7 +5,7 @@
 // and the cameras rendering into it return to the main display when it goes.
 #include "CameraDeviceFixture.h"
 #include "TestSupport/HeadlessDevice.h"
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include "DisplayManager.h"
 #include "RenderingSurface.h"

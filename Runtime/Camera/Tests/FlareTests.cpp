@@ -3,7 +3,7 @@
 // device the elements drawn along the line through the screen centre, dimmed by fog (also on
 // the ES 2.0 device).
 #include "CameraDeviceFixture.h"
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include "Camera/Flare.h"
 #include "Camera/Light.h"

@@ -2,7 +2,7 @@
 // per-frame limit, lights' halos, and on the device the halo drawn by the cameras (also on the
 // ES 2.0 device).
 #include "CameraDeviceFixture.h"
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include "Camera/Halo.h"
 #include "Camera/Light.h"

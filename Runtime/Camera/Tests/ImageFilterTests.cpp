@@ -25,7 +25,7 @@
 #include "Textures/Cubemap.h"
 #include "Textures/Texture2D.h"
 
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include <functional>
 #include <map>

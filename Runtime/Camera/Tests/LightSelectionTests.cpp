@@ -2,7 +2,7 @@
 // lights with the fades at the borders, the vertex-lit lists, the SH block and its shader
 // constants, and the "Diffuse" forward base pass lit by a selection on the device.
 #include "TestSupport/SceneRuntime.h"
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include "Camera/Light.h"
 #include "Camera/LightCulling.h"

@@ -3,7 +3,7 @@
 // record, the texture matrices, the scene light list and the attenuation functions.
 #include "CameraTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include "Camera/CameraUtility.h"
 #include "Camera/Light.h"

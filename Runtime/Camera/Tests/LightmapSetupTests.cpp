@@ -1,7 +1,7 @@
 // Lightmap settings (their stored form, texture-ID table and append limit) and the per-object
 // keyword setup: lightmap keywords and textures, the quality filter of passes, the checked pass
 // call of scripts and the shader warm-up.
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include "Camera/LightmapSettings.h"
 #include "Camera/ShaderKeywordSetup.h"

@@ -32,7 +32,7 @@
 #include "Camera/CameraTargets.h"
 
 #include "LightProbeTestSupport.h"
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include <cmath>
 #include <cstring>

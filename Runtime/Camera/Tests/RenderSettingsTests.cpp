@@ -3,7 +3,7 @@
 // factor, the global light textures, the default spot cookie and the vertex lights.
 #include "CameraTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include "Camera/Camera.h"
 #include "Camera/Light.h"

@@ -19,7 +19,7 @@
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Texture2D.h"
 
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // tables, constant writes, texture and buffer bindings, the table limits, dispatch on a device
 // without compute support, and buffer transfers.
 #include "TestSupport/LogCapture.h"
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include "Shaders/ComputeShader.h"
 

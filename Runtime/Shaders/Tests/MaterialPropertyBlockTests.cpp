@@ -8,7 +8,7 @@
 #include "ObjectModel/PlayerSettings.h"
 
 #include "TestSupport/LogCapture.h"
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Materials: the stored form and the sheet built from the shader's defaults, colour-space
 // conversion, keywords around a pass, instances, copies, the default and empty materials and
 // the state hashes.
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Passes drawn on the device: shader texts built into runtime shaders, applied, and drawn as an
 // immediate quad over the whole back buffer, whose pixels are read back.
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/ShaderKeywords.h"

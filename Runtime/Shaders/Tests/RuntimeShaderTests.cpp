@@ -1,7 +1,7 @@
 // Runtime shaders: queues, light modes, subshader and path choice, fallbacks, UsePass,
 // unsupported passes, device state records and variant choice.
-#include "ShaderAssetSupport.h"
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include "Shaders/PropertySheet.h"
 #include "Shaders/ScriptMapper.h"

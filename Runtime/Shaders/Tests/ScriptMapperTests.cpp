@@ -1,6 +1,6 @@
 // The script mapper: names, old names, duplicates, and the references of shaders being parsed.
-#include "ShaderAssetSupport.h"
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Vexil/RuntimeShader.h"

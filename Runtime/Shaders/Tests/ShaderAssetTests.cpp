@@ -1,7 +1,7 @@
 // The shader asset: falling back to the error shader, its stored form, reloading, the
 // replacement queue, and the built-in resources it is found in.
-#include "ShaderAssetSupport.h"
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include "Shaders/PropertySheet.h"
 #include "Shaders/ScriptMapper.h"

@@ -1,4 +1,4 @@
-#include "ShaderAssetSupport.h"
+#include "TestSupport/ShaderAssetSupport.h"
 
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"

@@ -4,7 +4,7 @@
 // a folder of the test's own, and the built-in error shader installed the way the player gets
 // it (the project's source text written into a built-in resources file).
 
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include "Shaders/Shader.h"
 #include "Shaders/Vexil/PassRenderContext.h"

@@ -1,4 +1,4 @@
-#include "ShaderTestSupport.h"
+#include "TestSupport/ShaderTestSupport.h"
 
 #include "Shaders/ShaderSystem.h"
 
