@@ -3,7 +3,7 @@
 // screen's renders into an off-screen target that the present step draws over the whole system
 // framebuffer; an external screen gets a surface of its own in a context sharing the main one,
 // and the cameras rendering into it return to the main display when it goes.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/ShaderAssetSupport.h"
 

@@ -1,6 +1,6 @@
 // Camera clears on the GL device: the back buffer and a render texture, in gamma and linear
 // colour space. The suite also runs on the ES 2.0 device (see the module's CMakeLists.txt).
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 
 #include "Camera/RenderManager.h"
 

@@ -2,7 +2,7 @@
 // off-screen cameras first, the render queue's parts and custom render objects, passes the
 // forward path runs or leaves out, merged small meshes, the camera's calls around its render
 // and the render queue's bad input. The suite also runs on the ES 2.0 device.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Camera/ForwardRenderLoop.h"
 #include "Camera/Light.h"

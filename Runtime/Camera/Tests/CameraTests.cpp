@@ -1,4 +1,4 @@
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 #include "TestSupport/TransferTestSupport.h"
 
 #include "Camera/CullResults.h"

@@ -1,7 +1,7 @@
 // Culling over the renderer scene: frustum and culling mask, layer distances, LOD masks,
 // visibility notices, handles, intermediate renderers, re-entrant culls, and the lights a cull
 // finds for the view and for each renderer.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 #include "TestSupport/TransferTestSupport.h"
 
 #include "Camera/CullResults.h"

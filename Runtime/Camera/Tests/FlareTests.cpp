@@ -2,7 +2,7 @@
 // fade with the raycast (a test double standing in for physics), lights' flares, and on the
 // device the elements drawn along the line through the screen centre, dimmed by fog (also on
 // the ES 2.0 device).
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 #include "TestSupport/ShaderAssetSupport.h"
 
 #include "Camera/Flare.h"

@@ -1,7 +1,7 @@
 // Halos: the records' handles, the strip of 21 vertices per halo with its near fade, the
 // per-frame limit, lights' halos, and on the device the halo drawn by the cameras (also on the
 // ES 2.0 device).
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 #include "TestSupport/ShaderAssetSupport.h"
 
 #include "Camera/Halo.h"

@@ -2,7 +2,7 @@
 // upright and upside-down sources, blit passes, filter chains in component order, filters after
 // the opaque geometry and what a filter is given to read and write; the camera depth texture;
 // renders into the faces of a cubemap. The suite also runs on the ES 2.0 device.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Camera/ImageFilters.h"
 #include "Camera/RenderLoop.h"

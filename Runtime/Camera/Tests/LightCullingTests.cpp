@@ -1,6 +1,6 @@
 // Light culling: which lights a camera keeps and in what order, the main light, fades of lights
 // just outside the view, screen rectangles, and the lights each renderer may receive.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "Camera/CameraUtility.h"

@@ -2,7 +2,7 @@
 // and the blend at probes, inside and far outside, the renderer's remembered cell, damaged data
 // refused on load, the coefficient setter, the stored form, and objects lit from the probes in
 // the forward light selection.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 #include "LightProbeTestSupport.h"
 #include "TestSupport/TransferTestSupport.h"
 

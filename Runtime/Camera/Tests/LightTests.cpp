@@ -1,7 +1,7 @@
 // Lights: defaults, the consistency clamps and cookie rules (also of lights read from a file),
 // derived values (final colour, spot terms, light texture and keyword), the fixed-function
 // record, the texture matrices, the scene light list and the attenuation functions.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 #include "TestSupport/ShaderTestSupport.h"
 

@@ -2,7 +2,7 @@
 // camera's cell is neither drawn nor counted, and shows once the camera moves past the occluder.
 // The occluder has no renderer of its own, so only culling can hide the square. The suite also
 // runs on the ES 2.0 device.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Camera/RendererScene.h"
 #include "Camera/SceneSettings.h"

@@ -4,7 +4,7 @@
 // the same frame, a scene without per-pixel lights reads a neutral light buffer, a shadow falls
 // where the cube hides the light; and the stencil bookkeeping of the path. The device suite also
 // runs on the ES 2.0 device.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Camera/Light.h"
 #include "Camera/LightProbes.h"

@@ -1,7 +1,7 @@
 // Projectors: the queue they register at, the consistency rules and field renames of their
 // stored form, their matrices, and on the device which renderers and material slots they draw
 // onto. The device suite also runs on the ES 2.0 device.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Camera/Projector.h"
 #include "Camera/RenderManager.h"

@@ -1,7 +1,7 @@
 // Render settings: the stored form with its load-time clamps and the old ambient name, fog into
 // the built-in vectors and the scene fog mode, the device ambient in both colour spaces, the fog
 // factor, the global light textures, the default spot cookie and the vertex lights.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 #include "TestSupport/ShaderTestSupport.h"
 

@@ -1,6 +1,6 @@
 // Screenshots taken from the headless device's back buffer at the level of this run (ES 3.0, or
 // 2.0 when the driver is told so) and written by the writer thread, read back as PNG files.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 #include "TestSupport/HeadlessDevice.h"
 
 #include "Camera/RenderManager.h"

@@ -1,7 +1,7 @@
 // The arithmetic of shadows, worked out by hand: cascade borders, map sizes by light kind,
 // view and device, the planes that bound the casters of a light, the culling sphere's offset and
 // the fade values, and the shadow range a camera's cull records.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 
 #include "Camera/Light.h"
 #include "Camera/Shadows.h"

@@ -2,7 +2,7 @@
 // a spot or a point light that casts shadows, darkens the plane where its shadow falls and
 // nowhere else; the receivers' keywords follow the device. The suite also runs on the ES 2.0
 // device.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Camera/Light.h"
 #include "Camera/Shadows.h"

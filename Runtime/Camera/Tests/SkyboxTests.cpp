@@ -1,7 +1,7 @@
 // Skyboxes drawn on the device: a six-pass material with one colour per face seen by cameras
 // looking along each axis, the whole-cube form of other pass counts, the camera's choice of
 // material and the component's stored form. The suite also runs on the ES 2.0 device.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 #include "TestSupport/TransferTestSupport.h"
 
 #include "Camera/RenderManager.h"

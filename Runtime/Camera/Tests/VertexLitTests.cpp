@@ -1,7 +1,7 @@
 // The vertex-lit path on the headless device: which passes it runs, the "Diffuse" shader's
 // vertex pass lit by a point light through the device's fixed-function lights, and lightmapped
 // objects without a lightmapped vertex pass. The suite also runs on the ES 2.0 device.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Camera/Light.h"
 #include "Camera/LightmapSettings.h"

@@ -1,6 +1,6 @@
 // Wind zones: the force of directional and spherical zones, the pulse, the list of enabled
 // zones and their sum, and the stored form.
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 
 #include "Camera/WindZone.h"
 

@@ -3,7 +3,7 @@
 // element of a fixed screen rect that records its draws, bitmap fonts of square glyphs, and game
 // objects carrying elements and GUI layers.
 
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 
 #include "IMGUI/GUIElement.h"
 

@@ -2,7 +2,7 @@
 // 3.0, and ES 2.0 in the suite's second run), each frame against a golden image worked out here:
 // every pixel centre taken back to the particle's plane through the camera, inside the quad the
 // mode describes or not. Pixels within a pixel of the quad's edges may go either way.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "LegacyParticles/EllipsoidParticleEmitter.h"
 #include "LegacyParticles/ParticleRenderer.h"

@@ -3,7 +3,7 @@
 // particle's settings, projected by the camera and filled at pixel centres. Pixels next to the
 // shape's edges may go either way. A pixel belongs to the shape when it is not the blue
 // background; the suite also runs on the ES 2.0 device.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"

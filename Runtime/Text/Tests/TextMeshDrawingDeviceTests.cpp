@@ -1,6 +1,6 @@
 // A text mesh drawn by a camera into a render texture: the glyphs' coverage shows inside their
 // quads as projected by the camera, and nothing shows outside them.
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 #include "FontTestSupport.h"
 
 #include "Text/TextMesh.h"

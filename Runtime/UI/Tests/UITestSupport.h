@@ -3,7 +3,7 @@
 // headless device and its 32 x 32 back buffer) with the shader system, the sprites and the UI
 // classes; game objects built in code, quads, and the UI shader of the data folder.
 
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "UI/CanvasBatching.h"
 

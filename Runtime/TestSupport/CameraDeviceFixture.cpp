@@ -1,4 +1,4 @@
-#include "CameraDeviceFixture.h"
+#include "TestSupport/CameraDeviceFixture.h"
 
 #include "Camera/Light.h"
 #include "Camera/RenderManager.h"

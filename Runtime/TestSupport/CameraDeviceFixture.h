@@ -2,7 +2,7 @@
 // Cameras drawing mesh renderers on the headless device: a 32 x 32 back buffer, unlit materials
 // of one colour, squares placed in the scene, cameras looking at them, and reading pixels back.
 
-#include "CameraTestSupport.h"
+#include "TestSupport/CameraTestSupport.h"
 
 #include "TestSupport/HeadlessDevice.h"
 
