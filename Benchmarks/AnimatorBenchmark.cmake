@@ -5,8 +5,7 @@
 # writers). Beside: one such animator recording 1,000 frames, and memcpy of the same images.
 orbel_benchmark(AnimatorBenchmark SOURCES "${CMAKE_CURRENT_LIST_DIR}/AnimatorBenchmark.cpp"
                 "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests/AnimatorBindingTestSupport.cpp"
-                "${CMAKE_SOURCE_DIR}/Runtime/Motivo/Tests/MotivoTestHuman.cpp"
-                DEPENDS Animator Motivo Animation Scene SerializedWriter TestSupportScene GTest::gtest ZLIB::ZLIB)
+                DEPENDS Animator Motivo Animation Scene SerializedWriter TestSupportScene GTest::gtest ZLIB::ZLIB TestSupportMotivo)
 if(TARGET AnimatorBenchmark)
-  target_include_directories(AnimatorBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests" "${CMAKE_SOURCE_DIR}/Runtime/Motivo/Tests")
+  target_include_directories(AnimatorBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests")
 endif()

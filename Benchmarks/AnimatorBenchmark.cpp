@@ -8,7 +8,7 @@
 
 #include "BenchmarkInTurn.h"
 #include "AnimatorBindingTestSupport.h"
-#include "MotivoTestHuman.h"
+#include "TestSupport/MotivoTestHuman.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "Animation/AnimationClip.h"

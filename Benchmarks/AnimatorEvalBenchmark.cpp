@@ -16,7 +16,7 @@
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
-#include "MotivoTestClips.h"
+#include "TestSupport/MotivoTestClips.h"
 
 using namespace motivo;
 using namespace motivo_test;

@@ -7,7 +7,7 @@
 #include "Foundation/Animation/AnimationCurve.h"
 #include "Motivo/Clip/ClipEvaluation.h"
 #include "Motivo/Memory/Allocator.h"
-#include "MotivoTestClips.h"
+#include "TestSupport/MotivoTestClips.h"
 
 using namespace motivo;
 using namespace motivo_test;

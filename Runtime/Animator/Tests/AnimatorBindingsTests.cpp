@@ -2,7 +2,7 @@
 #include "Animator/AnimationSetBindings.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "MotivoTestAvatar.h"
+#include "TestSupport/MotivoTestAvatar.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "Animation/AnimationClip.h"

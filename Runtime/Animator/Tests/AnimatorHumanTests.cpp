@@ -18,7 +18,7 @@
 #include "Motivo/Values/ValueArray.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "MotivoTestHuman.h"
+#include "TestSupport/MotivoTestHuman.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"

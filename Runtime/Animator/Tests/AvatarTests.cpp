@@ -4,7 +4,7 @@
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/Memory/CopyBlob.h"
 
-#include "MotivoTestAvatar.h"
+#include "TestSupport/MotivoTestAvatar.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"

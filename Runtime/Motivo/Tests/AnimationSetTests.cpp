@@ -6,8 +6,8 @@
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/Values/ValueArray.h"
 
-#include "MotivoTestClips.h"
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestClips.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "Motivo/Math/Kernels.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 
-#include "MotivoTestAvatar.h"
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestAvatar.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "Motivo/Memory/CopyBlob.h"
 #include "Motivo/Skeleton/Skeleton.h"
 
-#include "MotivoTestAvatar.h"
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestAvatar.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "TestSupport/LogCapture.h"

@@ -1,7 +1,7 @@
 #include "Motivo/Names/BuiltinNames.h"
 #include "Motivo/Values/FloatDamper.h"
 
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

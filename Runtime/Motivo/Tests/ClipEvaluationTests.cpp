@@ -2,7 +2,7 @@
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Memory/Allocator.h"
 
-#include "MotivoTestClips.h"
+#include "TestSupport/MotivoTestClips.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/RootMotion/RootMotionRecord.h"
 
-#include "MotivoTestClips.h"
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestClips.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/RootMotion/RootMotionRecord.h"
 
-#include "MotivoTestClips.h"
+#include "TestSupport/MotivoTestClips.h"
 
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

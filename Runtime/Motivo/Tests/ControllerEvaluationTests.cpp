@@ -13,7 +13,7 @@
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
 
-#include "MotivoTestClips.h"
+#include "TestSupport/MotivoTestClips.h"
 
 #include <gtest/gtest.h>
 

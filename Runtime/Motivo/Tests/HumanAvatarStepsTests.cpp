@@ -8,8 +8,8 @@
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/Skeleton/Skeleton.h"
 
-#include "MotivoTestHuman.h"
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestHuman.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

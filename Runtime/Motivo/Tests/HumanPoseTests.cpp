@@ -2,7 +2,7 @@
 #include "Motivo/Human/HumanPose.h"
 #include "Motivo/Math/Kernels.h"
 
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

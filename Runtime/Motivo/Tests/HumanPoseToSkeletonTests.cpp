@@ -9,8 +9,8 @@
 #include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/Skeleton/SkeletonDoF.h"
 
-#include "MotivoTestHuman.h"
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestHuman.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Motivo/Math/Kernels.h"
 #include "Motivo/RootMotion/RootMotionRecord.h"
 
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

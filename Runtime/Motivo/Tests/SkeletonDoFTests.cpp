@@ -4,7 +4,7 @@
 #include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/Skeleton/SkeletonDoF.h"
 
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

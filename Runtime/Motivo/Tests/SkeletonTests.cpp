@@ -3,7 +3,7 @@
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/Skeleton/Skeleton.h"
 
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "Motivo/Math/Kernels.h"
 #include "Motivo/Values/ValueArray.h"
 
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <gtest/gtest.h>
 

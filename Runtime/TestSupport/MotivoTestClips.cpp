@@ -1,4 +1,4 @@
-#include "MotivoTestClips.h"
+#include "TestSupport/MotivoTestClips.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "MotivoTestAvatar.h"
+#include "TestSupport/MotivoTestAvatar.h"
 
 #include "Motivo/Avatar/AvatarConstant.h"
 #include "Motivo/Memory/Allocator.h"
 #include "Motivo/Skeleton/Skeleton.h"
 
-#include "MotivoTestMath.h"
+#include "TestSupport/MotivoTestMath.h"
 
 #include <new>
 

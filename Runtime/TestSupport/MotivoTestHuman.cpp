@@ -1,4 +1,4 @@
-#include "MotivoTestHuman.h"
+#include "TestSupport/MotivoTestHuman.h"
 
 #include "Motivo/Avatar/AvatarConstant.h"
 #include "Motivo/Controller/ControllerRuntime.h"
