@@ -15,9 +15,9 @@
 #include "Motivo/Values/ValueArray.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "PixelCoverage.h"
+#include "TestSupport/PixelCoverage.h"
 #include "TestSupport/SceneRuntime.h"
-#include "SkinnedArmFixture.h"
+#include "TestSupport/SkinnedArmFixture.h"
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GpuProgram.h"

@@ -1,6 +1,6 @@
 // A renderer's own property block (copied in, copied out, hashed for batching, applied to the
 // material of a pass) and its own material copies.
-#include "RendererTestSupport.h"
+#include "TestSupport/RendererTestSupport.h"
 
 #include "TestSupport/HeadlessDevice.h"
 

@@ -1,4 +1,4 @@
-#include "RendererTestSupport.h"
+#include "TestSupport/RendererTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"

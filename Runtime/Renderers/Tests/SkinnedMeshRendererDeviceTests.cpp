@@ -1,8 +1,8 @@
-#include "RendererTestSupport.h"
-#include "SkinnedArmFixture.h"
+#include "TestSupport/RendererTestSupport.h"
+#include "TestSupport/SkinnedArmFixture.h"
 
 #include "TestSupport/HeadlessDevice.h"
-#include "PixelCoverage.h"
+#include "TestSupport/PixelCoverage.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "GfxDevice/GLES/GLESIncludes.h"

@@ -1,5 +1,5 @@
-#include "RendererTestSupport.h"
-#include "SkinnedArmFixture.h"
+#include "TestSupport/RendererTestSupport.h"
+#include "TestSupport/SkinnedArmFixture.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/SceneRuntime.h"

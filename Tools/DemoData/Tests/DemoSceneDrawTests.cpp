@@ -13,7 +13,7 @@
 
 #include "DemoData/DemoDataWriter.h"
 #include "TestSupport/HeadlessDevice.h"
-#include "PixelCoverage.h"
+#include "TestSupport/PixelCoverage.h"
 #include "RegisterCoreEngineClasses.h"
 #include "TestSupport/SceneRuntime.h"
 

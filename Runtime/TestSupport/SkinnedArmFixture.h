@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PixelCoverage.h"
-#include "RendererTestSupport.h"
+#include "TestSupport/PixelCoverage.h"
+#include "TestSupport/RendererTestSupport.h"
 
 #include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
