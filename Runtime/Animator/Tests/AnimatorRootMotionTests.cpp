@@ -19,7 +19,7 @@
 #include "Motivo/Values/ValueArray.h"
 
 #include "AnimatorBindingTestSupport.h"
-#include "PhysicsTestSupport.h"
+#include "TestSupport/PhysicsTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "Meshes/Mesh.h"

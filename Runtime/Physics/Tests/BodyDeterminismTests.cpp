@@ -2,7 +2,7 @@
 // twice in one process and once more in a process of its own (other addresses, a fresh heap).
 // Big scenes: these run in the release tree, not under the sanitizers.
 
-#include "PhysicsTestSupport.h"
+#include "TestSupport/PhysicsTestSupport.h"
 #include "StateHash.h"
 
 #include "Physics/BoxCollider.h"

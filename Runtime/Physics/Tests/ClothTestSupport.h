@@ -1,7 +1,7 @@
 #pragma once
 // Meshes and helpers the cloth tests share.
 
-#include "PhysicsTestSupport.h"
+#include "TestSupport/PhysicsTestSupport.h"
 
 #include "Foundation/Math/Vector2.h"
 

@@ -1,6 +1,6 @@
 // The edge information a height field shares with its smooth shapes, mended around written
 // samples, against the library building it afresh for the same samples.
-#include "PhysicsTestSupport.h"
+#include "TestSupport/PhysicsTestSupport.h"
 #include "Physics/Kit/BulletKit.h"
 #include "ObjectModel/ModuleInterfaces.h"
 

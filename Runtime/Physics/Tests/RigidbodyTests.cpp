@@ -1,4 +1,4 @@
-#include "PhysicsTestSupport.h"
+#include "TestSupport/PhysicsTestSupport.h"
 
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/PhysicsManager.h"

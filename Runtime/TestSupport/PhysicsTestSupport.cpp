@@ -1,4 +1,4 @@
-#include "PhysicsTestSupport.h"
+#include "TestSupport/PhysicsTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "Physics/CharacterController.h"
