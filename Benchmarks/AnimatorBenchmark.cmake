@@ -4,8 +4,5 @@
 # The controller and its clips are stored and read back as a level reads them (the animator tests'
 # writers). Beside: one such animator recording 1,000 frames, and memcpy of the same images.
 orbel_benchmark(AnimatorBenchmark SOURCES "${CMAKE_CURRENT_LIST_DIR}/AnimatorBenchmark.cpp"
-                "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests/AnimatorBindingTestSupport.cpp"
-                DEPENDS Animator Motivo Animation Scene SerializedWriter TestSupportScene GTest::gtest ZLIB::ZLIB TestSupportMotivo)
-if(TARGET AnimatorBenchmark)
-  target_include_directories(AnimatorBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests")
-endif()
+                DEPENDS Animator Motivo Animation Scene SerializedWriter TestSupportScene TestSupportMotivo TestSupportAnimator
+                        GTest::gtest ZLIB::ZLIB)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BenchmarkInTurn.h"
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/MotivoTestHuman.h"
 #include "TestSupport/SceneRuntime.h"
 

@@ -1,6 +1,6 @@
 #include "Animator/AnimationSetBindings.h"
 
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "TestSupport/LogCapture.h"

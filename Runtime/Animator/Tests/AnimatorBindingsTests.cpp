@@ -1,7 +1,7 @@
 #include "Animator/AnimatorBindings.h"
 #include "Animator/AnimationSetBindings.h"
 
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/MotivoTestAvatar.h"
 #include "TestSupport/SceneRuntime.h"
 

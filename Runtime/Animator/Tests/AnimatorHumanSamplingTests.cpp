@@ -8,7 +8,7 @@
 #include "Animator/AvatarBuilder.h"
 #include "Motivo/Clip/ClipMuscle.h"
 
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"

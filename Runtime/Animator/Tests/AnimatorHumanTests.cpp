@@ -17,7 +17,7 @@
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
 
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/MotivoTestHuman.h"
 #include "TestSupport/SceneRuntime.h"
 

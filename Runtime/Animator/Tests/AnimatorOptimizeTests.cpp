@@ -14,7 +14,7 @@
 #include "Motivo/Skeleton/Skeleton.h"
 #include "Renderers/SkinnedMeshRenderer.h"
 
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "Foundation/Math/Matrix4x4.h"

@@ -18,7 +18,7 @@
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
 
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/PhysicsTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 

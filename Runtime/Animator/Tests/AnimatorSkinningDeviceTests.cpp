@@ -14,7 +14,7 @@
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
 
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/PixelCoverage.h"
 #include "TestSupport/SceneRuntime.h"
 #include "TestSupport/SkinnedArmFixture.h"

@@ -4,7 +4,7 @@
 #include "Motivo/Avatar/AvatarConstant.h"
 #include "Motivo/Skeleton/Skeleton.h"
 
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"

@@ -1,4 +1,4 @@
-#include "AnimatorBindingTestSupport.h"
+#include "TestSupport/AnimatorBindingTestSupport.h"
 
 #include "TestSupport/SceneRuntime.h"
 #include "TestSupport/LevelFile.h"
