@@ -18,7 +18,7 @@
 #include "Networking/NetworkManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/NativeEntries.h"
-#include "Mono/Tests/SceneObjectRuntime.h"
+#include "TestSupport/SceneObjectRuntime.h"
 #include "ObjectModel/GameManager.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics2D/Physics2DSettings.h"

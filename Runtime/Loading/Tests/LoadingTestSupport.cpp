@@ -1,6 +1,6 @@
 #include "LoadingTestSupport.h"
 
-#include "Mono/Tests/SceneObjectRuntime.h"
+#include "TestSupport/SceneObjectRuntime.h"
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/TextAsset.h"

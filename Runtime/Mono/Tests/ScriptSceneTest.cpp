@@ -5,7 +5,7 @@
 #include "Mono/MonoScript.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingInvocation.h"
-#include "Mono/Tests/SceneObjectRuntime.h"
+#include "TestSupport/SceneObjectRuntime.h"
 #include "ObjectModel/GameManager.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"

@@ -5,7 +5,7 @@
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
-#include "Mono/Tests/SceneObjectRuntime.h"
+#include "TestSupport/SceneObjectRuntime.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/CloneObject.h"

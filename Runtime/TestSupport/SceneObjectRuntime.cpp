@@ -1,4 +1,4 @@
-#include "Mono/Tests/SceneObjectRuntime.h"
+#include "TestSupport/SceneObjectRuntime.h"
 
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoRuntime.h"
