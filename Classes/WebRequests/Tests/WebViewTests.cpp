@@ -1,4 +1,4 @@
-#include "LoadingTestSupport.h"
+#include "TestSupport/LoadingTestSupport.h"
 #include "LocalHttpServer.h"
 
 #include "Network/HttpClient.h"

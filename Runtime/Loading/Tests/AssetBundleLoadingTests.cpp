@@ -1,4 +1,4 @@
-#include "LoadingTestSupport.h"
+#include "TestSupport/LoadingTestSupport.h"
 
 #include "Loading/AssetBundleLoading.h"
 #include "TestSupport/LogCapture.h"

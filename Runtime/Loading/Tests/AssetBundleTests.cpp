@@ -1,4 +1,4 @@
-#include "LoadingTestSupport.h"
+#include "TestSupport/LoadingTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 #include "ObjectModel/PlayerLoopSteps.h"

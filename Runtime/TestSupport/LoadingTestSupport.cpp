@@ -1,4 +1,4 @@
-#include "LoadingTestSupport.h"
+#include "TestSupport/LoadingTestSupport.h"
 
 #include "TestSupport/SceneObjectRuntime.h"
 #include "ObjectModel/BuildSettings.h"
