@@ -5,7 +5,7 @@
 // packets. Nothing faults or hangs, player IDs stay unique, a client's own ID never changes once
 // set, the refusals change nothing, and every view's transform stays finite.
 //   input: u8 first packet's receiver, then records {u8 receiver and sender, u16 length, bytes}
-#include "FakeNetworkKit.h"
+#include "TestSupport/FakeNetworkKit.h"
 
 #include "Networking/NetworkManager.h"
 #include "Networking/NetworkView.h"

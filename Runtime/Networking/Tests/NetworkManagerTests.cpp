@@ -1,5 +1,5 @@
-#include "FakeNetworkKit.h"
-#include "NetworkTestPlayers.h"
+#include "TestSupport/FakeNetworkKit.h"
+#include "TestSupport/NetworkTestPlayers.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "Networking/NetworkManager.h"

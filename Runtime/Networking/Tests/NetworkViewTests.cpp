@@ -1,4 +1,4 @@
-#include "NetworkTestPlayers.h"
+#include "TestSupport/NetworkTestPlayers.h"
 
 #include "Networking/NetworkMessages.h"
 #include "Networking/NetworkView.h"

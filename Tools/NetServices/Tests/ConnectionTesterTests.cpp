@@ -1,7 +1,7 @@
 // The connection test against the stand-in tester, on the in-process fake kit and the test's clock.
 
 #include "NetServices/NetServices.h"
-#include "NetworkTestPlayers.h"
+#include "TestSupport/NetworkTestPlayers.h"
 
 #include "Networking/ConnectionTester.h"
 

@@ -2,7 +2,7 @@
 // kit and a clock of the test's own.
 
 #include "NetServices/NetServices.h"
-#include "NetworkTestPlayers.h"
+#include "TestSupport/NetworkTestPlayers.h"
 
 #include "Networking/MasterServerInterface.h"
 

@@ -1,7 +1,7 @@
 // Joining a host by its connection identity through the stand-in facilitator, on the fake kit.
 
 #include "NetServices/NetServices.h"
-#include "NetworkTestPlayers.h"
+#include "TestSupport/NetworkTestPlayers.h"
 
 #include "NetworkKit/BitStream.h"
 #include "NetworkKit/MessageIdentifiers.h"

@@ -1,7 +1,7 @@
 // A server and its clients through the stand-in relay proxy, on the in-process fake kit.
 
 #include "NetServices/NetServices.h"
-#include "NetworkTestPlayers.h"
+#include "TestSupport/NetworkTestPlayers.h"
 
 #include "Networking/NetworkView.h"
 

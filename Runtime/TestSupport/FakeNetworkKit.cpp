@@ -1,4 +1,4 @@
-#include "FakeNetworkKit.h"
+#include "TestSupport/FakeNetworkKit.h"
 
 #include "NetworkKit/MessageIdentifiers.h"
 #include "Networking/NetworkManager.h"

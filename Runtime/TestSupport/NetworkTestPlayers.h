@@ -1,7 +1,7 @@
 #pragma once
 // Managers meeting on the in-process fake network, each with its own record of script messages.
 
-#include "FakeNetworkKit.h"
+#include "TestSupport/FakeNetworkKit.h"
 #include "TestSupport/SceneRuntime.h"
 
 #include "Networking/NetworkManager.h"
