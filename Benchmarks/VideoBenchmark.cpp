@@ -3,7 +3,7 @@
 // each time) beside the same work done with the libraries and GL directly (decode, convert to
 // BGRA, glTexImage2D). Both start again at the end of the movie. The ratio of the two rates is
 // the player's own cost.
-#include "TestMovieWriter.h"
+#include "TestSupport/TestMovieWriter.h"
 
 #include "Video/VideoHost.h"
 #include "Video/VideoPlayer.h"

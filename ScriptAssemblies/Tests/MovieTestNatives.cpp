@@ -1,7 +1,7 @@
 #include "MovieTestNatives.h"
 
 #include "AudioTestNatives.h"
-#include "TestMovieWriter.h"
+#include "TestSupport/TestMovieWriter.h"
 
 #include "Application/DeferredCallQueue.h"
 #include "Audio/AudioKit.h"

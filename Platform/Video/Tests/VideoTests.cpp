@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestMovieWriter.h"
+#include "TestSupport/TestMovieWriter.h"
 #include "TestSupport/DeviceRule.h"
 #include "TestSupport/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "TestMovieWriter.h"
+#include "TestSupport/TestMovieWriter.h"
 
 extern "C"
 {
