@@ -1,7 +1,7 @@
 // Bytes per second for a 50 MB download from a server on 127.0.0.1: through WWW::Create and the
 // platform request (the HTTP client pumped as the main run loop does, the bytes kept by the
 // connection), beside a raw libcurl easy transfer appending the same bytes to one buffer.
-#include "LocalHttpServer.h"
+#include "TestSupport/LocalHttpServer.h"
 
 #include "Network/HttpClient.h"
 #include "WebRequests/iPhoneWWW.h"

@@ -1,7 +1,7 @@
 // Cached downloads of a bundle served by a local HTTP server: misses, downloads around and
 // through the download cache, hits that make no request, and entries the loader cannot use.
 #include "TestSupport/LoadingTestSupport.h"
-#include "LocalHttpServer.h"
+#include "TestSupport/LocalHttpServer.h"
 #include "TestSupport/LogCapture.h"
 
 #include "Loading/AssetBundleLoading.h"

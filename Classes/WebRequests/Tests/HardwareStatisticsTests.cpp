@@ -1,4 +1,4 @@
-#include "LocalHttpServer.h"
+#include "TestSupport/LocalHttpServer.h"
 
 #include "Foundation/Utilities/CommandLine.h"
 #include "Network/HttpClient.h"

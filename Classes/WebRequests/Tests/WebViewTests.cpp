@@ -1,5 +1,5 @@
 #include "TestSupport/LoadingTestSupport.h"
-#include "LocalHttpServer.h"
+#include "TestSupport/LocalHttpServer.h"
 
 #include "Network/HttpClient.h"
 #include "ObjectModel/BuildSettings.h"

@@ -1,4 +1,4 @@
-#include "LocalHttpServer.h"
+#include "TestSupport/LocalHttpServer.h"
 
 #include "Network/OperationQueue.h"
 
