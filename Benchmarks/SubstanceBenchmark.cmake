@@ -3,6 +3,3 @@
 # computed by calling our kit directly and uploaded with plain GL, on the headless ES 3.0 device.
 orbel_benchmark(SubstanceBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/SubstanceBenchmark.cpp
                 DEPENDS Substance GLContext PkgConfig::ORBEL_BENCH_GLES)
-if(TARGET SubstanceBenchmark)
-  target_include_directories(SubstanceBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Runtime/Substance/Tests")
-endif()

@@ -5,7 +5,7 @@
 // caller's thread, taken, uploaded with glTexImage2D level by level and freed. Each round ends
 // with glFinish.
 #include "HeadlessGfxDevice.h"
-#include "SubstanceTestMaterial.h"
+#include "TestSupport/SubstanceTestMaterial.h"
 
 #include "Substance/ProceduralTexture.h"
 #include "Substance/SubstanceModule.h"

@@ -4,8 +4,8 @@
 // the headless device at the run's level (ES 3.0, or 2.0 when the driver is told so), compared
 // with the kit's own computation for the same inputs.
 
-#include "SubstanceTestMaterial.h"
-#include "SubstanceTestObjects.h"
+#include "TestSupport/SubstanceTestMaterial.h"
+#include "TestSupport/SubstanceTestObjects.h"
 
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"

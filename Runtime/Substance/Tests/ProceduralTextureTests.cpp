@@ -2,8 +2,8 @@
 // texture calls on a recording device, the stored forms through our writer, and the uploads on
 // the headless device at the run's level (ES 3.0, or 2.0 when the driver is told so).
 
-#include "SubstanceTestMaterial.h"
-#include "SubstanceTestObjects.h"
+#include "TestSupport/SubstanceTestMaterial.h"
+#include "TestSupport/SubstanceTestObjects.h"
 
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"

@@ -2,7 +2,7 @@
 // and updates (no worker thread) except where a test is about the worker itself. These tests
 // need only the system and our kit, so they also build and run under the thread sanitizer.
 
-#include "SubstanceTestMaterial.h"
+#include "TestSupport/SubstanceTestMaterial.h"
 
 #include "TestSupport/LogCapture.h"
 #include "Foundation/Threads/CurrentThread.h"

@@ -22,7 +22,7 @@
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TextureSampling.h"
 #include "RegisterCoreEngineClasses.h"
-#include "SubstanceTestMaterial.h"
+#include "TestSupport/SubstanceTestMaterial.h"
 
 #include "Animation/Animation.h"
 #include "Animation/AnimationClip.h"
