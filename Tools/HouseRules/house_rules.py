@@ -539,10 +539,15 @@ def self_test():
                   "TEST(Early, Skipped)\n{\n    if (!Ready())\n        GTEST_SKIP() << \"not ready\";\n"
                   "    if (!Ready())\n        return;\n    auto f = [] { return; };\n}\n"),
         "includes": ("Runtime/Images/StrayGL.cpp", 2, "#include \"Images/Image.h\"\n#include <GLES2/gl2.h>\n"),
-        "test-includes": ("Runtime/Sprites/CMakeLists.txt", 2,
-                          "orbel_module_tests(Sprites)\ntarget_include_directories(SpritesTests PRIVATE "
-                          "\"${CMAKE_SOURCE_DIR}/Runtime/Scene/Tests\")\n"
-                          "target_include_directories(SpritesTests PRIVATE \"${CMAKE_SOURCE_DIR}/Runtime/Sprites/Tests\")\n"),
+        # Two ways in: an include path in CMake, and a quoted include in a test; the module's own
+        # test folder and the shared test support beside them pass.
+        "test-includes": [("Runtime/Sprites/CMakeLists.txt", 2,
+                           "orbel_module_tests(Sprites)\ntarget_include_directories(SpritesTests PRIVATE "
+                           "\"${CMAKE_SOURCE_DIR}/Runtime/Scene/Tests\")\n"
+                           "target_include_directories(SpritesTests PRIVATE \"${CMAKE_SOURCE_DIR}/Runtime/Sprites/Tests\")\n"),
+                          ("Runtime/Sprites/Tests/SpriteDrawTests.cpp", 3,
+                           "#include \"TestSupport/SceneRuntime.h\"\n#include \"Sprites/Tests/SpriteFixture.h\"\n"
+                           "#include \"Scene/Tests/SceneFixture.h\"\n")],
         "names": ("Runtime/Scene/Named.cpp", 2, "// Fine.\n// As the " + "spec" + "ification says.\n"),
     }
     extra = {
@@ -552,16 +557,18 @@ def self_test():
         "docs/architecture.md": "# A\n\n## Third-party headers\n\n| headers | where |\n|---|---|\n"
                                 "| `GLES2/`, `EGL/` | `Runtime/GfxDevice/GLES*/*`, `*/Tests/*` |\n",
     }
+    planted = {rule: faults if isinstance(faults, list) else [faults] for rule, faults in planted.items()}
     failures = []
     with tempfile.TemporaryDirectory() as root:
-        for rule, (path, _, text) in planted.items():
-            _write(root, path, text)
+        for faults in planted.values():
+            for path, _, text in faults:
+                _write(root, path, text)
         for path, text in extra.items():
             _write(root, path, text)
-        for rule, (path, line, _) in planted.items():
+        for rule, faults in planted.items():
             found = check(root, [rule])
-            want = [(rule, path, line)]
-            got = [(r, p, l) for r, p, l, _ in found]
+            want = sorted((rule, path, line) for path, line, _ in faults)
+            got = sorted((r, p, l) for r, p, l, _ in found)
             if got != want:
                 failures.append(f"{rule}: wanted {want}, found {found}")
     for f in failures:
