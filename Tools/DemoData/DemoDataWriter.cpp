@@ -3083,6 +3083,14 @@ std::vector<DemoScriptField> FadedPanelFields()
     return fields;
 }
 
+// A widget's stored fields with its depth changed: within a panel a widget of higher depth draws
+// later, over those of lower depth.
+std::vector<DemoScriptField> WidgetAtDepth(std::vector<DemoScriptField> fields, int depth)
+{
+    fields[UnanchoredRectFields().size() + 7] = DemoScriptField::Int(depth);
+    return fields;
+}
+
 // A panel of the level flow's, stored switched off: the level flow shows it when it is wanted.
 DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
 {
@@ -3628,9 +3636,10 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
              .scriptEnabled = button.enabled});
     }
     // The pause panel, drawn as its fade shows it: a framed box 360 x 240 pixels about the
-    // screen's centre, its title at the top and the resume button in the middle.
+    // screen's centre, its title at the top and the resume button in the middle. The texts lie at
+    // depth 3, over the box (1) and the icon (2), so the box's translucent fill does not dim them.
     add(GameHud("PauseBackdrop", pauseFade, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Bar Frame", 360, 240, 1, 1, 1.0f)));
-    add(GameHud("PauseTitle", pauseFade, -45.0f, 105.0f, "UITextLabel", GameLabelFields("Paused", 120, 40)));
+    add(GameHud("PauseTitle", pauseFade, -45.0f, 105.0f, "UITextLabel", WidgetAtDepth(GameLabelFields("Paused", 120, 40), 3)));
     // The resume button in the screen's centre, a play icon over its word: a click asks the level
     // flow to resume (ResumeFromPause). The level flow switches its 120-pixel touch box on only
     // while the panel shows.
@@ -3640,7 +3649,7 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     resume.physics = {.collider = DemoPhysics::kBox, .size = {120.0f, 120.0f, 0.0f}, .trigger = true};
     const int resumeButton = add(std::move(resume));
     add(GameHud("ResumeIcon", resumeButton, 0.0f, 10.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Icon Pedal", 80, 80, 2, 0, 1.0f)));
-    add(GameHud("ResumeLabel", resumeButton, -45.0f, -40.0f, "UITextLabel", GameLabelFields("Resume", 120, 40)));
+    add(GameHud("ResumeLabel", resumeButton, -45.0f, -40.0f, "UITextLabel", WidgetAtDepth(GameLabelFields("Resume", 120, 40), 3)));
     // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
     // switches on its finish check (stored off).
     add({.name = "FinishZone", .parent = -1, .position = {finishX, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
