@@ -33,10 +33,12 @@ set(first_score "${CMAKE_MATCH_1}")
 expect("${first}" ": best 0")
 expect("${first}" ": tier 1")
 
-# The end panel's labels, white in a row 100 pixels under the view's centre once the panel is in:
-# "Retry" (the first button, swapped in) and "Menu" (the third) show, the sixth button's "Resume"
-# does not. Only the labels' white reaches 235 there (the ground's light squares do not).
-foreach(region "90;418;165;446;100;400;Retry" "310;418;385;446;100;400;Menu" "640;418;720;446;0;0;Resume")
+# The end panel's labels, white and centred under their buttons' icons (the buttons' centres 100
+# pixels under the view's centre once the panel is in): "Retry" (the first button, swapped in)
+# and "Menu" (the third) show, the sixth button's "Resume" does not. Only the labels' white
+# reaches 235 there (the ground's light squares and the frames' cream edges do not; the icons lie
+# above the rectangles).
+foreach(region "60;428;132;458;100;400;Retry" "280;428;352;458;100;400;Menu" "600;428;690;458;0;0;Resume")
   list(GET region 6 what)
   list(REMOVE_AT region 6)
   execute_process(COMMAND python3 "${PNG_CHECK}" --region "${OUT}/game-finish.png" ${region} 235

@@ -3342,6 +3342,8 @@ struct GameLevelParts
 
 // A HUD control's touch box.
 const DemoPhysics kGameHudControlBox = {.collider = DemoPhysics::kBox, .size = {60.0f, 60.0f, 0.0f}, .trigger = true};
+// An end-panel button's touch box, as large as its frame: 100 x 80 pixels, 10 apart in the row.
+const DemoPhysics kEndButtonBox = {.collider = DemoPhysics::kBox, .size = {100.0f, 80.0f, 0.0f}, .trigger = true};
 
 // The end-panel buttons an ordinary level stores shown: the menu (3), resume (6) and levels (7)
 // buttons.
@@ -3502,7 +3504,7 @@ void AddGameLevelPanels(GameLevelParts& p)
     for (int i = 0; i < 8; ++i)
     {
         DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
-        button.physics = controlBox;
+        button.physics = kEndButtonBox;
         static const char* const kEndActions[8] = {"RetryRun",      "LoadNextPart", "QuitToMenu",  "RetryRun",
                                                    "PlayNextLevel", "ResumeGame",   "QuitToScene", "ReplayLevel"};
         button.moreScripts = {{"UIButtonSendMessage",
@@ -3514,15 +3516,29 @@ void AddGameLevelPanels(GameLevelParts& p)
             button.moreScripts.push_back({"ButtonHighlight", {}, nullptr, false});
         // An ordinary level's end panel is the same as pause menu, after a crash and after the
         // finish but for the retry button swapped in for the resume button: menu, resume and
-        // levels show; the other buttons are stored hidden (tint, touch box and label off; the
-        // label is added with the rider's presentation). A tutorial scene's panel sets every
-        // button for its state.
+        // levels show; the other buttons are stored hidden (tint, touch box, pictures and label
+        // off; the label is added with the rider's presentation). A tutorial scene's panel sets
+        // every button for its state.
         if (!kEndButtonShown[i])
         {
             button.scriptEnabled = false;
             button.physics.enabled = false;
         }
         endButtons[i] = add(std::move(button));
+        // Its pictures, stored switched as its label is: the on-screen controls' frame, 100 x 80
+        // pixels, which the tint colours by the button's state, and over its upper half the icon
+        // of its action (retry, skip ahead, back to the menu, next, resume, the level list,
+        // replay); the label lies under the icon.
+        static const char* const kEndIcons[8] = {"Icon Restart", "Icon Throttle",     "Icon Lean Back", "Icon Restart",
+                                                 "Icon Lean Forward", "Icon Pedal", "Icon Menu",      "Icon Record"};
+        DemoSceneNode frame = GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite",
+                                      HudSpriteFields(p.atlas, "Bar Frame", 100, 80, 1, 1, 1.0f));
+        frame.scriptEnabled = kEndButtonShown[i];
+        p.list[size_t(endButtons[i])].scriptFields[0] = DemoScriptField::GameObjectOf(add(std::move(frame)));
+        DemoSceneNode icon = GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 14.0f, "UIAtlasSprite",
+                                     HudSpriteFields(p.atlas, kEndIcons[i], 36, 36, 2, 0, 1.0f));
+        icon.scriptEnabled = kEndButtonShown[i];
+        add(std::move(icon));
     }
     add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
 }
@@ -3842,7 +3858,12 @@ void AddGameRiderPresentation(GameLevelParts& p)
     static const char* const kEndLabels[8] = {"Retry", "Skip", "Menu", "Retry", "Next", "Resume", "Levels", "Replay"};
     for (int i = 0; i < 8; ++i)
     {
-        DemoSceneNode label = GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30));
+        // Centred under the button's icon, over its frame: its 100 x 30 box about its place
+        // (pivot 4, the centre) and its text centred in the box (alignment 2).
+        std::vector<DemoScriptField> fields = WidgetAtDepth(GameLabelFields(kEndLabels[i], 100, 30), 3);
+        fields[UnanchoredRectFields().size() + 4] = DemoScriptField::Int(4);
+        fields[UnanchoredRectFields().size() + 24] = DemoScriptField::Int(2);
+        DemoSceneNode label = GameHud(kEndLabelNames[i], endButtons[i], 0.0f, -22.0f, "UITextLabel", std::move(fields));
         label.scriptEnabled = kEndButtonShown[i];
         add(std::move(label));
     }

@@ -12,6 +12,8 @@ public partial class LevelFlowController
 
     // End-panel buttons.
 
+    // The button's pictures (its frame and icon) draw with its label, so a hidden button shows
+    // nothing and every shown or greyed one its picture and its text.
     static void SetButton(GameObject button, bool tintOn, bool colliderOn, bool labelOn)
     {
         UIButtonTint tint = button.GetComponent<UIButtonTint>();
@@ -21,6 +23,8 @@ public partial class LevelFlowController
         UITextLabel label = button.GetComponentInChildren<UITextLabel>();
         if (label != null)
             label.enabled = labelOn;
+        foreach (UIAtlasSprite picture in button.GetComponentsInChildren<UIAtlasSprite>())
+            picture.enabled = labelOn;
     }
 
     static void ButtonHidden(GameObject button) { SetButton(button, false, false, false); }

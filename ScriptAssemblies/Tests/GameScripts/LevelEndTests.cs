@@ -29,7 +29,8 @@ namespace GameScripts.Tests
             finish = GameObject.Find(LevelObjectNames.FinishZone).GetComponent<StateAchievementTrigger>();
         }
 
-        // Each button's tint, collider and label switches.
+        // Each button's tint, collider and label switches, and "p" when its frame and icon both
+        // draw ("?" when only one of them does, or it has no picture).
         string ButtonStates()
         {
             string states = "";
@@ -39,8 +40,13 @@ namespace GameScripts.Tests
                 UIButtonTint tint = button.GetComponent<UIButtonTint>();
                 Collider collider = button.GetComponent<Collider>();
                 UITextLabel label = button.GetComponentInChildren<UITextLabel>();
+                UIAtlasSprite[] pictures = button.GetComponentsInChildren<UIAtlasSprite>();
+                int drawn = 0;
+                foreach (UIAtlasSprite picture in pictures)
+                    drawn += picture.enabled ? 1 : 0;
+                string look = pictures.Length != 2 || (drawn != 0 && drawn != 2) ? "?" : drawn == 2 ? "p" : "-";
                 states += n + ":" + (tint != null && tint.enabled ? "t" : "-") + (collider != null && collider.enabled ? "c" : "-") +
-                          (label != null && label.enabled ? "l" : "-") + " ";
+                          (label != null && label.enabled ? "l" : "-") + look + " ";
             }
             return states;
         }
@@ -125,10 +131,10 @@ namespace GameScripts.Tests
             for (int i = 0; i < 8; ++i)
                 if (i != 0 && i != 5)
                     Assert.AreEqual(b[i], a[i], "button " + (i + 1) + " kept");
-            Assert.AreEqual("1:---", b[0]);
-            Assert.AreEqual("1:tcl", a[0], "the first button shown");
-            Assert.AreEqual("6:tcl", b[5]);
-            Assert.AreEqual("6:---", a[5], "the sixth hidden");
+            Assert.AreEqual("1:----", b[0]);
+            Assert.AreEqual("1:tclp", a[0], "the first button shown");
+            Assert.AreEqual("6:tclp", b[5]);
+            Assert.AreEqual("6:----", a[5], "the sixth hidden");
             Assert.IsTrue(flow.panelOpen);
         }
 
@@ -169,7 +175,7 @@ namespace GameScripts.Tests
             GameObject.Find(LevelObjectNames.Rider).GetComponent<LevelAchievements>().StartSequenceOnce();
             Frames(5);
             Assert.IsTrue(flow.panelOpen, "the tutorial-done end panel is up");
-            Assert.AreEqual("1:--- 2:--- 3:tcl 4:tcl 5:--l 6:--- 7:--- 8:--- ", ButtonStates(),
+            Assert.AreEqual("1:---- 2:---- 3:tclp 4:tclp 5:--lp 6:---- 7:---- 8:---- ", ButtonStates(),
                             "the next button's tint state is off and it takes no touches");
             Color grey = new Color(152f / 255f, 152f / 255f, 152f / 255f, 1f);
             Color orange = new Color(1f, 170f / 255f, 0f, 1f);
@@ -177,6 +183,8 @@ namespace GameScripts.Tests
             AssertLabel(3, orange, "accented");
             AssertLabel(4, Color.white, "plain");
             Assert.AreEqual(orange, flow.EndButton(3).GetComponent<UIButtonTint>().defaultColor);
+            GameObject tinted = flow.EndButton(3).GetComponent<UIButtonTint>().animatedTarget;
+            Assert.IsTrue(tinted != null && tinted.GetComponent<UIAtlasSprite>() != null, "the tint colours the button's frame");
             Assert.IsTrue(flow.EndButton(3).GetComponent<ButtonHighlight>().enabled, "the accented button is highlighted");
             Assert.IsFalse(flow.EndButton(4).GetComponent<ButtonHighlight>().enabled, "the plain one is not");
             Assert.IsFalse(flow.EndButton(5).GetComponent<ButtonHighlight>().enabled, "nor the greyed one");
@@ -196,7 +204,7 @@ namespace GameScripts.Tests
                 GameObject.Find(LevelObjectNames.Rider).GetComponent<LevelAchievements>().StartSequenceOnce();
                 Frames(5);
                 Assert.IsTrue(flow.panelOpen, name + ": the tutorial-done end panel is up");
-                Assert.AreEqual("1:--- 2:--- 3:tcl 4:tcl 5:tcl 6:--- 7:--- 8:--- ", ButtonStates(), name + ": menu, retry and next");
+                Assert.AreEqual("1:---- 2:---- 3:tclp 4:tclp 5:tclp 6:---- 7:---- 8:---- ", ButtonStates(), name + ": menu, retry and next");
                 AssertLabel(5, orange, name + ": next accented");
                 AssertLabel(3, Color.white, name + ": menu plain");
                 AssertLabel(4, Color.white, name + ": retry plain");
