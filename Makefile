@@ -155,7 +155,7 @@ GOLDEN_DIR := Classes/Tests/Golden
 GAME_GOLDEN_SCENES := MainMenu WorldSelect Level01 Level02 Level11 Level21 Level31 Level41
 # Level01's screens past its start (name, recording, frame); Classes/Tests/GameLevelScreensGoldenTest.cmake
 # lists the same.
-GAME_LEVEL_SCREENS := Crash:crash.input:150 CrashPanel:crash.input:200 Paused:pause.input:110 Finish:finish.input:420
+GAME_LEVEL_SCREENS := Tumble:crash.input:140 Crash:crash.input:150 CrashPanel:crash.input:200 Paused:pause.input:110 Finish:finish.input:420
 # The light pre-pass goldens come from a copy of the data folder the data builder rewrote with
 # the demo's cameras on that path.
 # Each device level's run has a home of its own: what a run stores (the rider's best distance,

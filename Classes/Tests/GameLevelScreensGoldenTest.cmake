@@ -1,7 +1,9 @@
 # Level01's screens past its start as the recordings reach them (the level opened at once), at each
 # OpenGL ES level, match their golden images, which `make goldens` writes with the same arguments
-# (GameLevel01-<screen>-<frame>-ES<level>.png): the crash as the figure tumbles off the bike
-# (crash.input frame 150), the crash's end panel with its three buttons (frame 200), paused with
+# (GameLevel01-<screen>-<frame>-ES<level>.png): the strike itself, the figure knocked off the
+# bike against the block with the ride controls gone and the end panel not yet in (crash.input
+# frame 140, two frames after the crash), the end panel sliding in over the tumbling figure
+# (frame 150), the crash's end panel with its three buttons (frame 200), paused with
 # the pause panel and its resume button (pause.input frame 110), and the finish with the level menu,
 # the counted score and the medals lit (finish.input frame 420). Whole frames are compared within
 # check_png's default tolerance, so the controls' icons, the panels' buttons and every text are held.
@@ -10,7 +12,7 @@
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 # name | recording | frame; the Makefile's GAME_LEVEL_SCREENS lists the same.
-set(screens "Crash|crash.input|150" "CrashPanel|crash.input|200" "Paused|pause.input|110" "Finish|finish.input|420")
+set(screens "Tumble|crash.input|140" "Crash|crash.input|150" "CrashPanel|crash.input|200" "Paused|pause.input|110" "Finish|finish.input|420")
 set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01)
 set(failed "")
 foreach(api 2 3)
