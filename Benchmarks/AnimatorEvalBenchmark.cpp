@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkInTurn.h"
+
 #include <cmath>
 #include <memory>
 #include <new>
@@ -202,15 +204,17 @@ void Step(Fixture& fixture)
     EvaluateController(fixture.bindings, *fixture.input, *fixture.output, *fixture.memory, *fixture.workspace, *fixture.setMemory);
 }
 
-void BM_ControllerEvaluation(benchmark::State& state)
+// The controller's evaluation and the hand blend of the same clips, step after step in turn.
+void BM_ControllerEvaluationAndHandBlend(benchmark::State& state)
 {
+    const std::vector<float> frames = AllFrames();
     // Both sides compute the same values: ten steps in, the controller's output is the hand blend.
     {
         Fixture check;
         for (int s = 0; s < 10; ++s)
             Step(check);
         std::vector<float> layer(kCurves), result(kCurves);
-        HandBlend(AllFrames(), 10.0f * kStep, layer, result);
+        HandBlend(frames, 10.0f * kStep, layer, result);
         for (int c = 0; c < kCurves; ++c)
             if (std::fabs(check.output->m_DynamicValues->m_FloatValues[uint32_t(c)] - result[size_t(c)]) > 1e-4f)
             {
@@ -219,32 +223,31 @@ void BM_ControllerEvaluation(benchmark::State& state)
             }
     }
     Fixture fixture;
-    for (auto _ : state)
-        for (int s = 0; s < kSteps; ++s)
-        {
-            Step(fixture);
-            benchmark::DoNotOptimize(fixture.output->m_DynamicValues->m_FloatValues[kCurves - 1]);
-        }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kSteps);
-}
-BENCHMARK(BM_ControllerEvaluation);
-
-// Raw baseline: the same frames of the two pairs of clips the blend plays, sampled by linear
-// interpolation, blended by weight within each layer and the layers blended by hand.
-void BM_HandBlendedClips(benchmark::State& state)
-{
-    const std::vector<float> frames = AllFrames();
+    // Raw side: the same frames of the two pairs of clips the blend plays, sampled by linear
+    // interpolation, blended by weight within each layer and the layers blended by hand.
     const float length = float(kFrames - 1) / kSampleRate;
     std::vector<float> layer(kCurves), result(kCurves);
     float time = 0.0f;
+    InTurnTimes times(&ThreadCpuMilliseconds);
     for (auto _ : state)
-        for (int s = 0; s < kSteps; ++s)
-        {
-            time = std::fmod(time + kStep, length);
-            HandBlend(frames, time, layer, result);
-            benchmark::DoNotOptimize(result[kCurves - 1]);
-        }
+        times.Run(
+            [&]() {
+                for (int s = 0; s < kSteps; ++s)
+                {
+                    Step(fixture);
+                    benchmark::DoNotOptimize(fixture.output->m_DynamicValues->m_FloatValues[kCurves - 1]);
+                }
+            },
+            [&]() {
+                for (int s = 0; s < kSteps; ++s)
+                {
+                    time = std::fmod(time + kStep, length);
+                    HandBlend(frames, time, layer, result);
+                    benchmark::DoNotOptimize(result[kCurves - 1]);
+                }
+            });
+    times.Report(state);
     state.SetItemsProcessed(int64_t(state.iterations()) * kSteps);
 }
-BENCHMARK(BM_HandBlendedClips);
+BENCHMARK(BM_ControllerEvaluationAndHandBlend);
 } // namespace
