@@ -117,6 +117,39 @@ void DestroyAnimationSet(AnimationSet* set, memory::Allocator& allocator)
     allocator.Deallocate(set);
 }
 
+namespace
+{
+bool NoneBound(const int16_t* map, uint32_t count)
+{
+    for (uint32_t i = 0; map && i < count; ++i)
+        if (map[i] >= 0)
+            return false;
+    return true;
+}
+
+ClipBindingSummary SummarizeClipBinding(const AnimationSet& set, const AnimationSetClip& entry, uint32_t curveCount)
+{
+    ClipBindingSummary summary;
+    uint32_t counts[11] = {};
+    if (const ValueArrayConstant* constant = set.m_ValueConstant)
+        for (uint32_t i = 0; i < constant->m_Count; ++i)
+            if (constant->m_ValueArray[i].m_Type < 11)
+                ++counts[constant->m_ValueArray[i].m_Type];
+    const uint32_t floats = counts[kFloatType];
+    const int16_t* map = entry.m_FloatIndexArray;
+    if (map && floats > 0 && map[0] >= 0 && uint32_t(map[0]) + floats <= curveCount)
+    {
+        bool run = true;
+        for (uint32_t i = 1; i < floats && run; ++i)
+            run = map[i] == map[0] + int32_t(i);
+        summary.m_FloatRun = run ? map[0] : -1;
+    }
+    summary.m_FloatsOnly = NoneBound(entry.m_PositionIndexArray, counts[kPositionType]) && NoneBound(entry.m_QuaternionIndexArray, counts[kQuaternionType]) &&
+                           NoneBound(entry.m_ScaleIndexArray, counts[kScaleType]) && NoneBound(entry.m_IntIndexArray, counts[kIntType]);
+    return summary;
+}
+} // namespace
+
 AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool constantSampling, memory::Allocator& allocator)
 {
     void* place = allocator.Allocate(sizeof(AnimationSetMemory), alignof(AnimationSetMemory));
@@ -141,6 +174,22 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool const
     }
     if (complete)
         memory->m_ClipOutput = CreateClipOutput(largest, allocator);
+    if (complete && set.m_ClipCount)
+    {
+        memory->m_ClipBindings = AllocateFilled<ClipBindingSummary>(allocator, set.m_ClipCount, ClipBindingSummary());
+        complete = memory->m_ClipBindings != nullptr;
+        for (uint32_t i = 0; complete && i < set.m_ClipCount; ++i)
+            if (const ClipMemory* clipMemory = memory->m_ClipMemories[i])
+                memory->m_ClipBindings[i] = SummarizeClipBinding(set, set.m_ClipArray[i], ClipSampledCurveCount(*set.m_ClipArray[i].m_Clip->m_Clip, *clipMemory));
+    }
+    if (complete && set.m_LayerCount)
+    {
+        memory->m_LayerMaskFull = AllocateFilled<bool>(allocator, set.m_LayerCount, false);
+        complete = memory->m_LayerMaskFull != nullptr;
+        memory->m_LayerCount = complete ? set.m_LayerCount : 0;
+        for (uint32_t l = 0; complete && l < set.m_LayerCount; ++l)
+            memory->m_LayerMaskFull[l] = set.m_LayerMasks && set.m_LayerMasks[l] && ValueMaskIsFull(*set.m_LayerMasks[l]);
+    }
     if (!complete || !memory->m_ClipOutput)
     {
         DestroyAnimationSetMemory(memory, allocator);
@@ -157,6 +206,8 @@ void DestroyAnimationSetMemory(AnimationSetMemory* memory, memory::Allocator& al
         for (uint32_t i = 0; i < memory->m_ClipCount; ++i)
             DestroyClipMemory(memory->m_ClipMemories[i], allocator);
     FreeIfSet(memory->m_ClipMemories, allocator);
+    FreeIfSet(memory->m_ClipBindings, allocator);
+    FreeIfSet(memory->m_LayerMaskFull, allocator);
     DestroyClipOutput(memory->m_ClipOutput, allocator);
     allocator.Deallocate(memory);
 }

@@ -50,11 +50,26 @@ struct AnimationSet
     int32_t m_IntValueStride = -1;
 };
 
+// What the evaluation needs to know of one clip's binding, worked out once when the memory is
+// built (the set's bindings and masks are complete by then and never change afterwards).
+struct ClipBindingSummary
+{
+    // Every float slot takes the sampled curve m_FloatRun + slot; -1 when the floats are bound
+    // any other way (a slot unbound, curves out of order or past the sampled ones).
+    int32_t m_FloatRun = -1;
+    // The clip binds no position, rotation, scale or int slot.
+    bool m_FloatsOnly = false;
+};
+
 struct AnimationSetMemory
 {
     uint32_t m_ClipCount = 0;
     ClipMemory** m_ClipMemories = nullptr;
     ClipOutput* m_ClipOutput = nullptr;
+    // One per clip (m_ClipCount), and one flag per layer of the set: its mask lets every value through.
+    ClipBindingSummary* m_ClipBindings = nullptr;
+    uint32_t m_LayerCount = 0;
+    bool* m_LayerMaskFull = nullptr;
 };
 
 // Null when an allocation fails (nothing is left allocated then).

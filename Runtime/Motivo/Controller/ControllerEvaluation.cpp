@@ -50,11 +50,16 @@ int32_t BoundCurve(const int16_t* map, uint32_t i, uint32_t width, uint32_t curv
 void CopyVectorCurves(const int16_t* map, uint32_t count, uint32_t width, float w, const float* curves, uint32_t curveCount,
                       const OffsetPtr<float4>& defaults, OffsetPtr<float4>& destination, OffsetPtr<bool>& mask)
 {
+    if (count == 0)
+        return;
+    const float4* d = defaults.Get();
+    float4* out = destination.Get();
+    bool* flags = mask.Get();
     for (uint32_t i = 0; i < count; ++i)
     {
         const int32_t j = BoundCurve(map, i, width, curveCount);
-        mask[i] = j >= 0;
-        destination[i] = j >= 0 ? float4{curves[j], curves[j + 1], curves[j + 2], width == 4 ? curves[j + 3] : w} : defaults[i];
+        flags[i] = j >= 0;
+        out[i] = j >= 0 ? float4{curves[j], curves[j + 1], curves[j + 2], width == 4 ? curves[j + 3] : w} : d[i];
     }
 }
 
@@ -70,7 +75,30 @@ struct LayerContext
     AnimationSetMemory& setMemory;
     bool human;
     bool rootMotion;
+    // Set once the layer mask lets every value through: later clips' masks cannot add to it.
+    bool& layerMaskFull;
 };
+
+// The clip's curves into destination when its binding is one run of float curves and nothing
+// else: the floats are copied whole, every other value takes its default. True when the clip
+// mask is then full.
+bool CopyFloatRunToValues(const ValueArray& defaults, const float* curves, uint32_t run, ValueArray& destination, ValueMask& clipMask)
+{
+    const uint32_t floats = destination.m_FloatCount;
+    std::memcpy(destination.m_FloatValues.Get(), curves + run, size_t(floats) * sizeof(float));
+    std::memset(clipMask.m_FloatValues.Get(), 1, floats);
+    auto fill = [](const auto& from, auto& to, uint32_t count, OffsetPtr<bool>& flags) {
+        if (count == 0)
+            return;
+        std::memcpy(static_cast<void*>(to.Get()), from.Get(), size_t(count) * sizeof(*to.Get()));
+        std::memset(flags.Get(), 0, count);
+    };
+    fill(defaults.m_PositionValues, destination.m_PositionValues, destination.m_PositionCount, clipMask.m_PositionValues);
+    fill(defaults.m_QuaternionValues, destination.m_QuaternionValues, destination.m_QuaternionCount, clipMask.m_QuaternionValues);
+    fill(defaults.m_ScaleValues, destination.m_ScaleValues, destination.m_ScaleCount, clipMask.m_ScaleValues);
+    fill(defaults.m_IntValues, destination.m_IntValues, destination.m_IntCount, clipMask.m_IntValues);
+    return destination.m_PositionCount == 0 && destination.m_QuaternionCount == 0 && destination.m_ScaleCount == 0 && destination.m_IntCount == 0;
+}
 
 void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& machineOutput, const StateOutput& state, uint32_t motionSet,
                         uint32_t& slotCount, float stateWeight)
@@ -118,9 +146,21 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
         // Only the sampled curves are in the buffer: a binding to a constant curve the set left
         // unsampled takes the default.
         const uint32_t curveCount = ClipSampledCurveCount(*clip.m_Clip, *clipMemory);
-        CopyClipCurvesToValues(*context.bindings.m_DefaultValues, entry, context.setMemory.m_ClipOutput->m_Values.Get(), curveCount,
-                               set.m_IntValueStride, destination, *cw.m_ClipMask);
-        OrValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+        const ClipBindingSummary* binding = context.setMemory.m_ClipBindings ? &context.setMemory.m_ClipBindings[clipIndex] : nullptr;
+        const float* curves = context.setMemory.m_ClipOutput->m_Values.Get();
+        bool clipMaskFull = false;
+        if (binding && binding->m_FloatsOnly && binding->m_FloatRun >= 0)
+            clipMaskFull = CopyFloatRunToValues(*context.bindings.m_DefaultValues, curves, uint32_t(binding->m_FloatRun), destination, *cw.m_ClipMask);
+        else
+            CopyClipCurvesToValues(*context.bindings.m_DefaultValues, entry, curves, curveCount, set.m_IntValueStride, destination, *cw.m_ClipMask);
+        if (clipMaskFull)
+        {
+            if (!context.layerMaskFull)
+                FillValueMask(*cw.m_LayerMask, true);
+            context.layerMaskFull = true;
+        }
+        else if (!context.layerMaskFull)
+            OrValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
 
         const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
         if (context.additive || loopBlend)
@@ -360,7 +400,8 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
     const bool rootMotion = AvatarHasRootMotion(bindings.m_AvatarConstant);
     const bool keepsRoot = rootMotion && bindings.m_LayerKeepsRootMotion && bindings.m_LayerKeepsRootMotion[layerIndex];
     BlendSlots& slots = cw.m_BlendSlots;
-    const LayerContext context{bindings, input, layerIndex, additive, workspace, cw, outputValues, setMemory, human, rootMotion};
+    bool layerMaskFull = false;
+    const LayerContext context{bindings, input, layerIndex, additive, workspace, cw, outputValues, setMemory, human, rootMotion, layerMaskFull};
 
     const float blend = machineOutput.m_BlendFactor;
     const bool currentHasLeaves = StateLeaves(machineOutput, machineOutput.m_CurrentState, k) != nullptr;
@@ -438,7 +479,8 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
         ValueArray& layerValues = *cw->m_LayerValues;
         bool singleClip = false;
         const uint32_t count = EvaluateLayer(bindings, input, i, layerValues, memory, workspace, i == 0 ? &dynamicValues : nullptr, setMemory, singleClip);
-        if (i < set.m_LayerCount && set.m_LayerMasks && set.m_LayerMasks[i])
+        const bool layerMaskFull = i < setMemory.m_LayerCount && setMemory.m_LayerMaskFull[i];
+        if (i < set.m_LayerCount && set.m_LayerMasks && set.m_LayerMasks[i] && !layerMaskFull)
             AndValueMask(*cw->m_LayerMask, *set.m_LayerMasks[i]);
         const bool additive = layer.m_LayerBlendingMode == 1;
         if (singleClip)
@@ -489,11 +531,18 @@ void CopyClipCurvesToValues(const ValueArray& defaults, const AnimationSetClip& 
                      destination.m_QuaternionValues, clipMask.m_QuaternionValues);
     CopyVectorCurves(entry.m_ScaleIndexArray, destination.m_ScaleCount, 3, 1.0f, curves, curveCount, defaults.m_ScaleValues,
                      destination.m_ScaleValues, clipMask.m_ScaleValues);
-    for (uint32_t i = 0; i < destination.m_FloatCount; ++i)
+    if (const uint32_t n = destination.m_FloatCount)
     {
-        const int32_t j = BoundCurve(entry.m_FloatIndexArray, i, 1, curveCount);
-        clipMask.m_FloatValues[i] = j >= 0;
-        destination.m_FloatValues[i] = j >= 0 ? curves[j] : defaults.m_FloatValues[i];
+        const int16_t* map = entry.m_FloatIndexArray;
+        const float* d = defaults.m_FloatValues.Get();
+        float* out = destination.m_FloatValues.Get();
+        bool* flags = clipMask.m_FloatValues.Get();
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            const int32_t j = BoundCurve(map, i, 1, curveCount);
+            flags[i] = j >= 0;
+            out[i] = j >= 0 ? curves[j] : d[i];
+        }
     }
     const uint32_t stride = intStride > 0 ? uint32_t(intStride) : uint32_t(sizeof(int32_t));
     for (uint32_t i = 0; i < destination.m_IntCount; ++i)

@@ -346,6 +346,15 @@ void InvertValueMask(ValueMask& mask)
     });
 }
 
+bool ValueMaskIsFull(const ValueMask& mask)
+{
+    bool full = true;
+    ForEachMaskPart(const_cast<ValueMask&>(mask), mask, [&full](bool* flags, const bool*, uint32_t count) {
+        full = full && (count == 0 || std::memchr(flags, 0, count) == nullptr);
+    });
+    return full;
+}
+
 // ---- Copies
 
 void CopyValueArray(const ValueArray& source, ValueArray& destination)
@@ -389,6 +398,48 @@ void CopyValuesByReverseMap(const ValueArrayConstant& sourceConstant, const Valu
 
 // ---- Blends
 
+namespace
+{
+// Whether every one of count flags is set (a full mask lets the loops below run without tests).
+bool AllFlagsSet(const bool* flags, uint32_t count)
+{
+    return count == 0 || std::memchr(flags, 0, count) == nullptr;
+}
+
+// f(k) for each slot k below count whose flag is set.
+template<class F> void ForEachFlagged(const bool* flags, uint32_t count, F f)
+{
+    if (AllFlagsSet(flags, count))
+        for (uint32_t k = 0; k < count; ++k)
+            f(k);
+    else
+        for (uint32_t k = 0; k < count; ++k)
+            if (flags[k])
+                f(k);
+}
+
+// The arrays' parts of one kind as plain pointers, read once per blend.
+template<class T> struct PartPointers
+{
+    static constexpr uint32_t kInline = 16;
+    PartPointers(const ValueArray* const* arrays, uint32_t count, OffsetPtr<T> ValueArray::*part)
+    {
+        m_Parts = count <= kInline ? m_Inline : nullptr;
+        if (m_Parts)
+            for (uint32_t i = 0; i < count; ++i)
+                m_Inline[i] = (arrays[i]->*part).Get();
+        m_Arrays = arrays;
+        m_Part = part;
+    }
+    const T* operator[](uint32_t i) const { return m_Parts ? m_Parts[i] : (m_Arrays[i]->*m_Part).Get(); }
+
+    const T* m_Inline[kInline];
+    const T** m_Parts;
+    const ValueArray* const* m_Arrays;
+    OffsetPtr<T> ValueArray::*m_Part;
+};
+} // namespace
+
 void BlendValueArrays(const ValueArray* defaults, ValueArray& output, const ValueArray* const* arrays, const float* weights, uint32_t count,
                       const ValueMask& mask)
 {
@@ -398,60 +449,82 @@ void BlendValueArrays(const ValueArray* defaults, ValueArray& output, const Valu
     const bool useDefaults = defaults && weightSum < 1.0f;
     const float defaultWeight = 1.0f - weightSum;
 
-    for (uint32_t k = 0; k < output.m_PositionCount; ++k)
+    // Each masked vector of one kind folds the arrays' values in order, then the default's
+    // share, through step(accumulator, value, weight), starting from start.
+    auto blendVectors = [&](OffsetPtr<float4> ValueArray::*part, OffsetPtr<bool> ValueMask::*flags, uint32_t outputCount, const float4& start,
+                            auto step, auto finish) {
+        if (outputCount == 0)
+            return;
+        const PartPointers<float4> parts(arrays, count, part);
+        const float4* d = useDefaults ? (defaults->*part).Get() : nullptr;
+        float4* out = (output.*part).Get();
+        ForEachFlagged((mask.*flags).Get(), outputCount, [&](uint32_t k) {
+            float4 accumulator = start;
+            for (uint32_t i = 0; i < count; ++i)
+                accumulator = step(accumulator, parts[i][k], weights[i]);
+            if (d)
+                accumulator = step(accumulator, d[k], defaultWeight);
+            out[k] = finish(accumulator);
+        });
+    };
+    auto unchanged = [](const float4& v) { return v; };
+    blendVectors(&ValueArray::m_PositionValues, &ValueMask::m_PositionValues, output.m_PositionCount, float4(0, 0, 0, 0),
+                 [](const float4& sum, const float4& v, float w) { return sum + w * v; }, unchanged);
+    blendVectors(&ValueArray::m_QuaternionValues, &ValueMask::m_QuaternionValues, output.m_QuaternionCount, float4(0, 0, 0, 0),
+                 [](const float4& sum, const float4& q, float w) { return sum + (dot(sum, q) < 0.0f ? -w : w) * q; },
+                 [](const float4& sum) { return normalize(sum); });
+    blendVectors(&ValueArray::m_ScaleValues, &ValueMask::m_ScaleValues, output.m_ScaleCount, float4(1, 1, 1, 1),
+                 [](const float4& product, const float4& v, float w) { return sgn(v) * (math::abs(product) * math::pow(math::abs(v), w)); }, unchanged);
+    if (output.m_FloatCount)
     {
-        if (!mask.m_PositionValues[k])
-            continue;
-        float4 sum(0, 0, 0, 0);
-        for (uint32_t i = 0; i < count; ++i)
-            sum = sum + weights[i] * arrays[i]->m_PositionValues[k];
-        if (useDefaults)
-            sum = sum + defaultWeight * defaults->m_PositionValues[k];
-        output.m_PositionValues[k] = sum;
+        const uint32_t n = output.m_FloatCount;
+        const bool* flags = mask.m_FloatValues.Get();
+        const PartPointers<float> parts(arrays, count, &ValueArray::m_FloatValues);
+        const float* d = useDefaults ? defaults->m_FloatValues.Get() : nullptr;
+        float* out = output.m_FloatValues.Get();
+        bool separate = count > 0 && out != d;
+        for (uint32_t i = 0; i < count && separate; ++i)
+            separate = parts[i] != out;
+        if (separate && AllFlagsSet(flags, n))
+        {
+            // Every value is blended: the sums build array by array, each value's terms still
+            // added in the arrays' order.
+            const float* first = parts[0];
+            for (uint32_t k = 0; k < n; ++k)
+                out[k] = 0.0f + weights[0] * first[k];
+            for (uint32_t i = 1; i < count; ++i)
+            {
+                const float* v = parts[i];
+                const float w = weights[i];
+                for (uint32_t k = 0; k < n; ++k)
+                    out[k] += w * v[k];
+            }
+            if (d)
+                for (uint32_t k = 0; k < n; ++k)
+                    out[k] += defaultWeight * d[k];
+        }
+        else
+            for (uint32_t k = 0; k < n; ++k)
+            {
+                if (!flags[k])
+                    continue;
+                float sum = 0.0f;
+                for (uint32_t i = 0; i < count; ++i)
+                    sum += weights[i] * parts[i][k];
+                if (d)
+                    sum += defaultWeight * d[k];
+                out[k] = sum;
+            }
     }
-    for (uint32_t k = 0; k < output.m_QuaternionCount; ++k)
+    if (output.m_IntCount && count > 0)
     {
-        if (!mask.m_QuaternionValues[k])
-            continue;
-        float4 sum(0, 0, 0, 0);
-        auto accumulate = [&sum](const float4& q, float w) { sum = sum + (dot(sum, q) < 0.0f ? -w : w) * q; };
-        for (uint32_t i = 0; i < count; ++i)
-            accumulate(arrays[i]->m_QuaternionValues[k], weights[i]);
-        if (useDefaults)
-            accumulate(defaults->m_QuaternionValues[k], defaultWeight);
-        output.m_QuaternionValues[k] = normalize(sum);
-    }
-    for (uint32_t k = 0; k < output.m_ScaleCount; ++k)
-    {
-        if (!mask.m_ScaleValues[k])
-            continue;
-        float4 product(1, 1, 1, 1);
-        for (uint32_t i = 0; i < count; ++i)
-            product = sgn(arrays[i]->m_ScaleValues[k]) * (math::abs(product) * math::pow(math::abs(arrays[i]->m_ScaleValues[k]), weights[i]));
-        if (useDefaults)
-            product = sgn(defaults->m_ScaleValues[k]) * (math::abs(product) * math::pow(math::abs(defaults->m_ScaleValues[k]), defaultWeight));
-        output.m_ScaleValues[k] = product;
-    }
-    for (uint32_t k = 0; k < output.m_FloatCount; ++k)
-    {
-        if (!mask.m_FloatValues[k])
-            continue;
-        float sum = 0.0f;
-        for (uint32_t i = 0; i < count; ++i)
-            sum += weights[i] * arrays[i]->m_FloatValues[k];
-        if (useDefaults)
-            sum += defaultWeight * defaults->m_FloatValues[k];
-        output.m_FloatValues[k] = sum;
-    }
-    for (uint32_t k = 0; k < output.m_IntCount; ++k)
-    {
-        if (!mask.m_IntValues[k] || count == 0)
-            continue;
         uint32_t strongest = 0;
         for (uint32_t i = 1; i < count; ++i)
             if (weights[i] > weights[strongest])
                 strongest = i;
-        output.m_IntValues[k] = arrays[strongest]->m_IntValues[k];
+        const int32_t* from = arrays[strongest]->m_IntValues.Get();
+        int32_t* out = output.m_IntValues.Get();
+        ForEachFlagged(mask.m_IntValues.Get(), output.m_IntCount, [&](uint32_t k) { out[k] = from[k]; });
     }
 }
 
@@ -459,68 +532,83 @@ void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const
                       ValueArray& output, ValueMask& notWritten)
 {
     const float w = weight;
-    for (uint32_t k = 0; k < layer.m_PositionCount; ++k)
-    {
-        if (!layerMask.m_PositionValues[k])
-            continue;
-        const float4 base = notWritten.m_PositionValues[k] ? defaults.m_PositionValues[k] : output.m_PositionValues[k];
-        const float4 value = layer.m_PositionValues[k];
+    // Each masked value of one kind becomes blend(base, layer value), its not-written flag cleared.
+    auto blendPart = [&](OffsetPtr<float4> ValueArray::*part, OffsetPtr<bool> ValueMask::*flags, uint32_t count, auto blend) {
+        const float4* value = (layer.*part).Get();
+        const float4* d = (defaults.*part).Get();
+        float4* out = (output.*part).Get();
+        bool* fresh = (notWritten.*flags).Get();
+        ForEachFlagged((layerMask.*flags).Get(), count, [&](uint32_t k) {
+            out[k] = blend(fresh[k] ? d[k] : out[k], value[k]);
+            fresh[k] = false;
+        });
+    };
+    blendPart(&ValueArray::m_PositionValues, &ValueMask::m_PositionValues, layer.m_PositionCount, [&](const float4& base, const float4& value) {
         if (additive)
-            output.m_PositionValues[k] = base + w * value;
-        else
-            output.m_PositionValues[k] = w < 1.0f ? base + w * (value - base) : value;
-        notWritten.m_PositionValues[k] = false;
-    }
-    for (uint32_t k = 0; k < layer.m_QuaternionCount; ++k)
-    {
-        if (!layerMask.m_QuaternionValues[k])
-            continue;
-        const float4 base = notWritten.m_QuaternionValues[k] ? defaults.m_QuaternionValues[k] : output.m_QuaternionValues[k];
-        const float4 value = layer.m_QuaternionValues[k];
+            return base + w * value;
+        return w < 1.0f ? base + w * (value - base) : value;
+    });
+    blendPart(&ValueArray::m_QuaternionValues, &ValueMask::m_QuaternionValues, layer.m_QuaternionCount, [&](const float4& base, const float4& value) {
         if (additive)
-            output.m_QuaternionValues[k] = quatMul(base, quatWeight(value, w));
-        else if (w < 1.0f)
+            return quatMul(base, quatWeight(value, w));
+        if (w < 1.0f)
         {
             const float4 aligned = dot(value, base) < 0.0f ? -value : value;
-            output.m_QuaternionValues[k] = normalize(base + w * (aligned - base));
+            return normalize(base + w * (aligned - base));
+        }
+        return value;
+    });
+    blendPart(&ValueArray::m_ScaleValues, &ValueMask::m_ScaleValues, layer.m_ScaleCount, [&](const float4& base, const float4& value) {
+        if (additive)
+            return base * scalePow(value, w);
+        if (w < 1.0f)
+            return (w > 0.5f ? sgn(value) : sgn(base)) * (math::pow(math::abs(base), 1.0f - w) * math::pow(math::abs(value), w));
+        return value;
+    });
+    {
+        const uint32_t n = layer.m_FloatCount;
+        const bool* flags = layerMask.m_FloatValues.Get();
+        const float* value = layer.m_FloatValues.Get();
+        const float* d = defaults.m_FloatValues.Get();
+        float* out = output.m_FloatValues.Get();
+        bool* fresh = notWritten.m_FloatValues.Get();
+        if (AllFlagsSet(flags, n))
+        {
+            // Every value is written: the loops carry no tests but the base's.
+            if (additive)
+                for (uint32_t k = 0; k < n; ++k)
+                    out[k] = (fresh[k] ? d[k] : out[k]) + w * value[k];
+            else if (w < 1.0f)
+                for (uint32_t k = 0; k < n; ++k)
+                    out[k] = w * value[k] + (1.0f - w) * (fresh[k] ? d[k] : out[k]);
+            else if (n)
+                std::memcpy(out, value, size_t(n) * sizeof(float));
+            if (n)
+                std::memset(fresh, 0, n);
         }
         else
-            output.m_QuaternionValues[k] = value;
-        notWritten.m_QuaternionValues[k] = false;
+            for (uint32_t k = 0; k < n; ++k)
+            {
+                if (!flags[k])
+                    continue;
+                const float base = fresh[k] ? d[k] : out[k];
+                if (additive)
+                    out[k] = base + w * value[k];
+                else
+                    out[k] = w < 1.0f ? w * value[k] + (1.0f - w) * base : value[k];
+                fresh[k] = false;
+            }
     }
-    for (uint32_t k = 0; k < layer.m_ScaleCount; ++k)
     {
-        if (!layerMask.m_ScaleValues[k])
-            continue;
-        const float4 base = notWritten.m_ScaleValues[k] ? defaults.m_ScaleValues[k] : output.m_ScaleValues[k];
-        const float4 value = layer.m_ScaleValues[k];
-        if (additive)
-            output.m_ScaleValues[k] = base * scalePow(value, w);
-        else if (w < 1.0f)
-            output.m_ScaleValues[k] = (w > 0.5f ? sgn(value) : sgn(base)) * (math::pow(math::abs(base), 1.0f - w) * math::pow(math::abs(value), w));
-        else
-            output.m_ScaleValues[k] = value;
-        notWritten.m_ScaleValues[k] = false;
-    }
-    for (uint32_t k = 0; k < layer.m_FloatCount; ++k)
-    {
-        if (!layerMask.m_FloatValues[k])
-            continue;
-        const float base = notWritten.m_FloatValues[k] ? defaults.m_FloatValues[k] : output.m_FloatValues[k];
-        const float value = layer.m_FloatValues[k];
-        if (additive)
-            output.m_FloatValues[k] = base + w * value;
-        else
-            output.m_FloatValues[k] = w < 1.0f ? w * value + (1.0f - w) * base : value;
-        notWritten.m_FloatValues[k] = false;
-    }
-    for (uint32_t k = 0; k < layer.m_IntCount; ++k)
-    {
-        if (!layerMask.m_IntValues[k])
-            continue;
-        const int32_t base = notWritten.m_IntValues[k] ? defaults.m_IntValues[k] : output.m_IntValues[k];
-        output.m_IntValues[k] = w > 0.5f ? layer.m_IntValues[k] : base;
-        notWritten.m_IntValues[k] = false;
+        const int32_t* value = layer.m_IntValues.Get();
+        const int32_t* d = defaults.m_IntValues.Get();
+        int32_t* out = output.m_IntValues.Get();
+        bool* fresh = notWritten.m_IntValues.Get();
+        ForEachFlagged(layerMask.m_IntValues.Get(), layer.m_IntCount, [&](uint32_t k) {
+            const int32_t base = fresh[k] ? d[k] : out[k];
+            out[k] = w > 0.5f ? value[k] : base;
+            fresh[k] = false;
+        });
     }
 }
 

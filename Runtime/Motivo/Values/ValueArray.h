@@ -119,6 +119,8 @@ void CopyValueMask(ValueMask& destination, const ValueMask& source);
 void OrValueMask(ValueMask& destination, const ValueMask& source);
 void AndValueMask(ValueMask& destination, const ValueMask& source);
 void InvertValueMask(ValueMask& mask);
+// Whether every flag of the five maskable parts is set.
+bool ValueMaskIsFull(const ValueMask& mask);
 
 // ---- Copies
 
