@@ -13,6 +13,9 @@
 #   make test-tsan  the suite without the notsan tests under the thread sanitizer (build/tsan);
 #                   not part of `make check` (see docs/testing.md)
 #   make bench      builds and runs the benchmarks (build/bench)
+#   make data-manifest  rewrites Tools/DemoData/Tests/DataFolders.manifest (each file's path, size
+#                   and SHA-256) from the release builder's demo and game folders, for a change
+#                   meant to alter the written bytes (see docs/data.md)
 #   make goldens    rewrites the player tests' golden screenshots (Classes/Tests/Golden) from the
 #                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0, on the
 #                   forward and on the light pre-pass path, the permission dialog's window (frame
@@ -73,7 +76,7 @@ CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-
 # `make bench` measures them from their own -O2 tree.
 REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
-.PHONY: deps programs run run-demo play test test-asan test-tsan check check-sanitized check-nosan bench goldens clean
+.PHONY: deps programs run run-demo play test test-asan test-tsan check check-sanitized check-nosan bench goldens data-manifest clean
 
 deps:
 	@Tools/install-deps
@@ -146,6 +149,13 @@ check-nosan: programs $(REL_DIR)/build.ninja
 bench: deps $(BENCH_DIR)/build.ninja
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/Benchmarks/*Benchmark; do echo "== $$b"; $$b; done
+
+# The manifest the test DemoData.FoldersMatchTheManifest compares fresh builds of both folders with.
+DATA_MANIFEST := Tools/DemoData/Tests/DataFolders.manifest
+data-manifest: deps $(REL_DIR)/build.ninja
+	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelDataBuilder OrbelDemoData
+	@cmake -DBUILDER=$(REL_DIR)/Tools/DemoData/OrbelDataBuilder -DOUT=$(REL_DIR)/Tools/DemoData \
+	  -DMANIFEST=$(DATA_MANIFEST) -DWRITE=ON -P Tools/DemoData/Tests/DataFoldersManifest.cmake
 
 # The same arguments as the player tests that compare with them; a home of its own keeps the
 # user's preferences and log out of it.
