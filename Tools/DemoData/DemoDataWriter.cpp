@@ -2352,16 +2352,6 @@ std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, 
     return fields;
 }
 
-// The stored fields of a four-button direction pad (the game's TouchControlVariantF) without a
-// joystick: the pad's name, joystick, horizontal and vertical switches and held directions, then
-// the left, right, up and down button objects.
-std::vector<DemoScriptField> TouchPadFields(const char* name, int left, int right, int up, int down)
-{
-    using F = DemoScriptField;
-    return {F::String(name), F::None(), F::Bool(true), F::Bool(true), F::Int(0),
-            F::GameObjectOf(left), F::GameObjectOf(right), F::GameObjectOf(up), F::GameObjectOf(down)};
-}
-
 // The touch controls' camera: orthographic, 100 pixels a unit on a 640-pixel-high screen, drawn
 // after the others without clearing and seeing only the controls' layer.
 // A touch button's collider: a 0.9-unit box (90 pixels through the controls' camera).
@@ -2726,18 +2716,17 @@ std::vector<DemoSceneNode> DemoCamerasControlsAndLightNodes()
         // y 115..205). The rider finds the pad by its name and steers by it.
         {.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
          .camera = &kTouchControlsCamera},
-        {.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
-         .scriptFields = kTouchManagerFields},
+        {.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController"},
         {.name = "Pad", .parent = -1, .position = {-3.2f, 48.4f, 0.0f}, .scriptClass = "TouchControlVariantF",
-         .scriptFields = TouchPadFields("Pad", 9, 10, 11, 12), .layer = kDemoTouchControlsLayer},
+         .layer = kDemoTouchControlsLayer},
         {.name = "Pad Left", .parent = 8, .position = {-1.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-         .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Left", 9), .layer = kDemoTouchControlsLayer},
+         .physics = kTouchButtonBox, .layer = kDemoTouchControlsLayer},
         {.name = "Pad Right", .parent = 8, .position = {1.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-         .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Right", 10), .layer = kDemoTouchControlsLayer},
+         .physics = kTouchButtonBox, .layer = kDemoTouchControlsLayer},
         {.name = "Pad Up", .parent = 8, .position = {0.0f, 1.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-         .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Up", 11), .layer = kDemoTouchControlsLayer},
+         .physics = kTouchButtonBox, .layer = kDemoTouchControlsLayer},
         {.name = "Pad Down", .parent = 8, .position = {0.0f, -1.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-         .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Down", 12), .layer = kDemoTouchControlsLayer},
+         .physics = kTouchButtonBox, .layer = kDemoTouchControlsLayer},
         // Shining down from behind the main camera's left shoulder.
         {.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr, .rotation = {50.0f, -30.0f, 0.0f},
          .directionalLight = true},
