@@ -2249,12 +2249,12 @@ const std::vector<DemoScriptField> kHudRootFields = {DemoScriptField::Int(0), De
 // The toolkit's event camera with its defaults: widgets by depth on every layer, every input kind
 // on (the platform's start-up switches them), tooltips after a second, drag and click distances
 // of 4 and 10 mouse pixels and 40 touch pixels, the ray as long as the camera's range, the input
-// manager's wheel and direction axes, return and escape with the first two joystick buttons; the
-// debug overlay's ray-hit path shown or not.
-std::vector<DemoScriptField> HudEventCameraFields(bool showDebugOverlay = false)
+// manager's wheel and direction axes, return and escape with the first two joystick buttons; no
+// debug overlay.
+std::vector<DemoScriptField> HudEventCameraFields()
 {
     using F = DemoScriptField;
-    return {F::Int(1), F::Int(-1), F::Bool(showDebugOverlay), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true),
+    return {F::Int(1), F::Int(-1), F::Bool(false), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true),
             F::Bool(true), 1.0f, 4.0f, 10.0f, 40.0f, 40.0f, -1.0f,
             F::String("Mouse ScrollWheel"), F::String("Vertical"), F::String("Horizontal"),
             F::Int(13), F::Int(330), F::Int(27), F::Int(331)};
@@ -2767,13 +2767,15 @@ std::vector<DemoSceneNode> DemoHudNodes()
 {
     return {
         // The HUD, far below the ride on a layer of its own: the toolkit's screen root, its event
-        // camera and the panel its widgets join (the progress bar, after the wind).
-        {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
+        // camera and the panel its widgets join (the progress bar, after the wind). Their scripts'
+        // fields are the first level's content file's.
+        {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        // Its debug switch on: after a tap the toolkit's overlay labels the path of the object hit.
-        {.name = "HUD Camera", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(true),
+        // Its debug switch on (the content file): after a tap the toolkit's overlay labels the path
+        // of the object hit.
+        {.name = "HUD Camera", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera",
          .layer = kDemoHudLayer, .camera = &kHudCamera, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Panel", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIPanel", .scriptFields = HudPanelFields(),
+        {.name = "HUD Panel", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIPanel",
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's tappable area in the screen's upper right corner: a trigger box of no depth,
         // 120 x 80 layout pixels (screen pixels on the 640-pixel-high screen) around pixel
