@@ -1445,14 +1445,31 @@ private:
         return nullptr;
     }
 
+    // The level's asset of that name a reference of stored type `type` ("PPtr<AudioClip>") names, or
+    // null: a sound clip, a material (the demo's or a procedural one) or a mesh. A script's field
+    // names its type "PPtr<$AudioClip>", an engine class's "PPtr<AudioClip>".
+    const Object* FindContentAsset(const std::string& name, const std::string& stored) const
+    {
+        const std::string type = stored.rfind("PPtr<$", 0) == 0 ? "PPtr<" + stored.substr(6) : stored;
+        if (type == "PPtr<AudioClip>")
+            return m_Audio ? m_Audio->Find(name.c_str()) : nullptr;
+        if (type == "PPtr<Material>")
+            return FindMaterial(name.c_str());
+        if (type == "PPtr<Mesh>")
+            return m_Meshes ? m_Meshes->Find(name.c_str()) : nullptr;
+        return nullptr;
+    }
+
     // The content's references among the level's nodes: {object: PATH} is the game object at that
     // path, or with `component:` its component of that class or its script of that name.
     ContentReferenceResolver ContentResolver(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms) const
     {
-        return [&nodes, &transforms](const ContentReference& reference, const std::string&, std::string* why) -> int32_t {
+        return [this, &nodes, &transforms](const ContentReference& reference, const std::string& type, std::string* why) -> int32_t {
             if (!reference.asset.empty())
             {
-                *why = "no asset '" + reference.asset + "' among the level's";
+                if (const Object* asset = FindContentAsset(reference.asset, type))
+                    return asset->GetInstanceID();
+                *why = "no asset '" + reference.asset + "' of type " + type + " among the level's";
                 return 0;
             }
             for (size_t i = 0; i < nodes.size(); ++i)
@@ -2059,20 +2076,52 @@ void MapFirstLevelAssets(SerializedFileWriter& writer, const SharedAssets& asset
         assets.font->MapInto(writer, builtinFileID);
 }
 
+// Gives the field of the script on the content object at `path` that number, over any value the
+// file gives; false when the file has no such script there.
+bool SetContentScriptNumber(ContentScene& content, const std::string& path, const std::string& script, const std::string& field, long value,
+                            std::string* error)
+{
+    // The scene is this function's own to alter; Find answers a const view of it.
+    auto* object = const_cast<ContentObject*>(content.Find(path));
+    ContentComponent* component = nullptr;
+    if (object != nullptr)
+        for (ContentComponent& candidate : object->components)
+            if (candidate.script == script)
+                component = &candidate;
+    ContentNode* fields = component != nullptr ? &component->fields : nullptr;
+    if (fields != nullptr && fields->kind == ContentNode::kNull)
+    {
+        fields->kind = ContentNode::kMap;
+        fields->mark = component->mark;
+    }
+    if (fields == nullptr || fields->kind != ContentNode::kMap)
+    {
+        *error = "the first level's content file has no script " + script + " with a mapping of fields on '" + path + "'";
+        return false;
+    }
+    ContentNode number;
+    number.kind = ContentNode::kScalar;
+    number.text = std::to_string(value);
+    number.mark = component->mark;
+    for (size_t i = 0; i < fields->keys.size(); ++i)
+        if (fields->keys[i] == field)
+        {
+            number.mark = fields->items[i].mark;
+            fields->items[i] = number;
+            return true;
+        }
+    fields->keys.push_back(field);
+    fields->keyMarks.push_back(component->mark);
+    fields->items.push_back(number);
+    return true;
+}
+
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
                    const SharedAssets& assets, std::string* error)
 {
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
-    // The HUD's script stores the rendering size it asks for.
     std::vector<DemoSceneNode> nodes = options.game ? GetGameMainMenuNodes() : GetDemoFirstLevelNodes();
-    for (DemoSceneNode& node : nodes)
-        if (node.scriptClass != nullptr && std::strcmp(node.scriptClass, "DemoHud") == 0)
-        {
-            // Its first two fields, renderingWidth and renderingHeight; the click after them stays.
-            node.scriptFields[0] = DemoScriptField::Int(options.hudRenderingWidth);
-            node.scriptFields[1] = DemoScriptField::Int(options.hudRenderingHeight);
-        }
     // The image effects asked for, on the level's main camera after its own behaviours.
     for (DemoSceneNode& node : nodes)
         if (node.name == std::string("Main Camera"))
@@ -2095,6 +2144,11 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     {
         if (!ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", contentText, error) ||
             !ReadContentScene(contentText, content, error))
+            return false;
+        // The HUD's script stores the rendering size it asks for (0 x 0, the screen's own, unless
+        // the builder is given one), over what the file gives.
+        if (!SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingWidth", options.hudRenderingWidth, error) ||
+            !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error))
             return false;
         scene.SetContent(&content);
     }
@@ -2782,8 +2836,7 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // (860, 540), where tap-hud.input taps it. Its script keeps the screen's rendering size
         // (the data builder's --rendering-size stores another for it to ask for).
         {.name = "HUD Tap Area", .parent = 22, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
-         .physics = kHudTapBox, .scriptFields = {DemoScriptField::Int(0), DemoScriptField::Int(0), DemoScriptField::AudioClipNamed("Click")},
-         .layer = kDemoHudLayer},
+         .physics = kHudTapBox, .layer = kDemoHudLayer},
         // The level's wind, blowing against the ride (towards -x), bending the wheel's dust back.
         // After the HUD's nodes, so no other node's parent index moves.
         {.name = "Wind", .parent = -1, .position = {0.0f, 2.0f, 0.0f}, .scriptClass = nullptr, .rotation = {0.0f, -90.0f, 0.0f},
