@@ -2865,7 +2865,7 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // The screen recorder, stored switched off (its enabled flag is the record switch), and
         // its record button in the screen's top right corner.
         {.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
-         .scriptFields = kScreenRecorderFields, .scriptEnabled = false},
+         .scriptEnabled = false},
         {.name = "Record Button", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "RecordButton"},
         // The progress bar's thumb, an upright 8 x 28 stroke the bar moves along its fill, and under
         // the bar the volume slider, its left edge in line with the label's: a sliced frame 160 x 16
