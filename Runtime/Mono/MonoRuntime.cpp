@@ -153,12 +153,15 @@ void CleanupMonoRuntime()
     // Whatever keeps managed class pointers (the animation binding's script field tables) lets
     // them go before the classes are unloaded.
     InvokeGlobalCallbacks(kGlobalCallbackAnimation);
+    // The runtime's finaliser thread runs the objects' native clean-ups (which look their classes
+    // up in the host's tables) until the runtime's clean-up has stopped it, so the tables are
+    // cleared only after that.
+    mono_jit_cleanup(mono_get_root_domain());
+    gRootDomain = nullptr;
     GetScriptingHost().methods.Clear();
     GetScriptingHost().types.Clear();
     GetScriptingHost().common.Clear();
     GetScriptingHost().assemblies.UnloadAll();
-    mono_jit_cleanup(mono_get_root_domain());
-    gRootDomain = nullptr;
     // Coroutine records kept for managed objects outlive those objects now.
     CleanupCoroutineRecords();
     if (gShutdownHook != nullptr)
