@@ -12,6 +12,7 @@
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingMainThreadQueue.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -55,10 +56,19 @@ void ReplaceKeys(AnimationCurve& curve, const dynamic_array<Keyframe>& keys)
     std::sort(copy.begin(), copy.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     curve.Assign(copy.data(), copy.data() + copy.size());
 }
+
+void DeleteCurve(void* curve)
+{
+    delete static_cast<AnimationCurve*>(curve);
+}
 } // namespace
 
 void ScriptAnimationCurve_Init(ScriptingObjectPtr self, const dynamic_array<Keyframe>& keys)
 {
+    // Curves the finaliser thread gave up are freed here as well, so that they do not pile up
+    // between the other main-thread drains.
+    if (IsScriptingMainThread())
+        RunQueuedMainThreadTasks();
     AnimationCurve* curve = new AnimationCurve();
     ScriptingObjectSetNativeDataPointer(self, curve);
     ReplaceKeys(*curve, keys);
@@ -71,7 +81,13 @@ void ScriptAnimationCurve_Cleanup(ScriptingObjectPtr self)
         return;
     // Cleared first, so that no later call reaches the freed curve.
     ScriptingObjectSetNativeDataPointer(self, nullptr);
-    delete curve;
+    // A curve is made on the main or the loading thread and changed on the main thread; the
+    // finaliser thread, which the runtime orders after those only through its collector, hands
+    // it to the main thread to free through the engine's own locked queue.
+    if (IsScriptingMainThread())
+        DeleteCurve(curve);
+    else
+        QueueMainThreadTask(&DeleteCurve, curve);
 }
 
 float ScriptAnimationCurve_Evaluate(AnimationCurve* self, float time)
