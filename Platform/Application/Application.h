@@ -2,6 +2,7 @@
 
 #include "Application/PlatformValue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,18 +62,20 @@ public:
 };
 FrameClock& GetRealFrameClock();
 
+// The run loop steps it on the main thread; other threads (the mixer's and the camera's clocks
+// in a headless run) read it meanwhile, so the time is an atomic.
 class SteppingFrameClock : public FrameClock
 {
 public:
-    uint64_t Now() override { return m_Now; }
+    uint64_t Now() override { return m_Now.load(std::memory_order_relaxed); }
     void WaitUntil(uint64_t time) override
     {
-        if (time > m_Now)
-            m_Now = time;
+        if (time > m_Now.load(std::memory_order_relaxed))
+            m_Now.store(time, std::memory_order_relaxed);
     }
 
 private:
-    uint64_t m_Now = 0;
+    std::atomic<uint64_t> m_Now{0};
 };
 
 // Calls its target once every frameInterval refreshes of the display (60 per second).

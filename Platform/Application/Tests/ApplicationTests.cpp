@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -63,6 +65,37 @@ TEST(Application, DeliversTheLifeCycleInPlatformOrderAndFramesAtTheInterval)
     EXPECT_EQ(delegate.frameTimes[0], 1000000000ull * 2 / 60);
     EXPECT_EQ(delegate.frameTimes[1], 1000000000ull * 4 / 60);
     EXPECT_EQ(delegate.frameTimes[2], 1000000000ull * 6 / 60);
+}
+
+// A headless run's audio and camera threads read the stepping clock while the run loop steps
+// it: each reader sees the time only go forward.
+TEST(SteppingFrameClock, ReadersOnOtherThreadsSeeTheTimeOnlyGoForward)
+{
+    SteppingFrameClock clock;
+    const uint64_t kLast = 20000;
+    bool forward = true;
+    std::atomic<bool> reading{false};
+    std::thread reader([&] {
+        reading = true;
+        uint64_t seen = 0;
+        for (uint64_t read = 0; read < kLast; ++read)
+        {
+            const uint64_t now = clock.Now();
+            forward = forward && now >= seen;
+            seen = now;
+            std::this_thread::yield();
+        }
+    });
+    while (!reading)
+        std::this_thread::yield();
+    for (uint64_t time = 1; time <= kLast; ++time)
+    {
+        clock.WaitUntil(time);
+        clock.WaitUntil(time - 1); // an earlier time leaves the clock where it is
+    }
+    reader.join();
+    EXPECT_TRUE(forward);
+    EXPECT_EQ(clock.Now(), kLast);
 }
 
 TEST(Application, FailedLaunchEndsTheRunWithoutOtherCallbacks)
