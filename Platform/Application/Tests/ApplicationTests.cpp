@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,31 +70,29 @@ TEST(Application, DeliversTheLifeCycleInPlatformOrderAndFramesAtTheInterval)
 // it: each reader sees the time only go forward.
 TEST(SteppingFrameClock, ReadersOnOtherThreadsSeeTheTimeOnlyGoForward)
 {
-    SteppingFrameClock clock;
+    SteppingFrameClock stepping;
+    // Reached as the run loop and the readers reach it, through the interface, so that the
+    // optimiser cannot fold the calls into one another.
+    FrameClock* volatile clock = &stepping;
     const uint64_t kLast = 20000;
     bool forward = true;
-    std::atomic<bool> reading{false};
     std::thread reader([&] {
-        reading = true;
         uint64_t seen = 0;
         for (uint64_t read = 0; read < kLast; ++read)
         {
-            const uint64_t now = clock.Now();
+            const uint64_t now = clock->Now();
             forward = forward && now >= seen;
             seen = now;
-            std::this_thread::yield();
         }
     });
-    while (!reading)
-        std::this_thread::yield();
     for (uint64_t time = 1; time <= kLast; ++time)
     {
-        clock.WaitUntil(time);
-        clock.WaitUntil(time - 1); // an earlier time leaves the clock where it is
+        clock->WaitUntil(time);
+        clock->WaitUntil(time - 1); // an earlier time leaves the clock where it is
     }
     reader.join();
     EXPECT_TRUE(forward);
-    EXPECT_EQ(clock.Now(), kLast);
+    EXPECT_EQ(clock->Now(), kLast);
 }
 
 TEST(Application, FailedLaunchEndsTheRunWithoutOtherCallbacks)
