@@ -1,7 +1,8 @@
 # The game's Level01 as it sounds by the stored audio mode: with no mode stored the level's
-# ambience fades in while the rider stands (a run without input) and its music joins 5 s in,
-# fading in (heard against a run in the effects-only mode, which has the ambience but no music);
-# with the mute flag stored the whole ride of the pedal input is silent, the ride tone included.
+# ambience fades in while the rider stands (a run without input), the pedal ride's sounds (the
+# ride tone above all) are about as loud as that ambience, and its music joins 5 s in, fading in
+# (heard against a run in the effects-only mode, which has the ambience but no music); with the
+# mute flag stored the whole ride of the pedal input is silent, the ride tone included.
 # In the main menu the menu music fades in over 75 frames from the start (heard against the menu in
 # the effects-only mode, which keeps the menu's ambience and stops the music).
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DMEDIA_CHECK=<check_ride_media.py>
@@ -13,18 +14,59 @@ set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01)
 
 set(home "${OUT}/home-game-sound")
 file(REMOVE_RECURSE "${home}")
-run_player_in_home(still "${home}" "${DATA}" --api 2 --frames 60 --audio-wav "${OUT}/game-sound-ambience.wav")
+run_player_in_home(still "${home}" "${DATA}" --api 2 --frames 100 --audio-wav "${OUT}/game-sound-ambience.wav")
 foreach(line "Exception" "is corrupted" "The referenced script on this Behaviour is missing")
   expect_no("${still}" "${line}")
 endforeach()
 expect("${still}" "Level loaded: 9 'Level01' from level8")
-# Silent at the first frame, then rising while the ambience fades in (0.3 over 0.6 s).
-loudness_tenths(ambience "${OUT}/game-sound-ambience.wav" 0 50)
-list(GET ambience 1 start)
-list(GET ambience 8 rising)
-list(GET ambience 40 full)
-if(NOT rising GREATER start OR NOT full GREATER rising OR full LESS 100)
-  message(FATAL_ERROR "the level's ambience does not fade in (frames 1, 8, 40: ${start}, ${rising}, ${full}): ${ambience}")
+# The ambience rises by 0.5 a second (1/60 a frame) to its authored 0.15, so it is at its full
+# volume after 9 frames. Its wind loops every 2 s (60 frames), so a frame against the same point
+# of the loop 60 frames on gives the volume it had then as a share of the full one: rising by
+# 1/60 / 0.15 = 0.111 a frame at first, then 1 (checked from frame 12 on, when nothing but the
+# full ambience sounds).
+loudness_tenths(ambience "${OUT}/game-sound-ambience.wav" 0 95)
+function(ambience_share result frame)
+  math(EXPR ahead "${frame} + 60")
+  list(GET ambience ${frame} now)
+  list(GET ambience ${ahead} full)
+  if(full LESS 100)
+    message(FATAL_ERROR "the level's ambience is not heard in frame ${ahead} (${full} tenths): ${ambience}")
+  endif()
+  math(EXPR share "${now} * 1000 / ${full}")
+  set(${result} ${share} PARENT_SCOPE)
+endfunction()
+ambience_share(early 2)
+ambience_share(later 5)
+math(EXPR step "(${later} - ${early}) / 3")
+if(early GREATER 800 OR step LESS 90 OR step GREATER 130)
+  message(FATAL_ERROR "the level's ambience does not fade in by 0.111 of its volume a frame (thousandths in frames 2 and 5: ${early}, ${later}): ${ambience}")
+endif()
+foreach(frame RANGE 12 35)
+  ambience_share(share ${frame})
+  if(share LESS 980 OR share GREATER 1020)
+    message(FATAL_ERROR "the level's ambience is not steady at its full volume in frame ${frame} (${share} thousandths of it): ${ambience}")
+  endif()
+endforeach()
+
+# The pedal ride with all sounds, heard against the standing run: while the bike rolls (frames
+# 25 to 60, before the pause) its sounds, the ride tone above all, sound within 6 dB of the
+# ambience (between half and twice its loudness), so the tone is heard over the wind.
+file(REMOVE_RECURSE "${home}")
+run_player_in_home(ride "${home}" "${DATA}" --api 2 --frames 100 --input "${INPUT}" --audio-wav "${OUT}/game-sound-ride.wav")
+expect_no("${ride}" "Exception")
+loudness_tenths(ride_sounds "${OUT}/game-sound-ride.wav" 0 95 "${OUT}/game-sound-ambience.wav")
+set(ride_sum 0)
+set(wind_sum 0)
+foreach(frame RANGE 25 60)
+  list(GET ride_sounds ${frame} value)
+  math(EXPR ride_sum "${ride_sum} + ${value}")
+  list(GET ambience ${frame} value)
+  math(EXPR wind_sum "${wind_sum} + ${value}")
+endforeach()
+math(EXPR twice_ride "${ride_sum} * 2")
+math(EXPR twice_wind "${wind_sum} * 2")
+if(twice_ride LESS wind_sum OR ride_sum GREATER twice_wind)
+  message(FATAL_ERROR "the ride's sounds and the ambience are not within 6 dB of each other over frames 25 to 60 (summed ${ride_sum} and ${wind_sum}): ${ride_sounds}")
 endif()
 
 file(REMOVE_RECURSE "${home}")

@@ -1228,6 +1228,7 @@ private:
         source->SetLoop(node.audioLoop);
         source->SetPlayOnAwake(node.audioPlayOnAwake);
         source->SetVolume(node.audioVolume);
+        source->SetMinDistance(node.audioMinDistance);
         if (node.audioLowPass && IsClassRegistered(AudioLowPassFilter::kClassID))
         {
             AudioLowPassFilter* lowPass = AddStored<AudioLowPassFilter>(gameObject);
@@ -3438,11 +3439,15 @@ void AddGameRider(GameLevelParts& p)
          .scriptFields = {DemoScriptField::None(), DemoScriptField::Bool(true)}});
 }
 
+// How far the level's camera stands behind the rider's plane (its follow script keeps that
+// depth at rest and falls farther back with speed).
+const float kGameCameraDistance = 12.0f;
+
 // The level's camera, light, store and level flow.
 void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
 {
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -12.0f}, .scriptClass = "FollowCamera",
+    add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -kGameCameraDistance}, .scriptClass = "FollowCamera",
          .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
     add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
          .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
@@ -3860,7 +3865,10 @@ void AddGameRiderPresentation(GameLevelParts& p)
             frontDisc = int(i);
     }
     // The ride's sounds on the rider, started by its sound script: the riding, platform and
-    // rolling loops, and the crash, finish and impact sounds played once.
+    // rolling loops, and the crash, finish and impact sounds played once. They sound at the
+    // volumes the script gives them out to the camera's resting distance (the listener is on
+    // the camera), so the ride tone is heard beside the ambience; they fall off as the camera
+    // pulls back with speed.
     static const struct
     {
         const char* name;
@@ -3873,7 +3881,7 @@ void AddGameRiderPresentation(GameLevelParts& p)
     {
         sources.push_back(DemoScriptField::AudioSourceOf(int(list.size())));
         add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
-             .audioLoop = sound.loop, .audioPlayOnAwake = false});
+             .audioLoop = sound.loop, .audioPlayOnAwake = false, .audioMinDistance = kGameCameraDistance});
     }
     // The accent (a helmet over the head) is skinned to two bones of its own; the dress script
     // puts the chosen body and accent materials on the two skinned meshes.
@@ -3915,7 +3923,8 @@ void AddGameRiderPresentation(GameLevelParts& p)
     list[size_t(hips)].scriptClass = "ImpactSound";
     // The level's music (its world's loop) and ambience (the wind) at the camera (the listener),
     // started by the sound toggle by the stored audio mode and faded in to the volumes they are
-    // given here.
+    // given here. The wind is kept at about the ride tone's loudness at riding speeds, so the
+    // tone is heard over it.
     int camera = -1;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == std::string("Main Camera"))
@@ -3923,7 +3932,7 @@ void AddGameRiderPresentation(GameLevelParts& p)
     const int music = add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
                            .audioSource = DemoWorldMusic(p.world), .audioPlayOnAwake = false, .audioVolume = 0.5f});
     const int ambience = add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                              .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+                              .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.15f});
     add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
          .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
     // The sounds the level flow and the level menu find on their own objects: the info panel's

@@ -442,14 +442,17 @@ struct DemoSceneNode
     bool animationPlaysAtLoad = true;
     // An audio listener (the ears of the level).
     bool audioListener = false;
-    // An audio source looping the demo clip of that name from the start, at 3D distances from a
-    // minimum of one unit; null for none.
+    // An audio source looping the demo clip of that name from the start, at 3D distances from
+    // audioMinDistance on; null for none.
     const char* audioSource = nullptr;
     // Whether that source loops and starts by itself (a script may start it instead).
     bool audioLoop = true;
     bool audioPlayOnAwake = true;
     // The source's volume as authored (a script may fade towards it).
     float audioVolume = 1.0f;
+    // The distance within which a 3D clip of that source sounds at its full volume; farther off
+    // it falls as this distance over the listener's.
+    float audioMinDistance = 1.0f;
     // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
     const char* scriptAssembly = nullptr;
     // Further behaviours of the game's assembly on the same object, with their stored fields.
