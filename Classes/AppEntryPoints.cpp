@@ -542,7 +542,7 @@ double RealtimeNow()
 
 // --net-host and --net-join: the network manager starts as a server or connects as a client once
 // the first level is there to hear about it; --net-master names the master server a host registers
-// with and a joiner asks, --net-relay puts the relay proxy in between.
+// with and a joiner asks, --net-relay puts the relay proxy (--net-proxy names it) in between.
 void StartNetworkFromOptions(const PlayerOptions& options)
 {
     NetworkManager* network = GetNetworkManagerPtr();
@@ -555,6 +555,9 @@ void StartNetworkFromOptions(const PlayerOptions& options)
         master->SetPort(options.netMasterPort);
     }
     network->SetUseProxy(options.netRelay);
+    if (!options.netProxyAddress.empty())
+        network->SetProxyAddress(
+            SystemAddress::FromText(options.netProxyAddress.c_str(), static_cast<uint16_t>(options.netProxyPort)));
     if (options.netHostPort != 0)
     {
         network->InitializeServer(32, options.netHostPort, false);

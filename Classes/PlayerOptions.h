@@ -25,6 +25,8 @@ struct PlayerOptions
     std::string netMasterAddress; // the master server: a host registers there (empty: default)
     int netMasterPort = 0;
     bool netRelay = false;      // host and join through the relay proxy
+    std::string netProxyAddress; // the relay proxy, a numeric IPv4 address (empty: default)
+    int netProxyPort = 0;
     bool stateHash = false;     // print the simulated state's hash after every player-loop step
     // Test-only (ORBEL_TEST_SCREENSHOT_FRAMES): the presented frames (the nth as --frames n ends)
     // written as screenshots of their own beside the --screenshot path, instead of the last one.

@@ -47,6 +47,8 @@
 #include "Scene/TimeManager.h"
 #include "Sound/AudioManager.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,7 +115,8 @@ const char kUsage[] =
     "  --net-join master  connect to the first host the master server lists for the demo race\n"
     "  --net-master ADDRESS:PORT  the master server (127.0.0.1:23466 by default); with --net-host\n"
     "                     the game registers there\n"
-    "  --net-relay        host or join through the relay proxy (127.0.0.1:10746)\n"
+    "  --net-relay        host or join through the relay proxy (127.0.0.1:10746 by default)\n"
+    "  --net-proxy ADDRESS:PORT  the relay proxy --net-relay goes through\n"
     "  -batchmode, -automated  run unattended (no hardware report)\n"
     "  --help             this text\n"
     "\n"
@@ -225,6 +228,13 @@ bool ParseNetworkOption(const std::string& arg, const char* value, NeedValue& ne
         options.netRelay = true;
     else if (arg == "--net-master")
         ParseAddressAndPort(needValue(), "--net-master", options.netMasterAddress, options.netMasterPort);
+    else if (arg == "--net-proxy")
+    {
+        ParseAddressAndPort(needValue(), "--net-proxy", options.netProxyAddress, options.netProxyPort);
+        in_addr numeric{};
+        if (inet_pton(AF_INET, options.netProxyAddress.c_str(), &numeric) != 1)
+            BadArgument("--net-proxy needs a numeric IPv4 address, as in 127.0.0.1:10746");
+    }
     else if (arg == "--net-join" && value != nullptr && std::string(value) == "master")
     {
         needValue();
@@ -315,6 +325,8 @@ PlayerOptions ParseOptions(int argc, char** argv)
         BadArgument("--net-host and --net-join exclude each other");
     if (options.netRelay && options.netHostPort == 0 && options.netJoinAddress.empty() && !options.netJoinMaster)
         BadArgument("--net-relay goes with --net-host or --net-join");
+    if (!options.netProxyAddress.empty() && !options.netRelay)
+        BadArgument("--net-proxy goes with --net-relay");
     ReadScreenshotFramesForTest(options);
     // Headless there is no one to close a window: a run without a limit ends after 300 frames
     // (unless its input file quits; see LoadScriptedInput).

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The demo race found through the master server, on 127.0.0.1 with the stand-in services
-(OrbelNetServices): a host registers the game (--net-host PORT --net-master 127.0.0.1:23466), a
-second player joins the first host listed (--net-join master); then the same through the relay
-proxy (--net-relay on both). Each side prints its connection lines, the joiner sees the ghost and
-cheers, the host hears the cheer.
+(OrbelNetServices --free-ports): a host registers the game (--net-host PORT --net-master
+127.0.0.1:MASTER), a second player joins the first host listed (--net-join master --net-master
+127.0.0.1:MASTER); then the same through the relay proxy (--net-relay --net-proxy 127.0.0.1:PROXY
+on both). The services listen on ports the system picks, which their start line tells, and the
+host on one it asked the system for, so two runs of this test on one machine never meet. Each
+side prints its connection lines, the joiner sees the ghost and cheers, the host hears the cheer.
 
 The host runs in a window (under xvfb-run) at 10 frames per second, so it follows the real clock;
 the joiner runs headless and quits when its demo ends. Every wait is bounded by a generous limit;
@@ -12,19 +14,30 @@ nothing compares times.
 usage: net_services_demo.py PLAYER NET_SERVICES XVFB_RUN
 """
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from two_player_demo import LIMIT, Run, free_udp_port, stop_both  # noqa: E402
 
 
-def one_round(player, xvfb_run, relay):
+def services_ports(services):
+    """The services' ports by name from their start line, once they listen; None if they did not start."""
+    if not services.wait_for("OrbelNetServices: master server 127.0.0.1:"):
+        return None
+    with services.lock:
+        line = next(line for line in services.lines if line.startswith("OrbelNetServices: master server"))
+    listed = re.findall(r"([a-z ]+) 127\.0\.0\.1:(\d+)", line[len("OrbelNetServices: "):])
+    return {name.strip(): int(port) for name, port in listed}
+
+
+def one_round(player, xvfb_run, relay, ports):
     port = free_udp_port()
     line_buffered = ["stdbuf", "-oL", "-eL"]
-    relay_args = ["--net-relay"] if relay else []
+    master_args = ["--net-master", "127.0.0.1:%d" % ports["master server"]]
+    relay_args = ["--net-relay", "--net-proxy", "127.0.0.1:%d" % ports["proxy"]] if relay else []
     host = Run("host", [xvfb_run, "-a", "-s", "-screen 0 1280x800x24"] + line_buffered +
-               [player, "--window", "--fps", "10", "--net-host", str(port), "--net-master", "127.0.0.1:23466"] +
-               relay_args)
+               [player, "--window", "--fps", "10", "--net-host", str(port)] + master_args + relay_args)
     client = None
     failures = []
     host_lines = ["Running as server. Player ID is 0.", "Received identifier "]
@@ -35,7 +48,7 @@ def one_round(player, xvfb_run, relay):
             if not host.wait_for(text):
                 failures.append("the host did not print '%s'" % text)
         if not failures:
-            client = Run("client", line_buffered + [player, "--net-join", "master"] + relay_args)
+            client = Run("client", line_buffered + [player, "--net-join", "master"] + master_args + relay_args)
             client_lines = ['Joining "Orbel demo race" at 127.0.0.1:%d, listed by the master server' % port,
                             "Set player ID to 1", "DemoNetRace: the ghost is at ("]
             if relay:
@@ -61,12 +74,13 @@ def main():
     failures = []
     # Fresh services for each round: the first round's host leaves no row behind for the second.
     for relay in (False, True):
-        services = Run("services", ["stdbuf", "-oL", services_program, "--seconds", "900"])
+        services = Run("services", ["stdbuf", "-oL", services_program, "--seconds", "900", "--free-ports"])
         try:
-            if not services.wait_for("OrbelNetServices: master server 127.0.0.1:23466"):
+            ports = services_ports(services)
+            if ports is None:
                 failures.append("the services did not start")
             else:
-                failures += one_round(player, xvfb_run, relay)
+                failures += one_round(player, xvfb_run, relay, ports)
         finally:
             services.stop()
         if failures:

@@ -1,8 +1,10 @@
 // OrbelNetServices: the master server, NAT facilitator, relay proxy and connection tester on
 // 127.0.0.1, for games on this machine to register, find and reach each other.
-//   OrbelNetServices [--seconds N] [--nat-type 0-4]
-// Runs until stopped (SIGINT or SIGTERM) or for N seconds; prints one line once every service
-// listens, and exits 1 when a port cannot be opened.
+//   OrbelNetServices [--seconds N] [--nat-type 0-4] [--free-ports]
+// Runs until stopped (SIGINT or SIGTERM) or for N seconds; prints one line with each service's
+// address once every service listens, and exits 1 when a port cannot be opened. --free-ports
+// puts each service on a port the system picks instead of its own, so that several copies (a
+// test run beside another) never meet on one port; the line tells the ports.
 
 #include "NetServices.h"
 
@@ -34,7 +36,7 @@ std::unique_ptr<NetworkKitPeer> LoopbackPeer()
 
 int Usage(const char* problem)
 {
-    std::fprintf(stderr, "OrbelNetServices: %s\nusage: OrbelNetServices [--seconds N] [--nat-type 0-4]\n", problem);
+    std::fprintf(stderr, "OrbelNetServices: %s\nusage: OrbelNetServices [--seconds N] [--nat-type 0-4] [--free-ports]\n", problem);
     return 2;
 }
 } // namespace
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
 {
     double seconds = 0.0;
     int natType = 0;
+    bool freePorts = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -59,6 +62,8 @@ int main(int argc, char** argv)
             if (*end != '\0' || natType < 0 || natType > 4)
                 return Usage("--nat-type needs 0 to 4");
         }
+        else if (arg == "--free-ports")
+            freePorts = true;
         else
             return Usage(("unknown argument '" + arg + "'").c_str());
     }
@@ -83,13 +88,17 @@ int main(int argc, char** argv)
     std::string listening;
     for (const Listed& listed : services)
     {
-        if (!listed.service->Start(listed.port))
+        if (!listed.service->Start(freePorts ? 0 : listed.port))
         {
-            std::fprintf(stderr, "OrbelNetServices: cannot open the %s's port %u on 127.0.0.1\n", listed.name,
-                         listed.port);
+            if (freePorts)
+                std::fprintf(stderr, "OrbelNetServices: cannot open a port for the %s on 127.0.0.1\n", listed.name);
+            else
+                std::fprintf(stderr, "OrbelNetServices: cannot open the %s's port %u on 127.0.0.1\n", listed.name,
+                             listed.port);
             return 1;
         }
-        listening += std::string(listening.empty() ? "" : ", ") + listed.name + " 127.0.0.1:" + std::to_string(listed.port);
+        const unsigned bound = listed.service->GetPeer().GetInternalID().port;
+        listening += std::string(listening.empty() ? "" : ", ") + listed.name + " 127.0.0.1:" + std::to_string(bound);
     }
     std::printf("OrbelNetServices: %s\n", listening.c_str());
     std::fflush(stdout);
