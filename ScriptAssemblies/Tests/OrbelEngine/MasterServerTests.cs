@@ -1,4 +1,6 @@
 using System.Collections.Generic;
+using System.Net;
+using System.Net.Sockets;
 using NUnit.Framework;
 
 namespace OrbelEngine.Tests
@@ -74,15 +76,19 @@ namespace OrbelEngine.Tests
         [Test]
         public void TestConnectionIsUndeterminedWhileItRunsAndAnAddressChangeStartsOver()
         {
-            // Nobody answers on this port: the test keeps running.
-            Network.connectionTesterPort = 10999;
-            ConnectionTesterStatus first = Network.HavePublicAddress() ? Network.TestConnectionNAT() : Network.TestConnection();
-            Assert.AreEqual(ConnectionTesterStatus.Undetermined, first);
-            Assert.AreEqual(ConnectionTesterStatus.Undetermined, Network.TestConnectionNAT());
-            Assert.AreEqual(ConnectionTesterStatus.Undetermined, Network.TestConnectionNAT(true));
-            Network.connectionTesterPort = 10737;
-            Assert.AreEqual(10737, Network.connectionTesterPort);
-            Assert.AreEqual(ConnectionTesterStatus.Undetermined, Network.TestConnectionNAT());
+            // The tester is a port the test holds and never answers on (a fixed one might be another
+            // program's): the test keeps running.
+            using (UdpClient silent = new UdpClient(new IPEndPoint(IPAddress.Loopback, 0)))
+            {
+                Network.connectionTesterPort = ((IPEndPoint)silent.Client.LocalEndPoint).Port;
+                ConnectionTesterStatus first = Network.HavePublicAddress() ? Network.TestConnectionNAT() : Network.TestConnection();
+                Assert.AreEqual(ConnectionTesterStatus.Undetermined, first);
+                Assert.AreEqual(ConnectionTesterStatus.Undetermined, Network.TestConnectionNAT());
+                Assert.AreEqual(ConnectionTesterStatus.Undetermined, Network.TestConnectionNAT(true));
+                Network.connectionTesterPort = 10737;
+                Assert.AreEqual(10737, Network.connectionTesterPort);
+                Assert.AreEqual(ConnectionTesterStatus.Undetermined, Network.TestConnectionNAT());
+            }
         }
 
         [Test]
