@@ -210,7 +210,8 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
     }
 }
 
-// The slots' values into the layer's; true when layer 0's only clip is already the output.
+// The slots' values into the layer's; true when layer 0's values are then in the output (its only
+// clip was sampled there, or the layer's values are the output).
 bool BlendLayerStates(const ValueArray& defaults, const ValueMask& layerMask, const BlendSlots& slots, uint32_t count, ValueArray& layerValues,
                       BlendingState* saved, ValueArray* outputValues, bool additive)
 {
@@ -244,7 +245,7 @@ bool BlendLayerStates(const ValueArray& defaults, const ValueMask& layerMask, co
         CopyValuesMasked(singleClip ? *outputValues : layerValues, *saved->m_DynamicValuesBlending, layerMask);
         CopyValueMask(*saved->m_DynamicValuesBlendingMask, layerMask);
     }
-    return singleClip;
+    return singleClip || (outputValues && &layerValues == outputValues);
 }
 
 void BlendLayerMotions(const BlendSlots& slots, uint32_t count, RootMotionRecord& layerMotion, RootMotionRecord* saved, bool rootNode, bool human,
@@ -380,9 +381,11 @@ void EvaluateStateMachines(const AvatarConstant*, const AvatarInput& input, Avat
 // ---- One layer
 
 uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex, ValueArray& layerValues,
-                       AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& singleClip)
+                       AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& inOutput,
+                       bool& maskFull)
 {
-    singleClip = false;
+    inOutput = false;
+    maskFull = false;
     const ControllerConstant& controller = *bindings.m_ControllerConstant;
     ControllerMemory& controllerMemory = *memory.m_ControllerMemory;
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
@@ -428,7 +431,8 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
                        (currentHasLeaves || machineMemory.m_InInterruptedTransition) ? blend : 1.0f);
 
     BlendingState* savedState = machineMemory.m_InTransition ? &saved : nullptr;
-    singleClip = BlendLayerStates(*bindings.m_DefaultValues, *cw.m_LayerMask, slots, count, layerValues, savedState, outputValues, additive);
+    inOutput = BlendLayerStates(*bindings.m_DefaultValues, *cw.m_LayerMask, slots, count, layerValues, savedState, outputValues, additive);
+    maskFull = layerMaskFull;
     if ((human || rootMotion) && !cw.m_LayerMotion.IsNull() && slots.m_SlotMotions)
         BlendLayerMotions(slots, count, *cw.m_LayerMotion, savedState ? saved.m_MotionBlending.Get() : nullptr, keepsRoot, human, layer.m_BodyMask);
     if (human && !cw.m_LayerHumanPose.IsNull())
@@ -463,6 +467,7 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
     const AnimationSet& set = *bindings.m_AnimationSet;
     ValueArray& dynamicValues = *output.m_DynamicValues;
     const uint32_t layers = controller->m_LayerCount < controllerMemory->m_LayerCount ? controller->m_LayerCount : controllerMemory->m_LayerCount;
+    bool allWritten = false;
     for (uint32_t i = 0; i < layers; ++i)
     {
         const LayerConstant& layer = *controller->m_LayerArray[i];
@@ -476,20 +481,35 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
             const float autoWeight = k < machineMemory.m_MotionSetCount ? machineMemory.m_MotionSetAutoWeightArray[k] : 0.0f;
             weight = controllerMemory->m_LayerWeights[i] * autoWeight;
         }
-        ValueArray& layerValues = *cw->m_LayerValues;
-        bool singleClip = false;
-        const uint32_t count = EvaluateLayer(bindings, input, i, layerValues, memory, workspace, i == 0 ? &dynamicValues : nullptr, setMemory, singleClip);
-        const bool layerMaskFull = i < setMemory.m_LayerCount && setMemory.m_LayerMaskFull[i];
-        if (i < set.m_LayerCount && set.m_LayerMasks && set.m_LayerMasks[i] && !layerMaskFull)
-            AndValueMask(*cw->m_LayerMask, *set.m_LayerMasks[i]);
         const bool additive = layer.m_LayerBlendingMode == 1;
-        if (singleClip)
+        // Layer 0 blends at weight 1 over nothing: unless it adds to the defaults, its blend is
+        // its values, so it blends straight into the output.
+        ValueArray& layerValues = (i == 0 && !additive) ? dynamicValues : *cw->m_LayerValues;
+        bool inOutput = false;
+        bool clipsMaskFull = false;
+        const uint32_t count =
+            EvaluateLayer(bindings, input, i, layerValues, memory, workspace, i == 0 ? &dynamicValues : nullptr, setMemory, inOutput, clipsMaskFull);
+        const bool setMaskFull = i < setMemory.m_LayerCount && setMemory.m_LayerMaskFull[i];
+        const bool setMasked = i < set.m_LayerCount && set.m_LayerMasks && set.m_LayerMasks[i];
+        if (setMasked && !setMaskFull)
+            AndValueMask(*cw->m_LayerMask, *set.m_LayerMasks[i]);
+        const bool layerMaskFull = clipsMaskFull && (!setMasked || setMaskFull);
+        if (inOutput)
         {
-            CopyValueMask(*cw->m_NotWritten, *cw->m_LayerMask);
-            InvertValueMask(*cw->m_NotWritten);
+            // Values outside the layer mask were written too; the not-written mask has them
+            // take their defaults.
+            if (layerMaskFull)
+                FillValueMask(*cw->m_NotWritten, false);
+            else
+            {
+                CopyValueMask(*cw->m_NotWritten, *cw->m_LayerMask);
+                InvertValueMask(*cw->m_NotWritten);
+            }
         }
         else
             BlendLayerValues(*bindings.m_DefaultValues, layerValues, *cw->m_LayerMask, weight, additive, dynamicValues, *cw->m_NotWritten);
+        // Once a layer writes every value, none is left for the defaults.
+        allWritten = allWritten || layerMaskFull;
 
         if ((human || rootMotion) && output.m_RootMotion && !cw->m_LayerMotion.IsNull())
         {
@@ -513,7 +533,8 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
                                     *output.m_BlendedPose, *output.m_MassCenterPose);
         }
     }
-    CopyValuesMasked(*bindings.m_DefaultValues, dynamicValues, *cw->m_NotWritten);
+    if (!allWritten)
+        CopyValuesMasked(*bindings.m_DefaultValues, dynamicValues, *cw->m_NotWritten);
     if (set.m_ControllerValueMap && !controller->m_Values.IsNull() && !controllerMemory->m_Values.IsNull())
         CopyValuesByMap(*bindings.m_ValueConstant, dynamicValues, *controller->m_Values, *controllerMemory->m_Values, set.m_ControllerValueMap);
     if (human)

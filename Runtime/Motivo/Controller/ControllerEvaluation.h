@@ -53,10 +53,12 @@ void EvaluateStateMachines(const AvatarConstant* avatar, const AvatarInput& inpu
 void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
                         AvatarWorkspace& workspace, AnimationSetMemory& setMemory);
 
-// One layer into the workspace's layer records; returns the filled slot count. singleClip is
-// set when layer 0's only clip went straight into outputValues.
+// One layer into the workspace's layer records; returns the filled slot count. inOutput is set
+// when layer 0's values are already in outputValues: its only clip was sampled there, or
+// layerValues is outputValues. maskFull is set when the layer mask lets every value through.
 uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex, ValueArray& layerValues,
-                       AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& singleClip);
+                       AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& inOutput,
+                       bool& maskFull);
 
 // A clip's sampled curves into values; unbound values take their defaults (mask flag clear).
 // An int curve's value selects an entry of the clip's int table, clamped to the table.

@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 using namespace motivo;
@@ -45,6 +46,8 @@ struct ClipSpec
     std::vector<float> at0, atHalf, at1; // six values each
     bool position = true, f0 = true, f1 = true, integer = false;
     bool loopTime = false, loopBlend = false;
+    // The two float curves stored the other way round (curve 3 holds float 1), bound to match.
+    bool swapFloats = false;
 };
 
 struct BuiltClip
@@ -96,12 +99,16 @@ struct Rig
         dense.frameCount = 3;
         dense.curveCount = 6;
         dense.sampleRate = 2.0f;
-        for (const std::vector<float>* frame : {&spec.at0, &spec.atHalf, &spec.at1})
+        ClipSpec stored = spec;
+        if (spec.swapFloats)
+            for (std::vector<float>* frame : {&stored.at0, &stored.atHalf, &stored.at1})
+                std::swap((*frame)[3], (*frame)[4]);
+        for (const std::vector<float>* frame : {&stored.at0, &stored.atHalf, &stored.at1})
             dense.samples.insert(dense.samples.end(), frame->begin(), frame->end());
         built.curves = std::make_unique<TestClip>(std::vector<uint32_t>{}, 0, dense, std::vector<float>{});
         built.deltas.reset(new ValueDelta[6]);
         for (int i = 0; i < 6; ++i)
-            built.deltas[i].m_Start = spec.at0[i], built.deltas[i].m_Stop = spec.at1[i];
+            built.deltas[i].m_Start = stored.at0[i], built.deltas[i].m_Stop = stored.at1[i];
         built.muscle = CreateClipMuscleConstant(constants);
         built.muscle->m_Clip.Set(&built.curves->Get());
         built.muscle->m_StopTime = 1.0f;
@@ -210,7 +217,8 @@ struct Rig
             entry.m_Clip = clips[c].muscle;
             entry.m_ClipIndex = int32_t(c);
             entry.m_PositionIndexArray = Map({spec.position ? 0 : -1});
-            entry.m_FloatIndexArray = Map({spec.f0 ? 3 : -1, spec.f1 ? 4 : -1});
+            const int f0Curve = spec.swapFloats ? 4 : 3, f1Curve = spec.swapFloats ? 3 : 4;
+            entry.m_FloatIndexArray = Map({spec.f0 ? f0Curve : -1, spec.f1 ? f1Curve : -1});
             entry.m_IntIndexArray = Map({spec.integer ? 5 : -1});
             entry.m_IntValueCount = 3;
             entry.m_IntValues = intTable;
@@ -428,6 +436,63 @@ TEST(ControllerEvaluation, WeightedLeavesBlendBySlot)
     EXPECT_FLOAT_EQ(rig.Work().m_ClipInfos[0].m_Weight, 0.25f);
     EXPECT_FLOAT_EQ(rig.Work().m_ClipInfos[1].m_Weight, 0.75f);
     EXPECT_EQ(rig.Work().m_ClipInfos[1].m_ClipID, int32_t(b));
+}
+
+// Blended leaves of layer 0 whose float curves are bound as one run in order, or the other way
+// round: the same values, under a full or a partial layer mask, with and without the other
+// values bound.
+TEST(ControllerEvaluation, BlendedLeavesGiveTheSameValuesWhateverTheirFloatCurvesOrder)
+{
+    struct Case
+    {
+        const char* what;
+        bool othersBound; // position and int curves bound too: every value is written
+        std::vector<bool> layerMask;
+        float expectedX, expectedF0;
+        int32_t expectedInt;
+    };
+    // At 0.25 s, weights 0.25 and 0.75: x 0.25 * 1 + 0.75 * 8, f0 0.25 * 15 + 0.75 * 35,
+    // f1 0.25 * 2 + 0.75 * 6; the int comes from the heavier leaf's curve (entry 0).
+    const Case cases[] = {
+        {"floats only, full layer mask", false, {true, true, true, true}, kDefaultPosition.x, 30.0f, kDefaultInt},
+        {"floats only, float 0 masked out", false, {true, false, true, true}, kDefaultPosition.x, kDefaultF0, kDefaultInt},
+        {"every value bound", true, {true, true, true, true}, 6.25f, 30.0f, 100},
+        {"every value bound, position masked out", true, {false, true, true, true}, kDefaultPosition.x, 30.0f, 100},
+    };
+    for (const Case& c : cases)
+    {
+        math::float4 positions[2];
+        float floats[2][2];
+        int32_t ints[2];
+        for (int swapped = 0; swapped < 2; ++swapped)
+        {
+            Rig rig;
+            ClipSpec a = Linear(0, 4, 10, 30, 2.0f), b = Linear(8, 8, 30, 50, 6.0f);
+            for (ClipSpec* spec : {&a, &b})
+                spec->position = spec->integer = c.othersBound, spec->swapFloats = swapped == 1;
+            const uint32_t first = rig.Clip(a), second = rig.Clip(b);
+            rig.Machine({rig.State({first + 1, second + 1})});
+            rig.Layer(0, 1.0f);
+            rig.parameterDefaults->m_FloatValues[0] = 0.75f;
+            rig.Build(nullptr, {c.layerMask});
+            rig.Step(0.0f);
+            rig.Step(0.25f);
+            const ValueArray& out = rig.Out();
+            EXPECT_NEAR(out.m_PositionValues[0].x, c.expectedX, 1e-5f) << c.what;
+            EXPECT_NEAR(out.m_FloatValues[0], c.expectedF0, 1e-4f) << c.what;
+            EXPECT_NEAR(out.m_FloatValues[1], 5.0f, 1e-5f) << c.what;
+            EXPECT_EQ(out.m_IntValues[0], c.expectedInt) << c.what;
+            positions[swapped] = out.m_PositionValues[0];
+            floats[swapped][0] = out.m_FloatValues[0];
+            floats[swapped][1] = out.m_FloatValues[1];
+            ints[swapped] = out.m_IntValues[0];
+        }
+        // Bit for bit: the order of the bound curves must not change a value's sum.
+        EXPECT_EQ(std::memcmp(&positions[0], &positions[1], sizeof(math::float4)), 0) << c.what;
+        EXPECT_EQ(floats[0][0], floats[1][0]) << c.what;
+        EXPECT_EQ(floats[0][1], floats[1][1]) << c.what;
+        EXPECT_EQ(ints[0], ints[1]) << c.what;
+    }
 }
 
 TEST(ControllerEvaluation, SecondLayersOverrideUnderTheirMaskOrAddToTheBase)

@@ -482,8 +482,9 @@ void BlendValueArrays(const ValueArray* defaults, ValueArray& output, const Valu
         const PartPointers<float> parts(arrays, count, &ValueArray::m_FloatValues);
         const float* d = useDefaults ? defaults->m_FloatValues.Get() : nullptr;
         float* out = output.m_FloatValues.Get();
+        // The first array may be the output: its values are read before they are overwritten.
         bool separate = count > 0 && out != d;
-        for (uint32_t i = 0; i < count && separate; ++i)
+        for (uint32_t i = 1; i < count && separate; ++i)
             separate = parts[i] != out;
         if (separate && AllFlagsSet(flags, n))
         {

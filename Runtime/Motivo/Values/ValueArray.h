@@ -138,7 +138,7 @@ void CopyValuesByReverseMap(const ValueArrayConstant& sourceConstant, const Valu
 // ---- Blends (only values under set mask flags change)
 
 // The weighted blend of count arrays into output; defaults (may be null) fill a weight sum
-// below 1.
+// below 1. Output may be the first array (each value is read before it is written).
 void BlendValueArrays(const ValueArray* defaults, ValueArray& output, const ValueArray* const* arrays, const float* weights, uint32_t count,
                       const ValueMask& mask);
 // One layer over output, as an override or additively; a value still flagged in notWritten
