@@ -216,7 +216,11 @@ float EvaluateStreamedClipAtIndex(const Clip& clip, ClipMemory& memory, uint32_t
 
 void EvaluateDenseClip(const DenseClip& clip, float time, float* destination)
 {
-    const uint32_t count = clip.m_CurveCount;
+    EvaluateDenseClipRange(clip, time, 0, clip.m_CurveCount, destination);
+}
+
+void EvaluateDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float* destination)
+{
     if (!DenseClipReadable(clip))
     {
         for (uint32_t j = 0; j < count; ++j)
@@ -224,8 +228,10 @@ void EvaluateDenseClip(const DenseClip& clip, float time, float* destination)
         return;
     }
     const DenseFrames frames = FindDenseFrames(clip, time);
+    const float* a = frames.a + first;
+    const float* b = frames.b + first;
     for (uint32_t j = 0; j < count; ++j)
-        destination[j] = frames.a[j] + frames.fraction * (frames.b[j] - frames.a[j]);
+        destination[j] = a[j] + frames.fraction * (b[j] - a[j]);
 }
 
 float EvaluateDenseClipAtIndex(const DenseClip& clip, uint32_t index, float time)

@@ -71,6 +71,9 @@ void EvaluateStreamedClip(const Clip& clip, ClipMemory& memory, float time, floa
 float EvaluateStreamedClipAtIndex(const Clip& clip, ClipMemory& memory, uint32_t index, float time);
 // Dense samples fewer than frames x curves, or no frame at all, give 0.
 void EvaluateDenseClip(const DenseClip& clip, float time, float* destination);
+// The dense curves first to first + count (within the clip's curves) as EvaluateDenseClip
+// samples them, into destination[0, count).
+void EvaluateDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float* destination);
 float EvaluateDenseClipAtIndex(const DenseClip& clip, uint32_t index, float time);
 // At most the stored values are copied; the rest of count are 0.
 void EvaluateConstantClip(const ConstantClip& clip, uint32_t count, float* destination);

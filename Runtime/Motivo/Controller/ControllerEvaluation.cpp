@@ -80,12 +80,12 @@ struct LayerContext
 };
 
 // The clip's curves into destination when its binding is one run of float curves and nothing
-// else: the floats are copied whole, every other value takes its default. True when the clip
-// mask is then full.
-bool CopyFloatRunToValues(const ValueArray& defaults, const float* curves, uint32_t run, ValueArray& destination, ValueMask& clipMask)
+// else: writeFloats(floats) fills the floats whole, every other value takes its default. True
+// when the clip mask is then full.
+template<class WriteFloats> bool CopyFloatRunToValues(const ValueArray& defaults, WriteFloats writeFloats, ValueArray& destination, ValueMask& clipMask)
 {
     const uint32_t floats = destination.m_FloatCount;
-    std::memcpy(destination.m_FloatValues.Get(), curves + run, size_t(floats) * sizeof(float));
+    writeFloats(destination.m_FloatValues.Get());
     std::memset(clipMask.m_FloatValues.Get(), 1, floats);
     auto fill = [](const auto& from, auto& to, uint32_t count, OffsetPtr<bool>& flags) {
         if (count == 0)
@@ -98,6 +98,40 @@ bool CopyFloatRunToValues(const ValueArray& defaults, const float* curves, uint3
     fill(defaults.m_ScaleValues, destination.m_ScaleValues, destination.m_ScaleCount, clipMask.m_ScaleValues);
     fill(defaults.m_IntValues, destination.m_IntValues, destination.m_IntCount, clipMask.m_IntValues);
     return destination.m_PositionCount == 0 && destination.m_QuaternionCount == 0 && destination.m_ScaleCount == 0 && destination.m_IntCount == 0;
+}
+
+// The clip at time into destination (its bound curves; every other value its default) and the
+// clip mask; true when the clip mask is then full. humanSlot: the humanoid pose reads the clip
+// buffer afterwards, so it is filled whatever the binding.
+bool SampleClipToValues(const LayerContext& context, uint32_t clipIndex, const AnimationSetClip& entry, ClipMemory& clipMemory, float time,
+                        bool humanSlot, ValueArray& destination)
+{
+    const Clip& curvesClip = *entry.m_Clip->m_Clip;
+    ValueMask& clipMask = *context.controllerWorkspace.m_ClipMask;
+    const ValueArray& defaults = *context.bindings.m_DefaultValues;
+    const ClipBindingSummary* binding = context.setMemory.m_ClipBindings ? &context.setMemory.m_ClipBindings[clipIndex] : nullptr;
+    const bool floatRun = binding && binding->m_FloatsOnly && binding->m_FloatRun >= 0;
+    const uint32_t floats = destination.m_FloatCount;
+    // A run of float curves inside the dense part is sampled straight into the values; the clip
+    // buffer is not filled then.
+    const bool denseRun = floatRun && !humanSlot && curvesClip.m_StreamedClip.curveCount == 0 &&
+                          uint32_t(binding->m_FloatRun) + floats <= curvesClip.m_DenseClip.m_CurveCount;
+    if (denseRun)
+        return CopyFloatRunToValues(
+            defaults, [&](float* out) { EvaluateDenseClipRange(curvesClip.m_DenseClip, time, uint32_t(binding->m_FloatRun), floats, out); }, destination,
+            clipMask);
+    ClipSampleInput sample;
+    sample.m_Time = time;
+    EvaluateClip(curvesClip, sample, clipMemory, *context.setMemory.m_ClipOutput);
+    const float* curves = context.setMemory.m_ClipOutput->m_Values.Get();
+    if (floatRun)
+        return CopyFloatRunToValues(
+            defaults, [&](float* out) { std::memcpy(out, curves + binding->m_FloatRun, size_t(floats) * sizeof(float)); }, destination, clipMask);
+    // Only the sampled curves are in the buffer: a binding to a constant curve the set left
+    // unsampled takes the default.
+    const uint32_t curveCount = ClipSampledCurveCount(curvesClip, clipMemory);
+    CopyClipCurvesToValues(defaults, entry, curves, curveCount, context.bindings.m_AnimationSet->m_IntValueStride, destination, clipMask);
+    return false;
 }
 
 void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& machineOutput, const StateOutput& state, uint32_t motionSet,
@@ -140,19 +174,8 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
 
         const float cycleOffset = clip.m_CycleOffset + leaves->m_CycleOffsetArray[h];
         const ClipTime time = ComputeClipTime(state.m_StateTime, clip.m_StartTime, clip.m_StopTime, cycleOffset, clip.m_LoopTime, motionInput.m_Reverse);
-        ClipSampleInput sample;
-        sample.m_Time = time.time;
-        EvaluateClip(*clip.m_Clip, sample, *clipMemory, *context.setMemory.m_ClipOutput);
-        // Only the sampled curves are in the buffer: a binding to a constant curve the set left
-        // unsampled takes the default.
+        const bool clipMaskFull = SampleClipToValues(context, clipIndex, entry, *clipMemory, time.time, slotMotion && context.human, destination);
         const uint32_t curveCount = ClipSampledCurveCount(*clip.m_Clip, *clipMemory);
-        const ClipBindingSummary* binding = context.setMemory.m_ClipBindings ? &context.setMemory.m_ClipBindings[clipIndex] : nullptr;
-        const float* curves = context.setMemory.m_ClipOutput->m_Values.Get();
-        bool clipMaskFull = false;
-        if (binding && binding->m_FloatsOnly && binding->m_FloatRun >= 0)
-            clipMaskFull = CopyFloatRunToValues(*context.bindings.m_DefaultValues, curves, uint32_t(binding->m_FloatRun), destination, *cw.m_ClipMask);
-        else
-            CopyClipCurvesToValues(*context.bindings.m_DefaultValues, entry, curves, curveCount, set.m_IntValueStride, destination, *cw.m_ClipMask);
         if (clipMaskFull)
         {
             if (!context.layerMaskFull)
