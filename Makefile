@@ -25,7 +25,8 @@
 #                   Level01's mid-ride frame (frame 500 of first-level.input, the README's picture),
 #                   Level01's crash, crash end panel, pause and finish (GAME_LEVEL_SCREENS),
 #                   and frame 60 of the game's main menu, world select, each world's first level
-#                   and Level02
+#                   and Level02; `make goldens ONLY="GameMenu GameScene"` writes only the groups named
+#                   (GOLDEN_NAMES lists them)
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
 # build much faster and an edit's rebuild slower, and their test programs against precompiled
 # test headers (PCH=ON) and register each test program as one test (see docs/testing.md); the
@@ -170,62 +171,77 @@ GAME_LEVEL_SCREENS := Tumble:crash.input:140 Crash:crash.input:150 CrashPanel:cr
 # the demo's cameras on that path.
 # Each device level's run has a home of its own: what a run stores (the rider's best distance,
 # shown on the demo's title) must not reach the next one.
+# ONLY names the golden groups to write (each group is a file name before its -ES2/-ES3 and
+# frame, space or comma separated); empty writes them all. A name that is no group stops the run
+# before anything is built, listing the groups.
+GOLDEN_NAMES := DemoLevel DemoHudPress DemoLevel-PrePass Effects-Base Effects-Colour AuthorizationDialog \
+                Effects-Glow Effects-Depth GameMenu GameMenu-Detail GameMenu-Pages GameRide GameLevel01 GameScene
+ONLY       ?=
+comma      := ,
+GOLDEN_ONLY := $(subst $(comma), ,$(ONLY))
+ifneq ($(filter goldens,$(MAKECMDGOALS)),)
+ifneq ($(filter-out $(GOLDEN_NAMES),$(GOLDEN_ONLY)),)
+$(error ONLY names no golden group: $(filter-out $(GOLDEN_NAMES),$(GOLDEN_ONLY)); the groups are $(GOLDEN_NAMES))
+endif
+endif
+# Expands to a shell exit before a group's block that ONLY leaves out, to nothing otherwise.
+golden_skip = $(if $(filter $(1),$(or $(GOLDEN_ONLY),$(GOLDEN_NAMES))),,exit 0;)
 goldens: deps $(REL_DIR)/build.ninja
 	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer OrbelDataBuilder OrbelGameData
-	@home=$$(mktemp -d) && for api in 2 3; do \
+	@$(call golden_skip,DemoLevel)home=$$(mktemp -d) && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer --frames 5 --api $$api --screenshot $(GOLDEN_DIR)/DemoLevel-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
-	@home=$$(mktemp -d) && for api in 2 3; do \
+	@$(call golden_skip,DemoHudPress)home=$$(mktemp -d) && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer --frames 24 --api $$api --input Tools/DemoData/Input/tap-hud.input \
 	    --screenshot $(GOLDEN_DIR)/DemoHudPress-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
-	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	@$(call golden_skip,DemoLevel-PrePass)home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --rendering-path 2 && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/DemoLevel-PrePass-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
-	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	@$(call golden_skip,Effects-Base)home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects BlurOverlayEffect && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Base-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
-	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	@$(call golden_skip,Effects-Colour)home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects ColorCurvesEffect && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Colour-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
-	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	@$(call golden_skip,AuthorizationDialog)home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --authorization-request 4 && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 10 --api $$api \
 	    --screenshot $$home/dialog-es$$api.png | grep -a "^Screenshot written" || exit 1; \
 	  python3 Classes/Tests/check_png.py --crop $$home/dialog-es$$api.png 288 243 385 155 \
 	    $(GOLDEN_DIR)/AuthorizationDialog-ES$$api.png || exit 1; done; rm -rf $$home
-	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	@$(call golden_skip,Effects-Glow)home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects BloomFlareEffect,VignetteAberrationEffect && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Glow-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
-	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	@$(call golden_skip,Effects-Depth)home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects DepthOfFieldEffect && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Depth-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
-	@for api in 2 3; do for frame in 9 39 79 110; do home=$$(mktemp -d) && \
+	@$(call golden_skip,GameMenu)for api in 2 3; do for frame in 9 39 79 110; do home=$$(mktemp -d) && \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/menu-to-level.input --screenshot $(GOLDEN_DIR)/GameMenu-$$frame-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
-	@for api in 2 3; do home=$$(mktemp -d) && \
+	@$(call golden_skip,GameMenu-Detail)for api in 2 3; do home=$$(mktemp -d) && \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 120 --api $$api \
 	    --input Tools/DemoData/Input/Game/level-detail.input --screenshot $(GOLDEN_DIR)/GameMenu-Detail-120-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done
-	@for api in 2 3; do for page in Settings-60 Credits-150; do home=$$(mktemp -d) && \
+	@$(call golden_skip,GameMenu-Pages)for api in 2 3; do for page in Settings-60 Credits-150; do home=$$(mktemp -d) && \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $${page#*-} --api $$api \
 	    --input Tools/DemoData/Input/Game/menu-pages.input --screenshot $(GOLDEN_DIR)/GameMenu-$$page-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
-	@for api in 2 3; do home=$$(mktemp -d) && \
+	@$(call golden_skip,GameRide)for api in 2 3; do home=$$(mktemp -d) && \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 500 --api $$api \
 	    --input Tools/DemoData/Input/Game/first-level.input --screenshot $(GOLDEN_DIR)/GameRide-500-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done
-	@for api in 2 3; do for screen in $(GAME_LEVEL_SCREENS); do home=$$(mktemp -d) && \
+	@$(call golden_skip,GameLevel01)for api in 2 3; do for screen in $(GAME_LEVEL_SCREENS); do home=$$(mktemp -d) && \
 	  name=$${screen%%:*} && rest=$${screen#*:} && input=$${rest%%:*} && frame=$${rest#*:} && \
 	  HOME=$$home ORBEL_TEST_START_SCENE=Level01 $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/$$input --screenshot $(GOLDEN_DIR)/GameLevel01-$$name-$$frame-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
-	@for api in 2 3; do for scene in $(GAME_GOLDEN_SCENES); do home=$$(mktemp -d) && \
+	@$(call golden_skip,GameScene)for api in 2 3; do for scene in $(GAME_GOLDEN_SCENES); do home=$$(mktemp -d) && \
 	  start=$$scene && if [ $$scene = MainMenu ]; then start=; fi && \
 	  HOME=$$home ORBEL_TEST_START_SCENE=$$start $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 60 --api $$api \
 	    --screenshot $(GOLDEN_DIR)/GameScene-$$scene-60-ES$$api.png | grep -a "^Screenshot written" || exit 1; \
