@@ -357,11 +357,14 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     ASSERT_NE(nullptr, file);
     std::map<int, int> countByClass;
     int32_t monoManagerLocalID = 0;
+    std::vector<int32_t> behaviourLocalIDs;
     for (const SerializedObjectEntry& entry : file->GetObjects())
     {
         ++countByClass[entry.classID];
         if (entry.classID == MonoManager::kClassID)
             monoManagerLocalID = entry.localID;
+        if (entry.classID == MonoBehaviour::kClassID)
+            behaviourLocalIDs.push_back(entry.localID);
     }
     const ManagerContext& context = GetManagerContext();
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
@@ -391,14 +394,40 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     const std::vector<std::string> scriptClasses = DemoScriptClasses();
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
-    // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
-    // sign's, the HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
-    // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
-    // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
-    // 2D disc's, the pause icon's two bars, the hill's ray, terrain and capture devices, the net
-    // race's, the canvas badge's, the pebbles', the spectator's and the walker's) are stored with the scene, their script assets in the shared
-    // assets.
-    EXPECT_EQ(37, countByClass[MonoBehaviour::kClassID]);
+
+    // The behaviours are stored with the scene and their script assets in the shared assets (which
+    // the scene names by file name), one asset per script of DemoScriptClasses() from local ID 2
+    // on: each behaviour runs one of those scripts, and each script runs on at least one
+    // behaviour, so the demo shows every one. Read without a script runtime, a behaviour keeps its
+    // script reference and passes its fields over.
+    std::vector<int> behavioursByScript(scriptClasses.size(), 0);
+    ASSERT_FALSE(behaviourLocalIDs.empty());
+    for (int32_t localID : behaviourLocalIDs)
+    {
+        Object* behaviour = nullptr;
+        persistent.Lock();
+        persistent.PushActiveFile(fileIndex);
+        file->ReadObject(localID, persistent.GetRemapper().InstanceIDOfFileIdentifier({fileIndex, localID}), kCreateObjectDefault,
+                         true, nullptr, behaviour);
+        persistent.PopActiveFile();
+        persistent.Unlock();
+        ASSERT_NE(nullptr, behaviour) << localID;
+        const int scriptID = static_cast<MonoBehaviour*>(behaviour)->GetScriptInstanceID();
+        ObjectFileIdentifier where;
+        const bool stored = persistent.GetRemapper().FileIdentifierOfInstanceID(scriptID, where);
+        const size_t script = size_t(where.localID - 2);
+        const bool shared =
+            stored && std::filesystem::path(persistent.FileIndexToPath(where.serializedFileIndex)).filename() == "sharedassets0.assets";
+        if (shared && where.localID >= 2 && script < scriptClasses.size())
+            ++behavioursByScript[script];
+        else
+            ADD_FAILURE() << "behaviour " << localID << " runs no script of the shared assets (script " << scriptID << ", "
+                          << (stored ? persistent.FileIndexToPath(where.serializedFileIndex) : "no file") << " local ID "
+                          << where.localID << ")";
+        DeleteObjectNow(behaviour);
+    }
+    for (size_t i = 0; i < scriptClasses.size(); ++i)
+        EXPECT_LT(0, behavioursByScript[i]) << scriptClasses[i] << " runs on no behaviour of the scene";
     CleanupPersistentManager();
 }
 
