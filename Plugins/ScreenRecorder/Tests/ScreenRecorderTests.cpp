@@ -248,6 +248,20 @@ uint64_t CountedFreeBytes()
     return s_FreeBytes;
 }
 
+// Puts the recorder's base folder and system version back to the real ones when it goes, so a
+// test that stops at a failed assertion leaves neither override to the tests after it.
+struct ScopedRecorderOverrides
+{
+    ScopedRecorderOverrides() = default;
+    ScopedRecorderOverrides(const ScopedRecorderOverrides&) = delete;
+    ScopedRecorderOverrides& operator=(const ScopedRecorderOverrides&) = delete;
+    ~ScopedRecorderOverrides()
+    {
+        SetRecorderMajorVersionForTests(-1);
+        SetRecorderBaseFolderForTests("");
+    }
+};
+
 class ScreenRecorderTest : public ::testing::Test
 {
 protected:
@@ -564,6 +578,7 @@ TEST(ScreenRecorderEntryPoints, VersionsGateAndBaseFolder)
     EXPECT_STREQ(shortText, "ScreenReco");
 
     // Phone systems 4 and below: the five gated entry points refuse.
+    ScopedRecorderOverrides overrides;
     s_RecorderLines.clear();
     PlatformLogSink previous = SetPlatformLogSink(RecorderLineSink);
     SetRecorderMajorVersionForTests(4);
@@ -576,7 +591,6 @@ TEST(ScreenRecorderEntryPoints, VersionsGateAndBaseFolder)
     EXPECT_EQ(CountOf(s_RecorderLines, "Error: ScreenRecorder requires iOS 5.0 and higher."), 5u);
     SetRecorderMajorVersionForTests(5);
     EXPECT_EQ(ReleaseScreenRecorder(), 0);
-    SetRecorderMajorVersionForTests(-1);
     SetPlatformLogSink(previous);
 
     // The base folder: at most 1,024 bytes are written.
@@ -589,12 +603,12 @@ TEST(ScreenRecorderEntryPoints, VersionsGateAndBaseFolder)
     std::memset(folder, 'x', sizeof(folder));
     EXPECT_EQ(ScreenRecorderBaseFolder(folder), 1) << "1,024 characters and the NUL do not fit";
     EXPECT_EQ(folder[0], '\0');
-    SetRecorderBaseFolderForTests("");
 }
 
 TEST(ScreenRecorderWriter, FramesPushedWithinOneMillisecondTakeTheNextStamps)
 {
     ScopedTempFolder documents("orbel-recorder-");
+    ScopedRecorderOverrides overrides;
     SetRecorderBaseFolderForTests(documents.Path());
     {
         MP4RecorderProcessor writer("ties.mp4", 32, 32, 1e6, 0);
@@ -613,7 +627,6 @@ TEST(ScreenRecorderWriter, FramesPushedWithinOneMillisecondTakeTheNextStamps)
     ASSERT_EQ(movie.videoPts.size(), 5u);
     for (size_t i = 1; i < movie.videoPts.size(); ++i)
         EXPECT_GT(movie.videoPts[i], movie.videoPts[i - 1]) << "frame " << i;
-    SetRecorderBaseFolderForTests("");
 }
 
 TEST(ScreenRecorderWriter, BitrateOrientationsAndNames)
@@ -622,6 +635,7 @@ TEST(ScreenRecorderWriter, BitrateOrientationsAndNames)
     EXPECT_NEAR(ScreenRecorder::MovieBitrate(672, 448, 1.3f), 5689958.21, 0.01);
 
     ScopedTempFolder documents("orbel-recorder-");
+    ScopedRecorderOverrides overrides;
     SetRecorderBaseFolderForTests(documents.Path());
     ResetMotionSensorsState();
     SetPlatformDeviceOrientation(4);
