@@ -36,6 +36,15 @@ bool IsKitNoticeIdentifier(int identifier)
     }
 }
 
+int MessageIdentifierOf(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return -1;
+    if (data[0] == ID_TIMESTAMP && size > 9)
+        return data[9];
+    return data[0];
+}
+
 bool NetworkKitPeer::InitializeSecurity()
 {
     ErrorString("Secure connections are not available on this network transport.");

@@ -3,6 +3,7 @@
 #include "NetworkKit/BitStream.h"
 #include "NetworkKit/SystemAddress.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,6 +23,8 @@ struct KitPacket
 
 // Whether an identifier is one only the kit's notices carry.
 bool IsKitNoticeIdentifier(int identifier);
+// A message's identifier: its first byte, or the byte after a timestamp prefix; -1 when empty.
+int MessageIdentifierOf(const uint8_t* data, size_t size);
 
 // What a remote procedure receives: its parameter bits, the sender and, when the call carried
 // one, the sender's clock at sending (milliseconds).

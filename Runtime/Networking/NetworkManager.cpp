@@ -85,11 +85,7 @@ bool SetGroupBit(uint32_t& mask, int group, bool enabled)
 // The identifier of a packet: its first byte, or the tenth after a timestamp prefix.
 int PacketIdentifier(const KitPacket& packet)
 {
-    if (packet.data.empty())
-        return -1;
-    if (packet.data[0] == ID_TIMESTAMP && packet.data.size() > 9)
-        return packet.data[9];
-    return packet.data[0];
+    return MessageIdentifierOf(packet.data.data(), packet.data.size());
 }
 } // namespace
 

@@ -41,6 +41,21 @@ inline double FakeRealtime(void* network)
     return static_cast<double>(static_cast<FakeNetwork*>(network)->clockMs) / 1000.0;
 }
 
+// How many messages on the fake network began with the identifier.
+inline size_t CountSentWith(const FakeNetwork& network, uint8_t identifier)
+{
+    size_t count = 0;
+    for (const FakeNetwork::Sent& sent : network.sent)
+        count += !sent.bytes.empty() && sent.bytes[0] == identifier;
+    return count;
+}
+
+// What a connected peer sends to pass for the kit's own notices (a connection ended, accepted,
+// failed, opened, already there; a punch-through that succeeded) beside a bare remote call and a
+// second hello: each is refused with one error, and the connection stays as it was.
+inline const std::vector<std::vector<uint8_t>> kForgedNotices = {{0x13}, {0x14}, {0x0f}, {0x17},       {0x16},
+                                                                 {0x11}, {0x4a, 0x01}, {0x83, 0, 0, 0, 1}};
+
 // A manager on the fake network with its own script-message record.
 struct Player
 {

@@ -4,6 +4,8 @@
 #include "NetworkKit/MessageIdentifiers.h"
 #include "NetworkKit/NetworkKitPeer.h"
 
+#include "Foundation/Logging/LogAssert.h"
+
 #include <cstring>
 
 namespace
@@ -271,8 +273,19 @@ void ProxyService::Handle(const KitPacket& packet)
     case kRelayToServer:
     {
         auto server = m_ServerOf.find(packet.systemAddress);
-        if (server != m_ServerOf.end() && packet.data.size() > 1)
-            ToServer(packet, 1, server->second);
+        if (server == m_ServerOf.end() || packet.data.size() <= 1)
+            return;
+        // The server takes what arrives relayed as its client's own word, a notice too: a client
+        // that sent one would end or reopen its own connection on the server while it stays.
+        const int inner = MessageIdentifierOf(packet.data.data() + 1, packet.data.size() - 1);
+        if (IsKitNoticeIdentifier(inner))
+        {
+            ErrorStringMsg("Refused to relay message %d from %s: connection notices come from the network, never from a "
+                           "client",
+                           inner, packet.systemAddress.ToString().c_str());
+            return;
+        }
+        ToServer(packet, 1, server->second);
         return;
     }
     case kRelayToClient:

@@ -84,7 +84,9 @@ private:
 // in its hello (132, which must carry no password: the relay drops one that does) and is
 // introduced to it as a relayed client hello; from then on the client's messages (133) reach the
 // server as 135 with the client's address, and the server's 134 for a client reach that client
-// unwrapped. A client or server leaving ends what it relayed.
+// unwrapped. A client's message that passes for a connection notice (IsKitNoticeIdentifier) is
+// refused with an error, never carried: the server would take it as the client's own word. A client
+// or server leaving ends what it relayed.
 class ProxyService : public NetService
 {
 public:

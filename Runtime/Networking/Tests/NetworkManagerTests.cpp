@@ -31,20 +31,6 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-size_t CountSentWith(const FakeNetwork& network, uint8_t identifier)
-{
-    size_t count = 0;
-    for (const FakeNetwork::Sent& sent : network.sent)
-        count += !sent.bytes.empty() && sent.bytes[0] == identifier;
-    return count;
-}
-
-// What a connected peer sends to pass for the kit's own notices (a connection ended, accepted,
-// failed, opened, already there; a punch-through that succeeded) beside a bare remote call and a
-// second hello: each is refused with one error, and the connection stays as it was.
-const std::vector<std::vector<uint8_t>> kForgedNotices = {{0x13}, {0x14}, {0x0f}, {0x17},       {0x16},
-                                                          {0x11}, {0x4a, 0x01}, {0x83, 0, 0, 0, 1}};
-
 const FakeNetwork::Sent* LastSentWith(const FakeNetwork& network, uint8_t identifier)
 {
     for (auto it = network.sent.rbegin(); it != network.sent.rend(); ++it)

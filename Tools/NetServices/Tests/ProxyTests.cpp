@@ -10,8 +10,11 @@
 
 #include "Scene/GameObjectUtility.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -197,6 +200,60 @@ TEST_F(ProxyTest, RelayedMessagesAreTakenOnlyFromTheProxyInUseAndOnlyForItsClien
     RelayFrom(ProxyAddress(), relayedAddress, {ID_DISCONNECTION_NOTIFICATION}, server);
     ASSERT_EQ(server->GetPlayers().size(), 1u);
     EXPECT_FALSE(server->GetPlayers()[0].relayed);
+}
+
+// A relayed client's bytes reach the server as its own word, so the relay carries no message that
+// passes for the kit's notices: a forged disconnect would drop the client and let it register again.
+TEST_F(ProxyTest, TheRelayCarriesNoForgedNoticeFromItsClient)
+{
+    Player server(network);
+    server->SetDebugLevel(1); // so that a client's disconnect is logged
+    StartServer(server, "");
+    Player client(network);
+    JoinThroughProxy(client, "");
+    Run({&server, &client});
+    ASSERT_TRUE(client->IsClient());
+    ASSERT_EQ(server->GetConnectedPlayerIDs(), std::vector<int>{1});
+    const size_t welcomes = CountSentWith(network, MSG_SERVER_WELCOME);
+    ASSERT_EQ(welcomes, 1u);
+    server.messages.texts.clear();
+    client.messages.texts.clear();
+    for (const std::vector<uint8_t>& bytes : kForgedNotices)
+    {
+        const std::string name = testing::PrintToString(bytes);
+        LogCapture log;
+        BitStream forged;
+        forged.WriteU8(MSG_RELAY_TO_SERVER);
+        forged.WriteBytes(bytes.data(), bytes.size());
+        ASSERT_TRUE(client->GetPeer().Send(forged, HIGH_PRIORITY, RELIABLE_ORDERED, 0, ProxyAddress(), false));
+        Run({&server, &client});
+        // A notice's identifier stops at the relay; the second hello reaches the server, which
+        // already holds this client.
+        const bool notice = bytes[0] != MSG_CLIENT_HELLO;
+        EXPECT_EQ(LoggedErrors().size(), 1u) << name;
+        EXPECT_EQ(log.CountContaining("Refused to relay message " + std::to_string(bytes[0]) + " from " +
+                                      client->GetPeer().GetInternalID().ToString() +
+                                      ": connection notices come from the network, never from a client"),
+                  notice ? 1u : 0u)
+            << name;
+        EXPECT_FALSE(log.Contains("disconnected")) << name;
+        EXPECT_EQ(CountSentWith(network, MSG_SERVER_WELCOME), welcomes) << name;
+        EXPECT_EQ(server->GetConnectedPlayerIDs(), std::vector<int>{1}) << name;
+        EXPECT_TRUE(client->IsClient()) << name;
+        EXPECT_EQ(client->GetOwnPlayerID(), 1) << name;
+        EXPECT_EQ(proxy.GetClientCount(), 1u) << name;
+    }
+    EXPECT_TRUE(server.messages.texts.empty());
+    EXPECT_TRUE(client.messages.texts.empty());
+    // The connection kept carries the client's calls as before.
+    LogCapture log;
+    for (int i = 0; i < 120; ++i)
+    {
+        ASSERT_TRUE(client->AllocateViewID().IsAssigned()) << i;
+        if (i % 10 == 0)
+            Run({&server, &client});
+    }
+    EXPECT_TRUE(LoggedErrors().empty());
 }
 
 TEST_F(ProxyTest, AHelloCarryingAPasswordIsRefusedByTheRelay)
