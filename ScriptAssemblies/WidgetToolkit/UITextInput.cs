@@ -965,6 +965,9 @@ public class UITextInput : MonoBehaviour
             }
         }
         targetLabel.SetText(text);
+        // Held whether or not the caret is drawn: with an on-screen keyboard showing its own text
+        // no overlay is drawn, and an alpha left behind would refresh the whole text every frame.
+        lastLabelAlpha = targetLabel.effectiveAlpha;
         if (selected && (screenKeyboard == null || UsesHiddenKeyboardText()))
             DrawOverlay();
         else
@@ -989,7 +992,6 @@ public class UITextInput : MonoBehaviour
         if (selectionQuad != null)
             selectionQuad.enabled = s != e && selectionQuad.geometry.HasGeometry();
         nextBlinkTime = UIRealTime.GetTime() + kBlinkSeconds;
-        lastLabelAlpha = targetLabel.effectiveAlpha;
     }
 
     UITextureQuad PrepareQuad(UITextureQuad quad, string name)

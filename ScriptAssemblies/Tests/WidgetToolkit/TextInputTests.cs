@@ -455,6 +455,24 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void AMirroredKeyboardLaysTheTextOutOnlyWhenItChanges()
+        {
+            MakeEventCamera();
+            UITextInput input = MakeInput("", 1);
+            Frame();
+            BeginTyping(input);
+            Keyboard("frame 0 keyboard text " + new string('a', 2000));
+            Assert.AreEqual(2000, input.value.Length);
+            // A label refreshed on an unchanged frame would be given the field's text again.
+            input.targetLabel.SetText("untouched");
+            Frame();
+            Frame();
+            Assert.AreEqual("untouched", input.targetLabel.GetText());
+            Keyboard("frame 0 keyboard text " + new string('a', 2001));
+            StringAssert.EndsWith("aaaa", input.targetLabel.GetText());
+        }
+
+        [Test]
         public void ACancelledKeyboardKeepsTheMirroredTextAndSubmitsNothing()
         {
             MakeEventCamera();
