@@ -549,6 +549,31 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
     return ReadObjects(root.Get("objects"), out.objects, "objects", error);
 }
 
+bool CheckContentNamesTheLevel(const ContentScene& content, const std::function<bool(const std::string& path)>& hasObject,
+                               const std::function<bool(const std::string& path, const ContentComponent& component)>& hasComponent,
+                               std::string* error)
+{
+    // Depth first in file order, so the first fault named is the first in the file.
+    std::function<bool(const std::vector<ContentObject>&, const std::string&)> check = [&](const std::vector<ContentObject>& objects,
+                                                                                          const std::string& parent) {
+        for (const ContentObject& object : objects)
+        {
+            const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
+            if (!hasObject(path))
+                return ContentError(error, object.mark.Text() + ": no object '" + path + "' in the level");
+            for (const ContentComponent& component : object.components)
+                if (!hasComponent(path, component))
+                    return ContentError(error, component.mark.Text() + ": object '" + path + "' in the level has no " +
+                                                   (component.script.empty() ? "class '" + component.className : "script '" + component.script) +
+                                                   "' written from its content file");
+            if (!check(object.children, path))
+                return false;
+        }
+        return true;
+    };
+    return check(content.objects, "");
+}
+
 bool ApplyContentFields(const ContentNode& fields, StoredValue& values, const std::string& owner, const ContentReferenceResolver& resolve,
                         std::string* error)
 {

@@ -70,6 +70,13 @@ bool ReadContentFile(const std::string& path, ContentNode& out, std::string* err
 // A scene's or prefab's tree from a file's nodes; false with "file:line:col: message" for a key it
 // does not know, a missing object name or a component without its class or script.
 bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error);
+// Whether every object and component of a content file names one of the level it is for: the
+// level answers `hasObject(path)` and `hasComponent(path, component)`. False with
+// "file:line:col: ..." naming the first that names nothing, which would otherwise be left out of
+// the written data without a word (a misspelt object or script name).
+bool CheckContentNamesTheLevel(const ContentScene& content, const std::function<bool(const std::string& path)>& hasObject,
+                               const std::function<bool(const std::string& path, const ContentComponent& component)>& hasComponent,
+                               std::string* error);
 
 // A reference as a content file writes it: to nothing (all empty), to a game object of the same
 // file by its path, to that object's component of a class (or its script of that name), or to an

@@ -909,6 +909,8 @@ public:
             SetError(error, "the GameObject and Transform classes are not registered");
             return false;
         }
+        if (m_Content != nullptr && !CheckContentNamesTheNodes(nodes, error))
+            return false;
         std::vector<Transform*> transforms;
         std::vector<MonoBehaviour*> behaviours;
         std::vector<std::pair<MonoBehaviour*, const std::vector<DemoScriptField>*>> moreScripts;
@@ -1433,6 +1435,25 @@ private:
         for (int parent = nodes[index].parent; parent >= 0 && size_t(parent) < nodes.size(); parent = nodes[size_t(parent)].parent)
             path = std::string(nodes[size_t(parent)].name) + "/" + path;
         return path;
+    }
+
+    // Whether the content file names only objects of the level's nodes and, on each, only the
+    // script of its node's class, the one the build takes from the file.
+    bool CheckContentNamesTheNodes(const std::vector<DemoSceneNode>& nodes, std::string* error) const
+    {
+        const auto nodeAt = [&nodes](const std::string& path) -> const DemoSceneNode* {
+            for (size_t i = 0; i < nodes.size(); ++i)
+                if (NodePath(nodes, i) == path)
+                    return &nodes[i];
+            return nullptr;
+        };
+        return CheckContentNamesTheLevel(
+            *m_Content, [&nodeAt](const std::string& path) { return nodeAt(path) != nullptr; },
+            [&nodeAt](const std::string& path, const ContentComponent& component) {
+                const DemoSceneNode* node = nodeAt(path);
+                return node != nullptr && node->scriptClass != nullptr && component.script == node->scriptClass;
+            },
+            error);
     }
 
     // The content file's script of the node's class on the node's object, or null.

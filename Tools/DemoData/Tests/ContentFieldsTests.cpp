@@ -346,6 +346,49 @@ TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
     }
 }
 
+// A content object or component that names nothing of the level stops the build at its place: the
+// level below has Rider (a Transform and the script RiderController), Rider/Back Wheel and Ground.
+TEST(ContentSceneTest, NamesTheLevelLacksAreFaults)
+{
+    const auto hasObject = [](const std::string& path) { return path == "Rider" || path == "Rider/Back Wheel" || path == "Ground"; };
+    const auto hasComponent = [](const std::string& path, const ContentComponent& component) {
+        return path == "Rider" && (component.className == "Transform" || component.script == "RiderController");
+    };
+    const struct
+    {
+        const char* text;
+        const char* error;  // empty: the file names only what the level has
+    } cases[] = {
+        {"scene: a\nobjects:\n  - name: Rider\n    components: [{class: Transform}, {script: RiderController}]\n"
+         "    children: [{name: Back Wheel}]\n  - name: Ground\n",
+         ""},
+        {"scene: a\nobjects:\n  - name: Rider\n  - name: Grund\n", "level0.yaml:4:5: no object 'Grund' in the level"},
+        {"scene: a\nobjects:\n  - name: Rider\n    children:\n      - name: Front Wheel\n",
+         "level0.yaml:5:9: no object 'Rider/Front Wheel' in the level"},
+        {"scene: a\nobjects:\n  - name: Back Wheel\n", "level0.yaml:3:5: no object 'Back Wheel' in the level"},
+        {"scene: a\nobjects:\n  - name: Rider\n    components:\n      - script: RiderControler\n",
+         "level0.yaml:5:9: object 'Rider' in the level has no script 'RiderControler' written from its content file"},
+        {"scene: a\nobjects:\n  - name: Ground\n    components: [{class: Transform}]\n",
+         "level0.yaml:4:18: object 'Ground' in the level has no class 'Transform' written from its content file"},
+        // The first fault in the file is named, children before later objects.
+        {"scene: a\nobjects:\n  - name: Rider\n    children: [{name: Hub}]\n  - name: Grund\n",
+         "level0.yaml:4:16: no object 'Rider/Hub' in the level"},
+    };
+    for (const auto& c : cases)
+    {
+        ContentNode node;
+        ContentScene scene;
+        std::string error;
+        ASSERT_TRUE(ReadContentText(c.text, "level0.yaml", node, &error)) << error;
+        ASSERT_TRUE(ReadContentScene(node, scene, &error)) << error;
+        EXPECT_EQ(CheckContentNamesTheLevel(scene, hasObject, hasComponent, &error), *c.error == 0) << c.text;
+        if (*c.error != 0)
+        {
+            EXPECT_EQ(error, c.error) << c.text;
+        }
+    }
+}
+
 // An engine object's fields by the names its own transfer stores them under, a record written as
 // a list among them, reach the object.
 TEST(ContentEngineObjectTest, ATransformsFieldsReachIt)
