@@ -2,6 +2,7 @@
 
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScript.h"
+#include "Mono/ScriptingAPI.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObject.h"
 #include "SerializedWriter/StoredValues.h"
@@ -51,4 +52,26 @@ MonoBehaviour* AddContentScript(GameObject& gameObject, MonoScript& script, cons
     gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
     DeleteObjectNow(behaviour);
     return nullptr;
+}
+
+bool SetContentScriptHeldString(MonoBehaviour& behaviour, const std::string& holder, const char* field, const std::string& text)
+{
+    // The new string first: the collector may move objects while it allocates, so the addresses
+    // below are taken after it.
+    auto* string = reinterpret_cast<ScriptingObjectPtr>(ScriptingStringNewFromStdString(text));
+    ScriptingObjectPtr instance = behaviour.GetInstance();
+    const int holderOffset = instance != nullptr ? ScriptingClassGetFieldOffset(ScriptingObjectGetClass(instance), holder.c_str()) : -1;
+    if (holderOffset < 0)
+        return false;
+    ScriptingObjectPtr held = *reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<char*>(instance) + holderOffset);
+    const int fieldOffset = held != nullptr ? ScriptingClassGetFieldOffset(ScriptingObjectGetClass(held), field) : -1;
+    if (fieldOffset < 0)
+        return false;
+    void* location = reinterpret_cast<char*>(held) + fieldOffset;
+    // Only over a string: the field's present value tells its type (a null one cannot be told).
+    ScriptingObjectPtr present = *static_cast<ScriptingObjectPtr*>(location);
+    if (present == nullptr || std::string(ScriptingClassGetFullName(ScriptingObjectGetClass(present))) != "System.String")
+        return false;
+    ScriptingStoreObjectReference(location, string);
+    return true;
 }

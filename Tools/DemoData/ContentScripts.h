@@ -22,3 +22,8 @@ MonoBehaviour* AddContentScript(GameObject& gameObject, MonoScript& script, cons
 // the error as above; the behaviour is left to its maker.
 bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component,
                             const ContentReferenceResolver& resolve, std::string* error);
+// Sets the string field `field` of the object that the script field `holder` of the behaviour's
+// managed instance holds, over what reading the values gave it (a value the object's load
+// callback rewrites); `holder` is a field of a class type (an event). False, with nothing set, when the instance, the holder's object or a string
+// field of that name is missing.
+bool SetContentScriptHeldString(MonoBehaviour& behaviour, const std::string& holder, const char* field, const std::string& text);

@@ -989,15 +989,17 @@ public:
             {
                 if (const ContentComponent* content = ContentScriptOf(nodes, i))
                 {
-                    if (IsMonoRuntimeInitialized() && !SetContentScriptFields(*behaviours[i], *m_Scripts.ScriptOfClass(nodes[i].scriptClass, nodes[i].scriptAssembly), *content,
-                                                ContentResolver(nodes, transforms), error))
+                    if (IsMonoRuntimeInitialized() &&
+                        (!SetContentScriptFields(*behaviours[i], *m_Scripts.ScriptOfClass(nodes[i].scriptClass, nodes[i].scriptAssembly), *content,
+                                                 ContentResolver(nodes, transforms), error) ||
+                         !BlankEventTypeNames(*behaviours[i], *content, error)))
                         return false;
                 }
                 else
-                    StoreScriptFields(*behaviours[i], nodes[i].scriptFields, nodes[i].scriptEventListener, transforms, behaviours);
+                    StoreScriptFields(*behaviours[i], nodes[i].scriptFields, transforms, behaviours);
             }
         for (const auto& more : moreScripts)
-            StoreScriptFields(*more.first, *more.second, nullptr, transforms, behaviours);
+            StoreScriptFields(*more.first, *more.second, transforms, behaviours);
         if (idleGameObjects > 0)
         {
             const float origin[3] = {0.0f, 0.0f, 0.0f};
@@ -1518,15 +1520,31 @@ private:
         };
     }
 
-    // Written here as the script runtime would write them; then the event field, if any.
-    void StoreScriptFields(MonoBehaviour& behaviour, const std::vector<DemoScriptField>& stored, const char* eventListener,
-                           const std::vector<Transform*>& transforms, const std::vector<MonoBehaviour*>& behaviours)
+    // Written here as the script runtime would write them.
+    void StoreScriptFields(MonoBehaviour& behaviour, const std::vector<DemoScriptField>& stored, const std::vector<Transform*>& transforms,
+                           const std::vector<MonoBehaviour*>& behaviours)
     {
         ScriptFieldData& fields = m_ScriptFields[&behaviour];
         for (const DemoScriptField& field : stored)
             StoreScriptField(fields, field, false, behaviour, transforms, behaviours);
-        if (eventListener != nullptr)
-            AddStoredEvent(fields, &behaviour, eventListener);
+    }
+
+    // An event field of the content (a mapping with its persistent calls) is stored with an empty
+    // type name, as the data was written before its scripts' fields came by name: the player sets
+    // the name again when the event loads, so it is not data. Reading the values into the managed
+    // instance runs the event's load callback, which sets the full type name, so the stored name is
+    // written back after the script's values.
+    static bool BlankEventTypeNames(MonoBehaviour& behaviour, const ContentComponent& content, std::string* error)
+    {
+        for (size_t k = 0; content.fields.kind == ContentNode::kMap && k < content.fields.keys.size(); ++k)
+            if (content.fields.items[k].Get("m_PersistentCalls") != nullptr &&
+                !SetContentScriptHeldString(behaviour, content.fields.keys[k], "m_TypeName", ""))
+            {
+                SetError(error, content.fields.keyMarks[k].Text() + ": field '" + content.fields.keys[k] + "' of script " + content.script +
+                                    ": not an event whose type name can be stored");
+                return false;
+            }
+        return true;
     }
 
     // One field (or array element: a bool is then a byte of its own, unpadded) in its stored form.
@@ -1802,17 +1820,6 @@ private:
         gameObject.AddComponentInternal(script);
         m_Made.Add(*script);
         return script;
-    }
-
-    // An event field's stored form with one enabled listener that takes the event's arguments: the
-    // listener list (count, then per listener its target, method name, mode, fixed arguments and
-    // enabled flag), then the event's type name (set again when the event loads).
-    static void AddStoredEvent(ScriptFieldData& fields, const Object* target, const char* method)
-    {
-        constexpr int32_t kUseEventArguments = 0;
-        fields.Int(1).Reference(target).String(method).Int(kUseEventArguments);
-        fields.Reference(nullptr).String("").Int(0).Float(0.0f).String("").Int(0); // no fixed argument
-        fields.Bool(true).String("");
     }
 
     MadeObjects& m_Made;
@@ -2761,7 +2768,7 @@ std::vector<DemoSceneNode> DemoRiderAndGroundNodes()
         // Its engine tone loops from the start, heard by the main camera's listener; the script
         // raises its pitch with the rider's speed.
         {.name = "Rider", .parent = -1, .position = {0.0f, 1.0f, 0.0f}, .scriptClass = "DemoRider", .physics = {true},
-         .scriptFields = {0.1f, 2.0f}, .scriptEventListener = "Greet", .animation = "Idle", .audioSource = "Engine",
+         .animation = "Idle", .audioSource = "Engine",
          .audioLowPass = &kDemoEngineLowPass},
         // The box and wheel meshes are unit-sized: the body and the wheels scale them to their
         // colliders, which the scale multiplies in turn (a 1.6 x 0.4 x 0.4 box, wheels of radius 0.3).

@@ -405,7 +405,6 @@ struct DemoSceneNode
     const char* scriptClass;
     DemoPhysics physics = {};
     std::vector<DemoScriptField> scriptFields = {};
-    const char* scriptEventListener = nullptr;
     // The demo mesh (by recipe name) a mesh filter and mesh renderer show; null for none.
     const char* mesh = nullptr;
     unsigned layer = 0;
