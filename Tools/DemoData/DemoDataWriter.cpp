@@ -2410,12 +2410,6 @@ std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtl
     return fields;
 }
 
-// The HUD's own atlas: the progress bar's frame and fill.
-std::vector<DemoScriptField> HudAtlasFields()
-{
-    return HudMaterialAtlasFields({std::begin(kDemoHudAtlasSprites), std::end(kDemoHudAtlasSprites)});
-}
-
 // A toolkit atlas sprite of the HUD as stored, drawing `spriteName` of the atlas on node `atlas`:
 // unanchored; white, centred, width x
 // height, the depth, no collider fitting or hiding outside the view, a free aspect, refilled on
@@ -2880,12 +2874,12 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // the label's (centred on pixel (130, 66) from the screen's top left, under the HUD's
         // corner): a sliced frame 240 x 24 and over it the fill, filled from the left by the ride's
         // progress to its finish (the HUD's script sets it).
-        {.name = "HUD Atlas", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UISpriteAtlas", .scriptFields = HudAtlasFields(),
+        {.name = "HUD Atlas", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UISpriteAtlas",
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Progress Frame", .parent = 40, .position = {130.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .scriptFields = HudSpriteFields(26, "Bar Frame", 240, 24, 0, 1, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Progress Fill", .parent = 40, .position = {130.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .scriptFields = HudSpriteFields(26, "Bar Fill", 224, 16, 1, 3, 0.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // A panel up to the left behind the track, which the rider's script makes an echo object
         // and scrolls its checker through an echo tween. Last in the list, so no other node's
         // parent index moves.
@@ -2903,14 +2897,14 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // fill a value bar and a slider of the interface volume. All four hang from the HUD's corner
         // (the last node). After the others, so no other node's parent index moves.
         {.name = "HUD Progress Thumb", .parent = 40, .position = {18.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .scriptFields = HudSpriteFields(26, "Bar Fill", 8, 28, 3, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Volume Frame", .parent = 40, .position = {90.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .physics = kHudVolumeFrameBox, .scriptFields = HudSpriteFields(26, "Bar Frame", 160, 16, 1, 1, 1.0f), .layer = kDemoHudLayer,
+         .physics = kHudVolumeFrameBox, .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Volume Fill", .parent = 40, .position = {90.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .scriptFields = HudSpriteFields(26, "Bar Fill", 152, 10, 2, 3, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Volume Thumb", .parent = 40, .position = {166.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .physics = kHudVolumeThumbBox, .scriptFields = HudSpriteFields(26, "Bar Frame", 16, 28, 3, 1, 1.0f), .layer = kDemoHudLayer,
+         .physics = kHudVolumeThumbBox, .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's caption under the volume slider, its left edge in line with the slider's (its
         // top left corner at pixel (10, 128) from the screen's, under the HUD's corner): a label of
@@ -2956,9 +2950,9 @@ std::vector<DemoSceneNode> DemoLateNodes()
         {.name = kDemoPauseIconName, .parent = 23, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .layer = kDemoHudLayer,
          .animation = kDemoPauseTiltClip, .animationPlaysAtLoad = false},
         {.name = "HUD Pause Bar Left", .parent = 43, .position = {-12.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .scriptFields = HudSpriteFields(26, "Bar Fill", 12, 40, 4, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Pause Bar Right", .parent = 43, .position = {12.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .scriptFields = HudSpriteFields(26, "Bar Fill", 12, 40, 4, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // The screen's title, drawn by the main camera's GUI layer at the top centre (the HUD holds
         // the top corners). Last, so no other node's parent index moves.
         {.name = "Screen Title", .parent = -1, .position = {0.5f, 0.95f, 0.0f}, .scriptClass = nullptr, .guiText = &kDemoScreenTitle},
