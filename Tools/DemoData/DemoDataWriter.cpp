@@ -1509,6 +1509,15 @@ private:
                     auto* script = dynamic_cast<MonoBehaviour*>(component);
                     const std::string name = script != nullptr && script->GetScript() ? script->GetScript()->GetName()
                                                                                       : std::string(Object::ClassNameOfID(component->GetClassID()));
+                    // A script field holds a behaviour through its managed instance; a behaviour
+                    // still written from the node table has none, and the field would be stored
+                    // null without a word.
+                    if (name == reference.component && script != nullptr && IsMonoRuntimeInitialized() && script->GetInstance() == nullptr)
+                    {
+                        *why = "script '" + name + "' of object '" + reference.object +
+                               "' takes no fields from the content file before this one, so it cannot be referenced yet";
+                        return 0;
+                    }
                     if (name == reference.component)
                         return component->GetInstanceID();
                 }
