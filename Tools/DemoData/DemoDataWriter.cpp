@@ -2878,7 +2878,7 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // The rider gives it the built-in dynamic font and sets its text each frame. After the
         // others, so no other node's parent index moves.
         {.name = "HUD Distance", .parent = 40, .position = {10.0f, -10.0f, 0.0f}, .scriptClass = "UITextLabel",
-         .scriptFields = HudLabelFields("Distance 0.0", 300, 40, 24), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's atlas, and a progress bar under the distance label, its left edge in line with
         // the label's (centred on pixel (130, 66) from the screen's top left, under the HUD's
         // corner): a sliced frame 240 x 24 and over it the fill, filled from the left by the ride's
@@ -2921,7 +2921,7 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // and gives the built-in dynamic font. After the others, so no other node's parent index
         // moves.
         {.name = "HUD Caption", .parent = 40, .position = {10.0f, -128.0f, 0.0f}, .scriptClass = "UITextLabel",
-         .scriptFields = HudLabelFields(kDemoHudCaptionKey, 300, 30, 20), .layer = kDemoHudLayer,
+         .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
     };
 }
