@@ -3200,15 +3200,17 @@ void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
     }
 }
 
-// A distance trail's stored fields: its look (the material, half a tenth of a unit wide fading
+// A distance trail's stored fields: its look (the material, `halfWidth` units to each side fading
 // to nothing over its age, white fading out, alive for `lifetime` seconds, facing the camera),
-// emission off, 50 points, a point every `spacing` units.
-std::vector<DemoScriptField> DistanceTrailFields(const char* material, float lifetime, float spacing)
+// emission on or off, 50 points, a point every `spacing` units.
+std::vector<DemoScriptField> DistanceTrailFields(const char* material, float lifetime, float spacing, float halfWidth = 0.05f,
+                                                 bool emitting = false)
 {
     using F = DemoScriptField;
     std::vector<F> fields = {F::MaterialNamed(material)};
     // The width curve: two keys (time, value, in and out slopes), clamped at both ends.
-    for (const F& f : {F::Int(2), F(0.0f), F(0.05f), F(0.0f), F(-0.05f), F(1.0f), F(0.0f), F(-0.05f), F(0.0f), F::Int(2), F::Int(2)})
+    for (const F& f : {F::Int(2), F(0.0f), F(halfWidth), F(0.0f), F(-halfWidth), F(1.0f), F(0.0f), F(-halfWidth), F(0.0f), F::Int(2),
+                       F::Int(2)})
         fields.push_back(f);
     // The colour gradient: eight RGBA byte keys (white, then white with no alpha), eight colour
     // and eight alpha times in 65535ths, two keys of each.
@@ -3224,7 +3226,7 @@ std::vector<DemoScriptField> DistanceTrailFields(const char* material, float lif
     }
     fields.push_back(F::Int(0x0202));
     for (const F& f : {F(lifetime), F::Bool(false), F::Bool(false), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F::Bool(false),
-                       F::Bool(false), F::Int(50), F(spacing)})
+                       F::Bool(emitting), F::Int(50), F(spacing)})
         fields.push_back(f);
     return fields;
 }
@@ -3466,8 +3468,12 @@ void AddGameRider(GameLevelParts& p)
     const DemoPhysics headSphere = {.collider = DemoPhysics::kSphere, .size = {0.2f}, .trigger = true};
     add({.name = "RiderHead", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = "CrashContactRelay",
          .physics = headSphere, .mesh = "Wheel", .material = "Wheel", .scale = {0.4f, 0.4f, 0.4f}});
+    // The crash effect follows the tumbling body (target mode 0: the second name) and draws a
+    // streak behind it, a third of a unit wide: its trail is stored off and emitting, so it draws
+    // only while the rider state shows it, from the crash to the reset.
     add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
-         .scriptFields = {DemoScriptField::None(), DemoScriptField::Bool(true)}});
+         .scriptFields = {DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Bool(true)},
+         .moreScripts = {{"DistanceTrail", DistanceTrailFields("Wheel", 1.0f, 0.1f, 0.15f, true), kDemoUtilitiesAssembly, false}}});
 }
 
 // How far the level's camera stands behind the rider's plane (its follow script keeps that

@@ -78,20 +78,68 @@ public class TrailQualityGate : MonoBehaviour
     }
 }
 
-// An effect that follows a scene object and is shown after a crash; off on the low-end device
-// generations.
+// An effect that follows a scene object and is shown from a crash until the rider's reset; off on
+// the low-end device generations. The effect is the first other behaviour of its own object.
 public class EffectFollower : MonoBehaviour
 {
-    public Behaviour effect;
+    // The two objects it can follow: the rider with targetMode 1, else its tumbling body.
+    public const string FirstTargetName = "Rider";
+    public const string SecondTargetName = "RagdollHips";
+    static readonly int[] kLowEndGenerations = { 8, 9 };
+
+    [System.NonSerialized] public GameObject target;
+    [System.NonSerialized] public Behaviour effect;
+    public float heightOffset;
+    public int targetMode;
     public bool effectAllowed = true;
 
-    public void SwitchOn()
+    void Start()
+    {
+        SetUp();
+    }
+
+    void LateUpdate()
+    {
+        Follow();
+    }
+
+    public void SetUp()
+    {
+        effect = null;
+        foreach (Behaviour b in GetComponents<Behaviour>())
+            if (b != this)
+            {
+                effect = b;
+                break;
+            }
+        target = GameObject.Find(targetMode == 1 ? FirstTargetName : SecondTargetName);
+        if (System.Array.IndexOf(kLowEndGenerations, (int)iPhone.generation) >= 0)
+        {
+            effectAllowed = false;
+            if (effect != null)
+                effect.enabled = false;
+        }
+        else
+        {
+            effectAllowed = true;
+        }
+    }
+
+    public void Follow()
+    {
+        if (!effectAllowed || target == null)
+            return;
+        Vector3 at = target.transform.position;
+        transform.position = new Vector3(at.x, at.y + heightOffset, at.z);
+    }
+
+    public void ShowEffect()
     {
         if (effect != null && effectAllowed)
             effect.enabled = true;
     }
 
-    public void SwitchOff()
+    public void HideEffect()
     {
         if (effect != null && effectAllowed)
             effect.enabled = false;

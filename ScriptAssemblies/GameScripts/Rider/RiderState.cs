@@ -464,7 +464,7 @@ public partial class RiderState : MonoBehaviour
     {
         m_Stopped = true;
         if (effectFollower != null)
-            effectFollower.SwitchOn();
+            effectFollower.ShowEffect();
         m_FigureTurnAngle = 0f;
     }
 
@@ -495,7 +495,7 @@ public partial class RiderState : MonoBehaviour
         flipPositive = flipNegative = m_SpinStarted = m_AlternateMode = m_FollowRiderYaw = m_FigureTurned = false;
         m_FigureTurnAngle = 0f;
         if (effectFollower != null)
-            effectFollower.SwitchOff();
+            effectFollower.HideEffect();
     }
 
     // ---- timing routines (game time)

@@ -242,5 +242,64 @@ namespace GameScripts.Tests
                 Assert.IsFalse(trail.emitEnabled, "trail " + i + ": the rider stands still");
             }
         }
+
+        [Test]
+        public void TheCrashEffectFollowsItsTargetAndShowsOnlyOffTheSlowDevices()
+        {
+            Material material = new Material(kFlat);
+            // Each row: the device generation, the target mode, the effect's stored state.
+            int[,] cases = { { 10, 0, 0 }, { 10, 1, 1 }, { 8, 0, 1 }, { 9, 1, 0 } };
+            for (int row = 0; row < cases.GetLength(0); ++row)
+            {
+                StartAgain();
+                int generation = cases[row, 0];
+                bool slow = generation != 10;
+                string what = "generation " + generation + ", target mode " + cases[row, 1];
+                NativeApplication.OverrideDeviceGeneration(generation);
+                GameObject rider = Make(EffectFollower.FirstTargetName);
+                GameObject hips = Make(EffectFollower.SecondTargetName);
+                rider.transform.position = new Vector3(3.0f, 1.0f, 0.0f);
+                hips.transform.position = new Vector3(-2.0f, 4.0f, 0.5f);
+                DistanceTrail trail = Trail("CrashEffect", material);
+                trail.enabled = cases[row, 2] == 1;
+                EffectFollower follower = trail.gameObject.AddComponent<EffectFollower>();
+                follower.targetMode = cases[row, 1];
+                follower.heightOffset = 0.25f;
+                Frames(1);
+                GameObject expected = cases[row, 1] == 1 ? rider : hips;
+                Assert.AreSame(trail, follower.effect, what);
+                Assert.AreSame(expected, follower.target, what);
+                Assert.AreEqual(!slow, follower.effectAllowed, what);
+                Assert.AreEqual(!slow && cases[row, 2] == 1, trail.enabled, what + ": the stored state kept off the slow devices");
+                // The target moves on: the follower stands the height offset above it each frame,
+                // but not on the slow devices, where it stays where the scene put it.
+                expected.transform.position = new Vector3(7.0f, -1.0f, 2.0f);
+                Frames(1);
+                Vector3 at = slow ? Vector3.zero : new Vector3(7.0f, -0.75f, 2.0f);
+                Assert.Less(Vector3.Distance(at, follower.transform.position), 1e-4f, what + ": at " + follower.transform.position);
+                follower.ShowEffect();
+                Assert.AreEqual(!slow, trail.enabled, what + ": shown");
+                follower.HideEffect();
+                Assert.IsFalse(trail.enabled, what + ": hidden");
+            }
+            Object.DestroyImmediate(material);
+        }
+
+        [Test]
+        public void Level01sCrashEffectStreaksBehindTheBodyFromTheCrashToTheReset()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            EffectFollower follower = GameObject.Find(RiderState.EffectObjectName).GetComponent<EffectFollower>();
+            RiderState state = GameObject.Find(LevelObjectNames.Rider).GetComponent<RiderState>();
+            Assert.AreEqual(EffectFollower.SecondTargetName, follower.target.name);
+            Assert.IsInstanceOf<DistanceTrail>(follower.effect);
+            Assert.IsFalse(follower.effect.enabled, "nothing shows before a crash");
+            Assert.Less(Vector3.Distance(follower.target.transform.position, follower.transform.position), 1e-4f, "it stands on the body");
+            state.StopRider();
+            Assert.IsTrue(follower.effect.enabled, "shown by the crash");
+            state.ResetState();
+            Assert.IsFalse(follower.effect.enabled, "hidden by the reset");
+        }
     }
 }
