@@ -33,6 +33,7 @@ extern "C"
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,11 +64,24 @@ GLContext* RecorderTestContext()
     return context;
 }
 
-// What the recorder printed to the platform log while a test ran.
+// What the recorder printed to the platform log while a test ran. The recorder prints from its
+// writer's queue thread too, so the lines are kept under a lock and read as a copy.
+std::mutex s_RecorderLinesMutex;
 std::string s_RecorderLines;
 void RecorderLineSink(const char* text, std::size_t length)
 {
+    std::lock_guard<std::mutex> lock(s_RecorderLinesMutex);
     s_RecorderLines.append(text, length);
+}
+std::string RecorderLines()
+{
+    std::lock_guard<std::mutex> lock(s_RecorderLinesMutex);
+    return s_RecorderLines;
+}
+void ClearRecorderLines()
+{
+    std::lock_guard<std::mutex> lock(s_RecorderLinesMutex);
+    s_RecorderLines.clear();
 }
 
 size_t CountOf(const std::string& text, const std::string& part)
@@ -276,7 +290,7 @@ protected:
         SetRecorderFreeDiscBytesFunction(CountedFreeBytes);
         SetRecorderMajorVersionForTests(8);
         ResetRecorderDiscSpaceGuardForTests();
-        s_RecorderLines.clear();
+        ClearRecorderLines();
         m_PreviousSink = SetPlatformLogSink(RecorderLineSink);
     }
     void TearDown() override
@@ -358,7 +372,7 @@ TEST_F(ScreenRecorderTest, ARecordingReadsBackAsAMovieOfH264KeyFramesTheRightWay
     EXPECT_TRUE(Near(movie.lowerPixels[0], kRedOverBlue.bottom));
     EXPECT_TRUE(Near(movie.upperPixels[5], kGreenOverYellow.top));
     EXPECT_TRUE(Near(movie.lowerPixels[5], kGreenOverYellow.bottom));
-    EXPECT_NE(s_RecorderLines.find("ScreenRecorder Texture size [64, 48]"), std::string::npos);
+    EXPECT_NE(RecorderLines().find("ScreenRecorder Texture size [64, 48]"), std::string::npos);
 }
 
 TEST_F(ScreenRecorderTest, WithAudioAndNoDeviceTheMovieHasASilentAACTrack)
@@ -446,7 +460,7 @@ TEST_F(ScreenRecorderTest, ASavedMovieIsCopiedToTheCameraRollAndOnlyMoviesOfTheB
     for (const auto& c : cases)
         EXPECT_EQ(SaveMovieToCameraRoll(c.path.c_str()), c.result) << c.path;
     EXPECT_EQ(SaveMovieToCameraRoll(nullptr), -1);
-    EXPECT_NE(s_RecorderLines.find("is not compatible with photo album"), std::string::npos);
+    EXPECT_NE(RecorderLines().find("is not compatible with photo album"), std::string::npos);
 }
 
 TEST_F(ScreenRecorderTest, ASecondInitKeepsTheFirstGrabber)
@@ -474,7 +488,7 @@ TEST_F(ScreenRecorderTest, RefusedInputStartsNothingAndBadTexturesDropTheirFrame
         EXPECT_EQ(IsStartedScreenRecorder(), 0) << name;
     }
     EXPECT_FALSE(fs::exists(fs::path(m_Documents.Path()).parent_path() / "escape.mp4"));
-    EXPECT_EQ(CountOf(s_RecorderLines, "is not a plain file name"), 4u);
+    EXPECT_EQ(CountOf(RecorderLines(), "is not a plain file name"), 4u);
 
     // Texture 0 and a deleted texture are no pictures: nothing is handed on, nothing crashes.
     ASSERT_EQ(StartScreenRecorder("empty.mp4", 0, 0), 0);
@@ -482,7 +496,7 @@ TEST_F(ScreenRecorderTest, RefusedInputStartsNothingAndBadTexturesDropTheirFrame
     glDeleteTextures(1, &deleted);
     for (int name : {0, int(deleted), 0})
         EXPECT_EQ(ScreenRecorderPushFrame(name), 0);
-    EXPECT_EQ(CountOf(s_RecorderLines, "is not a texture"), 3u);
+    EXPECT_EQ(CountOf(RecorderLines(), "is not a texture"), 3u);
     EXPECT_EQ(IsStartedScreenRecorder(), 0);
     EXPECT_EQ(StopScreenRecorder(false), 0);
 }
@@ -543,19 +557,19 @@ TEST_F(ScreenRecorderTest, LowSpaceStartsNothingAndAPushThatFindsItReleasesTheGr
     ASSERT_EQ(InitScreenRecorder(64, 48, 30, 1.3f, 0), 0);
     s_FreeBytes = 209715199;
     EXPECT_EQ(StartScreenRecorder("low.mp4", 0, 0), 0);
-    EXPECT_EQ(CountOf(s_RecorderLines, "Low disc space. Stop wrinting and release grabber"), 1u);
-    EXPECT_NE(s_RecorderLines.find("Low disc space\n"), std::string::npos);
+    EXPECT_EQ(CountOf(RecorderLines(), "Low disc space. Stop wrinting and release grabber"), 1u);
+    EXPECT_NE(RecorderLines().find("Low disc space\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(m_Documents / "low.mp4"));
 
     s_FreeBytes = 1ull << 40;
     ASSERT_EQ(StartScreenRecorder("low.mp4", 0, 0), 0);
     PushFrames(source, 3, std::chrono::milliseconds(2));
     s_FreeBytes = 1000;
-    s_RecorderLines.clear();
+    ClearRecorderLines();
     // The guard asks again only on its 30th call since the last question.
-    for (int i = 0; i < 30 && s_RecorderLines.empty(); ++i)
+    for (int i = 0; i < 30 && RecorderLines().empty(); ++i)
         ScreenRecorderPushFrame(int(source));
-    EXPECT_EQ(CountOf(s_RecorderLines, "Low disc space. Stop wrinting and release grabber"), 2u);
+    EXPECT_EQ(CountOf(RecorderLines(), "Low disc space. Stop wrinting and release grabber"), 2u);
     EXPECT_EQ(IsStartedScreenRecorder(), 0);
     // No grabber: a start does nothing.
     s_FreeBytes = 1ull << 40;
@@ -579,7 +593,7 @@ TEST(ScreenRecorderEntryPoints, VersionsGateAndBaseFolder)
 
     // Phone systems 4 and below: the five gated entry points refuse.
     ScopedRecorderOverrides overrides;
-    s_RecorderLines.clear();
+    ClearRecorderLines();
     PlatformLogSink previous = SetPlatformLogSink(RecorderLineSink);
     SetRecorderMajorVersionForTests(4);
     EXPECT_EQ(InitScreenRecorder(64, 48, 30, 1.3f, 0), -2);
@@ -588,7 +602,7 @@ TEST(ScreenRecorderEntryPoints, VersionsGateAndBaseFolder)
     EXPECT_EQ(StopScreenRecorder(false), -2);
     EXPECT_EQ(ReleaseScreenRecorder(), -2);
     EXPECT_EQ(IsStartedScreenRecorder(), 0);
-    EXPECT_EQ(CountOf(s_RecorderLines, "Error: ScreenRecorder requires iOS 5.0 and higher."), 5u);
+    EXPECT_EQ(CountOf(RecorderLines(), "Error: ScreenRecorder requires iOS 5.0 and higher."), 5u);
     SetRecorderMajorVersionForTests(5);
     EXPECT_EQ(ReleaseScreenRecorder(), 0);
     SetPlatformLogSink(previous);
