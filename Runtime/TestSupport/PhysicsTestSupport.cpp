@@ -94,14 +94,7 @@ void StartPhysicsRuntime()
 
 void StopPhysicsRuntime()
 {
-    // Bodies and colliders go with their game objects, before the managers they report to.
-    std::vector<int> gameObjects;
-    Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, false);
-    for (int instanceID : gameObjects)
-        if (Object* object = FindObjectByInstanceID(instanceID))
-            DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
-    StopSceneRuntime();
-    DestroyMessageHandler();
+    StopSceneRuntimeWithGameObjects();
 }
 
 bool LoggedError(const std::string& message)

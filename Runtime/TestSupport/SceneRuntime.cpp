@@ -3,6 +3,7 @@
 #include "TestSupport/LogCapture.h"
 
 #include "ObjectModel/ClassRegistry.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/GameObject.h"
 #include "Scene/MessageHandler.h"
 #include "Serialization/Persistent/PersistentManager.h"
@@ -32,6 +33,17 @@ void StopSceneRuntime()
     CleanupPersistentManager();
     RunClassCleanupCallbacks();
     CleanupObjectRuntime();
+}
+
+void StopSceneRuntimeWithGameObjects()
+{
+    std::vector<int> gameObjects;
+    Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, false);
+    for (int instanceID : gameObjects)
+        if (Object* object = FindObjectByInstanceID(instanceID))
+            DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+    StopSceneRuntime();
+    DestroyMessageHandler();
 }
 
 void DeleteLiveObjects()

@@ -11,6 +11,9 @@ class TypeTree;
 
 void StartSceneRuntime(std::initializer_list<void (*)()> classes);
 void StopSceneRuntime();
+// Destroys every game object's hierarchy (bodies and colliders go with their game objects,
+// before the managers they report to), then stops the scene runtime and its message handler.
+void StopSceneRuntimeWithGameObjects();
 // Deletes every live object at once.
 void DeleteLiveObjects();
 // Entries the log capture recorded as errors, in order.

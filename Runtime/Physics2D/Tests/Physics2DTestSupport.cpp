@@ -77,13 +77,7 @@ void StartPhysics2DRuntime()
 
 void StopPhysics2DRuntime()
 {
-    std::vector<int> gameObjects;
-    Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, false);
-    for (int instanceID : gameObjects)
-        if (Object* object = FindObjectByInstanceID(instanceID))
-            DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
-    StopSceneRuntime();
-    DestroyMessageHandler();
+    StopSceneRuntimeWithGameObjects();
     SetTimeSinceStartupSource(nullptr);
 }
 

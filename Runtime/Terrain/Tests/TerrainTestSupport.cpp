@@ -56,13 +56,7 @@ void TerrainTest::SetUp()
 
 void TerrainTest::TearDown()
 {
-    std::vector<int> gameObjects;
-    Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, false);
-    for (int instanceID : gameObjects)
-        if (Object* object = FindObjectByInstanceID(instanceID))
-            DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
-    StopSceneRuntime();
-    DestroyMessageHandler();
+    StopSceneRuntimeWithGameObjects();
     m_Log.reset();
 }
 
