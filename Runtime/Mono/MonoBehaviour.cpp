@@ -715,8 +715,7 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
     // read. A no-op on the main thread and on a joined loading thread.
     std::optional<ScopedScriptRuntimeThread> joined;
     if constexpr (TransferFunction::IsReading() && !TransferFunction::IsRemapping())
-        if (!IsScriptingThreadAttached())
-            joined.emplace();
+        joined.emplace();
     if constexpr (TransferFunction::IsRemapping())
     {
         PPtr<MonoScript> script = m_Script;
