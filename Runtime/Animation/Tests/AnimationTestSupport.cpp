@@ -1,6 +1,7 @@
 #include "AnimationTestSupport.h"
 
 #include "TestSupport/SceneRuntime.h"
+#include "TestSupport/TempFolder.h"
 
 #include "Animation/Animation.h"
 #include "Animation/LegacyCurveBinding.h"
@@ -11,7 +12,7 @@
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
 
-#include <unistd.h>
+#include <filesystem>
 
 ORBEL_DECLARE_CLASS_ENTRY(Transform);
 ORBEL_DECLARE_CLASS_ENTRY(Behaviour);
@@ -51,6 +52,9 @@ void AnimationTest::TearDown()
     AnimationClip::SetClipChangedCallback(nullptr);
     DestroyLegacyCurveBinder();
     StopSceneRuntime();
+    if (!m_TempFolder.empty())
+        std::filesystem::remove_all(m_TempFolder);
+    m_TempFolder.clear();
 }
 
 GameObject& AnimationTest::MakeRider()
@@ -79,9 +83,11 @@ AnimationClip& AnimationTest::NewClip(const char* name)
     return *clip;
 }
 
-std::string AnimationTest::TempPath(const char* name) const
+std::string AnimationTest::TempPath(const char* name)
 {
-    return std::string(testing::TempDir()) + "/animation-" + std::to_string(getpid()) + "-" + name;
+    if (m_TempFolder.empty())
+        m_TempFolder = MakeTemporaryFolder("orbel-animation-");
+    return m_TempFolder + "/" + name;
 }
 
 Animation* AnimationTest::AddAnimation(GameObject& gameObject)

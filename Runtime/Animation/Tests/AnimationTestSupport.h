@@ -66,7 +66,11 @@ protected:
     AnimationClip& NewClip(const char* name);
     // The game object's new animation component (null, with a failure, when it cannot be added).
     Animation* AddAnimation(GameObject& gameObject);
-    std::string TempPath(const char* name) const;
+    // A path in a folder of the test's own, made on first use and removed with the test.
+    std::string TempPath(const char* name);
+
+private:
+    std::string m_TempFolder;
 };
 
 // The test rider with an animation component on its root.

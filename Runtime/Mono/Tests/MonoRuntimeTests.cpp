@@ -18,12 +18,19 @@ using namespace scripting_test;
 
 namespace
 {
-std::string MakeDataFolder(const char* tag)
+// Runs a start-up in the death test's child process on a data folder of its own ("Managed" inside
+// it, filled by the check) and exits with 7 when the check holds, else 3. The folder is made and
+// removed in the child: the child runs the test from its start, so a folder made outside the
+// statement would be made twice and the child's copy left behind.
+template <class Check> [[noreturn]] void ExitWithStartUpCheck(Check check)
 {
-    std::string folder = MakeTemporaryFolder("orbel-mono-");
-    mkdir((folder + "/Managed").c_str(), 0755);
-    (void)tag;
-    return folder;
+    int code = 3;
+    {
+        ScopedTempFolder folder("orbel-mono-");
+        mkdir((folder / "Managed").c_str(), 0755);
+        code = check(folder.Path()) ? 7 : 3;
+    }
+    std::exit(code);
 }
 }
 
@@ -104,44 +111,39 @@ using MonoRuntimeDeathTest = ::testing::Test;
 TEST_F(MonoRuntimeDeathTest, MissingEngineAssemblyFailsStartUp)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string folder = MakeDataFolder("missing");
-    EXPECT_EXIT(std::exit(StartScriptingRuntime(folder) ? 3 : 7), ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(ExitWithStartUpCheck([](const std::string& folder) { return !StartScriptingRuntime(folder); }),
+                ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(MonoRuntimeDeathTest, BrokenEngineAssemblyFailsStartUpWithTheLoadError)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string folder = MakeDataFolder("broken");
-    std::ofstream(folder + "/Managed/OrbelEngine.dll") << "MZ this is not an assembly";
-    EXPECT_EXIT(
-        {
-            LogCapture log;
-            const bool started = StartScriptingRuntime(folder);
-            std::exit(!started && log.Contains("Loading script assembly \"Managed/OrbelEngine.dll\" failed!") ? 7 : 3);
-        },
-        ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(ExitWithStartUpCheck([](const std::string& folder) {
+                    std::ofstream(folder + "/Managed/OrbelEngine.dll") << "MZ this is not an assembly";
+                    LogCapture log;
+                    const bool started = StartScriptingRuntime(folder);
+                    return !started && log.Contains("Loading script assembly \"Managed/OrbelEngine.dll\" failed!");
+                }),
+                ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(MonoRuntimeDeathTest, MissingGameAssemblyIsSkippedAndBrokenOneReported)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string folder = MakeDataFolder("game");
-    const std::string built = std::string(ORBEL_MONO_TEST_DATA) + "/Managed/OrbelEngine.dll";
-    {
-        std::ifstream in(built, std::ios::binary);
-        std::ofstream(folder + "/Managed/OrbelEngine.dll", std::ios::binary) << in.rdbuf();
-    }
-    std::ofstream(folder + "/Managed/Broken.dll") << "not an assembly";
-    EXPECT_EXIT(
-        {
-            LogCapture log;
-            const bool started = StartScriptingRuntime(folder, {"Absent.dll", "Broken.dll"});
-            const bool ok = started && !log.Contains("Absent.dll") &&
-                            log.Contains("Loading script assembly \"Managed/Broken.dll\" failed!") &&
-                            GetScriptingHost().assemblies.GetImage(0) != nullptr;
-            std::exit(ok ? 7 : 3);
-        },
-        ::testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(ExitWithStartUpCheck([](const std::string& folder) {
+                    const std::string built = std::string(ORBEL_MONO_TEST_DATA) + "/Managed/OrbelEngine.dll";
+                    {
+                        std::ifstream in(built, std::ios::binary);
+                        std::ofstream(folder + "/Managed/OrbelEngine.dll", std::ios::binary) << in.rdbuf();
+                    }
+                    std::ofstream(folder + "/Managed/Broken.dll") << "not an assembly";
+                    LogCapture log;
+                    const bool started = StartScriptingRuntime(folder, {"Absent.dll", "Broken.dll"});
+                    return started && !log.Contains("Absent.dll") &&
+                           log.Contains("Loading script assembly \"Managed/Broken.dll\" failed!") &&
+                           GetScriptingHost().assemblies.GetImage(0) != nullptr;
+                }),
+                ::testing::ExitedWithCode(7), "");
 }
 
 // The player's shut-down: the runtime goes with the registered names and the base folder the

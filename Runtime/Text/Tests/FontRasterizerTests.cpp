@@ -85,7 +85,7 @@ TEST_F(FontTest, BoldAndItalicAreSynthesizedOnlyWhereNoStyledFaceExists)
 {
     const std::string regular = DejaVuPath("DejaVuSans.ttf");
     // No system fonts: bold and italic come from the regular face, stretched and slanted.
-    SetSystemFontDirectories({m_Folder});
+    SetSystemFontDirectories({Folder()});
     Font& alone = MakeDynamicFont(regular, 16, {"DejaVu Sans"});
     ExpectSameGlyph(Render(alone, 'H', 0, Font::kStyleBold), RenderReferenceGlyph(regular, 'H', 16, true, false), "synthetic bold");
     ExpectSameGlyph(Render(alone, 'H', 0, Font::kStyleItalic), RenderReferenceGlyph(regular, 'H', 16, false, true), "synthetic italic");
@@ -99,8 +99,8 @@ TEST_F(FontTest, BoldAndItalicAreSynthesizedOnlyWhereNoStyledFaceExists)
 TEST_F(FontTest, NamesWithBoldFindTheFamilyWithTheBoldStyle)
 {
     // A system folder with DejaVu's bold face under a catalogued name: family "Arial", bold.
-    std::filesystem::copy_file(DejaVuPath("DejaVuSans-Bold.ttf"), m_Folder + "/ArialBold.ttf");
-    SetSystemFontDirectories({m_Folder});
+    std::filesystem::copy_file(DejaVuPath("DejaVuSans-Bold.ttf"), Folder() + "/ArialBold.ttf");
+    SetSystemFontDirectories({Folder()});
     Font& font = MakeDynamicFont("", 16, {"Arial Bold"});
     ExpectSameGlyph(Render(font, 'k', 0, 0), RenderReferenceGlyph(DejaVuPath("DejaVuSans-Bold.ttf"), 'k', 16), "Arial with style 1");
     ASSERT_EQ(font.GetFaceCache().count(FontFaceKey("Arial", Font::kStyleBold)), 1u);
@@ -127,8 +127,8 @@ TEST_F(FontTest, CorruptFontBytesFallBackToTheSystemsFamilies)
 {
     LogCapture log;
     // The system's fonts: DejaVu Sans alone (other DejaVu packages add more faces of the family).
-    std::filesystem::copy_file(DejaVuPath("DejaVuSans.ttf"), m_Folder + "/DejaVuSans.ttf");
-    SetSystemFontDirectories({m_Folder});
+    std::filesystem::copy_file(DejaVuPath("DejaVuSans.ttf"), Folder() + "/DejaVuSans.ttf");
+    SetSystemFontDirectories({Folder()});
     Font& font = *static_cast<Font*>(ProduceObjectOfClass<Font>(kMemFont, kCreateObjectDefault));
     font.AssignNewInstanceID();
     font.Reset();
@@ -165,7 +165,7 @@ TEST_F(FontTest, UnrenderableRequestsGiveNoBitmap)
 
 TEST_F(FontTest, FallbackFontsLendOnlyTheFacesTheyOpened)
 {
-    SetSystemFontDirectories({m_Folder});
+    SetSystemFontDirectories({Folder()});
     Font& lender = MakeDynamicFont(DejaVuPath("DejaVuSansMono.ttf"), 16, {"DejaVu Sans Mono"});
     Font& borrower = MakeDynamicFont("", 16, {"DejaVu Sans Mono"});
     borrower.GetFallbackFonts().push_back(PPtr<Font>(&lender));

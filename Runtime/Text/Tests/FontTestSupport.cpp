@@ -56,7 +56,13 @@ void FontTest::SetUp()
     m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
     SetManagerInContext(kTimeManagerIndex, m_Time);
     m_Time->Update();
-    m_Folder = MakeTemporaryFolder("orbel-font-test-");
+}
+
+const std::string& FontTest::Folder()
+{
+    if (m_Folder.empty())
+        m_Folder = MakeTemporaryFolder("orbel-font-test-");
+    return m_Folder;
 }
 
 void FontTest::TearDown()
@@ -71,6 +77,7 @@ void FontTest::TearDown()
     SetFontFileInfoReader(nullptr);
     if (!m_Folder.empty())
         RemovePathRecursively(m_Folder);
+    m_Folder.clear();
 }
 
 void FontTest::NextFrame()

@@ -30,8 +30,13 @@ public:
     static Font& MakeBitmapFont(const std::vector<CharacterInfo>& rects, int convertCase = 0, int asciiStartOffset = 0);
     void NextFrame();
 
+    // A folder of the test's own, made on first use and removed afterwards (a death test's child
+    // process that never asks for it leaves nothing behind).
+    const std::string& Folder();
+
     TimeManager* m_Time = nullptr;
-    // A folder of the test's own, removed afterwards.
+
+private:
     std::string m_Folder;
 };
 

@@ -152,14 +152,14 @@ TEST_F(FontTest, CatalogueLoadsTheBandOfTheSystemVersion)
 TEST_F(FontTest, SystemFontFolderScanKeepsFontFilesOnly)
 {
     for (const char* name : {"b.TTF", "a.otf", "c.Ttc", "d.dfont", "notes.txt", "noextension", "e.ttf.bak"})
-        Touch(m_Folder + "/" + name);
-    std::filesystem::create_directory(m_Folder + "/inner.ttf");
-    Touch(m_Folder + "/inner.ttf/deeper.ttf");
-    SetSystemFontDirectories({m_Folder, m_Folder + "/missing"});
+        Touch(Folder() + "/" + name);
+    std::filesystem::create_directory(Folder() + "/inner.ttf");
+    Touch(Folder() + "/inner.ttf/deeper.ttf");
+    SetSystemFontDirectories({Folder(), Folder() + "/missing"});
     std::vector<std::string> files;
     CollectSystemFontFiles(files);
-    const std::vector<std::string> expected = {m_Folder + "/a.otf", m_Folder + "/b.TTF", m_Folder + "/c.Ttc", m_Folder + "/d.dfont",
-                                               m_Folder + "/inner.ttf"};
+    const std::vector<std::string> expected = {Folder() + "/a.otf", Folder() + "/b.TTF", Folder() + "/c.Ttc", Folder() + "/d.dfont",
+                                               Folder() + "/inner.ttf"};
     EXPECT_EQ(files, expected) << "sorted by path, extensions in any case, no descent into folders";
     // None of them opens: the map stays empty and the scan goes on.
     BuildSystemFontMap();
@@ -169,22 +169,22 @@ TEST_F(FontTest, SystemFontFolderScanKeepsFontFilesOnly)
 TEST_F(FontTest, CataloguedFilesRegisterWithoutBeingOpened)
 {
     // DejaVu Sans under two catalogued names and one the catalogue does not know.
-    std::filesystem::copy_file(DejaVuPath("DejaVuSans.ttf"), m_Folder + "/Arial.ttf");
-    std::filesystem::copy_file(DejaVuPath("DejaVuSans.ttf"), m_Folder + "/GeorgiaBold.ttf");
-    std::filesystem::copy_file(DejaVuPath("DejaVuSans.ttf"), m_Folder + "/Unknown.ttf");
-    SetSystemFontDirectories({m_Folder});
+    std::filesystem::copy_file(DejaVuPath("DejaVuSans.ttf"), Folder() + "/Arial.ttf");
+    std::filesystem::copy_file(DejaVuPath("DejaVuSans.ttf"), Folder() + "/GeorgiaBold.ttf");
+    std::filesystem::copy_file(DejaVuPath("DejaVuSans.ttf"), Folder() + "/Unknown.ttf");
+    SetSystemFontDirectories({Folder()});
     CountingReader::s_Opened.clear();
     CountingReader::s_Fakes.clear();
     SetFontFileInfoReader(&CountingReader::Read);
     std::string path;
     int face = -1;
     ASSERT_TRUE(LookupSystemFontMap(FontFaceKey("Arial", 0), path, face));
-    EXPECT_EQ(path, m_Folder + "/Arial.ttf");
+    EXPECT_EQ(path, Folder() + "/Arial.ttf");
     EXPECT_EQ(face, 0);
     ASSERT_TRUE(LookupSystemFontMap(FontFaceKey("Georgia", Font::kStyleBold), path, face)) << "FreeType's bold flag 2 is style bit 1";
-    EXPECT_EQ(path, m_Folder + "/GeorgiaBold.ttf");
+    EXPECT_EQ(path, Folder() + "/GeorgiaBold.ttf");
     ASSERT_TRUE(LookupSystemFontMap(FontFaceKey("DejaVu Sans", 0), path, face));
-    EXPECT_EQ(path, m_Folder + "/Unknown.ttf");
+    EXPECT_EQ(path, Folder() + "/Unknown.ttf");
     EXPECT_EQ(GetSystemFontMap().size(), 3u);
     EXPECT_EQ(CountingReader::s_Opened, (std::vector<std::string>{"Unknown.ttf#0"})) << "only the uncatalogued file is opened";
 
@@ -205,7 +205,7 @@ TEST_F(FontTest, LaterFacesReplaceEarlierOnesOnlyUnderTheCanonicalStyleName)
     } cases[] = {{"Semibold", "Bold", "2.ttf"}, {"Semibold", "Heavy", "1.ttf"}, {"Bold", "Bold", "2.ttf"}};
     for (const Case& c : cases)
     {
-        const std::string folder = m_Folder + "/" + c.firstStyle + c.secondStyle;
+        const std::string folder = Folder() + "/" + c.firstStyle + c.secondStyle;
         std::filesystem::create_directory(folder);
         Touch(folder + "/1.ttf");
         Touch(folder + "/2.ttf");
@@ -222,8 +222,8 @@ TEST_F(FontTest, LaterFacesReplaceEarlierOnesOnlyUnderTheCanonicalStyleName)
 
 TEST_F(FontTest, CollectionsRegisterEveryScalableFace)
 {
-    Touch(m_Folder + "/Pack.ttc");
-    Touch(m_Folder + "/Pixels.ttf");
+    Touch(Folder() + "/Pack.ttc");
+    Touch(Folder() + "/Pixels.ttf");
     CountingReader::s_Opened.clear();
     CountingReader::s_Fakes = {
         {"Pack.ttc",
@@ -232,7 +232,7 @@ TEST_F(FontTest, CollectionsRegisterEveryScalableFace)
         // A bitmap-only face: fixed sizes, not scalable.
         {"Pixels.ttf", {FakeFace("Pixels", "Regular", 0, 0x2, 1)}}};
     SetFontFileInfoReader(&CountingReader::Read);
-    SetSystemFontDirectories({m_Folder});
+    SetSystemFontDirectories({Folder()});
     BuildSystemFontMap();
     const auto& map = GetSystemFontMap();
     ASSERT_EQ(map.size(), 4u);
