@@ -57,13 +57,14 @@ if(paused STREQUAL "" OR CMAKE_MATCH_1 LESS 305 OR CMAKE_MATCH_1 GREATER 309 OR 
   message(FATAL_ERROR "no pause from the menu button and resume from the end panel's button only:\n${first}")
 endif()
 
-# The figure before and after the crash, seen at each level. Struck by the ledge, the figure falls
-# off the bike's front towards the camera and lies on the ground under it in the view: its red
-# rows lie apart from the bike's 50 frames on, one run of rows (gaps up to 12 joined) before.
+# The figure before and after the crash, seen at each level. Struck by the ledge, the figure's
+# parts fly on with the bike's speed, over the ledge onto the block and down to the ground beside
+# the tumbling bike: 50 frames on their red rows lie apart from the bike's (two runs of rows or
+# more, gaps up to 12 joined), one run before.
 math(EXPR before "${crash_frame} - 2")
 math(EXPR after "${crash_frame} + 50")
 foreach(api 2 3)
-  foreach(shot "before;${before};1" "after;${after};2")
+  foreach(shot "before;${before};1" "after;${after};2+")
     list(GET shot 0 what)
     list(GET shot 1 frames)
     list(GET shot 2 runs)

@@ -172,15 +172,18 @@ def red_groups(rows, width, gap, by_rows=False):
 
 def check_red_groups(args, by_rows=False):
     """check_png.py --red-groups SHOT GAP COUNT: the screenshot's red pixels fall into COUNT runs of
-    columns, the runs more than GAP columns apart; --red-row-groups the same for runs of rows."""
+    columns (COUNT+ : at least COUNT), the runs more than GAP columns apart; --red-row-groups the
+    same for runs of rows."""
     if len(args) < 3:
         print(check_red_groups.__doc__)
         return 2
-    gap, count = int(args[1]), int(args[2])
+    at_least = args[2].endswith("+")
+    gap, count = int(args[1]), int(args[2].rstrip("+"))
     width, height, rows = read_png(args[0])
     groups = red_groups(rows, width, gap, by_rows)
-    print("screenshot %dx%d: red pixels in the %s %s, %d runs wanted" % (width, height, "rows" if by_rows else "columns", groups, count))
-    return 0 if len(groups) == count else 1
+    print("screenshot %dx%d: red pixels in the %s %s, %s%d runs wanted" %
+          (width, height, "rows" if by_rows else "columns", groups, "at least " if at_least else "", count))
+    return 0 if len(groups) == count or (at_least and len(groups) > count) else 1
 
 
 def spread_of(values):

@@ -3434,8 +3434,9 @@ void AddGameRider(GameLevelParts& p)
     // The rider and bike: one rigid body, kinematic until the ride starts, carrying the
     // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0. They stand
     // in a line along the ride, so only the body's constraints hold it upright: they keep it in
-    // the side-view plane (position frozen along z, rotation about x and y; the rig freezes its
-    // rider body the same way). Without them the smallest lean grew on long rides until it tipped.
+    // the side-view plane (position frozen along z, rotation about x and y; the rig's restore
+    // sets the same on it as the rider's body, and its crash tumble frees them). Without them the
+    // smallest lean grew on long rides until it tipped.
     const int rider = p.rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
                            .physics = {.body = true, .kinematic = true, .constraints = 8 | 16 | 32},
                            .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
@@ -3697,17 +3698,19 @@ void AddGameRigReferences(GameLevelParts& p)
     const int rider = p.rider;
     const int figure = p.figure;
     const int bodyParent = p.bodyParent;
-    const int hips = p.hips;
     // The rig's stored references: the ragdoll's root, the extra poses under the bike body's
-    // parent, the bike pushed by the push-off, the ragdoll's hips as the rider's body, the
-    // figure's animation, the bike body's parent holding the tiny crash collider, and the
-    // wheels' two crash materials and their riding one.
+    // parent, the bike pushed by the push-off, the rider's body, the figure's animation, the bike
+    // body's parent holding the tiny crash collider, and the wheels' two crash materials and
+    // their riding one. The rider and the bike ride as one body, so that body is the rider's
+    // body too: the only one that moves with the ride (the ragdoll's bones are kinematic and
+    // carried by their transforms, so their velocities read zero). The freed ragdoll takes its
+    // velocity at a crash and the tumble sets it spinning free.
     for (DemoSceneNode& node : list)
         if (node.name == std::string("Rider"))
             for (DemoMoreScript& more : node.moreScripts)
                 if (more.scriptClass == std::string("RiderRig"))
                     more.fields = {DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
-                                   DemoScriptField::GameObjectOf(rider), DemoScriptField::GameObjectOf(hips),
+                                   DemoScriptField::GameObjectOf(rider), DemoScriptField::GameObjectOf(rider),
                                    DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
                                    DemoScriptField::PhysicMaterialNamed("Crash Slide"),
                                    DemoScriptField::PhysicMaterialNamed("Crash Stop"),

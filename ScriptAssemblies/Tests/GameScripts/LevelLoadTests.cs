@@ -17,7 +17,7 @@ namespace GameScripts.Tests
             new[] { "Rider", "RiderRig", "ragdollRoot", "RiderFigure" },
             new[] { "Rider", "RiderRig", "extraPoseRoot", "BikeBodyParent" },
             new[] { "Rider", "RiderRig", "pushBody", "Rider" },
-            new[] { "Rider", "RiderRig", "riderBody", "RagdollHips" },
+            new[] { "Rider", "RiderRig", "riderBody", "Rider" },
             new[] { "Rider", "RiderRig", "animatedModel", "RiderFigure" },
             new[] { "Rider", "RiderRig", "tinyColliderHost", "BikeBodyParent" },
             new[] { "ResumeButton", "UIButtonSendMessage", "messageTarget", "LevelFlow" },

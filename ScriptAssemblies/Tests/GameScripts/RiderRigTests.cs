@@ -125,15 +125,19 @@ namespace GameScripts.Tests
             GameObject crate = GameObject.Find(RiderRig.ResetterHolderName);
             Vector3 crateStart = crate.transform.position;
 
-            physics.Crash();
+            // The crash's two steps: the release makes the bike heavy and sluggish; the tumble
+            // then sets the rider's body, which in this game is the bike's, spinning free.
+            rig.ReleaseRagdoll(1);
             Assert.AreEqual(40f, body.mass, "crashed mass");
             Assert.AreEqual(100f, body.angularDrag, "crashed angular drag");
             Assert.AreEqual(0.1f, body.drag, 1e-6f, "crashed drag");
+            Assert.AreSame(body, rig.riderBody.rigidbody, "the rider's body is the bike's");
+            rig.TumbleBody();
             Assert.IsTrue(state.crashed);
-            Rigidbody hips = rig.riderBody.rigidbody;
-            Assert.AreEqual(2f, hips.mass, "tumbling body's mass");
-            Assert.AreEqual(0.01f, hips.angularDrag, 1e-6f);
-            Assert.AreEqual(0, (int)hips.constraints);
+            Assert.AreEqual(2f, body.mass, "tumbling body's mass");
+            Assert.AreEqual(0.01f, body.angularDrag, 1e-6f);
+            Assert.AreEqual(0.1f, body.drag, 1e-6f, "crashed drag");
+            Assert.AreEqual(0, (int)body.constraints);
             foreach (Collider collider in rig.ragdollRoot.GetComponentsInChildren<Collider>())
                 Assert.AreEqual(collider.gameObject.name != RiderRig.GuardBoxName, collider.enabled, "crashed: collider of " + collider.gameObject.name);
             foreach (Rigidbody bone in rig.ragdollRoot.GetComponentsInChildren<Rigidbody>())
@@ -182,14 +186,65 @@ namespace GameScripts.Tests
             Assert.Greater(body.velocity.x, 1f, "moving along the ride");
         }
 
-        [Test]
-        public void ThePushOffSendsTheBikeBackAndTheRiderOn()
+        // The bike's speed along the ride from its positions before and after one frame's step.
+        float SpeedOverOneStep()
         {
-            // The same moving crash twice, the second with the push-off: one step later the bike
-            // (40 after the crash) has lost 2000 / 40 / 60 along the ride; the rider's body (2),
-            // free among the ragdoll's parts that it knocks into, has gained speed along it.
-            Vector3[] bike = new Vector3[2];
-            Vector3[] hips = new Vector3[2];
+            float before = rider.transform.position.x;
+            Frames(1);
+            return (rider.transform.position.x - before) / (float)kFrame;
+        }
+
+        [Test]
+        public void EveryCrashFreesTheRagdollWithTheBikesVelocity()
+        {
+            // Two runs of the level, the second after a reset: each crashes at speed. The speed
+            // comes from the bike's positions over its last step, not from its velocity; every
+            // freed part starts with the bike's velocity and spin, and a few frames later the hips
+            // have moved on along the ride.
+            for (int run = 0; run < 2; ++run)
+            {
+                string when = "run " + run;
+                if (run == 0)
+                    StartRiding();
+                else
+                {
+                    physics.ResetRider();
+                    Frames(2);
+                    Assert.AreEqual("", NativeInput.Play("frame 2 key down space\n"));
+                    Frames(60);
+                }
+                float speed = SpeedOverOneStep();
+                Assert.Greater(speed, 1f, when + ": moving along the ride");
+                Vector3 velocity = body.velocity;
+                Vector3 spin = body.angularVelocity;
+                physics.Crash();
+                int freed = 0;
+                foreach (Rigidbody part in rig.ragdollBodies)
+                {
+                    if (part.isKinematic)
+                        continue;
+                    ++freed;
+                    Assert.AreEqual(speed, part.velocity.x, 0.05f * speed, when + ": " + part.name);
+                    AssertClose(velocity, part.velocity, when + ": " + part.name + " velocity");
+                    AssertClose(spin, part.angularVelocity, when + ": " + part.name + " spin");
+                }
+                Assert.AreEqual(6, freed, when + ": the ragdoll's parts but the seat");
+                Transform hips = GameObject.Find("RagdollHips").transform;
+                float hipsBefore = hips.position.x;
+                Frames(6);
+                Assert.Greater(hips.position.x - hipsBefore, speed * 6f * (float)kFrame * 0.5f, when + ": the hips carry on");
+            }
+        }
+
+        [Test]
+        public void ThePushOffSendsTheBikeBack()
+        {
+            // The same moving crash twice, the second with the push-off. The pushed body and the
+            // rider's body are both the bike's here (2 after the crash's tumble): one step later
+            // it has lost (2000 - 200) / 2 / 60 = 15 along the ride against the crash without it,
+            // less the few tenths of the wheels' friction, which turns round with the sliding
+            // once the bike goes backwards.
+            float[] speed = new float[2];
             for (int row = 0; row < 2; ++row)
             {
                 if (row > 0)
@@ -199,15 +254,13 @@ namespace GameScripts.Tests
                 if (row == 1)
                 {
                     rig.PushOff();
-                    Assert.AreEqual(2f, rig.riderBody.rigidbody.mass, "the rider's body's mass");
-                    Assert.AreEqual(0.01f, rig.riderBody.rigidbody.angularDrag, 1e-6f);
+                    Assert.AreEqual(2f, body.mass, "the rider's body's mass");
+                    Assert.AreEqual(0.01f, body.angularDrag, 1e-6f);
                 }
                 Frames(1);
-                bike[row] = rig.pushBody.rigidbody.velocity;
-                hips[row] = rig.riderBody.rigidbody.velocity;
+                speed[row] = body.velocity.x;
             }
-            Assert.AreEqual(-2000f / 40f / 60f, bike[1].x - bike[0].x, 0.05f, "the bike pushed back");
-            Assert.Greater(hips[1].x - hips[0].x, 0.5f, "the rider pushed on");
+            Assert.AreEqual(-1800f / 2f / 60f, speed[1] - speed[0], 0.5f, "the bike pushed back");
         }
 
         [Test]
