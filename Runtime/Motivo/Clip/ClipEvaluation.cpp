@@ -219,19 +219,36 @@ void EvaluateDenseClip(const DenseClip& clip, float time, float* destination)
     EvaluateDenseClipRange(clip, time, 0, clip.m_CurveCount, destination);
 }
 
-void EvaluateDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float* destination)
+namespace
+{
+// store(j, value) for each of the dense curves first to first + count at time.
+template<class Store> void SampleDenseRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, Store store)
 {
     if (!DenseClipReadable(clip))
     {
         for (uint32_t j = 0; j < count; ++j)
-            destination[j] = 0.0f;
+            store(j, 0.0f);
         return;
     }
     const DenseFrames frames = FindDenseFrames(clip, time);
     const float* a = frames.a + first;
     const float* b = frames.b + first;
     for (uint32_t j = 0; j < count; ++j)
-        destination[j] = a[j] + frames.fraction * (b[j] - a[j]);
+        store(j, a[j] + frames.fraction * (b[j] - a[j]));
+}
+} // namespace
+
+void EvaluateDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float* destination)
+{
+    SampleDenseRange(clip, time, first, count, [destination](uint32_t j, float value) { destination[j] = value; });
+}
+
+void AddWeightedDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float weight, bool start, float* sum)
+{
+    if (start)
+        SampleDenseRange(clip, time, first, count, [sum, weight](uint32_t j, float value) { sum[j] = 0.0f + weight * value; });
+    else
+        SampleDenseRange(clip, time, first, count, [sum, weight](uint32_t j, float value) { sum[j] += weight * value; });
 }
 
 float EvaluateDenseClipAtIndex(const DenseClip& clip, uint32_t index, float time)

@@ -74,6 +74,9 @@ void EvaluateDenseClip(const DenseClip& clip, float time, float* destination);
 // The dense curves first to first + count (within the clip's curves) as EvaluateDenseClip
 // samples them, into destination[0, count).
 void EvaluateDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float* destination);
+// The same curves weighted into a running sum: sum[j] = 0 + weight v_j when start, else
+// sum[j] += weight v_j (the terms in the order a weighted blend of sampled arrays adds them).
+void AddWeightedDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float weight, bool start, float* sum);
 float EvaluateDenseClipAtIndex(const DenseClip& clip, uint32_t index, float time);
 // At most the stored values are copied; the rest of count are 0.
 void EvaluateConstantClip(const ConstantClip& clip, uint32_t count, float* destination);

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace motivo
 {
@@ -77,7 +78,48 @@ struct LayerContext
     bool rootMotion;
     // Set once the layer mask lets every value through: later clips' masks cannot add to it.
     bool& layerMaskFull;
+    // The layer's values when its leaves are weighted into their floats as they are sampled
+    // (LayerSumsWhileSampling), else null.
+    ValueArray* summedValues;
 };
+
+// Whether the clip's floats are one run of curves inside its dense part (sampled from the dense
+// frames alone).
+bool IsDenseFloatRun(const ClipBindingSummary* binding, const Clip& clip, uint32_t floats)
+{
+    return binding && binding->m_FloatsOnly && binding->m_FloatRun >= 0 && clip.m_StreamedClip.curveCount == 0 &&
+           uint32_t(binding->m_FloatRun) + floats <= clip.m_DenseClip.m_CurveCount;
+}
+
+// Whether the layer's leaves can be weighted straight into its float values as they are sampled:
+// two leaves or more (a single one at full weight is copied exactly), every one a dense float run,
+// none with root motion, a loop blend or an additive reference, and values that are floats alone.
+bool LayerSumsWhileSampling(const LayerContext& context, const StateMachineOutput& machineOutput, uint32_t motionSet, const ValueArray& layerValues)
+{
+    if (context.additive || layerValues.m_FloatCount == 0 || layerValues.m_PositionCount || layerValues.m_QuaternionCount || layerValues.m_ScaleCount ||
+        layerValues.m_IntCount || !context.setMemory.m_ClipBindings)
+        return false;
+    const AnimationSet& set = *context.bindings.m_AnimationSet;
+    const BlendSlots& slots = context.controllerWorkspace.m_BlendSlots;
+    uint32_t count = 0;
+    for (const StateOutput* state : {&machineOutput.m_CurrentState, &machineOutput.m_NextState})
+    {
+        const MotionSetLeaves* leaves = StateLeaves(machineOutput, *state, motionSet);
+        for (uint32_t h = 0; leaves && h < leaves->m_LeafCount; ++h, ++count)
+        {
+            // A leaf the evaluation would skip keeps the slot-by-slot blend.
+            const int32_t clipIndex = leaves->m_ClipIndexArray[h];
+            if (clipIndex < 0 || uint32_t(clipIndex) >= set.m_ClipCount || uint32_t(clipIndex) >= context.setMemory.m_ClipCount || count >= slots.m_SlotCount)
+                return false;
+            const ClipMuscleConstant* clip = set.m_ClipArray[clipIndex].m_Clip;
+            if (!clip || clip->m_Clip.IsNull() || !context.setMemory.m_ClipMemories[clipIndex] || (slots.m_SlotMotions && slots.m_SlotMotions[count]) ||
+                (clip->m_LoopTime && clip->m_LoopBlend) ||
+                !IsDenseFloatRun(&context.setMemory.m_ClipBindings[clipIndex], *clip->m_Clip, layerValues.m_FloatCount))
+                return false;
+        }
+    }
+    return count >= 2;
+}
 
 // The clip's curves into destination when its binding is one run of float curves and nothing
 // else: writeFloats(floats) fills the floats whole, every other value takes its default. True
@@ -114,9 +156,7 @@ bool SampleClipToValues(const LayerContext& context, uint32_t clipIndex, const A
     const uint32_t floats = destination.m_FloatCount;
     // A run of float curves inside the dense part is sampled straight into the values; the clip
     // buffer is not filled then.
-    const bool denseRun = floatRun && !humanSlot && curvesClip.m_StreamedClip.curveCount == 0 &&
-                          uint32_t(binding->m_FloatRun) + floats <= curvesClip.m_DenseClip.m_CurveCount;
-    if (denseRun)
+    if (!humanSlot && IsDenseFloatRun(binding, curvesClip, floats))
         return CopyFloatRunToValues(
             defaults, [&](float* out) { EvaluateDenseClipRange(curvesClip.m_DenseClip, time, uint32_t(binding->m_FloatRun), floats, out); }, destination,
             clipMask);
@@ -132,6 +172,62 @@ bool SampleClipToValues(const LayerContext& context, uint32_t clipIndex, const A
     const uint32_t curveCount = ClipSampledCurveCount(curvesClip, clipMemory);
     CopyClipCurvesToValues(defaults, entry, curves, curveCount, context.bindings.m_AnimationSet->m_IntValueStride, destination, clipMask);
     return false;
+}
+
+// The leaf's clip at time into slot c's values (the output for layer 0's first slot), with its
+// root motion, human pose and the layer mask's share.
+void SampleLeafIntoSlot(const LayerContext& context, int32_t clipIndex, const AnimationSetClip& entry, ClipMemory& clipMemory, uint32_t c,
+                        const ClipSampleInput& motionInput, const ClipTime& time)
+{
+    const AnimationSet& set = *context.bindings.m_AnimationSet;
+    ControllerWorkspace& cw = context.controllerWorkspace;
+    BlendSlots& slots = cw.m_BlendSlots;
+    const ClipMuscleConstant& clip = *entry.m_Clip;
+    RootMotionRecord* slotMotion = slots.m_SlotMotions ? slots.m_SlotMotions[c] : nullptr;
+    if (slotMotion && context.rootMotion && !context.human)
+        EvaluateGenericRootMotion(clip, motionInput, *slotMotion, clipMemory);
+
+    ValueArray& destination = (context.outputValues && c == 0) ? *context.outputValues : *slots.m_SlotValues[c];
+    const bool clipMaskFull = SampleClipToValues(context, uint32_t(clipIndex), entry, clipMemory, time.time, slotMotion && context.human, destination);
+    const uint32_t curveCount = ClipSampledCurveCount(*clip.m_Clip, clipMemory);
+    if (clipMaskFull)
+    {
+        if (!context.layerMaskFull)
+            FillValueMask(*cw.m_LayerMask, true);
+        context.layerMaskFull = true;
+    }
+    else if (!context.layerMaskFull)
+        OrValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+
+    const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
+    if (context.additive || loopBlend)
+        LoadClipStartStopValues(clip, entry, *cw.m_ClipMask, *cw.m_ClipStartValues, *cw.m_ClipStopValues);
+
+    if (slotMotion && context.human && slots.m_SlotHumanPoses && context.workspace.m_ScratchHumanPose)
+        EvaluateHumanClipSlot(clip, motionInput, context.input, context.setMemory.m_ClipOutput->m_Values.Get(), curveCount, context.additive,
+                              *slotMotion, *slots.m_SlotHumanPoses[c], *context.workspace.m_ScratchHumanPose, clipMemory);
+    if (slotMotion)
+    {
+        // The human clip's pose and root motion come from the humanoid evaluation; a generic
+        // root-motion avatar takes its motion out of the values here.
+        if (!context.human)
+        {
+            if (context.additive)
+                ResetRootMotionRecord(*slotMotion);
+            else
+                ExtractClipRootMotion(context.bindings, *slotMotion, destination, context.workspace);
+        }
+        const int32_t gravity = set.m_GravityWeightIndex;
+        if (gravity >= 0 && uint32_t(gravity) < cw.m_ClipMask->m_FloatCount && cw.m_ClipMask->m_FloatValues[gravity])
+            slotMotion->m_GravityWeight = destination.m_FloatValues[gravity];
+        else
+            slotMotion->m_GravityWeight = clip.m_LoopBlendPositionY ? 1.0f : 0.0f;
+    }
+
+    if (context.additive)
+        SubtractReferenceValues(*cw.m_ClipStartValues, destination, *cw.m_ClipMask);
+    if (loopBlend)
+        AddWeightedValueDelta(*cw.m_ClipStartValues, *cw.m_ClipStopValues, destination, time.normalized, *cw.m_ClipMask);
 }
 
 void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& machineOutput, const StateOutput& state, uint32_t motionSet,
@@ -157,7 +253,6 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
             continue;
         const ClipMuscleConstant& clip = *entry.m_Clip;
         const uint32_t c = slotCount;
-        RootMotionRecord* slotMotion = slots.m_SlotMotions ? slots.m_SlotMotions[c] : nullptr;
 
         ClipSampleInput motionInput;
         motionInput.m_Time = state.m_StateTime;
@@ -167,55 +262,21 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
         motionInput.m_Reverse = leaves->m_ReverseArray[h];
         motionInput.m_Mirror = leaves->m_MirrorArray[h];
         motionInput.m_CycleOffset = leaves->m_CycleOffsetArray[h];
-        if (slotMotion && context.rootMotion && !context.human)
-            EvaluateGenericRootMotion(clip, motionInput, *slotMotion, *clipMemory);
-
-        ValueArray& destination = (context.outputValues && c == 0) ? *context.outputValues : *slots.m_SlotValues[c];
-
         const float cycleOffset = clip.m_CycleOffset + leaves->m_CycleOffsetArray[h];
         const ClipTime time = ComputeClipTime(state.m_StateTime, clip.m_StartTime, clip.m_StopTime, cycleOffset, clip.m_LoopTime, motionInput.m_Reverse);
-        const bool clipMaskFull = SampleClipToValues(context, clipIndex, entry, *clipMemory, time.time, slotMotion && context.human, destination);
-        const uint32_t curveCount = ClipSampledCurveCount(*clip.m_Clip, *clipMemory);
-        if (clipMaskFull)
+        const float weight = stateWeight * leaves->m_WeightArray[h];
+        if (ValueArray* sum = context.summedValues)
         {
+            // Summed as BlendValueArrays sums the slots: 0 + w0 v0, then + w v in the slots' order.
+            AddWeightedDenseClipRange(clip.m_Clip->m_DenseClip, time.time, uint32_t(context.setMemory.m_ClipBindings[clipIndex].m_FloatRun),
+                                      sum->m_FloatCount, weight, c == 0, sum->m_FloatValues.Get());
             if (!context.layerMaskFull)
                 FillValueMask(*cw.m_LayerMask, true);
             context.layerMaskFull = true;
         }
-        else if (!context.layerMaskFull)
-            OrValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+        else
+            SampleLeafIntoSlot(context, clipIndex, entry, *clipMemory, c, motionInput, time);
 
-        const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
-        if (context.additive || loopBlend)
-            LoadClipStartStopValues(clip, entry, *cw.m_ClipMask, *cw.m_ClipStartValues, *cw.m_ClipStopValues);
-
-        if (slotMotion && context.human && slots.m_SlotHumanPoses && context.workspace.m_ScratchHumanPose)
-            EvaluateHumanClipSlot(clip, motionInput, context.input, context.setMemory.m_ClipOutput->m_Values.Get(), curveCount, context.additive,
-                                  *slotMotion, *slots.m_SlotHumanPoses[c], *context.workspace.m_ScratchHumanPose, *clipMemory);
-        if (slotMotion)
-        {
-            // The human clip's pose and root motion come from the humanoid evaluation; a generic
-            // root-motion avatar takes its motion out of the values here.
-            if (!context.human)
-            {
-                if (context.additive)
-                    ResetRootMotionRecord(*slotMotion);
-                else
-                    ExtractClipRootMotion(context.bindings, *slotMotion, destination, context.workspace);
-            }
-            const int32_t gravity = set.m_GravityWeightIndex;
-            if (gravity >= 0 && uint32_t(gravity) < cw.m_ClipMask->m_FloatCount && cw.m_ClipMask->m_FloatValues[gravity])
-                slotMotion->m_GravityWeight = destination.m_FloatValues[gravity];
-            else
-                slotMotion->m_GravityWeight = clip.m_LoopBlendPositionY ? 1.0f : 0.0f;
-        }
-
-        if (context.additive)
-            SubtractReferenceValues(*cw.m_ClipStartValues, destination, *cw.m_ClipMask);
-        if (loopBlend)
-            AddWeightedValueDelta(*cw.m_ClipStartValues, *cw.m_ClipStopValues, destination, time.normalized, *cw.m_ClipMask);
-
-        const float weight = stateWeight * leaves->m_WeightArray[h];
         slots.m_SlotWeights[c] = weight;
         if (cw.m_ClipInfos)
         {
@@ -235,11 +296,28 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
 
 // The slots' values into the layer's; true when layer 0's values are then in the output (its only
 // clip was sampled there, or the layer's values are the output).
+// summed: the leaves were weighted into the layer's floats as they were sampled (the only values
+// it has), so only the defaults' share of weights summing below 1 is left to add, last as in
+// BlendValueArrays.
 bool BlendLayerStates(const ValueArray& defaults, const ValueMask& layerMask, const BlendSlots& slots, uint32_t count, ValueArray& layerValues,
-                      BlendingState* saved, ValueArray* outputValues, bool additive)
+                      BlendingState* saved, ValueArray* outputValues, bool additive, bool summed)
 {
     bool singleClip = false;
-    if (count == 1 && IsFullWeight(slots.m_SlotWeights[0]))
+    if (summed)
+    {
+        float weightSum = 0.0f;
+        for (uint32_t i = 0; i < count; ++i)
+            weightSum += slots.m_SlotWeights[i];
+        if (weightSum < 1.0f)
+        {
+            const float share = 1.0f - weightSum;
+            const float* d = defaults.m_FloatValues.Get();
+            float* out = layerValues.m_FloatValues.Get();
+            for (uint32_t k = 0; k < layerValues.m_FloatCount; ++k)
+                out[k] += share * d[k];
+        }
+    }
+    else if (count == 1 && IsFullWeight(slots.m_SlotWeights[0]))
     {
         if (outputValues)
             singleClip = true;
@@ -427,13 +505,17 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
     const bool keepsRoot = rootMotion && bindings.m_LayerKeepsRootMotion && bindings.m_LayerKeepsRootMotion[layerIndex];
     BlendSlots& slots = cw.m_BlendSlots;
     bool layerMaskFull = false;
-    const LayerContext context{bindings, input, layerIndex, additive, workspace, cw, outputValues, setMemory, human, rootMotion, layerMaskFull};
+    const bool interrupted = machineMemory.m_InInterruptedTransition && slots.m_SlotCount > 0;
+    LayerContext context{bindings, input, layerIndex, additive, workspace, cw, outputValues, setMemory, human, rootMotion, layerMaskFull, nullptr};
+    const bool summed = !interrupted && LayerSumsWhileSampling(context, machineOutput, k, layerValues);
+    if (summed)
+        context.summedValues = &layerValues;
 
     const float blend = machineOutput.m_BlendFactor;
     const bool currentHasLeaves = StateLeaves(machineOutput, machineOutput.m_CurrentState, k) != nullptr;
     const bool nextHasLeaves = StateLeaves(machineOutput, machineOutput.m_NextState, k) != nullptr;
     uint32_t count = 0;
-    if (machineMemory.m_InInterruptedTransition && slots.m_SlotCount > 0)
+    if (interrupted)
     {
         // The frozen blend stands in for the current state.
         CopyValueArray(*saved.m_DynamicValuesBlending, *slots.m_SlotValues[0]);
@@ -454,7 +536,7 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
                        (currentHasLeaves || machineMemory.m_InInterruptedTransition) ? blend : 1.0f);
 
     BlendingState* savedState = machineMemory.m_InTransition ? &saved : nullptr;
-    inOutput = BlendLayerStates(*bindings.m_DefaultValues, *cw.m_LayerMask, slots, count, layerValues, savedState, outputValues, additive);
+    inOutput = BlendLayerStates(*bindings.m_DefaultValues, *cw.m_LayerMask, slots, count, layerValues, savedState, outputValues, additive, summed);
     maskFull = layerMaskFull;
     if ((human || rootMotion) && !cw.m_LayerMotion.IsNull() && slots.m_SlotMotions)
         BlendLayerMotions(slots, count, *cw.m_LayerMotion, savedState ? saved.m_MotionBlending.Get() : nullptr, keepsRoot, human, layer.m_BodyMask);

@@ -60,17 +60,23 @@ struct BuiltClip
 
 struct Rig
 {
-    Rig()
+    // floatsOnly: the rig animates the two floats alone.
+    explicit Rig(bool floatsOnly = false)
     {
-        const uint32_t kinds[] = {kPositionType, kFloatType, kFloatType, kIntType};
-        valueConstant = BuildValueArrayConstant(kinds, 4, constants);
-        for (uint32_t i = 0; i < 4; ++i)
+        const uint32_t allKinds[] = {kPositionType, kFloatType, kFloatType, kIntType};
+        const uint32_t* kinds = floatsOnly ? allKinds + 1 : allKinds;
+        const uint32_t count = floatsOnly ? 2 : 4;
+        valueConstant = BuildValueArrayConstant(kinds, count, constants);
+        for (uint32_t i = 0; i < count; ++i)
             valueConstant->m_ValueArray[i].m_ID = i + 1;
         defaults = BuildValueArray(*valueConstant, constants);
-        defaults->m_PositionValues[0] = kDefaultPosition;
+        if (!floatsOnly)
+        {
+            defaults->m_PositionValues[0] = kDefaultPosition;
+            defaults->m_IntValues[0] = kDefaultInt;
+        }
         defaults->m_FloatValues[0] = kDefaultF0;
         defaults->m_FloatValues[1] = kDefaultF1;
-        defaults->m_IntValues[0] = kDefaultInt;
         const uint32_t parameterKinds[] = {kFloatType, kFloatType};
         parameters = BuildValueArrayConstant(parameterKinds, 2, constants);
         parameters->m_ValueArray[0].m_ID = kBlendParameter;
@@ -228,10 +234,12 @@ struct Rig
         {
             ValueMask* mask = BuildValueMask(*valueConstant, constants);
             const std::vector<bool> flags = i < layerMasks.size() ? layerMasks[i] : std::vector<bool>{true, true, true, true};
-            mask->m_PositionValues[0] = flags[0];
+            if (defaults->m_PositionCount)
+                mask->m_PositionValues[0] = flags[0];
             mask->m_FloatValues[0] = flags[1];
             mask->m_FloatValues[1] = flags[2];
-            mask->m_IntValues[0] = flags[3];
+            if (defaults->m_IntCount)
+                mask->m_IntValues[0] = flags[3];
             masks.push_back(mask);
         }
         set.m_LayerMasks = masks.data();
@@ -492,6 +500,88 @@ TEST(ControllerEvaluation, BlendedLeavesGiveTheSameValuesWhateverTheirFloatCurve
         EXPECT_EQ(floats[0][0], floats[1][0]) << c.what;
         EXPECT_EQ(floats[0][1], floats[1][1]) << c.what;
         EXPECT_EQ(ints[0], ints[1]) << c.what;
+    }
+}
+
+// A layer of float values alone whose leaves' float curves are one run in order is summed as its
+// leaves are sampled; stored the other way round it blends slot by slot. Both give the same
+// values bit for bit: blended leaves of layer 0 (its floats masked or not), of a second layer over
+// a base, and of two states in a transition.
+TEST(ControllerEvaluation, FloatLeavesSummedWhileSampledMatchTheSlotBlend)
+{
+    enum Setup
+    {
+        kLayer0,
+        kLayer0FloatMasked,
+        kSecondLayer,
+        kTransition
+    };
+    const struct
+    {
+        const char* what;
+        Setup setup;
+    } cases[] = {{"layer 0", kLayer0}, {"layer 0, float 0 masked out", kLayer0FloatMasked}, {"second layer at half weight", kSecondLayer},
+                 {"transition from one clip to the blend", kTransition}};
+    for (const auto& c : cases)
+    {
+        float results[2][2];
+        for (int swapped = 0; swapped < 2; ++swapped)
+        {
+            Rig rig(true);
+            ClipSpec a = Linear(0, 0, 10, 30, 2.0f), b = Linear(0, 0, 30, 50, 6.0f), base = Linear(0, 0, 100, 100, 200.0f);
+            for (ClipSpec* spec : {&a, &b, &base})
+                spec->swapFloats = swapped == 1;
+            // The set's clips in leaf order: the base clip's state (layer 0's or the transition's
+            // source) comes first.
+            const bool withBase = c.setup == kSecondLayer || c.setup == kTransition;
+            const uint32_t from = withBase ? rig.Clip(base) : 0;
+            const uint32_t first = rig.Clip(a), second = rig.Clip(b);
+            rig.Layer(0, 1.0f);
+            if (c.setup == kTransition)
+            {
+                rig.State({from + 1}, {rig.WhenBlendAbove(1, 1.0f, 0.5f)});
+                rig.State({first + 1, second + 1});
+                rig.Machine(rig.states);
+            }
+            else if (c.setup == kSecondLayer)
+            {
+                // Layer 0 plays the base clip, layer 1 the blend over it at half weight.
+                rig.Machine({rig.State({from + 1})});
+                rig.Machine({rig.State({first + 1, second + 1})});
+                rig.Layer(1, 0.5f);
+            }
+            else
+                rig.Machine({rig.State({first + 1, second + 1})});
+            rig.parameterDefaults->m_FloatValues[0] = 0.75f; // the blend's weights 0.25 and 0.75
+            rig.Build(nullptr, {{true, c.setup != kLayer0FloatMasked, true, true}});
+            rig.Step(0.0f);
+            rig.Step(0.25f);
+            const ValueArray& out = rig.Out();
+            // At 0.25 s the blend is f0 0.25 * 15 + 0.75 * 35, f1 0.25 * 2 + 0.75 * 6.
+            float f0 = 30.0f, f1 = 5.0f;
+            if (c.setup == kLayer0FloatMasked)
+                f0 = kDefaultF0;
+            if (c.setup == kSecondLayer)
+                f0 = 0.5f * 100.0f + 0.5f * f0, f1 = 0.5f * 200.0f + 0.5f * f1;
+            if (c.setup == kTransition)
+            {
+                // The base clip fades out while the blend's clips play from the transition's start.
+                const StateMachineOutput& machine = *rig.Work().m_StateMachineOutputs[0];
+                const float blend = machine.m_BlendFactor;
+                ASSERT_GT(blend, 0.0f) << c.what;
+                ASSERT_LT(blend, 1.0f) << c.what;
+                ASSERT_EQ(rig.Work().m_ClipInfoCount, 3) << c.what;
+                const float ta = rig.Work().m_ClipInfos[1].m_Time, tb = rig.Work().m_ClipInfos[2].m_Time;
+                f0 = (1.0f - blend) * 100.0f + blend * (0.25f * (10.0f + 20.0f * ta) + 0.75f * (30.0f + 20.0f * tb));
+                f1 = (1.0f - blend) * 200.0f + blend * 5.0f;
+            }
+            EXPECT_NEAR(out.m_FloatValues[0], f0, 1e-4f) << c.what;
+            EXPECT_NEAR(out.m_FloatValues[1], f1, 1e-4f) << c.what;
+            results[swapped][0] = out.m_FloatValues[0];
+            results[swapped][1] = out.m_FloatValues[1];
+        }
+        EXPECT_EQ(results[0][0], results[1][0]) << c.what;
+        EXPECT_EQ(results[0][1], results[1][1]) << c.what;
     }
 }
 
