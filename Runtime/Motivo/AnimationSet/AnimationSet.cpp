@@ -127,7 +127,7 @@ bool NoneBound(const int16_t* map, uint32_t count)
     return true;
 }
 
-ClipBindingSummary SummarizeClipBinding(const AnimationSet& set, const AnimationSetClip& entry, uint32_t curveCount)
+ClipBindingSummary SummarizeClipBinding(const AnimationSet& set, const AnimationSetClip& entry, const Clip& clip, uint32_t curveCount)
 {
     ClipBindingSummary summary;
     uint32_t counts[11] = {};
@@ -146,6 +146,9 @@ ClipBindingSummary SummarizeClipBinding(const AnimationSet& set, const Animation
     }
     summary.m_FloatsOnly = NoneBound(entry.m_PositionIndexArray, counts[kPositionType]) && NoneBound(entry.m_QuaternionIndexArray, counts[kQuaternionType]) &&
                            NoneBound(entry.m_ScaleIndexArray, counts[kScaleType]) && NoneBound(entry.m_IntIndexArray, counts[kIntType]);
+    summary.m_FloatCount = floats;
+    summary.m_DenseFloatRun = summary.m_FloatsOnly && summary.m_FloatRun >= 0 && clip.m_StreamedClip.curveCount == 0 &&
+                              uint32_t(summary.m_FloatRun) + floats <= clip.m_DenseClip.m_CurveCount;
     return summary;
 }
 } // namespace
@@ -180,7 +183,10 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool const
         complete = memory->m_ClipBindings != nullptr;
         for (uint32_t i = 0; complete && i < set.m_ClipCount; ++i)
             if (const ClipMemory* clipMemory = memory->m_ClipMemories[i])
-                memory->m_ClipBindings[i] = SummarizeClipBinding(set, set.m_ClipArray[i], ClipSampledCurveCount(*set.m_ClipArray[i].m_Clip->m_Clip, *clipMemory));
+            {
+                const Clip& clip = *set.m_ClipArray[i].m_Clip->m_Clip;
+                memory->m_ClipBindings[i] = SummarizeClipBinding(set, set.m_ClipArray[i], clip, ClipSampledCurveCount(clip, *clipMemory));
+            }
     }
     if (complete && set.m_LayerCount)
     {

@@ -59,6 +59,10 @@ struct ClipBindingSummary
     int32_t m_FloatRun = -1;
     // The clip binds no position, rotation, scale or int slot.
     bool m_FloatsOnly = false;
+    // Floats only, their run (of m_FloatCount curves) inside the clip's dense part and the clip
+    // without a streamed part: its values are sampled from the dense frames alone.
+    bool m_DenseFloatRun = false;
+    uint32_t m_FloatCount = 0;
 };
 
 struct AnimationSetMemory

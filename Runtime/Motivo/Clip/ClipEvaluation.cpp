@@ -57,8 +57,10 @@ DenseFrames FindDenseFrames(const DenseClip& clip, float time)
         fraction = 0.0f;
     }
     const int64_t last = int64_t(clip.m_FrameCount) - 1;
-    // Frame numbers far outside the clip are clamped before the conversion to an integer.
-    const double limited = std::fmax(-1.0, std::fmin(double(whole), double(last) + 1.0));
+    // Frame numbers far outside the clip are clamped before the conversion to an integer (whole
+    // is finite here, so plain comparisons clamp it).
+    const double wholeFrame = double(whole), upper = double(last) + 1.0;
+    const double limited = wholeFrame < -1.0 ? -1.0 : (wholeFrame > upper ? upper : wholeFrame);
     int64_t i0 = int64_t(limited);
     int64_t i1 = i0 + 1;
     i0 = i0 < 0 ? 0 : (i0 > last ? last : i0);

@@ -83,12 +83,11 @@ struct LayerContext
     ValueArray* summedValues;
 };
 
-// Whether the clip's floats are one run of curves inside its dense part (sampled from the dense
-// frames alone).
-bool IsDenseFloatRun(const ClipBindingSummary* binding, const Clip& clip, uint32_t floats)
+// Whether the clip's floats, floats of them, are one run of curves inside its dense part (sampled
+// from the dense frames alone).
+bool IsDenseFloatRun(const ClipBindingSummary* binding, uint32_t floats)
 {
-    return binding && binding->m_FloatsOnly && binding->m_FloatRun >= 0 && clip.m_StreamedClip.curveCount == 0 &&
-           uint32_t(binding->m_FloatRun) + floats <= clip.m_DenseClip.m_CurveCount;
+    return binding && binding->m_DenseFloatRun && binding->m_FloatCount == floats;
 }
 
 // Whether the layer's leaves can be weighted straight into its float values as they are sampled:
@@ -111,10 +110,12 @@ bool LayerSumsWhileSampling(const LayerContext& context, const StateMachineOutpu
             const int32_t clipIndex = leaves->m_ClipIndexArray[h];
             if (clipIndex < 0 || uint32_t(clipIndex) >= set.m_ClipCount || uint32_t(clipIndex) >= context.setMemory.m_ClipCount || count >= slots.m_SlotCount)
                 return false;
-            const ClipMuscleConstant* clip = set.m_ClipArray[clipIndex].m_Clip;
-            if (!clip || clip->m_Clip.IsNull() || !context.setMemory.m_ClipMemories[clipIndex] || (slots.m_SlotMotions && slots.m_SlotMotions[count]) ||
-                (clip->m_LoopTime && clip->m_LoopBlend) ||
-                !IsDenseFloatRun(&context.setMemory.m_ClipBindings[clipIndex], *clip->m_Clip, layerValues.m_FloatCount))
+            // A dense float run's clip has curves and a clip memory (the summary is made of both).
+            if (!IsDenseFloatRun(&context.setMemory.m_ClipBindings[clipIndex], layerValues.m_FloatCount) ||
+                (slots.m_SlotMotions && slots.m_SlotMotions[count]))
+                return false;
+            const ClipMuscleConstant& clip = *set.m_ClipArray[clipIndex].m_Clip;
+            if (clip.m_LoopTime && clip.m_LoopBlend)
                 return false;
         }
     }
@@ -156,7 +157,7 @@ bool SampleClipToValues(const LayerContext& context, uint32_t clipIndex, const A
     const uint32_t floats = destination.m_FloatCount;
     // A run of float curves inside the dense part is sampled straight into the values; the clip
     // buffer is not filled then.
-    if (!humanSlot && IsDenseFloatRun(binding, curvesClip, floats))
+    if (!humanSlot && IsDenseFloatRun(binding, floats))
         return CopyFloatRunToValues(
             defaults, [&](float* out) { EvaluateDenseClipRange(curvesClip.m_DenseClip, time, uint32_t(binding->m_FloatRun), floats, out); }, destination,
             clipMask);
