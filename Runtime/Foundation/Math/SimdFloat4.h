@@ -18,6 +18,7 @@ inline Float4 Load4(const float* p) { return {_mm_loadu_ps(p)}; }
 inline void Store4(float* p, Float4 a) { _mm_storeu_ps(p, a.v); }
 inline Float4 Splat(float s) { return {_mm_set1_ps(s)}; }
 inline Float4 operator+(Float4 a, Float4 b) { return {_mm_add_ps(a.v, b.v)}; }
+inline Float4 operator-(Float4 a, Float4 b) { return {_mm_sub_ps(a.v, b.v)}; }
 inline Float4 operator*(Float4 a, Float4 b) { return {_mm_mul_ps(a.v, b.v)}; }
 // Writes lanes 0-2 (12 bytes, nothing beyond).
 inline void Store3(float* p, Float4 a)
@@ -35,6 +36,7 @@ inline Float4 Load4(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
 inline void Store4(float* p, Float4 a) { for (int i = 0; i < 4; ++i) p[i] = a.v[i]; }
 inline Float4 Splat(float s) { return {{s, s, s, s}}; }
 inline Float4 operator+(Float4 a, Float4 b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
+inline Float4 operator-(Float4 a, Float4 b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
 inline Float4 operator*(Float4 a, Float4 b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
 inline void Store3(float* p, Float4 a) { for (int i = 0; i < 3; ++i) p[i] = a.v[i]; }
 #endif

@@ -3,6 +3,8 @@
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Memory/Allocator.h"
 
+#include "Foundation/Math/SimdFloat4.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -223,8 +225,9 @@ void EvaluateDenseClip(const DenseClip& clip, float time, float* destination)
 
 namespace
 {
-// store(j, value) for each of the dense curves first to first + count at time.
-template<class Store> void SampleDenseRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, Store store)
+// store(j, value) for each of the dense curves first to first + count at time, four at a time
+// through store4(j, values) while four are left (each lane rounded as the one-value form).
+template<class Store, class Store4> void SampleDenseRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, Store store, Store4 store4)
 {
     if (!DenseClipReadable(clip))
     {
@@ -235,22 +238,36 @@ template<class Store> void SampleDenseRange(const DenseClip& clip, float time, u
     const DenseFrames frames = FindDenseFrames(clip, time);
     const float* a = frames.a + first;
     const float* b = frames.b + first;
-    for (uint32_t j = 0; j < count; ++j)
+    const Float4 fraction = Splat(frames.fraction);
+    uint32_t j = 0;
+    for (; j + 4 <= count; j += 4)
+    {
+        const Float4 from = Load4(a + j);
+        store4(j, from + fraction * (Load4(b + j) - from));
+    }
+    for (; j < count; ++j)
         store(j, a[j] + frames.fraction * (b[j] - a[j]));
 }
 } // namespace
 
 void EvaluateDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float* destination)
 {
-    SampleDenseRange(clip, time, first, count, [destination](uint32_t j, float value) { destination[j] = value; });
+    SampleDenseRange(
+        clip, time, first, count, [destination](uint32_t j, float value) { destination[j] = value; },
+        [destination](uint32_t j, Float4 values) { Store4(destination + j, values); });
 }
 
 void AddWeightedDenseClipRange(const DenseClip& clip, float time, uint32_t first, uint32_t count, float weight, bool start, float* sum)
 {
+    const Float4 weights = Splat(weight);
     if (start)
-        SampleDenseRange(clip, time, first, count, [sum, weight](uint32_t j, float value) { sum[j] = 0.0f + weight * value; });
+        SampleDenseRange(
+            clip, time, first, count, [sum, weight](uint32_t j, float value) { sum[j] = 0.0f + weight * value; },
+            [sum, weights](uint32_t j, Float4 values) { Store4(sum + j, Splat(0.0f) + weights * values); });
     else
-        SampleDenseRange(clip, time, first, count, [sum, weight](uint32_t j, float value) { sum[j] += weight * value; });
+        SampleDenseRange(
+            clip, time, first, count, [sum, weight](uint32_t j, float value) { sum[j] += weight * value; },
+            [sum, weights](uint32_t j, Float4 values) { Store4(sum + j, Load4(sum + j) + weights * values); });
 }
 
 float EvaluateDenseClipAtIndex(const DenseClip& clip, uint32_t index, float time)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 using namespace motivo;
 using namespace motivo_test;
@@ -176,6 +177,37 @@ TEST(ClipEvaluation, DenseFramesInterpolateAndHoldTheEnds)
         float value = -1.0f;
         EvaluateDenseClip(test.Get().m_DenseClip, c.time, &value);
         EXPECT_NEAR(value, c.expected, 1e-4f) << c.time;
+    }
+}
+
+// A range of dense curves (four at a time, then one by one) and the same range weighted into a
+// running sum give, value by value, the interpolation and the sum written out by hand.
+TEST(ClipEvaluation, DenseRangesSampleAndSumEachCurveAsOne)
+{
+    DenseSpec dense{3, 9, 10.0f, 0.0f, {}}; // three frames of nine curves at 10 a second
+    for (int k = 0; k < 27; ++k)
+        dense.samples.push_back(std::sin(0.7f * float(k / 9) + 1.1f * float(k % 9)) * float(k % 9 + 1));
+    TestClip test({}, 0, dense, {});
+    const DenseClip& clip = test.Get().m_DenseClip;
+    const float time = 0.137f; // frames 1 and 2
+    const float fraction = time * 10.0f - 1.0f;
+    for (uint32_t count : {3u, 4u, 7u})
+    {
+        const uint32_t first = 2;
+        std::vector<float> values(count), sum(count);
+        EvaluateDenseClipRange(clip, time, first, count, values.data());
+        AddWeightedDenseClipRange(clip, time, first, count, 0.3f, true, sum.data());
+        AddWeightedDenseClipRange(clip, time, first, count, 0.7f, false, sum.data());
+        for (uint32_t j = 0; j < count; ++j)
+        {
+            const float a = dense.samples[9 + first + j], b = dense.samples[18 + first + j];
+            const float v = a + fraction * (b - a);
+            EXPECT_NEAR(values[j], v, 1e-5f) << count << " curves, curve " << j;
+            // The sum is the slots' blend: 0 + 0.3 v, then + 0.7 v, bit for bit.
+            float expected = 0.0f + 0.3f * values[j];
+            expected += 0.7f * values[j];
+            EXPECT_EQ(sum[j], expected) << count << " curves, curve " << j;
+        }
     }
 }
 
