@@ -329,6 +329,49 @@ TEST_F(ValueArrayFixture, LayerBlendsOverrideAndAdditive)
     FreeValueMask(notWritten, heap);
 }
 
+// A layer of seven floats over the output at weight 0.3, its base the output where the layers
+// below wrote, else the default: every base (none fresh, all fresh, mixed) gives, value by value,
+// 0.3 v + 0.7 base as written out by hand.
+TEST(ValueArrayBlends, LayerFloatsBlendOverTheirBaseValueByValue)
+{
+    memory::MotivoAllocator heap{kMemAnimation};
+    const std::vector<uint32_t> kinds(7, kFloatType);
+    ValueArrayConstant* constant = BuildValueArrayConstant(kinds.data(), 7, heap);
+    ValueArray* defaults = BuildValueArray(*constant, heap);
+    ValueArray* layer = BuildValueArray(*constant, heap);
+    ValueArray* output = BuildValueArray(*constant, heap);
+    ValueMask* mask = BuildValueMask(*constant, heap);
+    ValueMask* notWritten = BuildValueMask(*constant, heap);
+    FillValueMask(*mask, true);
+    const struct
+    {
+        const char* what;
+        bool fresh[7];
+    } cases[] = {{"none fresh", {}}, {"all fresh", {true, true, true, true, true, true, true}}, {"mixed", {true, false, false, true, false, true, true}}};
+    for (const auto& c : cases)
+    {
+        for (uint32_t k = 0; k < 7; ++k)
+        {
+            defaults->m_FloatValues[k] = 0.1f * float(k) - 3.0f;
+            layer->m_FloatValues[k] = std::sin(1.3f * float(k)) * 7.0f;
+            output->m_FloatValues[k] = std::cos(0.9f * float(k)) * 5.0f;
+            notWritten->m_FloatValues[k] = c.fresh[k];
+        }
+        BlendLayerValues(*defaults, *layer, *mask, 0.3f, false, *output, *notWritten);
+        for (uint32_t k = 0; k < 7; ++k)
+        {
+            const float base = c.fresh[k] ? 0.1f * float(k) - 3.0f : std::cos(0.9f * float(k)) * 5.0f;
+            EXPECT_EQ(output->m_FloatValues[k], 0.3f * (std::sin(1.3f * float(k)) * 7.0f) + (1.0f - 0.3f) * base) << c.what << ", value " << k;
+            EXPECT_FALSE(notWritten->m_FloatValues[k]) << c.what;
+        }
+    }
+    FreeValueMask(notWritten, heap);
+    FreeValueMask(mask, heap);
+    for (ValueArray* values : {defaults, layer, output})
+        FreeValueArray(values, heap);
+    FreeValueArrayConstant(constant, heap);
+}
+
 TEST_F(ValueArrayFixture, DifferencesAndWeightedDeltasUndoEachOther)
 {
     const float4 quarterTurn(0, kHalfSqrt2, 0, kHalfSqrt2);

@@ -3,6 +3,7 @@
 #include "Motivo/Math/Kernels.h"
 #include "Motivo/Memory/Allocator.h"
 
+#include "Foundation/Math/SimdFloat4.h"
 #include "Serialization/Blob/BlobWriter.h"
 
 #include <cstring>
@@ -580,8 +581,21 @@ void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const
                 for (uint32_t k = 0; k < n; ++k)
                     out[k] = (fresh[k] ? d[k] : out[k]) + w * value[k];
             else if (w < 1.0f)
-                for (uint32_t k = 0; k < n; ++k)
+            {
+                // No value fresh (the layers below wrote them all) or every one: the base is one
+                // array, blended four values at a time (each lane rounded as the one-value form).
+                const bool noneFresh = n == 0 || std::memchr(fresh, 1, n) == nullptr;
+                const float* base = noneFresh ? out : (AllFlagsSet(fresh, n) ? d : nullptr);
+                uint32_t k = 0;
+                if (base)
+                {
+                    const Float4 layerShare = Splat(w), baseShare = Splat(1.0f - w);
+                    for (; k + 4 <= n; k += 4)
+                        Store4(out + k, layerShare * Load4(value + k) + baseShare * Load4(base + k));
+                }
+                for (; k < n; ++k)
                     out[k] = w * value[k] + (1.0f - w) * (fresh[k] ? d[k] : out[k]);
+            }
             else if (n)
                 std::memcpy(out, value, size_t(n) * sizeof(float));
             if (n)
