@@ -1,10 +1,8 @@
 #include "StateHash.h"
 
+#include "AnimatorStateHash.h"
+
 #include "Animation/Animation.h"
-#include "Animator/Animator.h"
-#include "Motivo/Controller/ControllerRuntime.h"
-#include "Motivo/StateMachine/StateMachine.h"
-#include "Motivo/Values/ValueArray.h"
 #include "LegacyParticles/MeshParticleEmitter.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
@@ -39,68 +37,8 @@
 #include <cstdio>
 #include <cstring>
 
-void StateHasher::AddBytes(const void* data, size_t size)
-{
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        m_Value = (m_Value ^ bytes[i]) * 1099511628211ull;
-}
-
-void StateHasher::AddVector(const Vector3f& value)
-{
-    AddFloat(value.x);
-    AddFloat(value.y);
-    AddFloat(value.z);
-}
-
-void StateHasher::AddQuaternion(const Quaternionf& value)
-{
-    AddFloat(value.x);
-    AddFloat(value.y);
-    AddFloat(value.z);
-    AddFloat(value.w);
-}
-
-void StateHasher::AddVectors(const Vector3f* values, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        AddVector(values[i]);
-}
-
 namespace
 {
-// The live objects of the class (and those derived from it), by ascending instance ID.
-template<class T, class Visit> void ForEachLiveObject(const std::vector<int>& ids, Visit visit)
-{
-    for (int id : ids)
-        if (Object* object = FindObjectByInstanceID(id))
-            visit(*static_cast<T*>(object));
-}
-
-std::vector<int> LiveInstanceIDs(int classID)
-{
-    std::vector<int> ids;
-    Object::FindAllDerivedObjects(classID, &ids, true);
-    return ids;
-}
-
-// The game objects stand in the hash by their place in instance-ID order, not by their IDs: two
-// runs that made the same objects in the same order agree even when one process made others
-// before (the IDs then start higher). -1 for none.
-struct GameObjectOrder
-{
-    std::vector<int> ids = LiveInstanceIDs(GameObject::kClassID);
-
-    int32_t PlaceOf(const GameObject* gameObject) const
-    {
-        if (gameObject == nullptr)
-            return -1;
-        const auto at = std::lower_bound(ids.begin(), ids.end(), gameObject->GetInstanceID());
-        return at != ids.end() && *at == gameObject->GetInstanceID() ? int32_t(at - ids.begin()) : -1;
-    }
-    int32_t PlaceOf(Component& component) const { return PlaceOf(component.GetGameObjectPtr()); }
-};
-
 void HashGameObjects(StateHasher& hasher, const GameObjectOrder& order)
 {
     ForEachLiveObject<GameObject>(order.ids, [&](GameObject& gameObject) {
@@ -201,49 +139,6 @@ void HashAnimations(StateHasher& hasher, const GameObjectOrder& order)
             hasher.AddInt(state->GetEventIndex());
         }
         hasher.AddInt(int32_t(animation.GetQueue().size()));
-    });
-}
-
-// Every animator's memory between steps: its root placement, each state machine's states, times
-// and transition, the layer weights and the parameter values; with its speed, recorder mode and
-// the root motion of its last step.
-void HashAnimators(StateHasher& hasher, const GameObjectOrder& order)
-{
-    ForEachLiveObject<Animator>(LiveInstanceIDs(Animator::kClassID), [&](Animator& animator) {
-        hasher.AddInt(order.PlaceOf(animator));
-        hasher.AddFloat(animator.GetSpeed());
-        hasher.AddInt(animator.m_RecorderMode);
-        hasher.AddVector(animator.GetDeltaPosition());
-        hasher.AddQuaternion(animator.GetDeltaRotation());
-        const motivo::AvatarMemory* memory = animator.GetAvatarMemory();
-        hasher.AddInt(memory ? 1 : 0);
-        if (memory == nullptr)
-            return;
-        hasher.AddBytes(&memory->m_AvatarX, sizeof(memory->m_AvatarX));
-        hasher.AddInt(int32_t(memory->m_FirstEval) | int32_t(memory->m_SkeletonPoseOutputReady) << 1);
-        const motivo::ControllerMemory* controller = memory->m_ControllerMemory.Get();
-        hasher.AddInt(controller ? 1 : 0);
-        if (controller == nullptr)
-            return;
-        for (uint32_t i = 0; i < controller->m_StateMachineCount; ++i)
-        {
-            const motivo::StateMachineMemory& machine = *controller->m_StateMachineMemory[i];
-            hasher.AddInt(int32_t(machine.m_CurrentStateIndex));
-            hasher.AddInt(int32_t(machine.m_NextStateIndex));
-            hasher.AddInt(int32_t(machine.m_TransitionId));
-            for (float value : {machine.m_CurrentStatePreviousTime, machine.m_NextStatePreviousTime, machine.m_CurrentStateDuration,
-                                machine.m_NextStateDuration, machine.m_ExitStateDuration, machine.m_TransitionTime, machine.m_TransitionDuration,
-                                machine.m_TransitionOffset})
-                hasher.AddFloat(value);
-            hasher.AddInt(int32_t(machine.m_InInterruptedTransition) | int32_t(machine.m_InTransition) << 1 | int32_t(machine.m_ActiveGotoState) << 2);
-        }
-        hasher.AddBytes(controller->m_LayerWeights.Get(), controller->m_LayerCount * sizeof(float));
-        if (const motivo::ValueArray* values = controller->m_Values.Get())
-        {
-            hasher.AddBytes(values->m_BoolValues.Get(), values->m_BoolCount);
-            hasher.AddBytes(values->m_IntValues.Get(), values->m_IntCount * sizeof(int32_t));
-            hasher.AddBytes(values->m_FloatValues.Get(), values->m_FloatCount * sizeof(float));
-        }
     });
 }
 

@@ -19,30 +19,11 @@
 //   time     the time manager's times and frame count
 // Simulation added later hashes its state as a part of its own (the table in StateHash.cpp).
 
-#include <cstddef>
+#include "StateHasher.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct Quaternionf;
-struct Vector3f;
-
-// 64-bit FNV-1a over the bytes it is given, in order.
-class StateHasher
-{
-public:
-    void AddBytes(const void* data, size_t size);
-    void AddInt(int32_t value) { AddBytes(&value, sizeof(value)); }
-    void AddFloat(float value) { AddBytes(&value, sizeof(value)); }
-    void AddDouble(double value) { AddBytes(&value, sizeof(value)); }
-    void AddVector(const Vector3f& value);
-    void AddQuaternion(const Quaternionf& value);
-    void AddVectors(const Vector3f* values, size_t count);
-    uint64_t Value() const { return m_Value; }
-
-private:
-    uint64_t m_Value = 14695981039346656037ull;
-};
 
 // One part of the state and its hash.
 struct StateHashPart

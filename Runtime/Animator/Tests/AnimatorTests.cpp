@@ -19,7 +19,7 @@
 
 #include "TestSupport/AnimatorBindingTestSupport.h"
 #include "TestSupport/SceneRuntime.h"
-#include "StateHash.h"
+#include "AnimatorStateHash.h"
 
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/MemoryManager.h"
@@ -652,17 +652,6 @@ TEST_F(AnimatorTest, SkinnedBonesOfAnAnimatorWithoutHierarchyComeFromItsPose)
     ExpectNear(Translation(out[0]), 12.0f, 1.5f, 0.0f, "unbound sign");
 }
 
-namespace
-{
-uint64_t AnimatorsHash()
-{
-    for (const StateHashPart& part : HashStateParts())
-        if (std::string(part.name) == "animators")
-            return part.hash;
-    return 0;
-}
-} // namespace
-
 // The animators' memory is part of the state hash: the same steps give the same hash, another
 // time, a jump or a parameter shows.
 TEST_F(AnimatorTest, SameStepsGiveTheSameAnimatorStateHash)
@@ -675,7 +664,7 @@ TEST_F(AnimatorTest, SameStepsGiveTheSameAnimatorStateHash)
         if (jump)
             animator.Play(kRest, 0, 0.0f);
         animator.Update(last);
-        return AnimatorsHash();
+        return HashAnimatorStatePart();
     };
     const uint64_t first = run(0.1f, false, 0.5f);
     EXPECT_NE(first, 0u);
