@@ -1,5 +1,5 @@
 # Three headless runs of the demo in one home folder: the rider's script keeps its best ride in the
-# player preferences, so the second run prints what the first stored; a run long enough for the
+# player preferences, so each run prints what the one before stored; a run long enough for the
 # ride to reach its finish ends by the script's Application.Quit, with exit code 0.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -P DemoRideTest.cmake
 set(home "${OUT}/home-demo-ride")
@@ -30,11 +30,11 @@ expect("${first}" "Particle systems playing: 0, 0 particles")
 expect("${first}" "DemoRider trails at frame 100: 1 strip, echo panel offsets 0.83, 0.00\n")
 expect("${first}" "DemoRider trails at frame 200: 1 strip, echo panel offsets 0.66, 0.00\n")
 expect("${first}" "DemoRider trails at frame 300: 0 strips, echo panel offsets 0.49, 0.00\n")
-run_ride(second)
-expect("${second}" "DemoRider best distance so far: 15.0\n")
 
-# The finish lies 30 units on: the script quits in frame 601, the last one presented is 600.
+# The second run prints the best the first stored; it rides on to the finish, which lies 30 units
+# on: the script quits in frame 601, the last one presented is 600.
 run_ride(finish --frames 1000)
+expect("${finish}" "DemoRider best distance so far: 15.0\n")
 expect("${finish}" "DemoRider reached the finish at frame 601, quitting\n")
 expect("${finish}" "Frames run: 600,")
 run_ride(after --frames 2)
