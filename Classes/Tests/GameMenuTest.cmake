@@ -16,10 +16,17 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
 
+# One run of `frames` frames (of INPUT, or of the input file given after them): its screenshot is
+# game-menu-<name>.png, or with SHOTS <frames...> those presented frames' game-menu-<name>-<frame>.png.
 function(menu_run result name api frames)
+  cmake_parse_arguments(RUN "" "" "SHOTS" ${ARGN})
   set(input "${INPUT}")
-  if(ARGC GREATER 4)
-    set(input "${ARGV4}")
+  if(RUN_UNPARSED_ARGUMENTS)
+    set(input "${RUN_UNPARSED_ARGUMENTS}")
+  endif()
+  if(RUN_SHOTS)
+    string(REPLACE ";" "," shots "${RUN_SHOTS}")
+    set(PLAYER_ENV ${PLAYER_ENV} ORBEL_TEST_SCREENSHOT_FRAMES=${shots})
   endif()
   set(home "${OUT}/home-game-menu-${name}")
   file(REMOVE_RECURSE "${home}")
@@ -35,7 +42,9 @@ function(menu_run result name api frames)
 endfunction()
 
 foreach(api 2 3)
-  menu_run(first first-es${api} ${api} 200)
+  # The first run also shoots the frames before the taps and the loading scene's frame.
+  set(menu_shots 9 39 79 110)
+  menu_run(first first-es${api} ${api} 200 SHOTS ${menu_shots})
   menu_run(second second-es${api} ${api} 200)
   # The menu at the start; Play (released in frame 12) opens the world select, World 1 (frame
   # 42) the level list through the loading scene, and the tap on Level01's entry (frame 82) the
@@ -55,9 +64,8 @@ foreach(api 2 3)
   if(launch STREQUAL "")
     message(FATAL_ERROR "ES ${api}.0: the rider did not launch in Level01:\n${first_out}")
   endif()
-  foreach(frame 9 39 79 110)
-    menu_run(shot frame${frame}-es${api} ${api} ${frame})
-    execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-frame${frame}-es${api}.png"
+  foreach(frame ${menu_shots})
+    execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-first-es${api}-${frame}.png"
                             "${GOLDEN}/GameMenu-${frame}-ES${api}.png"
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     if(NOT png_code EQUAL 0)
@@ -76,15 +84,16 @@ foreach(api 2 3)
     message(FATAL_ERROR "ES ${api}.0: the level detail of Level02 does not match its golden image: ${png_out}")
   endif()
   # The main menu's pages: the settings page open in frame 60, the credits page in frame 150,
-  # and the front screen back in frame 200 after both close buttons, as the menu starts.
+  # and the front screen back in frame 200 after both close buttons, as the menu starts: one run
+  # shoots the three.
+  menu_run(pages pages-es${api} ${api} 200 "${PAGES_INPUT}" SHOTS 60 150 200)
   foreach(page Settings-60 Credits-150 Front-200)
-    string(REGEX MATCH "[0-9]+" frames "${page}")
-    menu_run(pages pages-${page}-es${api} ${api} ${frames} "${PAGES_INPUT}")
+    string(REGEX MATCH "[0-9]+" frame "${page}")
     set(golden "${GOLDEN}/GameMenu-${page}-ES${api}.png")
     if(page STREQUAL "Front-200")
       set(golden "${GOLDEN}/GameScene-MainMenu-60-ES${api}.png")
     endif()
-    execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-pages-${page}-es${api}.png" "${golden}"
+    execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-pages-es${api}-${frame}.png" "${golden}"
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     if(NOT png_code EQUAL 0)
       message(FATAL_ERROR "ES ${api}.0: the main menu's page frame ${page} does not match ${golden}: ${png_out}")
