@@ -6,15 +6,16 @@
 #         -P GamePauseTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
+# One run of 160 frames at each level shoots frames 58, 110 and 160 (game-pause-es<api>-<frame>.png).
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01 ORBEL_TEST_SCREENSHOT_FRAMES=58,110,160)
 
 foreach(api 2 3)
+  set(home "${OUT}/home-game-pause-es${api}")
+  file(REMOVE_RECURSE "${home}")
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 160 --input "${INPUT}"
+                     --screenshot "${OUT}/game-pause-es${api}.png")
+  expect_no("${out}" "Exception")
   foreach(frames 58 110 160)
-    set(home "${OUT}/home-game-pause-es${api}-${frames}")
-    file(REMOVE_RECURSE "${home}")
-    run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUT}"
-                       --screenshot "${OUT}/game-pause-es${api}-${frames}.png")
-    expect_no("${out}" "Exception")
     execute_process(COMMAND python3 "${PNG_CHECK}" --crop "${OUT}/game-pause-es${api}-${frames}.png" 300 200 360 240
                             "${OUT}/game-pause-panel-es${api}-${frames}.png" RESULT_VARIABLE code OUTPUT_VARIABLE crop_out ERROR_VARIABLE crop_out)
     if(NOT code EQUAL 0)
