@@ -7,7 +7,10 @@ file(REMOVE_RECURSE "${home}")
 
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
+file(REMOVE "${DEMO_RUN_301}")
 run_player_in_home(out "${home}" --frames 301)
+# The run is the demo's other 301-frame checks' too (fixture demo-run-301).
+file(WRITE "${DEMO_RUN_301}" "${out}")
 expect("${out}" "DemoDisc2D frame 1: hinge angle 0.0")
 set(swung 0)
 foreach(frame 100 200 300)

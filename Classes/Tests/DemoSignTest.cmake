@@ -1,4 +1,4 @@
-# A headless run of the demo to frame 300: the round sign swings on its animator. Its controller
+# The demo's headless run to frame 300: the round sign swings on its animator. Its controller
 # plays the 2 s loop "SignSwing" (tilt -8 cos(pi t) degrees: -8 at 0 s, 8 at 1 s) twice, fades
 # into the upright "Rest" by exit time at 4 s over 0.5 s, and swings again from 5 s. The sign's
 # script tells the tilt at frames 1, 100, 200 and 300, as the frame before left it: at frame 1
@@ -6,12 +6,10 @@
 # DemoRideTest.cmake), 1.280 s into the second swing (tilt 5.1) and 1.607 s into the swing after
 # the rest (-2.6); frame 299 ends at 9.93 s, after the third swing's two loops, at rest.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -P DemoSignTest.cmake
-set(home "${OUT}/home-demo-sign")
-file(REMOVE_RECURSE "${home}")
-
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-run_player_in_home(out "${home}" --frames 301)
+# The run is DemoDisc2DSwingsOnItsHingeAndTellsItsAngle's (fixture demo-run-301).
+demo_run_301_output(out)
 expect("${out}" "DemoSign frame 1: tilt 0.0\n")
 expect("${out}" "DemoSign frame 300: tilt 0.0\n")
 # Within 0.3 degrees of the tilt function (the clip holds it sampled 30 times a second).

@@ -1,4 +1,4 @@
-# A headless run of the demo to frame 300: the spectator behind the crate cheers on its animator.
+# The demo's headless run to frame 300: the spectator behind the crate cheers on its animator.
 # Its controller loops the human clip "Cheer", whose right arm stands straight up with the elbow
 # straight while the hand shakes and the body sways sideways over its planted feet. Its script
 # tells the right hand's height at frames 1, 100, 200 and 300, as the frame before left it.
@@ -10,12 +10,10 @@
 # pose lower the hips by a few centimetres: 1.95 within 0.06. The shake turns the hand about the
 # wrist, where its height is taken, and the sway moves the body sideways only: the height holds.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -P DemoSpectatorTest.cmake
-set(home "${OUT}/home-demo-spectator")
-file(REMOVE_RECURSE "${home}")
-
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-run_player_in_home(out "${home}" --frames 301)
+# The run is DemoDisc2DSwingsOnItsHingeAndTellsItsAngle's (fixture demo-run-301).
+demo_run_301_output(out)
 expect("${out}" "DemoSpectator frame 1: right hand at 0.94\n")
 foreach(frame 100 200 300)
   if(NOT out MATCHES "DemoSpectator frame ${frame}: right hand at ([0-9]+)\\.([0-9][0-9])\n")

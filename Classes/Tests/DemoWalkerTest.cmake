@@ -1,16 +1,14 @@
-# A headless run of the demo to frame 300: the walker, a navigation agent standing at (-6, 3)
+# The demo's headless run to frame 300: the walker, a navigation agent standing at (-6, 3)
 # behind the track, heads for the ground's far end (45, 3) around the crate at (4, 3), which
 # carves its box (grown by the agent's radius: x 3 to 5, z 2 to 4) out of the mesh. It tells
 # where it is and how far it still has to go at frames 1, 100, 200 and 300: it starts where it
 # stands, goes on along the ground, gets nearer each time, never inside the hole and never nearer
 # than the straight line to the end would allow.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -P DemoWalkerTest.cmake
-set(home "${OUT}/home-demo-walker")
-file(REMOVE_RECURSE "${home}")
-
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-run_player_in_home(out "${home}" --frames 301)
+# The run is DemoDisc2DSwingsOnItsHingeAndTellsItsAngle's (fixture demo-run-301).
+demo_run_301_output(out)
 # Hundredths of a printed value with two decimals.
 function(hundredths result text)
   if(NOT text MATCHES "^(-?)([0-9]+)\\.([0-9][0-9])$")

@@ -151,10 +151,26 @@ function(expect_kept path what)
   endif()
 endfunction()
 
+# The output a fixture's test kept in `path` (see expect_kept).
+function(kept_output result path what)
+  expect_kept("${path}" "${what}")
+  file(READ "${path}" out)
+  set(${result} "${out}" PARENT_SCOPE)
+endfunction()
+
 # The output of that ride at device level `api`, which the fixture must have left.
 function(pedal_ride_output result api)
   pedal_ride_path(ride ${api})
-  expect_kept("${ride}.log" "the ES ${api}.0 pedal ride of GameLevelRideTracesTheSameRunTwice.es${api}")
-  file(READ "${ride}.log" out)
+  kept_output(out "${ride}.log" "the ES ${api}.0 pedal ride of GameLevelRideTracesTheSameRunTwice.es${api}")
+  set(${result} "${out}" PARENT_SCOPE)
+endfunction()
+
+# The demo's headless run of 301 frames (to frame 300) in a fresh home, kept by
+# DemoDisc2DSwingsOnItsHingeAndTellsItsAngle (fixture demo-run-301) in OUT/demo-run-301.log for the
+# demo's other checks of what its scripts tell in those frames (the sign, the spectator, the
+# walker), which read it instead of running the demo again.
+set(DEMO_RUN_301 "${OUT}/demo-run-301.log")
+function(demo_run_301_output result)
+  kept_output(out "${DEMO_RUN_301}" "the demo's 301-frame run of DemoDisc2DSwingsOnItsHingeAndTellsItsAngle")
   set(${result} "${out}" PARENT_SCOPE)
 endfunction()
