@@ -11,7 +11,11 @@ function(table_run result level name api frames)
   set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=${level})
   set(home "${OUT}/home-game-table-${level}-${name}")
   file(REMOVE_RECURSE "${home}")
+  file(REMOVE "${OUT}/game-table-${level}-${name}.log")
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUT}")
+  # The ride (its output here, its preferences in its home) is the world's first level's test's
+  # too when the level is one (fixture game-table-<level>).
+  file(WRITE "${OUT}/game-table-${level}-${name}.log" "${out}")
   expect("${out}" "'${level}'")
   game_run_trace(lines "${out}")
   set(${result} "${lines}" PARENT_SCOPE)
