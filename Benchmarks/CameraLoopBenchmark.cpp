@@ -1,7 +1,8 @@
 // 1000 mesh renderers of one small square on the ES 3.0 device (the ES 2.0 device in
 // CameraLoopBenchmarkES2), drawn by an orthographic camera's frame (the render step: scene
 // updates, cull, render queue, forward path, dynamic batching), with batching on and off, beside
-// the same squares drawn with plain GL, each alone and both in turn.
+// the same squares drawn with plain GL (one by one: the one shared mesh bound once, a matrix and a
+// draw per square, as the engine draws it), each alone and both in turn.
 #include "BenchmarkInTurn.h"
 #include "CameraBenchmarkRuntime.h"
 #include "RawGLSquares.h"
@@ -83,7 +84,7 @@ void CameraAndRawFramesInTurn(benchmark::State& state, bool batching)
     if (!scene.Make())
         return state.SkipWithError("no GL context");
     BatchedDraws batched(scene);
-    OneByOneDraws oneByOne{scene};
+    SharedMeshDraws oneByOne{scene};
     auto cameraDraws = [&]() { GetRenderManager().RenderFrame(); };
     auto engineFrame = [&]() { DeviceFrame(device, cameraDraws); };
     auto rawFrame = [&]() {
@@ -118,8 +119,8 @@ BENCHMARK(BM_CameraLoop1000OneByOne)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_RawGLSquaresBatched(benchmark::State& state) { Batched(state); }
 BENCHMARK(BM_RawGLSquaresBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RawGLSquaresOneByOne(benchmark::State& state) { OneByOne(state); }
-BENCHMARK(BM_RawGLSquaresOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RawGLSharedMeshOneByOne(benchmark::State& state) { OneByOneSharedMesh(state); }
+BENCHMARK(BM_RawGLSharedMeshOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CameraAndRawBatchedInTurn(benchmark::State& state) { CameraAndRawFramesInTurn(state, true); }
 BENCHMARK(BM_CameraAndRawBatchedInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();

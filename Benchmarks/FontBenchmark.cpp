@@ -20,7 +20,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <unordered_map>
+#include <utility>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -234,6 +238,43 @@ void BM_BuildSystemFontMapFromCatalogue(benchmark::State& state)
 }
 BENCHMARK(BM_BuildSystemFontMapFromCatalogue)->Unit(benchmark::kMicrosecond);
 
+// The map's raw side: the same folder listed each time, each font file's name looked up in a plain
+// table of the catalogued names (family and style bits, as the catalogue answers without opening
+// the file), and the same map of family and style to file built.
+void BM_MapFontFilesByCataloguedName(benchmark::State& state)
+{
+    const std::string& folder = CataloguedFolder();
+    std::unordered_map<std::string, std::pair<std::string, int>> catalogue;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        std::string name = entry.path().stem().string();
+        int bits = 0;
+        std::string family = name;
+        for (const auto& [suffix, bit] : {std::pair<const char*, int>{"Italic", 2}, {"Bold", 1}})
+            if (family.size() > std::strlen(suffix) && family.compare(family.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            {
+                family.resize(family.size() - std::strlen(suffix));
+                bits |= bit;
+            }
+        catalogue.emplace(name, std::make_pair(family, bits));
+    }
+    for (auto _ : state)
+    {
+        std::map<std::pair<std::string, int>, std::string> map;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            if (entry.path().extension() != ".ttf")
+                continue;
+            auto known = catalogue.find(entry.path().stem().string());
+            if (known != catalogue.end())
+                map.emplace(known->second, entry.path().string());
+        }
+        benchmark::DoNotOptimize(map.size());
+    }
+}
+BENCHMARK(BM_MapFontFilesByCataloguedName)->Unit(benchmark::kMicrosecond);
+
+// What the catalogue saves the map: every file opened with FreeType for its names and styles.
 void BM_OpenEachFontFileWithFreeType(benchmark::State& state)
 {
     FT_Library library = nullptr;

@@ -34,6 +34,15 @@ namespace WidgetBenchmarks
             return found;
         }
 
+        // The centres read afresh from the navigators' objects (once each, where the navigator
+        // reads them per query), then the same search over them.
+        public static int NearestOverFreshCentres()
+        {
+            for (int i = 0; i < s_Navigators.Length; ++i)
+                s_Centres[i] = s_Navigators[i].transform.position;
+            return NearestOverArray();
+        }
+
         public static int NearestOverArray()
         {
             int found = 0;

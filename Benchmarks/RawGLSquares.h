@@ -230,6 +230,7 @@ void RunRawFrames(benchmark::State& state, Frame& frame)
 // The draws one by one: a matrix, the mesh's buffers and a draw each.
 struct OneByOneDraws
 {
+    explicit OneByOneDraws(const RawScene& drawn) : scene(drawn) {}
     const RawScene& scene;
     void operator()() const
     {
@@ -241,6 +242,27 @@ struct OneByOneDraws
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
             glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(12));
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.indexBuffers[i]);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        }
+    }
+};
+
+// The draws one by one of one mesh every square shares, as mesh renderers of one shared mesh
+// draw: the mesh's buffers bound once, then a matrix and a draw each.
+struct SharedMeshDraws
+{
+    explicit SharedMeshDraws(const RawScene& drawn) : scene(drawn) {}
+    const RawScene& scene;
+    void operator()() const
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, scene.vertexBuffers[0]);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(12));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.indexBuffers[0]);
+        for (int i = 0; i < kMeshes; ++i)
+        {
+            const Matrix4x4f world = MeshWorld(i);
+            glUniformMatrix4fv(scene.mvp, 1, GL_FALSE, world.m_Data);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         }
     }
@@ -295,21 +317,18 @@ private:
     Matrix4x4f m_Identity;
 };
 
-inline void OneByOne(benchmark::State& state)
+// Raw frames of the squares drawn by `Draws` (made from the scene).
+template<class Draws>
+void RunRawDraws(benchmark::State& state)
 {
     RawScene scene;
     if (!scene.Make())
         return state.SkipWithError("no GL context");
-    OneByOneDraws draws{scene};
+    Draws draws(scene);
     RunRawFrames(state, draws);
 }
 
-inline void Batched(benchmark::State& state)
-{
-    RawScene scene;
-    if (!scene.Make())
-        return state.SkipWithError("no GL context");
-    BatchedDraws draws(scene);
-    RunRawFrames(state, draws);
-}
+inline void OneByOne(benchmark::State& state) { RunRawDraws<OneByOneDraws>(state); }
+inline void OneByOneSharedMesh(benchmark::State& state) { RunRawDraws<SharedMeshDraws>(state); }
+inline void Batched(benchmark::State& state) { RunRawDraws<BatchedDraws>(state); }
 } // namespace RawGLSquares

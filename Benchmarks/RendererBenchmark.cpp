@@ -130,5 +130,5 @@ BENCHMARK(BM_MeshRendererRunOneByOne)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_RawGLSquaresBatched(benchmark::State& state) { Batched(state); }
 BENCHMARK(BM_RawGLSquaresBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RawGLSquaresOneByOne(benchmark::State& state) { OneByOne(state); }
-BENCHMARK(BM_RawGLSquaresOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RawGLSharedMeshOneByOne(benchmark::State& state) { OneByOneSharedMesh(state); }
+BENCHMARK(BM_RawGLSharedMeshOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,7 +4,8 @@ namespace WidgetBenchmarks
 {
     // 1,000 colour tweens on widgets and 1,000 position tweens, each stepped once a frame through
     // the tween's own per-frame step (Play performs one), looping so that none finishes; beside
-    // the same eased blends over plain arrays.
+    // the same eased blends in plain C# over arrays, written to the same widgets' colours and
+    // objects' positions the tweens drive, and the floor of the blends into arrays alone.
     public static class TweenLoops
     {
         const float kTwoPi = 6.2831855f;
@@ -13,6 +14,8 @@ namespace WidgetBenchmarks
         static Color[] s_ColorFrom, s_ColorTo, s_ColorOut;
         static Vector3[] s_PosFrom, s_PosTo, s_PosOut;
         static float[] s_Factors;
+        static UIWidget[] s_Tinted;
+        static Transform[] s_Moved;
 
         public static int Build(int count)
         {
@@ -25,10 +28,12 @@ namespace WidgetBenchmarks
             s_PosTo = new Vector3[count];
             s_PosOut = new Vector3[count];
             s_Factors = new float[count];
+            s_Tinted = new UIWidget[count];
+            s_Moved = new Transform[count];
             for (int i = 0; i < count; ++i)
             {
                 GameObject tinted = new GameObject("Tinted");
-                tinted.AddComponent<BenchQuad>();
+                s_Tinted[i] = tinted.AddComponent<BenchQuad>();
                 ColorTween c = ColorTween.Begin(tinted, 2.0f, new Color(1, 0, 0, 1));
                 c.style = TweenBase.Style.Loop;
                 c.easing = TweenBase.Easing.EaseInOut;
@@ -37,6 +42,7 @@ namespace WidgetBenchmarks
                 p.style = TweenBase.Style.Loop;
                 p.easing = TweenBase.Easing.EaseInOut;
                 s_Positions[i] = p;
+                s_Moved[i] = p.transform;
                 s_ColorFrom[i] = Color.white;
                 s_ColorTo[i] = new Color(1, 0, 0, 1);
                 s_PosTo[i] = new Vector3(i, 10, 0);
@@ -55,19 +61,40 @@ namespace WidgetBenchmarks
             return n;
         }
 
+        // The blend factor of tween i stepped a frame and eased in and out.
+        static float Step(int i, float step)
+        {
+            float f = s_Factors[i] + step;
+            if (f > 1.0f)
+                f -= Mathf.Floor(f);
+            s_Factors[i] = f;
+            return f - Mathf.Sin(f * kTwoPi) / kTwoPi;
+        }
+
         public static int StepArrays()
         {
             int n = s_Factors.Length;
             float step = Time.unscaledDeltaTime * 0.5f;
             for (int i = 0; i < n; ++i)
             {
-                float f = s_Factors[i] + step;
-                if (f > 1.0f)
-                    f -= Mathf.Floor(f);
-                s_Factors[i] = f;
-                float v = f - Mathf.Sin(f * kTwoPi) / kTwoPi;
+                float v = Step(i, step);
                 s_ColorOut[i] = Color.Lerp(s_ColorFrom[i], s_ColorTo[i], v);
                 s_PosOut[i] = s_PosFrom[i] * (1.0f - v) + s_PosTo[i] * v;
+            }
+            return n;
+        }
+
+        // The same blends written where the tweens write them: the widget's colour and the
+        // object's local position.
+        public static int StepIntoWidgets()
+        {
+            int n = s_Factors.Length;
+            float step = Time.unscaledDeltaTime * 0.5f;
+            for (int i = 0; i < n; ++i)
+            {
+                float v = Step(i, step);
+                s_Tinted[i].color = Color.Lerp(s_ColorFrom[i], s_ColorTo[i], v);
+                s_Moved[i].localPosition = s_PosFrom[i] * (1.0f - v) + s_PosTo[i] * v;
             }
             return n;
         }

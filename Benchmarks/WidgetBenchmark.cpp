@@ -8,6 +8,11 @@
 // amounts directly. And a grid of 500 children and a table of 200 arranged again, beside writing
 // the same positions out of an array. And 200 key navigators each finding its neighbour to the
 // right, beside the same nearest-centre search over a plain array of centres.
+// Each toolkit loop is also timed in turn with its raw side doing the same work in plain C# over
+// arrays (RunPanelInTurn/*, RunBuiltInTurn/*): the panel's dirty tracking and quads, the grid's and table's arrangements,
+// the tweens' blends written into the same widgets and objects, the navigators' search over their
+// centres read afresh.
+#include "BenchmarkInTurn.h"
 #include "BenchmarkScriptScene.h"
 
 #include "Mono/ScriptingInvocation.h"
@@ -246,31 +251,44 @@ void BM_StepEasedBlendsOverArrays(benchmark::State& state)
 }
 BENCHMARK(BM_StepEasedBlendsOverArrays)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Calls the method of a script class once an iteration, a new frame before each, after the
-// class's Build made its scene of state.range(0) objects (once per count).
-void RunBuiltLoop(benchmark::State& state, ScriptingClassPtr WidgetFixture::*klass, int WidgetFixture::*built,
-                  const char* method, const char* buildError)
+// The fixture after the class's Build made its scene of state.range(0) objects (once per count;
+// Build is given the material first unless the class is the tweens'), or null with the benchmark
+// skipped when the scripts are missing or Build did not answer the count.
+WidgetFixture* BuildOnce(benchmark::State& state, ScriptingClassPtr WidgetFixture::*klass, int WidgetFixture::*built,
+                         const char* buildError)
 {
     WidgetFixture* f = Setup();
     if (f == nullptr)
     {
         state.SkipWithError("no benchmark scripts");
-        return;
+        return nullptr;
     }
     const int count = int(state.range(0));
     if (f->*built != count)
     {
         ScriptingInvocation build(f->*klass, "Build");
-        build.Arguments().AddObject(ObjectToScriptingObject(f->material));
+        if (klass != &WidgetFixture::tweens)
+            build.Arguments().AddObject(ObjectToScriptingObject(f->material));
         build.Arguments().AddInt(count);
         ScriptingObjectPtr made = build.Invoke();
         if (made == nullptr || *static_cast<int*>(mono_object_unbox(made)) != count)
         {
             state.SkipWithError(buildError);
-            return;
+            return nullptr;
         }
         f->*built = count;
     }
+    return f;
+}
+
+// Calls the method of a script class once an iteration, a new frame before each, after the
+// class's Build made its scene.
+void RunBuiltLoop(benchmark::State& state, ScriptingClassPtr WidgetFixture::*klass, int WidgetFixture::*built,
+                  const char* method, const char* buildError)
+{
+    WidgetFixture* f = BuildOnce(state, klass, built, buildError);
+    if (f == nullptr)
+        return;
     for (auto _ : state)
     {
         NextFrame(*f);
@@ -344,4 +362,62 @@ void BM_NearestCentreOverArray(benchmark::State& state)
     RunNavigationLoop(state, "NearestOverArray");
 }
 BENCHMARK(BM_NearestCentreOverArray)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A script method resolved once, called with no arguments; its int result.
+struct ScriptCall
+{
+    ScriptingMethodPtr method = nullptr;
+    ScriptCall(ScriptingClassPtr klass, const char* name) : method(GetScriptingHost().methods.GetMethod(klass, name, kScriptingMethodAny)) {}
+    int operator()() const
+    {
+        ScriptingInvocation call(method);
+        ScriptingObjectPtr result = call.Invoke();
+        return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
+    }
+};
+
+// The toolkit's method and its raw side's, one of each in turn every frame, each timed on the
+// main thread's CPU clock.
+void RunInTurn(benchmark::State& state, const WidgetFixture& f, ScriptingClassPtr klass, const char* engine, const char* raw)
+{
+    const ScriptCall engineCall(klass, engine), rawCall(klass, raw);
+    if (engineCall.method == nullptr || rawCall.method == nullptr)
+        return state.SkipWithError("a benchmark script method is missing");
+    InTurnTimes times(&ThreadCpuMilliseconds);
+    for (auto _ : state)
+    {
+        NextFrame(f);
+        times.Run([&] { benchmark::DoNotOptimize(engineCall()); }, [&] { benchmark::DoNotOptimize(rawCall()); });
+    }
+    times.Report(state);
+}
+
+// The panel's late update over state.range(0) widgets, still or all moved each frame.
+void RunPanelInTurn(benchmark::State& state, const char* engine, const char* raw)
+{
+    if (const WidgetFixture* f = Prepare(state, int(state.range(0))))
+        RunInTurn(state, *f, f->loops, engine, raw);
+}
+
+BENCHMARK_CAPTURE(RunPanelInTurn, PanelIdleWidgets, "LateUpdate", "UpdateOverArrays")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunPanelInTurn, PanelMovingWidgets, "MoveAndLateUpdate", "MoveAndUpdateOverArrays")
+    ->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A class's Build of state.range(0) objects (once per count) and then its pair in turn.
+void RunBuiltInTurn(benchmark::State& state, ScriptingClassPtr WidgetFixture::*klass, int WidgetFixture::*built,
+                    const char* engine, const char* raw)
+{
+    if (WidgetFixture* f = BuildOnce(state, klass, built, "the scene did not build, or its raw side placed its objects elsewhere"))
+        RunInTurn(state, *f, f->*klass, engine, raw);
+}
+
+BENCHMARK_CAPTURE(RunBuiltInTurn, RepositionGrid, &WidgetFixture::grids, &WidgetFixture::gridsBuilt, "Reposition", "ArrangeOverArray")
+    ->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunBuiltInTurn, RepositionTable, &WidgetFixture::tables, &WidgetFixture::tablesBuilt, "Reposition", "ArrangeOverArrays")
+    ->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunBuiltInTurn, StepTweens, &WidgetFixture::tweens, &WidgetFixture::tweensBuilt, "StepTweens", "StepIntoWidgets")
+    ->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RunBuiltInTurn, KeyNavigatorGet, &WidgetFixture::navigators, &WidgetFixture::navigatorsBuilt, "GetAll",
+                  "NearestOverFreshCentres")
+    ->Arg(200)->Unit(benchmark::kMicrosecond);
 } // namespace

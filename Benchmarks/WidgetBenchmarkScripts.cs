@@ -26,7 +26,10 @@ namespace WidgetBenchmarks
     }
 
     // One panel with its widgets on a grid, all of one material, updated as its late update does;
-    // and the baseline, one mesh filled with the same quads from kept arrays.
+    // beside the same work in plain C# over arrays: each widget's position read and compared with
+    // the one its quad was last written for (the panel's dirty tracking), the quads of the moved
+    // ones written into kept arrays, and one mesh set from them when any moved. And the floor
+    // alone: one mesh set from the kept arrays.
     public static class WidgetLoops
     {
         static UIPanel s_Panel;
@@ -36,6 +39,8 @@ namespace WidgetBenchmarks
         static Vector2[] s_Uvs;
         static Color32[] s_Colors;
         static int[] s_Triangles;
+        static Transform[] s_Transforms;
+        static Vector3[] s_Written;
         static int s_Step;
 
         public static void Build(Material material, int count)
@@ -60,6 +65,13 @@ namespace WidgetBenchmarks
             }
             LateUpdate();
 
+            s_Transforms = new Transform[count];
+            s_Written = new Vector3[count];
+            for (int i = 0; i < count; ++i)
+            {
+                s_Transforms[i] = s_Quads[i].transform;
+                s_Written[i] = s_Transforms[i].localPosition;
+            }
             s_Mesh = new Mesh();
             s_Vertices = new Vector3[count * 4];
             s_Uvs = new Vector2[count * 4];
@@ -97,8 +109,8 @@ namespace WidgetBenchmarks
             return s_Panel.batches.count;
         }
 
-        // Every widget moved by one unit, to and fro, then the late update.
-        public static int MoveAndLateUpdate()
+        // Every widget moved by one unit, to and fro.
+        static void MoveAll()
         {
             float dx = (++s_Step & 1) != 0 ? 1 : -1;
             for (int i = 0; i < s_Quads.Length; ++i)
@@ -108,7 +120,45 @@ namespace WidgetBenchmarks
                 p.x += dx;
                 t.localPosition = p;
             }
+        }
+
+        // Every widget moved, then the late update.
+        public static int MoveAndLateUpdate()
+        {
+            MoveAll();
             return LateUpdate();
+        }
+
+        // The panel's work over arrays: the quads of the widgets whose position changed since
+        // their quad was written are written again (a 10 x 10 rectangle about the position), and
+        // the mesh is set when any was. Returns the number of meshes set (0 when nothing moved).
+        public static int UpdateOverArrays()
+        {
+            int dirty = 0;
+            for (int i = 0; i < s_Transforms.Length; ++i)
+            {
+                Vector3 p = s_Transforms[i].localPosition;
+                if (p == s_Written[i])
+                    continue;
+                s_Written[i] = p;
+                int v = i * 4;
+                s_Vertices[v] = new Vector3(p.x - 5, p.y - 5, p.z);
+                s_Vertices[v + 1] = new Vector3(p.x - 5, p.y + 5, p.z);
+                s_Vertices[v + 2] = new Vector3(p.x + 5, p.y + 5, p.z);
+                s_Vertices[v + 3] = new Vector3(p.x + 5, p.y - 5, p.z);
+                ++dirty;
+            }
+            if (dirty == 0)
+                return 0;
+            FillMesh();
+            return 1;
+        }
+
+        // Every widget moved as MoveAndLateUpdate moves them, then the work over arrays.
+        public static int MoveAndUpdateOverArrays()
+        {
+            MoveAll();
+            return UpdateOverArrays();
         }
 
         public static int FillMesh()

@@ -5,6 +5,8 @@
 #include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/TypeTreeBuilder.h"
 
+#include <algorithm>
+
 namespace
 {
 std::string PathOf(const TypeTree& node)
