@@ -139,7 +139,7 @@ struct Scene
 // In turn, wall time of each side: the passes with a scheduler of kWorkers workers (its start and
 // stop between the sides, untimed), then the same passes with no scheduler, so every animator's
 // jobs run one after the other on the calling thread.
-void BM_FiveHundredAnimatorsJobThreadsAndOneThread(benchmark::State& state)
+void BM_FiveHundredAnimatorsJobThreadsAndOneThread_EngineVsEngine(benchmark::State& state)
 {
     Scene scene;
     if (!scene.Ready())
@@ -162,7 +162,7 @@ void BM_FiveHundredAnimatorsJobThreadsAndOneThread(benchmark::State& state)
     times.Report(state);
     state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators * 2);
 }
-BENCHMARK(BM_FiveHundredAnimatorsJobThreadsAndOneThread)->UseRealTime();
+BENCHMARK(BM_FiveHundredAnimatorsJobThreadsAndOneThread_EngineVsEngine)->UseRealTime();
 
 const int kRecordedFrames = 1000;
 
@@ -325,11 +325,11 @@ void RunHumanWritePass(benchmark::State& state, bool jobThreads)
     state.SetItemsProcessed(int64_t(state.iterations()) * kHumanoids);
 }
 
-void BM_HundredHumanoidsWritePassOnJobThreads(benchmark::State& state)
+void BM_HundredHumanoidsWritePassOnJobThreads_EngineVsEngine(benchmark::State& state)
 {
     RunHumanWritePass(state, true);
 }
-BENCHMARK(BM_HundredHumanoidsWritePassOnJobThreads)->UseRealTime();
+BENCHMARK(BM_HundredHumanoidsWritePassOnJobThreads_EngineVsEngine)->UseRealTime();
 
 // Baseline: the same steps one humanoid after the other on the calling thread.
 void BM_HundredHumanoidsWritePassInOneThread(benchmark::State& state)

@@ -105,17 +105,17 @@ void LoadFromBundle(benchmark::State& state, bool compressed)
     state.counters["objects/s"] = benchmark::Counter(double(kObjectCount) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_BundleInMemory(benchmark::State& state)
+void BM_BundleInMemory_EngineVsEngine(benchmark::State& state)
 {
     LoadFromBundle(state, false);
 }
-BENCHMARK(BM_BundleInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BundleInMemory_EngineVsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CompressedBundleInMemory(benchmark::State& state)
+void BM_CompressedBundleInMemory_EngineVsEngine(benchmark::State& state)
 {
     LoadFromBundle(state, true);
 }
-BENCHMARK(BM_CompressedBundleInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompressedBundleInMemory_EngineVsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DataFolderFile(benchmark::State& state)
 {

@@ -61,7 +61,7 @@ const CameraFixture* Setup()
     return fixture;
 }
 
-void BM_ScriptWorldToScreenPoint(benchmark::State& state)
+void BM_ScriptWorldToScreenPoint_EngineVsEngine(benchmark::State& state)
 {
     const CameraFixture* f = Setup();
     if (f == nullptr)
@@ -77,7 +77,7 @@ void BM_ScriptWorldToScreenPoint(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kPoints);
 }
-BENCHMARK(BM_ScriptWorldToScreenPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptWorldToScreenPoint_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineWorldToScreenPoint(benchmark::State& state)
 {

@@ -293,11 +293,11 @@ void RunFrames(benchmark::State& state, int processors)
     state.counters["particles"] = scene.Particles();
 }
 
-void BM_SkinnedClothSlotsOnJobThreads(benchmark::State& state)
+void BM_SkinnedClothSlotsOnJobThreads_EngineVsEngine(benchmark::State& state)
 {
     RunFrames(state, int(std::max(2u, std::thread::hardware_concurrency())));
 }
-BENCHMARK(BM_SkinnedClothSlotsOnJobThreads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinnedClothSlotsOnJobThreads_EngineVsEngine)->Unit(benchmark::kMillisecond);
 
 void BM_SkinnedClothsInOneSlotOnOneThread(benchmark::State& state)
 {

@@ -99,13 +99,13 @@ void RunCrowd(benchmark::State& state, JobScheduler* scheduler)
 }
 } // namespace
 
-static void BM_CrowdUpdateOnTheEnginesWorkers(benchmark::State& state)
+static void BM_CrowdUpdateOnTheEnginesWorkers_EngineVsEngine(benchmark::State& state)
 {
     if (!HasJobScheduler())
         CreateJobScheduler();
     RunCrowd(state, &GetJobScheduler());
 }
-BENCHMARK(BM_CrowdUpdateOnTheEnginesWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CrowdUpdateOnTheEnginesWorkers_EngineVsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_CrowdUpdateOnOneSlice(benchmark::State& state)
 {

@@ -39,11 +39,11 @@ MonoMethod* ScriptEvaluateLoop()
     return method;
 }
 
-void BM_ScriptCurveEvaluate10000(benchmark::State& state)
+void BM_ScriptCurveEvaluate10000_EngineVsEngine(benchmark::State& state)
 {
     RunScriptLoop(state, ScriptEvaluateLoop(), kEvaluations);
 }
-BENCHMARK(BM_ScriptCurveEvaluate10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptCurveEvaluate10000_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 // The raw baseline: the same keys and times, evaluated by the engine's curve directly.
 void BM_NativeCurveEvaluate10000(benchmark::State& state)

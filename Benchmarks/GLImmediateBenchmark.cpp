@@ -57,7 +57,7 @@ const QuadFixture* Setup()
     return fixture;
 }
 
-void BM_ScriptGLQuads(benchmark::State& state)
+void BM_ScriptGLQuads_EngineVsEngine(benchmark::State& state)
 {
     const QuadFixture* f = Setup();
     if (f == nullptr)
@@ -75,7 +75,7 @@ void BM_ScriptGLQuads(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kQuads);
 }
-BENCHMARK(BM_ScriptGLQuads)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ScriptGLQuads_EngineVsEngine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_EngineGLQuads(benchmark::State& state)
 {

@@ -64,7 +64,7 @@ SkinScene& Scene()
 }
 } // namespace
 
-void BM_Skin10kVertices4Bones_GPU(benchmark::State& state)
+void BM_Skin10kVertices4Bones_GPU_EngineVsEngine(benchmark::State& state)
 {
     if (!EnsureHeadlessGfxDevice(64, 64))
     {
@@ -103,7 +103,7 @@ void BM_Skin10kVertices4Bones_GPU(benchmark::State& state)
     device.DeleteGPUSkinningInfo(info);
     device.DeleteVBO(target);
 }
-BENCHMARK(BM_Skin10kVertices4Bones_GPU)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Skin10kVertices4Bones_GPU_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_Skin10kVertices4Bones_CPUKernel(benchmark::State& state)
 {

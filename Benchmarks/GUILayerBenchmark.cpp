@@ -118,7 +118,7 @@ void RunGUIFrames(benchmark::State& state, Frame frame)
 }
 } // namespace
 
-void BM_GUILayerDraws200Texts(benchmark::State& state)
+void BM_GUILayerDraws200Texts_EngineVsEngine(benchmark::State& state)
 {
     GUIScene* scene = MakeGUIScene();
     if (!scene)
@@ -127,7 +127,7 @@ void BM_GUILayerDraws200Texts(benchmark::State& state)
     device.SetViewport(0, 0, 960, 640);
     RunGUIFrames(state, [&]() { scene->layer->RenderGUILayer(); });
 }
-BENCHMARK(BM_GUILayerDraws200Texts)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_GUILayerDraws200Texts_EngineVsEngine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The baseline: the generators the layer uses, found once, then each frame only the device work.
 void BM_CachedTextMeshesThroughTheDevice(benchmark::State& state)
@@ -218,7 +218,7 @@ void RunRectFrames(benchmark::State& state, std::function<void()> frame)
 }
 } // namespace
 
-void BM_DrawGUITexture1000BorderedRects(benchmark::State& state)
+void BM_DrawGUITexture1000BorderedRects_EngineVsEngine(benchmark::State& state)
 {
     RectScene* scene = MakeRectScene();
     if (!scene)
@@ -229,7 +229,7 @@ void BM_DrawGUITexture1000BorderedRects(benchmark::State& state)
             DrawGUITexture(rect, scene->texture, 4, 4, 4, 4, grey, scene->material);
     });
 }
-BENCHMARK(BM_DrawGUITexture1000BorderedRects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DrawGUITexture1000BorderedRects_EngineVsEngine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The baseline: the same 4 x 4 grids (rounded corners, 4-pixel borders of a 16-texel texture),
 // made once; each frame the texture bound and the pass set once, then each grid written to the

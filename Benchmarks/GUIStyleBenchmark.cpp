@@ -80,7 +80,7 @@ const Fixture& Setup()
     return fixture;
 }
 
-void BM_CalcSizeFromScripts(benchmark::State& state)
+void BM_CalcSizeFromScripts_EngineVsEngine(benchmark::State& state)
 {
     const Fixture& f = Setup();
     if (f.scriptWidth <= 0)
@@ -95,7 +95,7 @@ void BM_CalcSizeFromScripts(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kCalls);
 }
-BENCHMARK(BM_CalcSizeFromScripts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcSizeFromScripts_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same measurements on the native style and content.
 void BM_CalcSizeNative(benchmark::State& state)
@@ -131,7 +131,7 @@ void BeginRepaint()
     state.m_Clip.BeginPass(state.GetCurrentEvent());
 }
 
-void BM_LabelRepaintFromScripts(benchmark::State& state)
+void BM_LabelRepaintFromScripts_EngineVsEngine(benchmark::State& state)
 {
     const Fixture& f = Setup();
     if (f.labels == nullptr)
@@ -149,7 +149,7 @@ void BM_LabelRepaintFromScripts(benchmark::State& state)
     GetGUIState().m_Clip.AbortPass();
     state.SetItemsProcessed(int64_t(state.iterations()) * kLabels);
 }
-BENCHMARK(BM_LabelRepaintFromScripts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LabelRepaintFromScripts_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 // The baseline: DoLabel on the native style and content.
 void BM_LabelRepaintNative(benchmark::State& state)
@@ -195,11 +195,11 @@ void RunButtonPasses(benchmark::State& state, const char* method)
     state.SetItemsProcessed(int64_t(state.iterations()) * kLabels);
 }
 
-void BM_LayoutButtons(benchmark::State& state)
+void BM_LayoutButtons_EngineVsEngine(benchmark::State& state)
 {
     RunButtonPasses(state, "LayoutThenRepaint");
 }
-BENCHMARK(BM_LayoutButtons)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutButtons_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same buttons at fixed rectangles.
 void BM_FixedButtons(benchmark::State& state)

@@ -52,7 +52,7 @@ ScriptingClassPtr Setup()
     return loops;
 }
 
-void BM_ScriptLightFeederFrame(benchmark::State& state)
+void BM_ScriptLightFeederFrame_EngineVsEngine(benchmark::State& state)
 {
     ScriptingClassPtr loops = Setup();
     if (loops == nullptr)
@@ -67,7 +67,7 @@ void BM_ScriptLightFeederFrame(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kLights);
 }
-BENCHMARK(BM_ScriptLightFeederFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptLightFeederFrame_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineLightFeederFrame(benchmark::State& state)
 {

@@ -71,7 +71,7 @@ const MeshFixture* Setup()
     return fixture;
 }
 
-void BM_ScriptSetsMeshChannels(benchmark::State& state)
+void BM_ScriptSetsMeshChannels_EngineVsEngine(benchmark::State& state)
 {
     const MeshFixture* f = Setup();
     if (f == nullptr)
@@ -87,7 +87,7 @@ void BM_ScriptSetsMeshChannels(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kGridSide * kGridSide);
 }
-BENCHMARK(BM_ScriptSetsMeshChannels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptSetsMeshChannels_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineSetsMeshChannels(benchmark::State& state)
 {

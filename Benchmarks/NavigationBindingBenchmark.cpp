@@ -99,7 +99,7 @@ const NavigationFixture* Setup()
     return fixture;
 }
 
-void BM_ScriptSetDestination(benchmark::State& state)
+void BM_ScriptSetDestination_EngineVsEngine(benchmark::State& state)
 {
     const NavigationFixture* f = Setup();
     if (f == nullptr)
@@ -115,7 +115,7 @@ void BM_ScriptSetDestination(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kCalls);
 }
-BENCHMARK(BM_ScriptSetDestination)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptSetDestination_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineSetDestination(benchmark::State& state)
 {
@@ -136,7 +136,7 @@ void BM_EngineSetDestination(benchmark::State& state)
 }
 BENCHMARK(BM_EngineSetDestination)->Unit(benchmark::kMicrosecond);
 
-void BM_ScriptRaycast(benchmark::State& state)
+void BM_ScriptRaycast_EngineVsEngine(benchmark::State& state)
 {
     const NavigationFixture* f = Setup();
     if (f == nullptr)
@@ -151,7 +151,7 @@ void BM_ScriptRaycast(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kCalls);
 }
-BENCHMARK(BM_ScriptRaycast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptRaycast_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineRaycast(benchmark::State& state)
 {

@@ -148,7 +148,7 @@ bool OcclusionKeepsASubset(Level& level)
     return true;
 }
 
-void BM_CullLevel10k_Occlusion(benchmark::State& state)
+void BM_CullLevel10k_Occlusion_EngineVsEngine(benchmark::State& state)
 {
     Level& level = TheLevel();
     if (!OcclusionKeepsASubset(level))
@@ -180,5 +180,5 @@ void BM_CullLevel10k_PlanesOnly(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_CullLevel10k_Occlusion);
+BENCHMARK(BM_CullLevel10k_Occlusion_EngineVsEngine);
 BENCHMARK(BM_CullLevel10k_PlanesOnly);

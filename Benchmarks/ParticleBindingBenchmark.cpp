@@ -73,7 +73,7 @@ const ParticleRecordFixture* Setup()
     return fixture;
 }
 
-void BM_ScriptSetsAndGetsParticles(benchmark::State& state)
+void BM_ScriptSetsAndGetsParticles_EngineVsEngine(benchmark::State& state)
 {
     const ParticleRecordFixture* f = Setup();
     if (f == nullptr)
@@ -89,7 +89,7 @@ void BM_ScriptSetsAndGetsParticles(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecordCount);
 }
-BENCHMARK(BM_ScriptSetsAndGetsParticles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptSetsAndGetsParticles_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineSetsAndGetsParticles(benchmark::State& state)
 {

@@ -123,7 +123,7 @@ void Finish(benchmark::State& state, int found)
         benchmark::Counter(double(state.iterations()) * kBoxes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_ScriptPhysics2DOverlapPoint(benchmark::State& state)
+void BM_ScriptPhysics2DOverlapPoint_EngineVsEngine(benchmark::State& state)
 {
     const Fixture& f = Setup();
     int found = 0;
@@ -135,7 +135,7 @@ void BM_ScriptPhysics2DOverlapPoint(benchmark::State& state)
     }
     Finish(state, found);
 }
-BENCHMARK(BM_ScriptPhysics2DOverlapPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptPhysics2DOverlapPoint_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EnginePhysics2DOverlapPoint(benchmark::State& state)
 {

@@ -116,7 +116,7 @@ void Finish(benchmark::State& state, int hits, int expected)
 
 // ---- the closest hit of each ray
 
-void BM_ScriptPhysicsRaycast(benchmark::State& state)
+void BM_ScriptPhysicsRaycast_EngineVsEngine(benchmark::State& state)
 {
     const Fixture& f = Setup();
     int hits = 0;
@@ -124,7 +124,7 @@ void BM_ScriptPhysicsRaycast(benchmark::State& state)
         hits = ScriptCasts(f.raycasts);
     Finish(state, hits, kRays);
 }
-BENCHMARK(BM_ScriptPhysicsRaycast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptPhysicsRaycast_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EnginePhysicsRaycast(benchmark::State& state)
 {
@@ -156,7 +156,7 @@ BENCHMARK(BM_RawRayTestClosest)->Unit(benchmark::kMicrosecond);
 
 // ---- every hit of each ray
 
-void BM_ScriptPhysicsRaycastAll(benchmark::State& state)
+void BM_ScriptPhysicsRaycastAll_EngineVsEngine(benchmark::State& state)
 {
     const Fixture& f = Setup();
     int hits = 0;
@@ -164,7 +164,7 @@ void BM_ScriptPhysicsRaycastAll(benchmark::State& state)
         hits = ScriptCasts(f.raycastAlls);
     Finish(state, hits, kRays * kLevels);
 }
-BENCHMARK(BM_ScriptPhysicsRaycastAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptPhysicsRaycastAll_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EnginePhysicsRaycastAll(benchmark::State& state)
 {

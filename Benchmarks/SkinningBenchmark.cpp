@@ -123,7 +123,7 @@ SkinningScene& Scene()
     return s_Scene;
 }
 
-void BM_SkinningPass64x2000_Workers(benchmark::State& state)
+void BM_SkinningPass64x2000_Workers_EngineVsEngine(benchmark::State& state)
 {
     if (!Scene().Make())
     {
@@ -161,5 +161,5 @@ void BM_SkinningKernel64x2000_OneThread(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_SkinningPass64x2000_Workers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SkinningPass64x2000_Workers_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkinningKernel64x2000_OneThread)->Unit(benchmark::kMicrosecond);

@@ -133,7 +133,7 @@ void DestroyHierarchy(GameObject& root, const std::vector<GameObject*>& children
         DeleteObjectNow(mesh);
 }
 
-void BM_ScriptCombinesStaticBatch(benchmark::State& state)
+void BM_ScriptCombinesStaticBatch_EngineVsEngine(benchmark::State& state)
 {
     const BatchFixture* f = Setup();
     if (f == nullptr)
@@ -159,7 +159,7 @@ void BM_ScriptCombinesStaticBatch(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kChildren);
 }
-BENCHMARK(BM_ScriptCombinesStaticBatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptCombinesStaticBatch_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineCombinesMeshInstances(benchmark::State& state)
 {

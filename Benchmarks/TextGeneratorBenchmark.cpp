@@ -73,7 +73,7 @@ const Fixture& Setup()
     return fixture;
 }
 
-void BM_GenerateFromScripts(benchmark::State& state)
+void BM_GenerateFromScripts_EngineVsEngine(benchmark::State& state)
 {
     const Fixture& f = Setup();
     if (f.scriptVertices <= 4)
@@ -88,7 +88,7 @@ void BM_GenerateFromScripts(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(f.text.size()));
 }
-BENCHMARK(BM_GenerateFromScripts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateFromScripts_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the native generator populated and its vertices copied out.
 void BM_GenerateNative(benchmark::State& state)

@@ -53,7 +53,7 @@ const PixelFixture* Setup()
     return fixture;
 }
 
-void BM_ScriptCopiesAndUploadsPixels(benchmark::State& state)
+void BM_ScriptCopiesAndUploadsPixels_EngineVsEngine(benchmark::State& state)
 {
     const PixelFixture* f = Setup();
     if (f == nullptr)
@@ -70,7 +70,7 @@ void BM_ScriptCopiesAndUploadsPixels(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide * 4);
 }
-BENCHMARK(BM_ScriptCopiesAndUploadsPixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptCopiesAndUploadsPixels_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineCopiesAndUploadsPixels(benchmark::State& state)
 {
