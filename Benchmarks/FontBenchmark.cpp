@@ -2,8 +2,9 @@
 // DejaVu Sans font's texture by CacheFontForText after a reset of its texture (no device: the
 // glyphs go into the texture's image), beside FreeType loading and rendering the same 500 glyphs
 // alone. System fonts: the font map built over a folder of DejaVu Sans copies under catalogued
-// file names (the catalogue answers, no file is opened), beside opening every copy with FreeType
-// for its family and style. Text layout: a 1,000-character text whose glyphs are already in the
+// file names (the catalogue answers, no file is opened), beside the same folder listed, each name
+// looked up in a plain table of the catalogued names and the same map built; opening every copy
+// with FreeType for its family and style is what the catalogue saves. Text layout: a 1,000-character text whose glyphs are already in the
 // texture laid out into quads, indices, pen positions and lines, beside writing the same quads and
 // indices from a glyph table computed beforehand.
 #include "BenchmarkDejaVuFont.h"

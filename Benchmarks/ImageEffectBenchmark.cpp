@@ -115,11 +115,11 @@ void RunFrames(benchmark::State& state, ScriptingClassPtr frames, const char* me
     RenderTexture::SetActive(nullptr);
 }
 
-void BM_GlowFrameThroughCameraChain(benchmark::State& state)
+void BM_GlowFrameThroughCameraChain_EngineVsEngine(benchmark::State& state)
 {
     RunFrames(state, SetupGlow(), "ThroughChain");
 }
-BENCHMARK(BM_GlowFrameThroughCameraChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlowFrameThroughCameraChain_EngineVsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GlowBlitsIssuedDirectly(benchmark::State& state)
 {
@@ -127,11 +127,11 @@ void BM_GlowBlitsIssuedDirectly(benchmark::State& state)
 }
 BENCHMARK(BM_GlowBlitsIssuedDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_AdaptiveToneFrameThroughCameraChain(benchmark::State& state)
+void BM_AdaptiveToneFrameThroughCameraChain_EngineVsEngine(benchmark::State& state)
 {
     RunFrames(state, SetupTone(), "ThroughChain");
 }
-BENCHMARK(BM_AdaptiveToneFrameThroughCameraChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AdaptiveToneFrameThroughCameraChain_EngineVsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AdaptiveToneBlitsIssuedDirectly(benchmark::State& state)
 {
@@ -140,11 +140,11 @@ void BM_AdaptiveToneBlitsIssuedDirectly(benchmark::State& state)
 BENCHMARK(BM_AdaptiveToneBlitsIssuedDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
-void BM_BloomFrameThroughCameraChain(benchmark::State& state)
+void BM_BloomFrameThroughCameraChain_EngineVsEngine(benchmark::State& state)
 {
     RunFrames(state, SetupBloom(), "ThroughChain");
 }
-BENCHMARK(BM_BloomFrameThroughCameraChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BloomFrameThroughCameraChain_EngineVsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BloomBlitsIssuedDirectly(benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 // 1000 mesh renderers of one small square on the ES 3.0 device, drawn as one run of the render
 // queue (merged into a dynamic batch, and one by one with batching off), beside the same squares
-// drawn with plain GL.
+// drawn with plain GL (one by one: the one shared mesh bound once, a matrix and a draw each).
 #include "HeadlessGfxDevice.h"
 #include "RawGLSquares.h"
 #include "SquareRenderers.h"

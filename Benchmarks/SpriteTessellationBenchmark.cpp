@@ -4,8 +4,8 @@
 // each outline's box, the overlapping boxes grouped by a sweep, each group one polygon of the
 // library's tessellator with the same winding rule, and the corners welded by a hash of their
 // cells. The first run checks that both cover the outlines with the same number of triangle
-// corners. The outlines handed to the tessellator as one polygon stay as a second reference. The tracing itself is measured beside one
-// plain pass over the pixels.
+// corners. The outlines handed to the tessellator as one polygon stay as a second reference.
+// The tracing itself is measured beside one plain pass over the pixels.
 #include "Sprites/SpriteOutline.h"
 
 #include "Foundation/Math/Color.h"
@@ -174,8 +174,10 @@ size_t TessellateGroupsByHand(const OutlinePathArray& paths, RawTessellation& ra
         RemoveCollinearPoints(points);
         if (points.empty())
             continue;
-        const auto [left, right] = std::minmax_element(points.begin(), points.end(), [](const OutlinePoint& a, const OutlinePoint& b) { return a.x < b.x; });
-        const auto [bottom, top] = std::minmax_element(points.begin(), points.end(), [](const OutlinePoint& a, const OutlinePoint& b) { return a.y < b.y; });
+        const auto byX = [](const OutlinePoint& a, const OutlinePoint& b) { return a.x < b.x; };
+        const auto byY = [](const OutlinePoint& a, const OutlinePoint& b) { return a.y < b.y; };
+        const auto [left, right] = std::minmax_element(points.begin(), points.end(), byX);
+        const auto [bottom, top] = std::minmax_element(points.begin(), points.end(), byY);
         boxes.push_back(Box{std::move(points), left->x, right->x, bottom->y, top->y});
     }
     std::vector<int> order(boxes.size()), parent(boxes.size());

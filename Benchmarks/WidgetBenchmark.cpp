@@ -9,9 +9,9 @@
 // the same positions out of an array. And 200 key navigators each finding its neighbour to the
 // right, beside the same nearest-centre search over a plain array of centres.
 // Each toolkit loop is also timed in turn with its raw side doing the same work in plain C# over
-// arrays (RunPanelInTurn/*, RunBuiltInTurn/*): the panel's dirty tracking and quads, the grid's and table's arrangements,
-// the tweens' blends written into the same widgets and objects, the navigators' search over their
-// centres read afresh.
+// arrays (RunPanelInTurn/*, RunBuiltInTurn/*): the panel's dirty tracking and quads, the grid's
+// and the table's arrangements, the tweens' blends written into the same widgets and objects, the
+// navigators' search over their centres read afresh. The separate baselines above are floors.
 #include "BenchmarkInTurn.h"
 #include "BenchmarkScriptScene.h"
 
@@ -367,7 +367,10 @@ BENCHMARK(BM_NearestCentreOverArray)->Arg(200)->Unit(benchmark::kMicrosecond);
 struct ScriptCall
 {
     ScriptingMethodPtr method = nullptr;
-    ScriptCall(ScriptingClassPtr klass, const char* name) : method(GetScriptingHost().methods.GetMethod(klass, name, kScriptingMethodAny)) {}
+    ScriptCall(ScriptingClassPtr klass, const char* name)
+        : method(GetScriptingHost().methods.GetMethod(klass, name, kScriptingMethodAny))
+    {
+    }
     int operator()() const
     {
         ScriptingInvocation call(method);
