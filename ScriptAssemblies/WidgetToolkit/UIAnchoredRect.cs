@@ -118,9 +118,11 @@ public abstract class UIAnchoredRect : MonoBehaviour
         return cachedGameObjectRef;
     }
 
+    // The transform lives as long as the rect's object, so once found it is only compared by
+    // reference (no engine call a look-up).
     public Transform GetOwnTransform()
     {
-        if (cachedTransformRef == null)
+        if (ReferenceEquals(cachedTransformRef, null))
             cachedTransformRef = transform;
         return cachedTransformRef;
     }

@@ -51,8 +51,9 @@ public class UIGridLayout : UIWidgetContainerBase
     public List<Transform> GetChildList()
     {
         Transform t = transform;
-        var list = new List<Transform>();
-        for (int i = 0; i < t.childCount; ++i)
+        int count = t.childCount;
+        var list = new List<Transform>(count);
+        for (int i = 0; i < count; ++i)
         {
             Transform child = t.GetChild(i);
             if (hideInactive && (child == null || !UIToolbox.IsObjectActive(child.gameObject)))
@@ -242,10 +243,14 @@ public class UIGridLayout : UIWidgetContainerBase
             fy = Mathf.Lerp(-maxY * cellHeight, 0.0f, po.y);
         }
         Transform own = transform;
-        for (int i = 0; i < own.childCount; ++i)
+        int children = own.childCount;
+        // A child's spring is looked for only when the grid's hierarchy holds any spring at all
+        // (one walk of the engine's, inactive objects included), not once per child.
+        bool anySpring = own.GetComponentsInChildren<PositionSpring>(true).Length > 0;
+        for (int i = 0; i < children; ++i)
         {
             Transform t = own.GetChild(i);
-            PositionSpring spring = t.GetComponent<PositionSpring>();
+            PositionSpring spring = anySpring ? t.GetComponent<PositionSpring>() : null;
             if (spring != null)
             {
                 spring.target.x -= fx;

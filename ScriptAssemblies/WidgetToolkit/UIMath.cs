@@ -339,8 +339,13 @@ public static class UIMath
         for (int c = 0; c < 4; ++c)
         {
             Vector3 p = m.MultiplyPoint3x4(corners[c]);
-            min = Vector3.Min(min, p);
-            max = Vector3.Max(max, p);
+            // Vector3.Min and Max written out (the same choice when a value is not a number).
+            min.x = min.x < p.x ? min.x : p.x;
+            min.y = min.y < p.y ? min.y : p.y;
+            min.z = min.z < p.z ? min.z : p.z;
+            max.x = max.x > p.x ? max.x : p.x;
+            max.y = max.y > p.y ? max.y : p.y;
+            max.z = max.z > p.z ? max.z : p.z;
         }
     }
 
@@ -363,7 +368,10 @@ public static class UIMath
         UIWidget widget = c.GetComponent<UIWidget>();
         if (widget != null && widget.enabled)
         {
-            Widen(widget.GetWorldRectCorners(), ref m, ref min, ref max);
+            // The widget's own corners carried into the measured space by one matrix: one read of
+            // its transform's matrix in place of a conversion of each corner into the world.
+            Matrix4x4 toMeasured = m * c.localToWorldMatrix;
+            Widen(widget.GetLocalRectCorners(), ref toMeasured, ref min, ref max);
             found = true;
         }
         for (int i = 0; i < c.childCount; ++i)

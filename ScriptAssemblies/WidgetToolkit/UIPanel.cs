@@ -786,12 +786,14 @@ public class UIPanel : UIAnchoredRect
         bool clipped = IsSoftClipped();
         int n = memberWidgets.count;
         bool geometryChanged = false;
+        // One frame throughout the pass; and this panel is alive while it updates, so a member
+        // whose panel is this very object is compared by reference, not through the engine.
+        int frame = Time.frameCount;
         for (int i = 0; i < n && i < memberWidgets.count; ++i)
         {
             UIWidget w = memberWidgets.items[i];
-            if (w == null || w.panel != this || !w.enabled)
+            if (w == null || !ReferenceEquals(w.panel, this) || !w.enabled)
                 continue;
-            int frame = Time.frameCount;
             if (w.CheckMoved(frame) || visibilityDirty)
             {
                 bool byAlpha = suspended || w.ParentChainAlpha(frame) > 0.001f;

@@ -65,7 +65,8 @@ public class UITableLayout : UIWidgetContainerBase
         if (children.Count > 0)
             return children;
         Transform t = transform;
-        for (int i = 0; i < t.childCount; ++i)
+        int count = t.childCount;
+        for (int i = 0; i < count; ++i)
         {
             Transform child = t.GetChild(i);
             if (child == null || child.gameObject == null)
