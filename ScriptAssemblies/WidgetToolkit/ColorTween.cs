@@ -27,11 +27,11 @@ public class ColorTween : TweenBase
     {
         if (!targetsCached)
             Cache();
-        if (cachedWidget != null)
+        if (UIToolbox.IsAlive(cachedWidget))
             return cachedWidget.color;
-        if (cachedLight != null)
+        if (UIToolbox.IsAlive(cachedLight))
             return cachedLight.color;
-        if (cachedMaterial != null)
+        if (UIToolbox.IsAlive(cachedMaterial))
             return cachedMaterial.color;
         return Color.black;
     }
@@ -40,11 +40,11 @@ public class ColorTween : TweenBase
     {
         if (!targetsCached)
             Cache();
-        if (cachedWidget != null)
+        if (UIToolbox.IsAlive(cachedWidget))
             cachedWidget.SetColor(value);
-        if (cachedMaterial != null)
+        if (UIToolbox.IsAlive(cachedMaterial))
             cachedMaterial.color = value;
-        if (cachedLight != null)
+        if (UIToolbox.IsAlive(cachedLight))
         {
             cachedLight.color = value;
             cachedLight.enabled = value.r + value.g + value.b > 0.01f;

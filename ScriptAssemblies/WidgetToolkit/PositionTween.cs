@@ -15,9 +15,10 @@ public class PositionTween : TweenBase
         cachedRect = GetComponent<UIAnchoredRect>();
     }
 
+    // The transform lives as long as the tween's object: once found it is checked by reference.
     Transform GetOwnTransform()
     {
-        if (cachedTransform == null)
+        if (ReferenceEquals(cachedTransform, null))
             cachedTransform = transform;
         return cachedTransform;
     }
@@ -29,7 +30,7 @@ public class PositionTween : TweenBase
 
     public void SetValue(Vector3 value)
     {
-        if (cachedRect == null || !cachedRect.UsesAnchors() || worldSpace)
+        if (!UIToolbox.IsAlive(cachedRect) || !cachedRect.UsesAnchors() || worldSpace)
         {
             if (worldSpace)
                 GetOwnTransform().position = value;

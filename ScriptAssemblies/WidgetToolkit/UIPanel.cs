@@ -901,7 +901,8 @@ public class UIPanel : UIAnchoredRect
                 memberWidgets.RemoveAt(i);
                 continue;
             }
-            if (w.batch == b)
+            // The batch refilled is alive, so a member of it holds this very object.
+            if (ReferenceEquals(w.batch, b))
             {
                 if (w.IsVisible() && w.HasGeometry())
                     AppendWidget(w, b);

@@ -662,7 +662,7 @@ public class UIWidget : UIAnchoredRect
     public float ParentChainAlpha(int frame)
     {
         UIAnchoredRect parent = GetParent();
-        return parent != null ? parent.ResolveAlpha(frame) * color.a : color.a;
+        return UIToolbox.IsAlive(parent) ? parent.ResolveAlpha(frame) * color.a : color.a;
     }
 
     void RecomputeAlpha(int frame)
@@ -707,8 +707,10 @@ public class UIWidget : UIAnchoredRect
             UpdatePanelMatrix(frame);
             float x0, y0, x1, y1;
             RectExtents(out x0, out y0, out x1, out y1);
-            Vector3 c0 = panel.worldToPanel.MultiplyPoint3x4(t.TransformPoint(new Vector3(x0, y0, 0.0f)));
-            Vector3 c1 = panel.worldToPanel.MultiplyPoint3x4(t.TransformPoint(new Vector3(x1, y1, 0.0f)));
+            // The corners in the panel's space through the panel matrix just made (the panel's
+            // world-to-panel after the widget's local-to-world), not one engine call a corner.
+            Vector3 c0 = panelMatrix.MultiplyPoint3x4(new Vector3(x0, y0, 0.0f));
+            Vector3 c1 = panelMatrix.MultiplyPoint3x4(new Vector3(x1, y1, 0.0f));
             if ((c0 - oldCorner0).sqrMagnitude > 0.000001f || (c1 - oldCorner1).sqrMagnitude > 0.000001f)
             {
                 moved = true;
