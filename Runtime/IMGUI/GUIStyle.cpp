@@ -387,11 +387,30 @@ void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& outMin, float& 
 
 Vector2f GUIStyle::GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const
 {
+    Vector2f p;
+    GetCursorPixelPositions(rect, content, &p, 1, index);
+    return p;
+}
+
+void GUIStyle::GetCursorPixelPositions(const Rectf& rect, const GUIContent& content, Vector2f* out, int count) const
+{
+    GetCursorPixelPositions(rect, content, out, count, 0);
+}
+
+void GUIStyle::GetCursorPixelPositions(const Rectf& rect, const GUIContent& content, Vector2f* out, int count, int first) const
+{
     const TextMeshGenerator* text = GetGeneratedText(GetGUIState(), rect, content);
-    if (text == nullptr)
-        return Vector2f{0, 0};
-    const Vector2f p = text->GetCursorPosition(m_Padding.Remove(rect), index);
-    return Vector2f{p.x + m_ContentOffset.x + m_ClipOffset.x, p.y + m_ContentOffset.y + m_ClipOffset.y};
+    const Rectf inner = m_Padding.Remove(rect);
+    for (int i = 0; i < count; ++i)
+    {
+        if (text == nullptr)
+        {
+            out[i] = Vector2f{0, 0};
+            continue;
+        }
+        const Vector2f p = text->GetCursorPosition(inner, first + i);
+        out[i] = Vector2f{p.x + m_ContentOffset.x + m_ClipOffset.x, p.y + m_ContentOffset.y + m_ClipOffset.y};
+    }
 }
 
 int GUIStyle::GetCursorStringIndex(const Rectf& rect, const GUIContent& content, Vector2f position) const

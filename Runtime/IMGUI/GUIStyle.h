@@ -103,6 +103,8 @@ public:
 
     // Where the index's character lies (the content and clip offsets added); (0, 0) without text.
     Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const;
+    // GetCursorPixelPosition of every index from 0 to count - 1, from one layout of the text.
+    void GetCursorPixelPositions(const Rectf& rect, const GUIContent& content, Vector2f* out, int count) const;
     // The character index at the position; 0 without text.
     int GetCursorStringIndex(const Rectf& rect, const GUIContent& content, Vector2f position) const;
     // How many characters fit in the width less the horizontal padding; -1 when a character
@@ -168,6 +170,8 @@ private:
                        const GUIStyleState& styleState, SelectionKind kind) const;
     // A solid rectangle of the built-in white texture in the colour.
     static void DrawBar(const Rectf& rect, const ColorRGBAf& color);
+    // The cursor pixel positions of the indices first to first + count - 1.
+    void GetCursorPixelPositions(const Rectf& rect, const GUIContent& content, Vector2f* out, int count, int first) const;
 };
 
 // Half-open: the left and top edges inside, the right and bottom ones outside.

@@ -336,6 +336,45 @@ void ScriptGUIStyle_GetCursorPixelPosition(void* target, Rectf* position, Script
     *out = style != nullptr ? style->GetCursorPixelPosition(*position, GUIContentFromScript(content), index) : Vector2f{0, 0};
 }
 
+// One position for each element of the array, from index 0 on.
+void ScriptGUIStyle_GetCursorPixelPositions(void* target, Rectf* position, ScriptingObjectPtr content, ScriptingArrayPtr out)
+{
+    GUIStyle* style = ScriptGUIStyle_Target(target);
+    if (out == nullptr)
+    {
+        RaiseNullReferenceException("positions");
+        return;
+    }
+    const int count = ScriptingArrayLength(out);
+    if (style == nullptr || count == 0)
+        return;
+    auto* positions = static_cast<Vector2f*>(ScriptingArrayElementAddress(out, 0, int(sizeof(Vector2f))));
+    style->GetCursorPixelPositions(*position, GUIContentFromScript(content), positions, count);
+}
+
+void ScriptGUIStyle_GetLayout(void* target, ScriptGUIStyleLayout* out)
+{
+    GUIStyle* style = ScriptGUIStyle_Target(target);
+    if (style == nullptr)
+        return;
+    const Font* font = style->GetFont();
+    out->font = font != nullptr ? font->GetInstanceID() : 0;
+    out->fontSize = style->m_FontSize;
+    out->fontStyle = style->m_FontStyle;
+    out->alignment = style->m_Alignment;
+    out->imagePosition = style->m_ImagePosition;
+    out->wordWrap = style->m_WordWrap ? 1 : 0;
+    out->richText = style->m_RichText ? 1 : 0;
+    out->paddingLeft = style->m_Padding.m_Left;
+    out->paddingRight = style->m_Padding.m_Right;
+    out->paddingTop = style->m_Padding.m_Top;
+    out->paddingBottom = style->m_Padding.m_Bottom;
+    out->fixedWidth = style->m_FixedWidth;
+    out->fixedHeight = style->m_FixedHeight;
+    out->contentOffset = style->m_ContentOffset;
+    out->clipOffset = style->m_ClipOffset;
+}
+
 int ScriptGUIStyle_GetCursorStringIndex(void* target, Rectf* position, ScriptingObjectPtr content, Vector2f* point)
 {
     GUIStyle* style = ScriptGUIStyle_Target(target);

@@ -44,6 +44,27 @@ struct ScriptGUISelectionArguments
     int drawSelectionAsComposition;
 };
 
+// What a style's text layout reads from the style, as the script side lays it out: a script
+// that kept a measure of a text compares this record to know whether the measure still holds.
+struct ScriptGUIStyleLayout
+{
+    int font;
+    int fontSize;
+    int fontStyle;
+    int alignment;
+    int imagePosition;
+    int wordWrap;
+    int richText;
+    int paddingLeft;
+    int paddingRight;
+    int paddingTop;
+    int paddingBottom;
+    float fixedWidth;
+    float fixedHeight;
+    Vector2f contentOffset;
+    Vector2f clipOffset;
+};
+
 // An explicit style pointer from the script side; a null one raises "GetRef" and gives null.
 GUIStyle* ScriptGUIStyle_Target(void* pointer);
 
@@ -76,6 +97,8 @@ void ScriptGUIStyle_DrawCursor(void* target, Rectf* position, ScriptingObjectPtr
 void ScriptGUIStyle_DrawWithTextSelection(ScriptingObjectPtr content, ScriptGUISelectionArguments* arguments);
 void ScriptGUIStyle_SetDefaultFont(Font* font);
 void ScriptGUIStyle_GetCursorPixelPosition(void* target, Rectf* position, ScriptingObjectPtr content, int index, Vector2f* out);
+void ScriptGUIStyle_GetCursorPixelPositions(void* target, Rectf* position, ScriptingObjectPtr content, ScriptingArrayPtr out);
+void ScriptGUIStyle_GetLayout(void* target, ScriptGUIStyleLayout* out);
 int ScriptGUIStyle_GetCursorStringIndex(void* target, Rectf* position, ScriptingObjectPtr content, Vector2f* point);
 int ScriptGUIStyle_GetNumCharactersThatFitWithinWidth(void* target, const std::string& text, float width);
 void ScriptGUIStyle_CalcSize(void* target, ScriptingObjectPtr content, Vector2f* out);

@@ -158,4 +158,37 @@ namespace OrbelEngine
         public int hasKeyboardFocus;
         public int drawSelectionAsComposition;
     }
+
+    // What a style's text layout reads from the style: the font (its instance ID), size and
+    // style, the alignment, image position, wrapping, rich text, padding, fixed sizes and the
+    // content and clip offsets. Two equal records lay a text out the same.
+    [StructLayout(LayoutKind.Sequential)]
+    internal struct GUIStyleLayout
+    {
+        public int font;
+        public int fontSize;
+        public int fontStyle;
+        public int alignment;
+        public int imagePosition;
+        public int wordWrap;
+        public int richText;
+        public int paddingLeft;
+        public int paddingRight;
+        public int paddingTop;
+        public int paddingBottom;
+        public float fixedWidth;
+        public float fixedHeight;
+        public Vector2 contentOffset;
+        public Vector2 clipOffset;
+
+        public bool Same(ref GUIStyleLayout o)
+        {
+            return font == o.font && fontSize == o.fontSize && fontStyle == o.fontStyle && alignment == o.alignment &&
+                   imagePosition == o.imagePosition && wordWrap == o.wordWrap && richText == o.richText &&
+                   paddingLeft == o.paddingLeft && paddingRight == o.paddingRight && paddingTop == o.paddingTop &&
+                   paddingBottom == o.paddingBottom && fixedWidth == o.fixedWidth && fixedHeight == o.fixedHeight &&
+                   contentOffset.x == o.contentOffset.x && contentOffset.y == o.contentOffset.y &&
+                   clipOffset.x == o.clipOffset.x && clipOffset.y == o.clipOffset.y;
+        }
+    }
 }

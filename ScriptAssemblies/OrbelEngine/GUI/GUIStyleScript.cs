@@ -205,6 +205,17 @@ namespace OrbelEngine
             return result;
         }
 
+        // GetCursorPixelPosition of every index from 0 to the array's length - 1, from one layout.
+        internal void GetCursorPixelPositions(Rect position, GUIContent content, Vector2[] positions)
+        {
+            INTERNAL_CALL_Internal_GetCursorPixelPositions(m_Ptr, ref position, content, positions);
+        }
+
+        internal void GetLayout(out GUIStyleLayout layout)
+        {
+            Internal_GetLayout(m_Ptr, out layout);
+        }
+
         public int GetCursorStringIndex(Rect position, GUIContent content, Vector2 cursorPixelPosition)
         {
             return INTERNAL_CALL_Internal_GetCursorStringIndex(m_Ptr, ref position, content, ref cursorPixelPosition);

@@ -97,6 +97,20 @@ namespace OrbelEngine
 
         internal static Dictionary<Event, TextEditOp> keyMap;
 
+        // The measure of the text UpdateScroll took last: every index's cursor pixel in the
+        // position's size, the text's width and its height at the position's width. It holds while
+        // the text and image (the same objects), the position's size, the style and what the
+        // style's layout reads are the same, so a move costs its own search, not a new layout of
+        // the whole text.
+        string m_MeasuredText;
+        Texture m_MeasuredImage;
+        int m_MeasuredImageWidth, m_MeasuredImageHeight;
+        GUIStyle m_MeasuredStyle;
+        GUIStyleLayout m_MeasuredLayout;
+        float m_MeasuredWidth, m_MeasuredHeight;
+        Vector2[] m_CursorPixels;
+        float m_TextWidth, m_TextHeight;
+
 
         string text
         {
@@ -1128,13 +1142,45 @@ namespace OrbelEngine
             selectPixel = style.GetCursorPixelPosition(position, content, selectIndex);
         }
 
+        void MeasureText()
+        {
+            string t = content.text;
+            Texture image = content.image;
+            int imageWidth = image != null ? image.width : 0;
+            int imageHeight = image != null ? image.height : 0;
+            GUIStyleLayout layout;
+            style.GetLayout(out layout);
+            if (m_CursorPixels != null && ReferenceEquals(t, m_MeasuredText) && ReferenceEquals(style, m_MeasuredStyle) &&
+                ReferenceEquals(image, m_MeasuredImage) && imageWidth == m_MeasuredImageWidth &&
+                imageHeight == m_MeasuredImageHeight && position.width == m_MeasuredWidth &&
+                position.height == m_MeasuredHeight && layout.Same(ref m_MeasuredLayout))
+                return;
+            int count = (t != null ? t.Length : 0) + 1;
+            if (m_CursorPixels == null || m_CursorPixels.Length != count)
+                m_CursorPixels = new Vector2[count];
+            style.GetCursorPixelPositions(new Rect(0, 0, position.width, position.height), content, m_CursorPixels);
+            m_TextWidth = style.CalcSize(content).x;
+            m_TextHeight = style.CalcHeight(content, position.width);
+            m_MeasuredText = t;
+            m_MeasuredImage = image;
+            m_MeasuredImageWidth = imageWidth;
+            m_MeasuredImageHeight = imageHeight;
+            m_MeasuredStyle = style;
+            m_MeasuredLayout = layout;
+            m_MeasuredWidth = position.width;
+            m_MeasuredHeight = position.height;
+        }
+
         public void UpdateScroll()
         {
             RectOffset padding = style.padding;
             Rect r = padding.Remove(position);
-            cursorPixel = style.GetCursorPixelPosition(new Rect(0, 0, position.width, position.height), content, cursorIndex);
-            float w = style.CalcSize(content).x;
-            float h = style.CalcHeight(content, position.width);
+            MeasureText();
+            // Indices outside the text take the nearest end's position, as the style gives them.
+            int last = m_CursorPixels.Length - 1;
+            cursorPixel = m_CursorPixels[cursorIndex < 0 ? 0 : cursorIndex > last ? last : cursorIndex];
+            float w = m_TextWidth;
+            float h = m_TextHeight;
             if (w < position.width)
             {
                 scrollOffset.x = 0;

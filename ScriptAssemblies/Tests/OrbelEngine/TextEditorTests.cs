@@ -413,6 +413,38 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void ScrollingMeasuresAgainWhenWhatTheLayoutReadsChanges()
+        {
+            InPass(() => {
+                string words = "ride the long hill down to the lake and back up again before dark";
+                TextEditor e = Editor(words, 40, 40);
+                e.style = new GUIStyle(GUI.skin.textArea);
+                e.style.wordWrap = true;
+                e.position = new Rect(0, 0, 150, 60);
+                // Each change moves the cursor's pixel; the editor's must follow the style's own.
+                var changes = new KeyValuePair<string, Action>[] {
+                    new KeyValuePair<string, Action>("the padding", () => e.style.padding.left += 7),
+                    new KeyValuePair<string, Action>("the content offset", () => e.style.contentOffset += new Vector2(3, 2)),
+                    new KeyValuePair<string, Action>("the width", () => e.position = new Rect(0, 0, 90, 60)),
+                    new KeyValuePair<string, Action>("the wrapping", () => e.style.wordWrap = false),
+                    new KeyValuePair<string, Action>("a text of the same length", () => e.content.text = words.ToUpperInvariant()),
+                    new KeyValuePair<string, Action>("the cursor past the end", () => e.cursorIndex = e.selectIndex = 500),
+                };
+                e.UpdateScroll();
+                foreach (var change in changes)
+                {
+                    Vector2 before = e.cursorPixel;
+                    change.Value();
+                    e.UpdateScroll();
+                    var size = new Rect(0, 0, e.position.width, e.position.height);
+                    Vector2 expected = e.style.GetCursorPixelPosition(size, e.content, e.cursorIndex);
+                    Assert.AreNotEqual(before, expected, change.Key + " moves the cursor");
+                    Assert.AreEqual(expected, e.cursorPixel, change.Key);
+                }
+            });
+        }
+
+        [Test]
         public void DrawingWithACompositionLeavesTheEditorAsItWas()
         {
             InPass(() => {
