@@ -7,7 +7,9 @@
 // frame of a scroll area over 500 widgets, beside moving its transform and clip offset by the same
 // amounts directly. And a grid of 500 children and a table of 200 arranged again, beside writing
 // the same positions out of an array. And 200 key navigators each finding its neighbour to the
-// right, beside the same nearest-centre search over a plain array of centres.
+// right, beside the same nearest-centre search over a plain array of centres. And a paste of
+// 32,000 characters into a name-filtered text input, beside the same name rule run over the
+// characters into a char array.
 // Each toolkit loop is also timed in turn with its raw side doing the same work in plain C# over
 // arrays (RunPanelInTurn/*, RunBuiltInTurn/*): the panel's dirty tracking and quads, the grid's
 // and the table's arrangements, the tweens' blends written into the same widgets and objects, the
@@ -48,11 +50,13 @@ struct WidgetFixture
     ScriptingClassPtr grids = nullptr;
     ScriptingClassPtr tables = nullptr;
     ScriptingClassPtr navigators = nullptr;
+    ScriptingClassPtr pastes = nullptr;
     int tweensBuilt = 0;
     int scrollsBuilt = 0;
     int gridsBuilt = 0;
     int tablesBuilt = 0;
     int navigatorsBuilt = 0;
+    int pastesBuilt = 0;
     int built = 0;
     int imagesBuilt = 0;
 };
@@ -95,8 +99,9 @@ WidgetFixture* Setup()
         f.grids = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "GridLoops");
         f.tables = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "TableLoops");
         f.navigators = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "NavigationLoops");
+        f.pastes = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "PasteLoops");
         return f.loops != nullptr && f.images != nullptr && f.tweens != nullptr && f.scrolls != nullptr &&
-                       f.grids != nullptr && f.tables != nullptr && f.navigators != nullptr
+                       f.grids != nullptr && f.tables != nullptr && f.navigators != nullptr && f.pastes != nullptr
                    ? &f
                    : nullptr;
     }();
@@ -423,4 +428,23 @@ BENCHMARK_CAPTURE(RunBuiltInTurn, StepTweens, &WidgetFixture::tweens, &WidgetFix
 BENCHMARK_CAPTURE(RunBuiltInTurn, KeyNavigatorGet, &WidgetFixture::navigators, &WidgetFixture::navigatorsBuilt, "GetAll",
                   "NearestOverFreshCentres")
     ->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A paste of state.range(0) characters into a name-filtered text input (or the rule by hand).
+void RunPasteLoop(benchmark::State& state, const char* method)
+{
+    RunBuiltLoop(state, &WidgetFixture::pastes, &WidgetFixture::pastesBuilt, method, "the text input did not build");
+}
+
+void BM_TextInputPasteUnderTheNameFilter(benchmark::State& state)
+{
+    RunPasteLoop(state, "Paste");
+}
+BENCHMARK(BM_TextInputPasteUnderTheNameFilter)->Arg(32000)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the name rule run over the characters into a char array.
+void BM_NameRuleOverTheCharacters(benchmark::State& state)
+{
+    RunPasteLoop(state, "PasteByHand");
+}
+BENCHMARK(BM_NameRuleOverTheCharacters)->Arg(32000)->Unit(benchmark::kMicrosecond);
 } // namespace

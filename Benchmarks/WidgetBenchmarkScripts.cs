@@ -380,4 +380,66 @@ namespace WidgetBenchmarks
             return s_Vertices.count;
         }
     }
+
+    // A paste of `count` characters of words, apostrophes, doubled spaces and digits into an
+    // empty text input under the name filter (room for all of them), beside the same name rule
+    // run by hand over the characters into a char array.
+    public static class PasteLoops
+    {
+        static UITextInput s_Input;
+        static string s_Pasted;
+        static char[] s_Out;
+
+        public static int Build(Material material, int count)
+        {
+            string[] pieces = { "ride ", "o'neil ", "  the", " hill", "x9 ", "JUMP", "'a ", "b'c" };
+            var text = new System.Text.StringBuilder(count + 16);
+            for (int i = 0; text.Length < count; ++i)
+                text.Append(pieces[i % pieces.Length]);
+            text.Length = count;
+            s_Pasted = text.ToString();
+            s_Out = new char[count];
+            s_Input = new GameObject("Pasted into").AddComponent<UITextInput>();
+            s_Input.inputFilter = UIInputFilter.PersonName;
+            s_Input.maxLength = count + 1;
+            return count;
+        }
+
+        public static int Paste()
+        {
+            s_Input.SetValue("");
+            s_Input.InsertText(s_Pasted);
+            return s_Input.value.Length;
+        }
+
+        public static int PasteByHand()
+        {
+            string p = s_Pasted;
+            char[] kept = s_Out;
+            int n = 0;
+            bool apostrophe = false;
+            for (int i = 0; i < p.Length; ++i)
+            {
+                char c = p[i];
+                char last = n > 0 ? kept[n - 1] : ' ';
+                char next = n > 0 ? last : '\n';
+                bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z';
+                char k = (char)0;
+                if (lower)
+                    k = last == ' ' ? (char)(c - 'a' + 'A') : c;
+                else if (upper)
+                    k = last != ' ' && last != '\'' ? (char)(c - 'A' + 'a') : c;
+                else if (c == '\'')
+                    k = last != ' ' && last != '\'' && next != '\'' && !apostrophe ? c : (char)0;
+                else if (c == ' ')
+                    k = last != ' ' && last != '\'' && next != ' ' && next != '\'' ? c : (char)0;
+                if (k == 0)
+                    continue;
+                if (k == '\'')
+                    apostrophe = true;
+                kept[n++] = k;
+            }
+            return n;
+        }
+    }
 }

@@ -288,32 +288,71 @@ public class UITextInput : MonoBehaviour
         if (string.IsNullOrEmpty(s))
             return "";
         int most = MostCharacters();
-        var built = new System.Text.StringBuilder(Mathf.Min(s.Length, most));
-        for (int i = 0; i < s.Length && built.Length < most; ++i)
-            AppendFiltered(built, s[i]);
-        return built.ToString();
+        var soFar = new TextSoFar(new System.Text.StringBuilder(Mathf.Min(s.Length, most)), "");
+        for (int i = 0; i < s.Length && soFar.built.Length < most; ++i)
+            AppendFiltered(ref soFar, s[i]);
+        return soFar.built.ToString();
     }
 
-    char RunFilter(string text, int index, char c)
+    // The text an insertion builds, with what the number and name filters read of it kept as it
+    // grows and shrinks: its last character and how many minus signs, points and apostrophes it
+    // holds. Judging a character at its end then costs the same at any length, so a paste is
+    // linear in its length; only a script's filter, which is handed the text itself, gets a copy
+    // for each character.
+    struct TextSoFar
     {
-        return characterFilter != null ? characterFilter(text, index, c) : FilterCharacter(text, index, c);
-    }
+        public System.Text.StringBuilder built;
+        public char last;
+        public int minuses, points, apostrophes;
 
-    // Whether judging a character needs the text before it: a script's filter, or the number and
-    // name filters. The others judge the character alone, so no copy of the text is made for them.
-    bool FilterReadsText()
-    {
-        return characterFilter != null || (enabled && (inputFilter == UIInputFilter.Integer ||
-                                                       inputFilter == UIInputFilter.Decimal ||
-                                                       inputFilter == UIInputFilter.PersonName));
+        // The builder holds the start already.
+        public TextSoFar(System.Text.StringBuilder built, string start)
+        {
+            this.built = built;
+            last = start.Length > 0 ? start[start.Length - 1] : (char)0;
+            minuses = points = apostrophes = 0;
+            for (int i = 0; i < start.Length; ++i)
+                Count(start[i], 1);
+        }
+
+        void Count(char c, int by)
+        {
+            if (c == '-')
+                minuses += by;
+            else if (c == '.')
+                points += by;
+            else if (c == '\'')
+                apostrophes += by;
+        }
+
+        public void Append(char c)
+        {
+            built.Append(c);
+            Count(c, 1);
+            last = c;
+        }
+
+        public void RemoveLast()
+        {
+            int n = built.Length - 1;
+            Count(built[n], -1);
+            built.Length = n;
+            last = n > 0 ? built[n - 1] : (char)0;
+        }
     }
 
     // The character judged at the end of the text built so far, appended when kept.
-    void AppendFiltered(System.Text.StringBuilder built, char c)
+    void AppendFiltered(ref TextSoFar soFar, char c)
     {
-        c = RunFilter(FilterReadsText() ? built.ToString() : null, built.Length, c);
+        System.Text.StringBuilder built = soFar.built;
+        int n = built.Length;
+        if (characterFilter != null)
+            c = characterFilter(built.ToString(), n, c);
+        else if (inputFilter != UIInputFilter.AnyCharacter && enabled)
+            c = JudgeCharacter(c, n, soFar.minuses > 0, soFar.points > 0, soFar.apostrophes > 0,
+                               n > 0 ? soFar.last : ' ', n > 0 ? soFar.last : '\n');
         if (c != 0)
-            built.Append(c);
+            soFar.Append(c);
     }
 
     bool IsFilteredValue(string v)
@@ -610,7 +649,7 @@ public class UITextInput : MonoBehaviour
         string left = TextBeforeSelection();
         string right = TextAfterSelection();
         int most = MostCharacters();
-        var built = new System.Text.StringBuilder(left, left.Length + right.Length + 16);
+        var soFar = new TextSoFar(new System.Text.StringBuilder(left, left.Length + right.Length + 16), left);
         if (s != null)
             for (int i = 0; i < s.Length; ++i)
             {
@@ -618,18 +657,18 @@ public class UITextInput : MonoBehaviour
                 // A backspace takes back the character before it, typed or already there.
                 if (c == '\b')
                 {
-                    if (built.Length > 0)
-                        --built.Length;
+                    if (soFar.built.Length > 0)
+                        soFar.RemoveLast();
                     continue;
                 }
-                if (built.Length + right.Length >= most)
+                if (soFar.built.Length + right.Length >= most)
                     break;
-                AppendFiltered(built, c);
+                AppendFiltered(ref soFar, c);
             }
-        selectionAnchor = caretIndex = built.Length;
+        selectionAnchor = caretIndex = soFar.built.Length;
         for (int i = 0; i < right.Length; ++i)
-            AppendFiltered(built, right[i]);
-        value = RememberFiltered(built.ToString());
+            AppendFiltered(ref soFar, right[i]);
+        value = RememberFiltered(soFar.built.ToString());
         RefreshLabel();
         NotifyChanged();
     }
@@ -824,15 +863,25 @@ public class UITextInput : MonoBehaviour
             return c;
         if (text == null)
             text = "";
+        char last = text.Length > 0 ? text[Mathf.Clamp(index, 0, text.Length - 1)] : ' ';
+        char next = text.Length > 0 ? text[Mathf.Clamp(index + 1, 0, text.Length - 1)] : '\n';
+        return JudgeCharacter(c, index, text.IndexOf('-') >= 0, text.IndexOf('.') >= 0, text.IndexOf('\'') >= 0, last, next);
+    }
+
+    // The built-in filter's judgement of a character at the index, from what it reads of the
+    // text: whether it holds a minus sign, a point or an apostrophe, and the name filter's
+    // neighbours (the characters at the index and after it, clamped into the text).
+    char JudgeCharacter(char c, int index, bool hasMinus, bool hasPoint, bool hasApostrophe, char last, char next)
+    {
         switch (inputFilter)
         {
             case UIInputFilter.Integer:
             case UIInputFilter.Decimal:
                 if (IsDigit(c))
                     return c;
-                if (c == '-' && index == 0 && text.IndexOf('-') < 0)
+                if (c == '-' && index == 0 && !hasMinus)
                     return c;
-                if (c == '.' && inputFilter == UIInputFilter.Decimal && text.IndexOf('.') < 0)
+                if (c == '.' && inputFilter == UIInputFilter.Decimal && !hasPoint)
                     return c;
                 return (char)0;
             case UIInputFilter.Alphanumeric:
@@ -842,21 +891,19 @@ public class UITextInput : MonoBehaviour
                     return (char)(c - 'A' + 'a');
                 return IsLower(c) || IsDigit(c) ? c : (char)0;
             case UIInputFilter.PersonName:
-                return FilterNameCharacter(text, index, c);
+                return FilterNameCharacter(last, next, hasApostrophe, c);
         }
         return (char)0;
     }
 
-    static char FilterNameCharacter(string text, int index, char c)
+    static char FilterNameCharacter(char last, char next, bool hasApostrophe, char c)
     {
-        char last = text.Length > 0 ? text[Mathf.Clamp(index, 0, text.Length - 1)] : ' ';
-        char next = text.Length > 0 ? text[Mathf.Clamp(index + 1, 0, text.Length - 1)] : '\n';
         if (IsLower(c))
             return last == ' ' ? (char)(c - 'a' + 'A') : c;
         if (IsUpper(c))
             return last != ' ' && last != '\'' ? (char)(c - 'A' + 'a') : c;
         if (c == '\'')
-            return last != ' ' && last != '\'' && next != '\'' && text.IndexOf('\'') < 0 ? c : (char)0;
+            return last != ' ' && last != '\'' && next != '\'' && !hasApostrophe ? c : (char)0;
         if (c == ' ')
             return last != ' ' && last != '\'' && next != ' ' && next != '\'' ? c : (char)0;
         return (char)0;

@@ -97,12 +97,25 @@ namespace WidgetToolkit.Tests
                 new { filter = UIInputFilter.PersonName, typed = "d''a'b", expected = "D'ab" },
                 new { filter = UIInputFilter.PersonName, typed = " x1", expected = "X" },
                 new { filter = UIInputFilter.AnyCharacter, typed = "\uFFFD é\n", expected = "\uFFFD é\n" },
+                // A backspace takes back what the filters read: a point or apostrophe taken back
+                // lets the next one in, one kept refuses it.
+                new { filter = UIInputFilter.Decimal, typed = "1.2\b.5", expected = "1.5" },
+                new { filter = UIInputFilter.Decimal, typed = "1.\b2.5", expected = "12.5" },
+                new { filter = UIInputFilter.Integer, typed = "7\b-3", expected = "-3" },
+                new { filter = UIInputFilter.PersonName, typed = "a'\b'b", expected = "A'b" },
+                new { filter = UIInputFilter.PersonName, typed = "a'b\b'c", expected = "A'c" },
+                new { filter = UIInputFilter.PersonName, typed = "ab \bc", expected = "Abc" },
             };
             foreach (var c in cases)
             {
                 UITextInput input = Keep(Unlabelled(c.filter).gameObject).GetComponent<UITextInput>();
                 Assert.AreEqual(c.expected, Type(input, c.typed), c.filter + " typing '" + c.typed + "'");
-                Assert.AreEqual(c.expected, input.FilterText(c.typed), c.filter + " filtering '" + c.typed + "'");
+                // Filtering a text judges a backspace as a character; typing and pasting take one back.
+                if (c.typed.IndexOf('\b') < 0)
+                    Assert.AreEqual(c.expected, input.FilterText(c.typed), c.filter + " filtering '" + c.typed + "'");
+                UITextInput pasted = Keep(Unlabelled(c.filter).gameObject).GetComponent<UITextInput>();
+                pasted.InsertText(c.typed);
+                Assert.AreEqual(c.expected, pasted.value, c.filter + " pasting '" + c.typed + "'");
             }
 
             // A disabled field filters nothing; a filter function of its own replaces the built-in one.
