@@ -44,23 +44,31 @@ void NavNodePool::Clear()
     m_NodeCount = 0;
 }
 
-NavNode* NavNodePool::FindNode(NavPolyRef id) const
+NavNode* NavNodePool::FindInBucket(NavPolyRef id, uint32_t bucket) const
 {
-    if (!m_Nodes)
-        return nullptr;
-    for (uint16_t i = m_First[NavHashRef(id) & uint32_t(m_HashSize - 1)]; i != kNavNullIndex; i = m_Next[i])
+    for (uint16_t i = m_First[bucket]; i != kNavNullIndex; i = m_Next[i])
         if (m_Nodes[i].id == id)
             return &m_Nodes[i];
     return nullptr;
 }
 
+NavNode* NavNodePool::FindNode(NavPolyRef id) const
+{
+    if (!m_Nodes)
+        return nullptr;
+    return FindInBucket(id, NavHashRef(id) & uint32_t(m_HashSize - 1));
+}
+
 NavNode* NavNodePool::GetNode(NavPolyRef id)
 {
-    if (NavNode* found = FindNode(id))
-        return found;
-    if (!m_Nodes || m_NodeCount >= m_MaxNodes)
+    if (!m_Nodes)
         return nullptr;
+    // One hash for the search and the insertion.
     const uint32_t bucket = NavHashRef(id) & uint32_t(m_HashSize - 1);
+    if (NavNode* found = FindInBucket(id, bucket))
+        return found;
+    if (m_NodeCount >= m_MaxNodes)
+        return nullptr;
     const uint16_t i = uint16_t(m_NodeCount++);
     NavNode& node = m_Nodes[i];
     node.cost = 0.0f;

@@ -47,6 +47,8 @@ public:
     int GetMaxNodes() const { return m_MaxNodes; }
 
 private:
+    NavNode* FindInBucket(NavPolyRef id, uint32_t bucket) const;
+
     NavNode* m_Nodes;
     uint16_t* m_First;
     uint16_t* m_Next;
