@@ -281,6 +281,7 @@ struct FieldSetter
     const std::string& owner;
     const ContentReferenceResolver& resolve;
     std::string* error;
+    const ContentElementStart& start;
 
     bool Fail(const ContentMark& at, const std::string& path, const std::string& message) const
     {
@@ -385,7 +386,11 @@ struct FieldSetter
         array.items.clear();
         for (size_t i = 0; i < node.items.size(); ++i)
         {
-            array.items.push_back(array.NewElement());
+            StoredValue element = array.NewElement();
+            std::string why;
+            if (start && !start(path, element, &why))
+                return Fail(node.items[i].mark, path, why);
+            array.items.push_back(std::move(element));
             if (!Value(node.items[i], array.items.back(), path + "[" + std::to_string(i) + "]"))
                 return false;
         }
@@ -575,11 +580,11 @@ bool CheckContentNamesTheLevel(const ContentScene& content, const std::function<
 }
 
 bool ApplyContentFields(const ContentNode& fields, StoredValue& values, const std::string& owner, const ContentReferenceResolver& resolve,
-                        std::string* error)
+                        std::string* error, const ContentElementStart& start)
 {
     if (fields.kind == ContentNode::kNull)
         return true;
-    const FieldSetter setter{owner, resolve, error};
+    const FieldSetter setter{owner, resolve, error, start};
     if (fields.kind != ContentNode::kMap)
         return ContentError(error, fields.mark.Text() + ": the fields of " + owner + " are a mapping of field names to values");
     return setter.Record(fields, values, "");

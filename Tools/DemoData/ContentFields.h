@@ -91,11 +91,18 @@ struct ContentReference
 // object's instance ID, or 0 with why it names nothing in `why`.
 using ContentReferenceResolver = std::function<int32_t(const ContentReference&, const std::string& type, std::string* why)>;
 
+// The start of an element a content list adds to the array field at `path` ("a.b[1].c"): it comes
+// laid out by the array's element node, every plain value zero and every array empty, and the
+// callback may give it the element class's initial values instead, so the fields the content
+// leaves out take the class's defaults. False with why it cannot.
+using ContentElementStart = std::function<bool(const std::string& path, StoredValue& element, std::string* why)>;
+
 // Sets the fields a content mapping names onto `values` (a record laid out by its type tree, such
 // as ReadObjectValues gives), each by its stored name; a field left out keeps its value. `owner`
 // names the component in errors ("Transform", "script RiderController"). False with
 // "file:line:col: field 'path' of owner: message" for a name the record does not store, a value of
 // the wrong kind or out of the field's range, a reference that names nothing, or a hierarchy link
-// (which the file's tree gives).
+// (which the file's tree gives). Each element a list adds starts as `start` makes it (zeros
+// without one).
 bool ApplyContentFields(const ContentNode& fields, StoredValue& values, const std::string& owner, const ContentReferenceResolver& resolve,
-                        std::string* error);
+                        std::string* error, const ContentElementStart& start = nullptr);

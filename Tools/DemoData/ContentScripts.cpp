@@ -2,11 +2,75 @@
 
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScript.h"
+#include "Mono/ScriptFieldTransfer.h"
 #include "Mono/ScriptingAPI.h"
+#include "Mono/SerializationCommands.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObject.h"
 #include "SerializedWriter/StoredValues.h"
+#include "Transfer/BinaryWriteTransfer.h"
+#include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/TypeTree/TypeTree.h"
+
+namespace content_scripts
+{
+bool ScriptError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// The class of the elements of the script's array or list field at `path` ("a.b[1].c", indices
+// aside) when they are instances of a serializable class; null for any other field (plain
+// elements, whose zero start is their default, or a field of the behaviour's own part). Found by
+// name along the class's compiled type-tree commands, where a nested class's or an element
+// class's fields follow their field's command.
+ScriptingClassPtr ElementClassAt(const SerializationCommandList& commands, const std::string& path)
+{
+    const SerializationCommand* first = commands.begin();
+    const SerializationCommand* last = commands.end();
+    const SerializationCommand* found = nullptr;
+    for (size_t at = 0; at <= path.size();)
+    {
+        const size_t dot = std::min(path.find('.', at), path.size());
+        const std::string name = path.substr(at, std::min(path.find('[', at), dot) - at);
+        found = nullptr;
+        for (const SerializationCommand* command = first; command < last && !found; command += 1 + command->m_ChildCount)
+            if (command->m_Name != nullptr && name == command->m_Name)
+                found = command;
+        if (!found)
+            return nullptr;
+        first = found + 1;
+        last = first + found->m_ChildCount;
+        at = dot + 1;
+    }
+    return found->m_Kind == kFieldNestedClass && found->m_ElementTypeName != nullptr ? found->m_Class : nullptr;
+}
+
+// An element's values as a new instance of its class holds them once its constructor ran (as the
+// player makes each element it reads), laid out by the element's node.
+bool ElementClassStart(ScriptingClassPtr klass, StoredValue& element, std::string* why)
+{
+    ScriptingObjectPtr instance = NewConstructedScriptObject(klass);
+    if (instance == nullptr)
+        return *why = std::string("an instance of ") + ScriptingClassGetName(klass) + " cannot be made", false;
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter cache(bytes);
+    BinaryWriteTransfer transfer(0, 9);
+    transfer.GetWriter().InitWrite(cache);
+    TransferScriptInstance(transfer, instance, klass, nullptr);
+    transfer.GetWriter().CompleteWriting();
+    size_t offset = 0;
+    if (!ReadStoredValue(*element.node, bytes, offset, element, why))
+        return false;
+    if (offset != bytes.size())
+        return *why = std::string("the stored values of a new ") + ScriptingClassGetName(klass) + " do not follow its element's layout", false;
+    return true;
+}
+} // namespace content_scripts
+
+using namespace content_scripts;
 
 bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component,
                             const ContentReferenceResolver& resolve, std::string* error)
@@ -16,28 +80,27 @@ bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const 
     script.Rebuild();
     std::string why;
     if (script.GetClass() == nullptr)
-        why = component.mark.Text() + ": " + owner + ": no such class in the compiled script assemblies";
-    else
-    {
-        behaviour.SetScriptReference(script.GetInstanceID());
-        behaviour.RebuildScriptInstance(script.GetClass(), nullptr);
-        behaviour.SetEnabled(component.enabled);
-        TypeTree tree;
-        StoredValue values;
-        if (behaviour.GetInstance() == nullptr)
-            why = component.mark.Text() + ": " + owner + ": its instance cannot be made";
-        else if (!ReadObjectValues(behaviour, tree, values, &why))
-            why = component.mark.Text() + ": " + owner + ": " + why;
-        else if (!ApplyContentFields(component.fields, values, owner, resolve, &why))
-            ;
-        else if (!StoreObjectValues(behaviour, values, &why))
-            why = component.mark.Text() + ": " + owner + ": " + why;
-        else
-            return true;
-    }
-    if (error)
-        *error = why;
-    return false;
+        return ScriptError(error, component.mark.Text() + ": " + owner + ": no such class in the compiled script assemblies");
+    behaviour.SetScriptReference(script.GetInstanceID());
+    behaviour.RebuildScriptInstance(script.GetClass(), nullptr);
+    behaviour.SetEnabled(component.enabled);
+    TypeTree tree;
+    StoredValue values;
+    if (behaviour.GetInstance() == nullptr)
+        return ScriptError(error, component.mark.Text() + ": " + owner + ": its instance cannot be made");
+    if (!ReadObjectValues(behaviour, tree, values, &why))
+        return ScriptError(error, component.mark.Text() + ": " + owner + ": " + why);
+    SerializationCommandList commands;
+    BuildScriptCommands(commands, script.GetClass(), 0, GetScriptVisitorCallbacks(kTypeTreeCommandKey));
+    const ContentElementStart start = [&commands](const std::string& path, StoredValue& element, std::string* reason) {
+        ScriptingClassPtr elementClass = ElementClassAt(commands, path);
+        return elementClass == nullptr || ElementClassStart(elementClass, element, reason);
+    };
+    if (!ApplyContentFields(component.fields, values, owner, resolve, error, start))
+        return false;
+    if (!StoreObjectValues(behaviour, values, &why))
+        return ScriptError(error, component.mark.Text() + ": " + owner + ": " + why);
+    return true;
 }
 
 MonoBehaviour* AddContentScript(GameObject& gameObject, MonoScript& script, const ContentComponent& component,

@@ -131,3 +131,27 @@ TEST_F(ContentScriptTest, AFieldTheScriptNoLongerHasStopsWithItsNameFileAndLine)
     EXPECT_EQ(Make(missing, &error), nullptr);
     EXPECT_EQ(error, "track.yaml:5:9: script ContentRacer: no such class in the compiled script assemblies");
 }
+
+// An element a content list adds starts from a new instance of its class, as the player makes
+// each element it reads: the fields the content leaves out (a nested record's too) take the
+// class's initial values, not zeros; plain elements are the content's numbers.
+TEST_F(ContentScriptTest, AListsAddedElementsTakeTheirClasssInitialValues)
+{
+    std::string error;
+    MonoBehaviour* behaviour = Make(R"(scene: Team
+objects:
+  - name: Team
+    components:
+      - script: ContentTeam
+        assembly: ContentTestScripts.dll
+        fields:
+          members:
+            - {name: Ann}
+            - {present: false, number: 0, lap: {seconds: 30}}
+          reserves: [{number: 4}]
+          weights: [0.5, 2]
+)",
+                                    &error);
+    ASSERT_NE(behaviour, nullptr) << error;
+    EXPECT_EQ(State(*behaviour), "Ann:True:9:first:60 nobody:False:0:first:30 | nobody:True:4:first:60 | 0.5,2");
+}

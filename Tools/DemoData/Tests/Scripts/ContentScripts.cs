@@ -26,3 +26,32 @@ public class ContentRider : MonoBehaviour
                best.title + " " + best.seconds + " " + (target != null ? target.name : "none") + " " + untouched;
     }
 }
+
+// A list element whose class starts with values of its own: an element the content adds takes
+// them for the fields it leaves out, as an element the player makes does.
+[Serializable]
+public class ContentMember
+{
+    public string name = "nobody";
+    public bool present = true;
+    public int number = 9;
+    public ContentLap lap = new ContentLap();
+}
+
+public class ContentTeam : MonoBehaviour
+{
+    public List<ContentMember> members = new List<ContentMember>();
+    public ContentMember[] reserves = new ContentMember[0];
+    public float[] weights = new float[0];
+
+    static string Of(ContentMember m)
+    {
+        return m.name + ":" + m.present + ":" + m.number + ":" + m.lap.title + ":" + m.lap.seconds;
+    }
+
+    public string State()
+    {
+        return string.Join(" ", members.ConvertAll(Of).ToArray()) + " | " + string.Join(" ", Array.ConvertAll(reserves, Of)) + " | " +
+               string.Join(",", Array.ConvertAll(weights, w => w.ToString()));
+    }
+}
