@@ -72,22 +72,31 @@ bool ElementClassStart(ScriptingClassPtr klass, StoredValue& element, std::strin
 
 using namespace content_scripts;
 
-bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component,
-                            const ContentReferenceResolver& resolve, std::string* error)
+bool MakeContentScriptInstance(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component, std::string* error)
 {
     const std::string owner = "script " + component.script;
     // The script's class as the player finds it: by name, namespace and assembly.
     script.Rebuild();
-    std::string why;
     if (script.GetClass() == nullptr)
         return ScriptError(error, component.mark.Text() + ": " + owner + ": no such class in the compiled script assemblies");
     behaviour.SetScriptReference(script.GetInstanceID());
     behaviour.RebuildScriptInstance(script.GetClass(), nullptr);
     behaviour.SetEnabled(component.enabled);
-    TypeTree tree;
-    StoredValue values;
     if (behaviour.GetInstance() == nullptr)
         return ScriptError(error, component.mark.Text() + ": " + owner + ": its instance cannot be made");
+    return true;
+}
+
+bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component,
+                            const ContentReferenceResolver& resolve, std::string* error)
+{
+    // An instance made before stays: other behaviours' fields may already hold it.
+    if (behaviour.GetInstance() == nullptr && !MakeContentScriptInstance(behaviour, script, component, error))
+        return false;
+    const std::string owner = "script " + component.script;
+    std::string why;
+    TypeTree tree;
+    StoredValue values;
     if (!ReadObjectValues(behaviour, tree, values, &why))
         return ScriptError(error, component.mark.Text() + ": " + owner + ": " + why);
     SerializationCommandList commands;

@@ -16,9 +16,14 @@ class MonoScript;
 // (the behaviour made is then deleted again).
 MonoBehaviour* AddContentScript(GameObject& gameObject, MonoScript& script, const ContentComponent& component,
                                 const ContentReferenceResolver& resolve, std::string* error);
-// The same for a behaviour already on its game object with `script` as its stored script (the
-// builder makes every behaviour first and sets the fields once all objects exist, since a field
-// may name a later one): its managed instance is made and the component's fields set. False with
+// The managed instance of a behaviour already on its game object, of the content component's
+// script (found in the assemblies, stored as the behaviour's script), without its fields. A
+// builder makes every content behaviour's instance first and sets the fields after, since a
+// field that holds a behaviour holds its instance, and may name a later one. False with
+// "file:line:col: ..." when the class is not in the assemblies or its instance cannot be made.
+bool MakeContentScriptInstance(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component, std::string* error);
+// The component's fields set onto a behaviour already on its game object: its managed instance
+// is made first when it has none (one it has is kept, as other fields may hold it). False with
 // the error as above; the behaviour is left to its maker.
 bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component,
                             const ContentReferenceResolver& resolve, std::string* error);

@@ -983,7 +983,12 @@ public:
         // The script fields last: they may name game objects of later nodes. A script the level's
         // content file gives takes its fields by name from there, laid out by the running script
         // runtime; without one (a test writing the data without scripts' code) it is stored with
-        // its script reference alone, as every behaviour is then.
+        // its script reference alone, as every behaviour is then. Every such script's managed
+        // instance is made before any fields are set, so a field may hold a later node's script.
+        for (size_t i = 0; i < nodes.size() && IsMonoRuntimeInitialized(); ++i)
+            if (const ContentComponent* content = behaviours[i] != nullptr ? ContentScriptOf(nodes, i) : nullptr)
+                if (!MakeContentScriptInstance(*behaviours[i], *m_Scripts.ScriptOfClass(nodes[i].scriptClass, nodes[i].scriptAssembly), *content, error))
+                    return false;
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
             {
@@ -1515,7 +1520,7 @@ private:
                     if (name == reference.component && script != nullptr && IsMonoRuntimeInitialized() && script->GetInstance() == nullptr)
                     {
                         *why = "script '" + name + "' of object '" + reference.object +
-                               "' takes no fields from the content file before this one, so it cannot be referenced yet";
+                               "' takes no fields from the content file, so it cannot be referenced yet";
                         return 0;
                     }
                     if (name == reference.component)

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DemoData/ContentFields.h"
 #include "DemoData/ContentScripts.h"
@@ -69,6 +70,46 @@ protected:
             return 0;
         };
         return AddContentScript(*m_Objects[scene.objects[0].name], *script, component, resolve, error);
+    }
+
+    // Every object's first component of the content, each a behaviour whose managed instance is
+    // made first; then each takes its fields in file order, `{object, component}` naming an
+    // object's behaviour.
+    std::vector<MonoBehaviour*> MakeEach(const std::string& text, std::string* error)
+    {
+        ContentNode root;
+        ContentScene scene;
+        if (!ReadContentText(text, "squad.yaml", root, error) || !ReadContentScene(root, scene, error))
+            return {};
+        std::map<std::string, MonoBehaviour*> made;
+        std::vector<MonoBehaviour*> behaviours;
+        for (const ContentObject& object : scene.objects)
+        {
+            auto* gameObject = static_cast<GameObject*>(Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            gameObject->Reset();
+            gameObject->SetName(object.name.c_str());
+            auto* behaviour = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            behaviour->Reset();
+            gameObject->AddComponentInternal(behaviour);
+            auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            script->Reset();
+            script->SetScriptIdentity(object.components.at(0).script, "", object.components.at(0).assembly);
+            if (!MakeContentScriptInstance(*behaviour, *script, object.components.at(0), error))
+                return {};
+            made[object.name] = behaviour;
+            behaviours.push_back(behaviour);
+        }
+        auto resolve = [&made](const ContentReference& reference, const std::string&, std::string* why) -> int32_t {
+            auto found = made.find(reference.object);
+            if (found != made.end())
+                return found->second->GetInstanceID();
+            *why = "no object '" + reference.object + "' in the scene";
+            return 0;
+        };
+        for (size_t i = 0; i < scene.objects.size(); ++i)
+            if (!SetContentScriptFields(*behaviours[i], *behaviours[i]->GetScript(), scene.objects[i].components.at(0), resolve, error))
+                return {};
+        return behaviours;
     }
 
     static std::string State(MonoBehaviour& behaviour)
@@ -154,4 +195,31 @@ objects:
                                     &error);
     ASSERT_NE(behaviour, nullptr) << error;
     EXPECT_EQ(State(*behaviour), "Ann:True:9:first:60 nobody:False:0:first:30 | nobody:True:4:first:60 | 0.5,2");
+}
+
+// A script field may hold the script of an object the content lists later: every instance is
+// made before any fields are set, and setting the later script's fields keeps the instance the
+// earlier field already holds (the coach sees the team's members set after it).
+TEST_F(ContentScriptTest, AFieldHoldsALaterObjectsScriptWithTheFieldsItTakesAfter)
+{
+    std::string error;
+    const std::vector<MonoBehaviour*> made = MakeEach(R"(scene: Squad
+objects:
+  - name: Coach
+    components:
+      - script: ContentCoach
+        assembly: ContentTestScripts.dll
+        fields:
+          team: {object: Team, component: ContentTeam}
+  - name: Team
+    components:
+      - script: ContentTeam
+        assembly: ContentTestScripts.dll
+        fields:
+          members: [{name: Ann}]
+          weights: [1.5]
+)",
+                                                      &error);
+    ASSERT_EQ(made.size(), 2u) << error;
+    EXPECT_EQ(State(*made[0]), "Team Ann:True:9:first:60 |  | 1.5");
 }

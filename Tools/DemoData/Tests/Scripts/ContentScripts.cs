@@ -55,3 +55,14 @@ public class ContentTeam : MonoBehaviour
                string.Join(",", Array.ConvertAll(weights, w => w.ToString()));
     }
 }
+
+// Holds another object's script: the content names one on a later object.
+public class ContentCoach : MonoBehaviour
+{
+    public ContentTeam team;
+
+    public string State()
+    {
+        return team != null ? team.name + " " + team.State() : "none";
+    }
+}
