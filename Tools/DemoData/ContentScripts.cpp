@@ -21,6 +21,16 @@ bool ScriptError(std::string* error, const std::string& text)
     return false;
 }
 
+// The command of the field of that name among the commands of one class (a nested class's or an
+// element class's follow their field's command); null when it has none.
+const SerializationCommand* FieldCommand(const SerializationCommand* first, const SerializationCommand* last, const std::string& name)
+{
+    for (const SerializationCommand* command = first; command < last; command += 1 + command->m_ChildCount)
+        if (command->m_Name != nullptr && name == command->m_Name)
+            return command;
+    return nullptr;
+}
+
 // The class of the elements of the script's array or list field at `path` ("a.b[1].c", indices
 // aside) when they are instances of a serializable class; null for any other field (plain
 // elements, whose zero start is their default, or a field of the behaviour's own part). Found by
@@ -35,10 +45,7 @@ ScriptingClassPtr ElementClassAt(const SerializationCommandList& commands, const
     {
         const size_t dot = std::min(path.find('.', at), path.size());
         const std::string name = path.substr(at, std::min(path.find('[', at), dot) - at);
-        found = nullptr;
-        for (const SerializationCommand* command = first; command < last && !found; command += 1 + command->m_ChildCount)
-            if (command->m_Name != nullptr && name == command->m_Name)
-                found = command;
+        found = FieldCommand(first, last, name);
         if (!found)
             return nullptr;
         first = found + 1;
@@ -128,22 +135,25 @@ MonoBehaviour* AddContentScript(GameObject& gameObject, MonoScript& script, cons
 
 bool SetContentScriptHeldString(MonoBehaviour& behaviour, const std::string& holder, const char* field, const std::string& text)
 {
+    ScriptingObjectPtr instance = behaviour.GetInstance();
+    if (instance == nullptr)
+        return false;
+    // Both fields by their declared types, from the class's compiled commands: the holder a stored
+    // field of a class type (its value a reference), the held field a stored string.
+    SerializationCommandList commands;
+    BuildScriptCommands(commands, ScriptingObjectGetClass(instance), 0, GetScriptVisitorCallbacks(kTypeTreeCommandKey));
+    const SerializationCommand* held = FieldCommand(commands.begin(), commands.end(), holder);
+    if (held == nullptr || held->m_Kind != kFieldNestedClass || held->m_ElementTypeName != nullptr || held->m_TypeCode != kTypeCodeClass)
+        return false;
+    const SerializationCommand* string = FieldCommand(held + 1, held + 1 + held->m_ChildCount, field);
+    if (string == nullptr || string->m_Kind != kFieldString)
+        return false;
     // The new string first: the collector may move objects while it allocates, so the addresses
     // below are taken after it.
-    auto* string = reinterpret_cast<ScriptingObjectPtr>(ScriptingStringNewFromStdString(text));
-    ScriptingObjectPtr instance = behaviour.GetInstance();
-    const int holderOffset = instance != nullptr ? ScriptingClassGetFieldOffset(ScriptingObjectGetClass(instance), holder.c_str()) : -1;
-    if (holderOffset < 0)
+    auto* value = reinterpret_cast<ScriptingObjectPtr>(ScriptingStringNewFromStdString(text));
+    ScriptingObjectPtr heldObject = ReadScriptReference(ScriptFieldAddress({true, instance, nullptr}, held->m_Offset));
+    if (heldObject == nullptr)
         return false;
-    ScriptingObjectPtr held = *reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<char*>(instance) + holderOffset);
-    const int fieldOffset = held != nullptr ? ScriptingClassGetFieldOffset(ScriptingObjectGetClass(held), field) : -1;
-    if (fieldOffset < 0)
-        return false;
-    void* location = reinterpret_cast<char*>(held) + fieldOffset;
-    // Only over a string: the field's present value tells its type (a null one cannot be told).
-    ScriptingObjectPtr present = *static_cast<ScriptingObjectPtr*>(location);
-    if (present == nullptr || std::string(ScriptingClassGetFullName(ScriptingObjectGetClass(present))) != "System.String")
-        return false;
-    ScriptingStoreObjectReference(location, string);
+    StoreScriptReference(ScriptFieldAddress({true, heldObject, nullptr}, string->m_Offset), value);
     return true;
 }

@@ -29,6 +29,8 @@ bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const 
                             const ContentReferenceResolver& resolve, std::string* error);
 // Sets the string field `field` of the object that the script field `holder` of the behaviour's
 // managed instance holds, over what reading the values gave it (a value the object's load
-// callback rewrites); `holder` is a field of a class type (an event). False, with nothing set, when the instance, the holder's object or a string
-// field of that name is missing.
+// callback rewrites); `holder` is a stored field of a class type (an event). False, with nothing
+// set, when the behaviour has no instance, `holder` is not a stored field of a class type or
+// holds nothing, or its class stores no string field `field`: the fields' declared types decide,
+// so no other value is taken for a reference.
 bool SetContentScriptHeldString(MonoBehaviour& behaviour, const std::string& holder, const char* field, const std::string& text);

@@ -223,3 +223,42 @@ objects:
     ASSERT_EQ(made.size(), 2u) << error;
     EXPECT_EQ(State(*made[0]), "Team Ann:True:9:first:60 |  | 1.5");
 }
+
+// A held string is set only where the fields' declared types say there is one: the holder a
+// stored field of a class type, the held field a stored string. Every other case is refused with
+// nothing changed, a number among them (taken for a reference, it would be followed).
+TEST_F(ContentScriptTest, AHeldStringIsSetOnlyInAStringFieldOfAnObjectTheHolderHolds)
+{
+    std::string error;
+    MonoBehaviour* behaviour = Make(R"(scene: Notes
+objects:
+  - name: Notes
+    components:
+      - script: ContentNotes
+        assembly: ContentTestScripts.dll
+)",
+                                    &error);
+    ASSERT_NE(behaviour, nullptr) << error;
+    const struct
+    {
+        const char* holder;
+        const char* field;
+    } refused[] = {
+        {"nothing", "text"}, // no such holder
+        {"plain", "text"},   // the holder is a number
+        {"note", "nothing"}, // no such held field
+        {"note", "count"},   // the held field is a number
+    };
+    for (const auto& row : refused)
+    {
+        EXPECT_FALSE(SetContentScriptHeldString(*behaviour, row.holder, row.field, "new")) << row.holder << "." << row.field;
+        EXPECT_EQ(State(*behaviour), "old 2 5");
+    }
+    EXPECT_TRUE(SetContentScriptHeldString(*behaviour, "note", "text", "new"));
+    EXPECT_EQ(State(*behaviour), "new 2 5");
+
+    // A behaviour without a managed instance holds nothing.
+    auto* bare = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    bare->Reset();
+    EXPECT_FALSE(SetContentScriptHeldString(*bare, "note", "text", "new"));
+}

@@ -66,3 +66,22 @@ public class ContentCoach : MonoBehaviour
         return team != null ? team.name + " " + team.State() : "none";
     }
 }
+
+// A field of a class type holding a string and a number, beside a plain number.
+[Serializable]
+public class ContentNote
+{
+    public string text = "old";
+    public int count = 2;
+}
+
+public class ContentNotes : MonoBehaviour
+{
+    public ContentNote note = new ContentNote();
+    public int plain = 5;
+
+    public string State()
+    {
+        return note.text + " " + note.count + " " + plain;
+    }
+}
