@@ -887,6 +887,17 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
     return assets;
 }
 
+// A behaviour of a node, its own script's or a further one's, with the fields the node table
+// stores for it.
+struct NodeScript
+{
+    MonoBehaviour* behaviour;
+    size_t node;
+    const char* scriptClass;
+    const char* scriptAssembly;
+    const std::vector<DemoScriptField>* fields;
+};
+
 class SceneBuilder
 {
 public:
@@ -913,7 +924,7 @@ public:
             return false;
         std::vector<Transform*> transforms;
         std::vector<MonoBehaviour*> behaviours;
-        std::vector<std::pair<MonoBehaviour*, const std::vector<DemoScriptField>*>> moreScripts;
+        std::vector<NodeScript> moreScripts;
         // Nodes whose parent comes later in the table, with that parent's index.
         std::vector<std::pair<size_t, size_t>> laterParents;
         for (const DemoSceneNode& node : nodes)
@@ -932,7 +943,7 @@ public:
                     {
                         if (!more.enabled)
                             script->SetEnabled(false);
-                        moreScripts.push_back({script, &more.fields});
+                        moreScripts.push_back({script, transforms.size() - 1, more.scriptClass, more.scriptAssembly, &more.fields});
                     }
             if (Transform* transform = transforms.back())
             {
@@ -980,31 +991,14 @@ public:
         for (size_t i = 0; i < nodes.size(); ++i)
             if (nodes[i].deathSubEmitter >= 0 && transforms[i])
                 StoreDeathSubEmitter(transforms[i]->GetGameObject(), nodes[i].deathSubEmitter, transforms);
-        // The script fields last: they may name game objects of later nodes. A script the level's
-        // content file gives takes its fields by name from there, laid out by the running script
-        // runtime; without one (a test writing the data without scripts' code) it is stored with
-        // its script reference alone, as every behaviour is then. Every such script's managed
-        // instance is made before any fields are set, so a field may hold a later node's script.
-        for (size_t i = 0; i < nodes.size() && IsMonoRuntimeInitialized(); ++i)
-            if (const ContentComponent* content = behaviours[i] != nullptr ? ContentScriptOf(nodes, i) : nullptr)
-                if (!MakeContentScriptInstance(*behaviours[i], *m_Scripts.ScriptOfClass(nodes[i].scriptClass, nodes[i].scriptAssembly), *content, error))
-                    return false;
+        // The script fields last: they may name game objects of later nodes.
+        std::vector<NodeScript> scripts;
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
-            {
-                if (const ContentComponent* content = ContentScriptOf(nodes, i))
-                {
-                    if (IsMonoRuntimeInitialized() &&
-                        (!SetContentScriptFields(*behaviours[i], *m_Scripts.ScriptOfClass(nodes[i].scriptClass, nodes[i].scriptAssembly), *content,
-                                                 ContentResolver(nodes, transforms), error) ||
-                         !BlankEventTypeNames(*behaviours[i], *content, error)))
-                        return false;
-                }
-                else
-                    StoreScriptFields(*behaviours[i], nodes[i].scriptFields, transforms, behaviours);
-            }
-        for (const auto& more : moreScripts)
-            StoreScriptFields(*more.first, *more.second, transforms, behaviours);
+                scripts.push_back({behaviours[i], i, nodes[i].scriptClass, nodes[i].scriptAssembly, &nodes[i].scriptFields});
+        scripts.insert(scripts.end(), moreScripts.begin(), moreScripts.end());
+        if (!StoreNodeScripts(nodes, scripts, transforms, behaviours, error))
+            return false;
         if (idleGameObjects > 0)
         {
             const float origin[3] = {0.0f, 0.0f, 0.0f};
@@ -1444,8 +1438,8 @@ private:
         return path;
     }
 
-    // Whether the content file names only objects of the level's nodes and, on each, only the
-    // script of its node's class, the one the build takes from the file.
+    // Whether the content file names only objects of the level's nodes and, on each, only scripts
+    // of its node's classes (its own and its further ones), which the build takes from the file.
     bool CheckContentNamesTheNodes(const std::vector<DemoSceneNode>& nodes, std::string* error) const
     {
         const auto nodeAt = [&nodes](const std::string& path) -> const DemoSceneNode* {
@@ -1458,25 +1452,57 @@ private:
             *m_Content, [&nodeAt](const std::string& path) { return nodeAt(path) != nullptr; },
             [&nodeAt](const std::string& path, const ContentComponent& component) {
                 const DemoSceneNode* node = nodeAt(path);
-                return node != nullptr && node->scriptClass != nullptr && component.script == node->scriptClass;
+                if (node == nullptr || component.script.empty())
+                    return false;
+                bool known = node->scriptClass != nullptr && component.script == node->scriptClass;
+                for (const DemoMoreScript& more : node->moreScripts)
+                    known = known || component.script == more.scriptClass;
+                return known;
             },
             error);
     }
 
-    // The content file's script of the node's class on the node's object, or null.
-    const ContentComponent* ContentScriptOf(const std::vector<DemoSceneNode>& nodes, size_t index) const
+    // The content file's script of that class on the node's object, or null.
+    const ContentComponent* ContentScriptOf(const std::vector<DemoSceneNode>& nodes, size_t index, const char* scriptClass) const
     {
-        const ContentObject* object = m_Content != nullptr && nodes[index].scriptClass != nullptr ? m_Content->Find(NodePath(nodes, index)) : nullptr;
+        const ContentObject* object = m_Content != nullptr && scriptClass != nullptr ? m_Content->Find(NodePath(nodes, index)) : nullptr;
         if (object != nullptr)
             for (const ContentComponent& component : object->components)
-                if (component.script == nodes[index].scriptClass)
+                if (component.script == scriptClass)
                     return &component;
         return nullptr;
     }
 
+    // Each node's behaviours (its own script's and its further ones) get their stored fields: a
+    // script the level's content file gives takes them by name from there, laid out by the running
+    // script runtime; the others from the node table. Without a runtime (a test writing the data
+    // without scripts' code) a content script is stored with its script reference alone, as every
+    // behaviour is then. Every content script's managed instance is made before any fields are
+    // set, so a field may hold a later node's script.
+    bool StoreNodeScripts(const std::vector<DemoSceneNode>& nodes, const std::vector<NodeScript>& scripts, const std::vector<Transform*>& transforms,
+                          const std::vector<MonoBehaviour*>& behaviours, std::string* error)
+    {
+        const bool running = IsMonoRuntimeInitialized();
+        for (const NodeScript& script : scripts)
+            if (const ContentComponent* content = running ? ContentScriptOf(nodes, script.node, script.scriptClass) : nullptr)
+                if (!MakeContentScriptInstance(*script.behaviour, *m_Scripts.ScriptOfClass(script.scriptClass, script.scriptAssembly), *content, error))
+                    return false;
+        for (const NodeScript& script : scripts)
+        {
+            const ContentComponent* content = ContentScriptOf(nodes, script.node, script.scriptClass);
+            if (content == nullptr)
+                StoreScriptFields(*script.behaviour, *script.fields, transforms, behaviours);
+            else if (running && (!SetContentScriptFields(*script.behaviour, *m_Scripts.ScriptOfClass(script.scriptClass, script.scriptAssembly), *content,
+                                                         ContentResolver(nodes, transforms), error) ||
+                                 !BlankEventTypeNames(*script.behaviour, *content, error)))
+                return false;
+        }
+        return true;
+    }
+
     // The level's asset of that name a reference of stored type `type` ("PPtr<AudioClip>") names, or
-    // null: a sound clip, a material (the demo's or a procedural one) or a mesh. A script's field
-    // names its type "PPtr<$AudioClip>", an engine class's "PPtr<AudioClip>".
+    // null: a sound clip, a material (the demo's or a procedural one), a mesh or a terrain's data.
+    // A script's field names its type "PPtr<$AudioClip>", an engine class's "PPtr<AudioClip>".
     const Object* FindContentAsset(const std::string& name, const std::string& stored) const
     {
         const std::string type = stored.rfind("PPtr<$", 0) == 0 ? "PPtr<" + stored.substr(6) : stored;
@@ -1486,6 +1512,10 @@ private:
             return FindMaterial(name.c_str());
         if (type == "PPtr<Mesh>")
             return m_Meshes ? m_Meshes->Find(name.c_str()) : nullptr;
+        if (type == "PPtr<TerrainData>")
+            for (TerrainData* data : m_TerrainData)
+                if (data->GetName() == name)
+                    return data;
         return nullptr;
     }
 
@@ -2976,7 +3006,7 @@ std::vector<DemoSceneNode> DemoLateNodes()
         // collider, which its script casts one ray onto at the first frame. Last, so no other
         // node's parent index moves.
         {.name = "Hill", .parent = -1, .position = {-32.0f, -12.0f, 20.0f}, .scriptClass = "DemoHillRay",
-         .moreScripts = {{"OrbelEngine.Terrain", DemoHillTerrainFields(), kDemoEngineAssembly}}, .terrain = &kDemoHill},
+         .moreScripts = {{"OrbelEngine.Terrain", {}, kDemoEngineAssembly}}, .terrain = &kDemoHill},
         // The two-player demo: with --net-host its script network-instantiates the rider's ghost.
         {.name = "Net Race", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "DemoNetRace"},
     };

@@ -358,14 +358,13 @@ struct DemoTerrain
 };
 
 // The demo terrain's ground (DemoTerrain.cpp): the engine's assembly, the texture its one layer
-// shows, that layer given to terrain data (nothing without a texture), and the stored fields of
-// the terrain component, drawing its own node's terrain data at the component's defaults.
+// shows and that layer given to terrain data (nothing without a texture). The terrain component's
+// fields come from the first level's content file.
 class Texture2D;
 class TerrainData;
 extern const char* const kDemoEngineAssembly;
 extern const char* const kDemoTerrainLayerTexture;
 void AddDemoTerrainLayer(TerrainData& data, Texture2D* texture);
-std::vector<DemoScriptField> DemoHillTerrainFields();
 // The hill's grass and trees (DemoHillPlants.cpp) given to its terrain data; the objects made
 // for them are appended to `stored`, to be stored after the terrain data.
 class Object;
