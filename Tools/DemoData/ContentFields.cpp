@@ -141,7 +141,7 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": a component must be a mapping with 'class' or 'script'");
-    if (Unknown(node, {"class", "script", "assembly", "enabled", "fields"}, "a component", error))
+    if (Unknown(node, {"class", "script", "assembly", "enabled", "when", "fields"}, "a component", error))
         return false;
     const ContentNode* className = node.Get("class");
     const ContentNode* script = node.Get("script");
@@ -168,6 +168,9 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
             return ContentError(error, enabled->mark.Text() + ": 'enabled' must be true or false");
         out.enabled = enabled->text == "true";
     }
+    if (const ContentNode* when = node.Get("when"))
+        if (!ScalarText(when, node.mark, "'when' must name an option of the builder", out.when, error))
+            return false;
     return ReadFields(node.Get("fields"), out.fields, error);
 }
 

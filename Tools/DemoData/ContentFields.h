@@ -39,6 +39,8 @@ struct ContentComponent
     std::string script;
     std::string assembly;
     bool enabled = true;
+    // The builder option the component is written with ("authorization-request"); empty: always.
+    std::string when;
     ContentNode fields;
     ContentMark mark;
 };

@@ -117,6 +117,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -887,6 +888,15 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
     return assets;
 }
 
+// A node's path of names from its root ("Pad/Pad Left").
+std::string NodePath(const std::vector<DemoSceneNode>& nodes, size_t index)
+{
+    std::string path = nodes[index].name;
+    for (int parent = nodes[index].parent; parent >= 0 && size_t(parent) < nodes.size(); parent = nodes[size_t(parent)].parent)
+        path = std::string(nodes[size_t(parent)].name) + "/" + path;
+    return path;
+}
+
 // A behaviour of a node, its own script's or a further one's, with the fields the node table
 // stores for it.
 struct NodeScript
@@ -1427,15 +1437,6 @@ private:
         camera->SetBackgroundColor({spec->background[0], spec->background[1], spec->background[2], spec->background[3]});
         camera->SetNear(spec->nearClip);
         camera->SetFar(spec->farClip);
-    }
-
-    // A node's path of names from its root ("Pad/Pad Left").
-    static std::string NodePath(const std::vector<DemoSceneNode>& nodes, size_t index)
-    {
-        std::string path = nodes[index].name;
-        for (int parent = nodes[index].parent; parent >= 0 && size_t(parent) < nodes.size(); parent = nodes[size_t(parent)].parent)
-            path = std::string(nodes[size_t(parent)].name) + "/" + path;
-        return path;
     }
 
     // Whether the content file names only objects of the level's nodes and, on each, only scripts
@@ -2189,6 +2190,54 @@ bool SetContentScriptNumber(ContentScene& content, const std::string& path, cons
     return true;
 }
 
+// The content's components written only with a builder option (`when: OPTION`): without the
+// option they are left out of the content; with it each is added to its object's node as a
+// further script, after those the node has. So far the option is "authorization-request", whose
+// mode the request's `mode` field takes. False with the component's place for an option the
+// builder does not know or an object no node has.
+bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, std::vector<DemoSceneNode>& nodes, std::string* error)
+{
+    std::vector<std::pair<std::string, const ContentComponent*>> wanted;
+    std::function<bool(std::vector<ContentObject>&, const std::string&)> visit = [&](std::vector<ContentObject>& objects, const std::string& parent) {
+        for (ContentObject& object : objects)
+        {
+            const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
+            for (const ContentComponent& component : object.components)
+                if (!component.when.empty() && (component.when != "authorization-request" || component.script.empty()))
+                {
+                    SetError(error, component.mark.Text() + (component.script.empty() ? ": 'when' belongs to script components"
+                                                                                     : ": 'when' names no option of the builder: " + component.when));
+                    return false;
+                }
+            if (options.authorizationRequestMode == 0)
+                std::erase_if(object.components, [](const ContentComponent& component) { return !component.when.empty(); });
+            for (const ContentComponent& component : object.components)
+                if (!component.when.empty())
+                    wanted.emplace_back(path, &component);
+            if (!visit(object.children, path))
+                return false;
+        }
+        return true;
+    };
+    if (!visit(content.objects, ""))
+        return false;
+    for (const auto& [path, component] : wanted)
+    {
+        size_t node = 0;
+        while (node < nodes.size() && NodePath(nodes, node) != path)
+            ++node;
+        if (node == nodes.size())
+        {
+            SetError(error, component->mark.Text() + ": no object '" + path + "' in the level");
+            return false;
+        }
+        nodes[node].moreScripts.push_back({component->script.c_str(), {}, component->assembly.empty() ? nullptr : component->assembly.c_str()});
+        if (!SetContentScriptNumber(content, path, component->script, "mode", options.authorizationRequestMode, error))
+            return false;
+    }
+    return true;
+}
+
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
                    const SharedAssets& assets, std::string* error)
 {
@@ -2201,9 +2250,6 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             for (const std::string& effect : options.cameraEffects)
                 if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
                     node.moreScripts.push_back({known->scriptClass, known->fields, kDemoUtilitiesAssembly});
-    for (DemoSceneNode& node : nodes)
-        if (options.authorizationRequestMode != 0 && node.name == std::string("Main Camera"))
-            node.moreScripts.push_back({"DemoAuthorizationRequest", {DemoScriptField::Int(options.authorizationRequestMode)}});
     if (!options.game)
         AddDemoCaptureScript(nodes);
     if (!options.reverbZones)
@@ -2221,7 +2267,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         // The HUD's script stores the rendering size it asks for (0 x 0, the screen's own, unless
         // the builder is given one), over what the file gives.
         if (!SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingWidth", options.hudRenderingWidth, error) ||
-            !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error))
+            !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error) ||
+            !ApplyContentOptions(content, options, nodes, error))
             return false;
         scene.SetContent(&content);
     }

@@ -287,6 +287,7 @@ TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
                        "      - class: Transform\n"
                        "      - script: RiderController\n"
                        "        enabled: false\n"
+                       "        when: effects\n"
                        "        fields: {speed: 4.5}\n"
                        "    children:\n"
                        "      - name: Back Wheel\n"
@@ -306,6 +307,8 @@ TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
     EXPECT_EQ(rider->components[0].className, "Transform");
     EXPECT_EQ(rider->components[1].script, "RiderController");
     EXPECT_FALSE(rider->components[1].enabled);
+    EXPECT_EQ(rider->components[1].when, "effects");
+    EXPECT_EQ(rider->components[0].when, "");
     EXPECT_EQ(rider->components[1].fields.Get("speed")->text, "4.5");
     EXPECT_EQ(rider->components[1].mark.Text(), "level0.yaml:7:9");
     EXPECT_EQ(rider->fields.Get("m_Layer")->text, "8");
@@ -335,6 +338,8 @@ TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
          "level0.yaml:4:18: 'assembly' and 'enabled' belong to script components"},
         {"scene: a\nobjects:\n  - name: a\n    components: [{script: Rider, enabled: 0}]\n",
          "level0.yaml:4:43: 'enabled' must be true or false"},
+        {"scene: a\nobjects:\n  - name: a\n    components: [{script: Rider, when: [a]}]\n",
+         "level0.yaml:4:40: 'when' must name an option of the builder"},
         {"scene: a\nobjects:\n  - name: a\n    fields: [1]\n", "level0.yaml:4:13: 'fields' must be a mapping of field names to values"},
         {"scene: a\nobjects: {name: a}\n", "level0.yaml:2:10: 'objects' must be a list of objects"},
     };
