@@ -1502,7 +1502,8 @@ private:
     }
 
     // The level's asset of that name a reference of stored type `type` ("PPtr<AudioClip>") names, or
-    // null: a sound clip, a material (the demo's or a procedural one), a mesh or a terrain's data.
+    // null: a sound clip, a material (the demo's or a procedural one), a mesh, a shader, a texture
+    // or a terrain's data.
     // A script's field names its type "PPtr<$AudioClip>", an engine class's "PPtr<AudioClip>".
     const Object* FindContentAsset(const std::string& name, const std::string& stored) const
     {
@@ -1513,6 +1514,10 @@ private:
             return FindMaterial(name.c_str());
         if (type == "PPtr<Mesh>")
             return m_Meshes ? m_Meshes->Find(name.c_str()) : nullptr;
+        if (type == "PPtr<Shader>")
+            return m_Shaders ? m_Shaders->Find(name.c_str()) : nullptr;
+        if (type == "PPtr<Texture>" || type == "PPtr<Texture2D>")
+            return m_Textures ? m_Textures->Find(name.c_str()) : nullptr;
         if (type == "PPtr<TerrainData>")
             for (TerrainData* data : m_TerrainData)
                 if (data->GetName() == name)
@@ -2190,11 +2195,21 @@ bool SetContentScriptNumber(ContentScene& content, const std::string& path, cons
     return true;
 }
 
+// Whether the builder was given the option a content component's `when:` names, for that
+// component: "authorization-request" with a mode, "effects" listing the component's script.
+bool ContentOptionGiven(const ContentComponent& component, const DemoDataOptions& options)
+{
+    if (component.when == "authorization-request")
+        return options.authorizationRequestMode != 0;
+    return std::find(options.cameraEffects.begin(), options.cameraEffects.end(), component.script) != options.cameraEffects.end();
+}
+
 // The content's components written only with a builder option (`when: OPTION`): without the
 // option they are left out of the content; with it each is added to its object's node as a
-// further script, after those the node has. So far the option is "authorization-request", whose
-// mode the request's `mode` field takes. False with the component's place for an option the
-// builder does not know or an object no node has.
+// further script, after those the node has: the image effects first, in the option's order (an
+// effect the content does not give comes from the builder's table onto the main camera), then
+// the authorization request, whose `mode` field takes the option's mode. False with the
+// component's place for an option the builder does not know or an object no node has.
 bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, std::vector<DemoSceneNode>& nodes, std::string* error)
 {
     std::vector<std::pair<std::string, const ContentComponent*>> wanted;
@@ -2203,14 +2218,14 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
         {
             const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
             for (const ContentComponent& component : object.components)
-                if (!component.when.empty() && (component.when != "authorization-request" || component.script.empty()))
+                if (!component.when.empty() && (component.script.empty() || (component.when != "authorization-request" && component.when != "effects")))
                 {
                     SetError(error, component.mark.Text() + (component.script.empty() ? ": 'when' belongs to script components"
                                                                                      : ": 'when' names no option of the builder: " + component.when));
                     return false;
                 }
-            if (options.authorizationRequestMode == 0)
-                std::erase_if(object.components, [](const ContentComponent& component) { return !component.when.empty(); });
+            std::erase_if(object.components,
+                          [&options](const ContentComponent& component) { return !component.when.empty() && !ContentOptionGiven(component, options); });
             for (const ContentComponent& component : object.components)
                 if (!component.when.empty())
                     wanted.emplace_back(path, &component);
@@ -2221,20 +2236,45 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
     };
     if (!visit(content.objects, ""))
         return false;
-    for (const auto& [path, component] : wanted)
-    {
+    const auto nodeAt = [&nodes](const std::string& path) {
         size_t node = 0;
         while (node < nodes.size() && NodePath(nodes, node) != path)
             ++node;
+        return node;
+    };
+    const auto add = [&](const std::string& path, const ContentComponent& component) {
+        const size_t node = nodeAt(path);
         if (node == nodes.size())
         {
-            SetError(error, component->mark.Text() + ": no object '" + path + "' in the level");
+            SetError(error, component.mark.Text() + ": no object '" + path + "' in the level");
             return false;
         }
-        nodes[node].moreScripts.push_back({component->script.c_str(), {}, component->assembly.empty() ? nullptr : component->assembly.c_str()});
-        if (!SetContentScriptNumber(content, path, component->script, "mode", options.authorizationRequestMode, error))
+        nodes[node].moreScripts.push_back({component.script.c_str(), {}, component.assembly.empty() ? nullptr : component.assembly.c_str()});
+        return component.when != "authorization-request" ||
+               SetContentScriptNumber(content, path, component.script, "mode", options.authorizationRequestMode, error);
+    };
+    for (const std::string& effect : options.cameraEffects)
+    {
+        const auto given = std::find_if(wanted.begin(), wanted.end(), [&effect](const auto& item) {
+            return item.second->when == "effects" && item.second->script == effect;
+        });
+        const DemoCameraEffect* known = FindDemoCameraEffect(effect);
+        if (given != wanted.end())
+        {
+            if (!add(given->first, *given->second))
+                return false;
+        }
+        else if (known != nullptr && known->fields.empty())
+        {
+            SetError(error, "the first level's content file gives no image effect " + effect + " ('when: effects')");
             return false;
+        }
+        else if (known != nullptr && nodeAt("Main Camera") < nodes.size())
+            nodes[nodeAt("Main Camera")].moreScripts.push_back({known->scriptClass, known->fields, kDemoUtilitiesAssembly});
     }
+    for (const auto& [path, component] : wanted)
+        if (component->when == "authorization-request" && !add(path, *component))
+            return false;
     return true;
 }
 
@@ -2244,9 +2284,10 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
     std::vector<DemoSceneNode> nodes = options.game ? GetGameMainMenuNodes() : GetDemoFirstLevelNodes();
-    // The image effects asked for, on the level's main camera after its own behaviours.
+    // The image effects asked for, on the main camera after its own behaviours: the game's from
+    // the builder's table, the demo's as its content file says (ApplyContentOptions).
     for (DemoSceneNode& node : nodes)
-        if (node.name == std::string("Main Camera"))
+        if (options.game && node.name == std::string("Main Camera"))
             for (const std::string& effect : options.cameraEffects)
                 if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
                     node.moreScripts.push_back({known->scriptClass, known->fields, kDemoUtilitiesAssembly});
@@ -5048,23 +5089,16 @@ const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
     using F = DemoScriptField;
     const F none = F::None();
     static const std::vector<DemoCameraEffect> effects = {
-        {"TextureParamEffect", {F::ShaderNamed("Hidden/ImageEffects/TextureParam"), none, none}, {"TextureParam.shader"}},
-        {"SquaredParamEffect", {F::ShaderNamed("Hidden/ImageEffects/SquaredParam"), none, 0.2f}, {"SquaredParam.shader"}},
-        {"TextureAndFloatEffect", {F::ShaderNamed("Hidden/ImageEffects/TextureAndFloat"), none, none, 0.0f}, {"TextureAndFloat.shader"}},
-        {"PassThroughShaderEffect", {F::ShaderNamed("Hidden/ImageEffects/PassThrough"), none}, {"PassThrough.shader"}},
-        // radius, angle, centre.
-        {"SwirlEffect", {F::ShaderNamed("Hidden/ImageEffects/Swirl"), none, 0.3f, 0.3f, 50.0f, 0.5f, 0.5f}, {"Swirl.shader"}},
-        {"WhirlEffect", {F::ShaderNamed("Hidden/ImageEffects/Whirl"), none, 0.4f, 0.4f, 50.0f, 0.5f, 0.5f}, {"Whirl.shader"}},
-        // accumulation, blurAmount, extraBlur.
-        {"FrameAccumulationEffect", {F::ShaderNamed("Hidden/ImageEffects/FrameAccumulation"), none, none, 0.8f, F::Bool(false)},
-         {"FrameAccumulation.shader"}},
-        // shader, iterations, spread.
-        {"TapBlurEffect", {F::ShaderNamed("Hidden/ImageEffects/TapBlur"), F::Int(3), 0.6f}, {"TapBlur.shader"}},
-        // The three shaders with their materials, intensity, blurIterations, blurSpread, tint.
-        {"BlurOverlayEffect",
-         {F::ShaderNamed("Hidden/ImageEffects/BlurOverlayComposite"), none, F::ShaderNamed("Hidden/ImageEffects/BlurOverlayBlur"), none,
-          F::ShaderNamed("Hidden/ImageEffects/BlurOverlayDownsample"), none, 1.5f, F::Int(3), 0.7f, 1.0f, 1.0f, 1.0f, 0.0f},
-         {"BlurOverlayComposite.shader", "BlurOverlayBlur.shader", "BlurOverlayDownsample.shader"}},
+        // These from the first level's content file: their fields there.
+        {"TextureParamEffect", {}, {"TextureParam.shader"}},
+        {"SquaredParamEffect", {}, {"SquaredParam.shader"}},
+        {"TextureAndFloatEffect", {}, {"TextureAndFloat.shader"}},
+        {"PassThroughShaderEffect", {}, {"PassThrough.shader"}},
+        {"SwirlEffect", {}, {"Swirl.shader"}},
+        {"WhirlEffect", {}, {"Whirl.shader"}},
+        {"FrameAccumulationEffect", {}, {"FrameAccumulation.shader"}},
+        {"TapBlurEffect", {}, {"TapBlur.shader"}},
+        {"BlurOverlayEffect", {}, {"BlurOverlayComposite.shader", "BlurOverlayBlur.shader", "BlurOverlayDownsample.shader"}},
         // The base's support flags; a warm curve set (red lifted through the mid-tones, blue
         // lowered), identity depth curves, the materials and lookups none, the three shaders,
         // useDepth, saturation 1.1, no key colour (white to white), curveMode 0, updatePending.
