@@ -5110,26 +5110,9 @@ const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
           F::Int(0), F::Bool(true)},
          {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
         DemoBloomCameraEffect(), DemoVignetteCameraEffect(), DemoDepthOfFieldCameraEffect(),
-        // The two level textures (made as the effect is enabled), the four shaders and their
-        // materials, followRate 0.02 within 0.2 to 0.6, slot 0.
-        {"AdaptiveLevelsEffect",
-         {F::Array({none, none}), F::ShaderNamed("Hidden/ImageEffects/AdaptiveLevelsMeasure"), none,
-          F::ShaderNamed("Hidden/ImageEffects/AdaptiveLevelsShrink"), none, F::ShaderNamed("Hidden/ImageEffects/AdaptiveLevelsFollow"),
-          none, F::ShaderNamed("Hidden/ImageEffects/AdaptiveLevelsFinal"), none, 0.02f, 0.2f, 0.6f, F::Int(0)},
-         {"AdaptiveLevelsMeasure.shader", "AdaptiveLevelsShrink.shader", "AdaptiveLevelsFollow.shader", "AdaptiveLevelsFinal.shader"}},
-        // Grain from the noise pattern, no scratch pattern (the shader's grey: no scratches), the
-        // two shaders, grey only; strengths, cell size, scratch rate and wobble at their defaults.
-        {"FilmGrainEffect",
-         {F::TextureNamed("NoisePattern"), none, F::ShaderNamed("Hidden/ImageEffects/FilmGrainPlain"),
-          F::ShaderNamed("Hidden/ImageEffects/FilmGrainColour"), none, none, F::Bool(true), F::Bool(false), 0.1f, 0.2f, 2.0f, 0.05f,
-          0.25f, 10.0f, 0.01f, 0.0f, 0.0f, 0.0f},
-         {"FilmGrainPlain.shader", "FilmGrainColour.shader"}},
-        // The shader, its material none, the noise pattern's turns; radius 0.4, the middle sample
-        // count, strength 1.5, blur 2, half size, falloff 1, near limit 0.01.
-        {"DepthOcclusionEffect",
-         {F::ShaderNamed("Hidden/ImageEffects/DepthOcclusion"), none, F::TextureNamed("NoisePattern"), 0.4f, F::Int(1), 1.5f, F::Int(2),
-          F::Int(2), 1.0f, 0.01f, F::Bool(false)},
-         {"DepthOcclusion.shader"}},
+        {"AdaptiveLevelsEffect", {}, {"AdaptiveLevelsMeasure.shader", "AdaptiveLevelsShrink.shader", "AdaptiveLevelsFollow.shader", "AdaptiveLevelsFinal.shader"}},
+        {"FilmGrainEffect", {}, {"FilmGrainPlain.shader", "FilmGrainColour.shader"}},
+        {"DepthOcclusionEffect", {}, {"DepthOcclusion.shader"}},
     };
     return effects;
 }

@@ -196,7 +196,8 @@ void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve);
 
 // An image effect the data builder can put on a camera: its class in the script utilities'
 // assembly, its stored fields in declaration order (shaders by name, materials and textures
-// none, settings at their defaults) and the shader files below ImageEffects/ it names.
+// none, settings at their defaults; none for an effect the first level's content file gives, by
+// name) and the shader files below ImageEffects/ it names.
 struct DemoCameraEffect
 {
     const char* scriptClass;

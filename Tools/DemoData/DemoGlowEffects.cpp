@@ -28,13 +28,6 @@ DemoCameraEffect DemoBloomCameraEffect()
 
 DemoCameraEffect DemoVignetteCameraEffect()
 {
-    using F = DemoScriptField;
-    const F none = F::None();
-    // The base's support flags; the three shaders with their materials none; the radial
-    // aberration, vignette 0.375, radial 0.2, axial 0.5, no edge blur, spread 0.75, luma 0.25.
-    return {"VignetteAberrationEffect",
-            {F::Bool(true), F::Bool(false), F::Bool(true), F::ShaderNamed("Hidden/ImageEffects/Vignette"), none,
-             F::ShaderNamed("Hidden/ImageEffects/SeparableBlur"), none, F::ShaderNamed("Hidden/ImageEffects/Aberration"), none, F::Int(0),
-             0.375f, 0.2f, 0.5f, 0.0f, 0.75f, 0.25f},
-            {"Vignette.shader", "SeparableBlur.shader", "Aberration.shader"}};
+    // Its fields from the first level's content file.
+    return {"VignetteAberrationEffect", {}, {"Vignette.shader", "SeparableBlur.shader", "Aberration.shader"}};
 }
