@@ -2206,10 +2206,10 @@ bool ContentOptionGiven(const ContentComponent& component, const DemoDataOptions
 
 // The content's components written only with a builder option (`when: OPTION`): without the
 // option they are left out of the content; with it each is added to its object's node as a
-// further script, after those the node has: the image effects first, in the option's order (an
-// effect the content does not give comes from the builder's table onto the main camera), then
-// the authorization request, whose `mode` field takes the option's mode. False with the
-// component's place for an option the builder does not know or an object no node has.
+// further script, after those the node has: the image effects first, in the option's order,
+// then the authorization request, whose `mode` field takes the option's mode. False with the
+// component's place for an option the builder does not know or an object no node has, and for
+// an effect asked for that the content does not give.
 bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, std::vector<DemoSceneNode>& nodes, std::string* error)
 {
     std::vector<std::pair<std::string, const ContentComponent*>> wanted;
@@ -2218,12 +2218,20 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
         {
             const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
             for (const ContentComponent& component : object.components)
-                if (!component.when.empty() && (component.script.empty() || (component.when != "authorization-request" && component.when != "effects")))
+            {
+                std::string fault;
+                if (!component.when.empty() && component.script.empty())
+                    fault = "'when' belongs to script components";
+                else if (!component.when.empty() && component.when != "authorization-request" && component.when != "effects")
+                    fault = "'when' names no option of the builder: " + component.when;
+                else if (component.when == "effects" && FindDemoCameraEffect(component.script) == nullptr)
+                    fault = "script " + component.script + " is no image effect the builder knows ('when: effects')";
+                if (!fault.empty())
                 {
-                    SetError(error, component.mark.Text() + (component.script.empty() ? ": 'when' belongs to script components"
-                                                                                     : ": 'when' names no option of the builder: " + component.when));
+                    SetError(error, component.mark.Text() + ": " + fault);
                     return false;
                 }
+            }
             std::erase_if(object.components,
                           [&options](const ContentComponent& component) { return !component.when.empty() && !ContentOptionGiven(component, options); });
             for (const ContentComponent& component : object.components)
@@ -2258,19 +2266,13 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
         const auto given = std::find_if(wanted.begin(), wanted.end(), [&effect](const auto& item) {
             return item.second->when == "effects" && item.second->script == effect;
         });
-        const DemoCameraEffect* known = FindDemoCameraEffect(effect);
-        if (given != wanted.end())
-        {
-            if (!add(given->first, *given->second))
-                return false;
-        }
-        else if (known != nullptr && known->fields.empty())
+        if (given == wanted.end())
         {
             SetError(error, "the first level's content file gives no image effect " + effect + " ('when: effects')");
             return false;
         }
-        else if (known != nullptr && nodeAt("Main Camera") < nodes.size())
-            nodes[nodeAt("Main Camera")].moreScripts.push_back({known->scriptClass, known->fields, kDemoUtilitiesAssembly});
+        if (!add(given->first, *given->second))
+            return false;
     }
     for (const auto& [path, component] : wanted)
         if (component->when == "authorization-request" && !add(path, *component))
@@ -2284,13 +2286,6 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
     std::vector<DemoSceneNode> nodes = options.game ? GetGameMainMenuNodes() : GetDemoFirstLevelNodes();
-    // The image effects asked for, on the main camera after its own behaviours: the game's from
-    // the builder's table, the demo's as its content file says (ApplyContentOptions).
-    for (DemoSceneNode& node : nodes)
-        if (options.game && node.name == std::string("Main Camera"))
-            for (const std::string& effect : options.cameraEffects)
-                if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
-                    node.moreScripts.push_back({known->scriptClass, known->fields, kDemoUtilitiesAssembly});
     if (!options.game)
         AddDemoCaptureScript(nodes);
     if (!options.reverbZones)
@@ -5074,45 +5069,24 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
     return prefabs;
 }
 
-namespace
-{
-// Keys of the demo's warm colour curves: (time, value, in slope, out slope).
-const std::vector<DemoCurveKey> kWarmRed = {{0.0f, 0.0f, 1.3f, 1.3f}, {0.5f, 0.6f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.7f, 0.7f}};
-const std::vector<DemoCurveKey> kWarmGreen = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-const std::vector<DemoCurveKey> kWarmBlue = {{0.0f, 0.0f, 0.8f, 0.8f}, {0.5f, 0.42f, 0.9f, 0.9f}, {1.0f, 0.9f, 1.0f, 1.0f}};
-const std::vector<DemoCurveKey> kIdentityCurve = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-const float kWhite[] = {1.0f, 1.0f, 1.0f, 1.0f};
-} // namespace
-
 const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
 {
-    using F = DemoScriptField;
-    const F none = F::None();
+    // Their fields come from the first level's content file, by name.
     static const std::vector<DemoCameraEffect> effects = {
-        // These from the first level's content file: their fields there.
-        {"TextureParamEffect", {}, {"TextureParam.shader"}},
-        {"SquaredParamEffect", {}, {"SquaredParam.shader"}},
-        {"TextureAndFloatEffect", {}, {"TextureAndFloat.shader"}},
-        {"PassThroughShaderEffect", {}, {"PassThrough.shader"}},
-        {"SwirlEffect", {}, {"Swirl.shader"}},
-        {"WhirlEffect", {}, {"Whirl.shader"}},
-        {"FrameAccumulationEffect", {}, {"FrameAccumulation.shader"}},
-        {"TapBlurEffect", {}, {"TapBlur.shader"}},
-        {"BlurOverlayEffect", {}, {"BlurOverlayComposite.shader", "BlurOverlayBlur.shader", "BlurOverlayDownsample.shader"}},
-        // The base's support flags; a warm curve set (red lifted through the mid-tones, blue
-        // lowered), identity depth curves, the materials and lookups none, the three shaders,
-        // useDepth, saturation 1.1, no key colour (white to white), curveMode 0, updatePending.
-        {"ColorCurvesEffect",
-         {F::Bool(true), F::Bool(false), F::Bool(true), F::Curve(kWarmRed), F::Curve(kWarmGreen), F::Curve(kWarmBlue),
-          F::Curve(kIdentityCurve), F::Curve(kIdentityCurve), F::Curve(kIdentityCurve), F::Curve(kIdentityCurve), none, none,
-          none, none, none, none, F::ShaderNamed("Hidden/ImageEffects/ColorCurvesDepth"), F::ShaderNamed("Hidden/ImageEffects/ColorCurvesSimple"),
-          F::ShaderNamed("Hidden/ImageEffects/ColorCurvesSelective"), F::Bool(false), 1.1f, F::Bool(false), F::Colour(kWhite), F::Colour(kWhite),
-          F::Int(0), F::Bool(true)},
-         {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
+        {"TextureParamEffect", {"TextureParam.shader"}},
+        {"SquaredParamEffect", {"SquaredParam.shader"}},
+        {"TextureAndFloatEffect", {"TextureAndFloat.shader"}},
+        {"PassThroughShaderEffect", {"PassThrough.shader"}},
+        {"SwirlEffect", {"Swirl.shader"}},
+        {"WhirlEffect", {"Whirl.shader"}},
+        {"FrameAccumulationEffect", {"FrameAccumulation.shader"}},
+        {"TapBlurEffect", {"TapBlur.shader"}},
+        {"BlurOverlayEffect", {"BlurOverlayComposite.shader", "BlurOverlayBlur.shader", "BlurOverlayDownsample.shader"}},
+        {"ColorCurvesEffect", {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
         DemoBloomCameraEffect(), DemoVignetteCameraEffect(), DemoDepthOfFieldCameraEffect(),
-        {"AdaptiveLevelsEffect", {}, {"AdaptiveLevelsMeasure.shader", "AdaptiveLevelsShrink.shader", "AdaptiveLevelsFollow.shader", "AdaptiveLevelsFinal.shader"}},
-        {"FilmGrainEffect", {}, {"FilmGrainPlain.shader", "FilmGrainColour.shader"}},
-        {"DepthOcclusionEffect", {}, {"DepthOcclusion.shader"}},
+        {"AdaptiveLevelsEffect", {"AdaptiveLevelsMeasure.shader", "AdaptiveLevelsShrink.shader", "AdaptiveLevelsFollow.shader", "AdaptiveLevelsFinal.shader"}},
+        {"FilmGrainEffect", {"FilmGrainPlain.shader", "FilmGrainColour.shader"}},
+        {"DepthOcclusionEffect", {"DepthOcclusion.shader"}},
     };
     return effects;
 }

@@ -194,14 +194,12 @@ struct DemoScriptField
 // The stored form of a curve field (DemoScriptField::Curve) appended to the fields.
 void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve);
 
-// An image effect the data builder can put on a camera: its class in the script utilities'
-// assembly, its stored fields in declaration order (shaders by name, materials and textures
-// none, settings at their defaults; none for an effect the first level's content file gives, by
-// name) and the shader files below ImageEffects/ it names.
+// An image effect the data builder can put on a camera (its fields are the first level's
+// content file's): its class in the script utilities' assembly and the shader files below
+// ImageEffects/ it names, which the shared assets then hold.
 struct DemoCameraEffect
 {
     const char* scriptClass;
-    std::vector<DemoScriptField> fields;
     std::vector<const char*> shaderFiles;
 };
 const std::vector<DemoCameraEffect>& GetDemoCameraEffects();
