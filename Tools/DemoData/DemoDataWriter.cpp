@@ -3,6 +3,8 @@
 #include "DemoData/DemoCapture.h"
 #include "DemoData/ContentFields.h"
 #include "DemoData/ContentScripts.h"
+#include "SerializedWriter/StoredValues.h"
+#include "Transfer/TypeTree/TypeTree.h"
 #include "Mono/MonoRuntime.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
@@ -1009,16 +1011,106 @@ public:
         scripts.insert(scripts.end(), moreScripts.begin(), moreScripts.end());
         if (!StoreNodeScripts(nodes, scripts, transforms, behaviours, error))
             return false;
-        if (idleGameObjects > 0)
-        {
-            const float origin[3] = {0.0f, 0.0f, 0.0f};
-            Transform* idle = Add("Idle", nullptr, origin, nullptr, nullptr);
-            for (int i = 0; i < idleGameObjects; ++i)
+        AddIdleGameObjects(idleGameObjects);
+        return true;
+    }
+
+    // A whole scene from its content file: each object (depth first, in file order) a game object
+    // with a Transform under its parent's, given its own stored fields, and its engine components
+    // by class, each made fresh and given the file's fields by name through the class's own
+    // transfer (a field left out keeps the class's default); then the idle objects. Scripts are
+    // not written this way yet: a `script:` component stops the build, as does a class the
+    // builder does not know or a field the class does not store.
+    bool BuildFromContent(const ContentScene& content, int idleGameObjects, std::string* error)
+    {
+        std::function<bool(const std::vector<ContentObject>&, Transform*)> build = [&](const std::vector<ContentObject>& objects, Transform* parent) {
+            for (const ContentObject& object : objects)
             {
-                const float position[3] = {float(i % 100), 0.0f, float(i / 100)};
-                Add(("Idle " + std::to_string(i)).c_str(), idle, position, nullptr, nullptr);
+                const float origin[3] = {0.0f, 0.0f, 0.0f};
+                Transform* transform = Add(object.name.c_str(), parent, origin, nullptr, nullptr);
+                if (transform == nullptr)
+                    return ContentFault(error, object.mark.Text() + ": the GameObject and Transform classes are not registered");
+                GameObject& gameObject = transform->GetGameObject();
+                if (!SetContentObjectFields(gameObject, object.fields, "game object " + object.name, error))
+                    return false;
+                for (const ContentComponent& component : object.components)
+                {
+                    if (!component.script.empty())
+                        return ContentFault(error, component.mark.Text() + ": script " + component.script + ": a whole content scene holds no scripts yet");
+                    Object* made = component.className == "Transform" ? transform : AddContentComponent(gameObject, component.className);
+                    // The builder registers every engine class and starts the script runtime; a
+                    // test writing the data with some classes only (and no runtime) gets the
+                    // components of those, as the node table's levels do.
+                    if (made == nullptr && !IsMonoRuntimeInitialized())
+                        continue;
+                    if (made == nullptr)
+                        return ContentFault(error, component.mark.Text() + ": no engine class '" + component.className + "' is registered");
+                    if (!SetContentObjectFields(*made, component.fields, component.className, error))
+                        return false;
+                }
+                if (!build(object.children, transform))
+                    return false;
             }
+            return true;
+        };
+        if (!build(content.objects, nullptr))
+            return false;
+        AddIdleGameObjects(idleGameObjects);
+        return true;
+    }
+
+    // N idle game objects under one "Idle" object, a hundred to a row.
+    void AddIdleGameObjects(int idleGameObjects)
+    {
+        if (idleGameObjects <= 0)
+            return;
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        Transform* idle = Add("Idle", nullptr, origin, nullptr, nullptr);
+        for (int i = 0; i < idleGameObjects; ++i)
+        {
+            const float position[3] = {float(i % 100), 0.0f, float(i / 100)};
+            Add(("Idle " + std::to_string(i)).c_str(), idle, position, nullptr, nullptr);
         }
+    }
+
+    static bool ContentFault(std::string* error, const std::string& text)
+    {
+        SetError(error, text);
+        return false;
+    }
+
+    // A fresh component of the registered class of that name on the game object; null for a
+    // name no registered component class has.
+    Object* AddContentComponent(GameObject& gameObject, const std::string& className)
+    {
+        const int classID = Object::ClassIDOfName(className.c_str());
+        Object* object = classID > 0 && IsClassRegistered(classID) ? Object::CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault) : nullptr;
+        if (object != nullptr && !object->IsDerivedFrom(Component::kClassID))
+        {
+            DeleteObjectNow(object);
+            object = nullptr;
+        }
+        if (object == nullptr)
+            return nullptr;
+        auto* component = static_cast<Component*>(object);
+        component->Reset();
+        gameObject.AddComponentInternal(component);
+        m_Made.Add(*component);
+        return component;
+    }
+
+    // The fields a content mapping names set onto the object through its own transfer.
+    static bool SetContentObjectFields(Object& object, const ContentNode& fields, const std::string& owner, std::string* error)
+    {
+        TypeTree tree;
+        StoredValue values;
+        std::string why;
+        if (!ReadObjectValues(object, tree, values, &why))
+            return ContentFault(error, fields.mark.Text() + ": " + owner + ": " + why);
+        if (!ApplyContentFields(fields, values, owner, nullptr, error))
+            return false;
+        if (!StoreObjectValues(object, values, &why))
+            return ContentFault(error, fields.mark.Text() + ": " + owner + ": " + why);
         return true;
     }
 
@@ -2359,11 +2451,21 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
 
 // A further level: its objects in its own file; with `firstAssets`, the assets they name are the
 // first level's shared assets and the built-in resources' objects, else only the scripts.
-bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes, const DemoDataOptions& options,
+// A level file of the nodes, or of the content file of that name (in the demo's content folder)
+// when one is given.
+bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes, const char* contentFile, const DemoDataOptions& options,
                 MadeObjects& made, ScriptAssets& scripts, const SharedAssets* firstAssets, std::string* error)
 {
     SceneBuilder scene(made, scripts, firstAssets);
-    if (!scene.Build(nodes, options.extraIdleGameObjects, error))
+    if (contentFile != nullptr)
+    {
+        ContentNode text;
+        ContentScene content;
+        if (!ReadContentFile(std::string(kDemoContentFolder) + "/" + contentFile, text, error) || !ReadContentScene(text, content, error) ||
+            !scene.BuildFromContent(content, options.extraIdleGameObjects, error))
+            return false;
+    }
+    else if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
     SerializedFileWriter writer;
     int32_t localID = 1;
@@ -5278,7 +5380,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
     for (size_t i = 0; i < further.size(); ++i)
-        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), *further[i], options, made, scripts,
+        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), *further[i], options.game ? nullptr : "SecondLevel.yaml", options, made, scripts,
                         options.game ? &first : nullptr, error) ||
             !WriteSharedAssets(JoinPath(folder, FormatString("sharedassets%d.assets", int(i) + 1)), made, SharedAssets(), error))
             return false;
