@@ -70,11 +70,10 @@ TSAN_ENV   := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 exitcode=66 
 # sanitizers' reports still name each function, file and line, the code is the same, and its
 # objects compile in about a tenth less time and link smaller (building is CI's largest cost).
 CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
-# The release tree (the player, the nosan tests, the benchmarks) is optimised at gcc's -O1 with its
-# least debug information (-g1: functions and line tables, enough for a backtrace): its objects
-# compile in about two thirds of -O2's time, the player and the tests it drives behave the same
-# (IEEE arithmetic, no contraction), and the benchmarks it builds are only compiled here —
-# `make bench` measures them from their own -O2 tree.
+# The release tree (the player, the nosan tests) is optimised at gcc's -O1 with its least debug
+# information (-g1: functions and line tables, enough for a backtrace): its objects compile in
+# about two thirds of -O2's time, and the player and the tests it drives behave the same (IEEE
+# arithmetic, no contraction).
 REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
 .PHONY: deps programs run run-demo play test test-asan test-tsan check check-sanitized check-nosan bench goldens data-manifest clean
@@ -102,11 +101,13 @@ $(CHECK_DIR)/build.ninja: | deps
 $(TSAN_DIR)/build.ninja: | deps
 	@$(CONFIGURE) $(WHOLE_SAN) -DORBEL_THREAD_SANITIZE=ON
 
-# The player's tree also holds the nosan tests and the benchmarks (built, so none stops compiling
-# unseen, but run only by `make bench`), so `make check` and `make run` share its build.
+# The player's tree also holds the nosan tests, so `make check` and `make run` share its build. It
+# builds what they run and no more: not the benchmarks, which nothing in it runs (compiling their
+# hundred-odd programs was about a third of this tree's build, and at -O0 hardly less, their
+# headers being most of it); `make bench` builds and measures them in their own -O2 tree.
 $(REL_DIR)/build.ninja: | deps
 	@$(CONFIGURE) $(REL_G) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_NOSAN_TESTS_ONLY=ON \
-	  -DORBEL_BUILD_BENCHMARKS=ON -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH) -DORBEL_WHOLE_TEST_PROGRAMS=ON
+	  -DORBEL_BUILD_BENCHMARKS=OFF -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH) -DORBEL_WHOLE_TEST_PROGRAMS=ON
 
 $(BENCH_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_BUILD_TESTS=OFF
