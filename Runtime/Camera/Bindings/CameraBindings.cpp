@@ -12,6 +12,7 @@
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingObjectWrapper.h"
+#include "ObjectModel/TagManager.h"
 #include "Scene/SceneQueries.h"
 #include "Shaders/Shader.h"
 #include "Textures/Cubemap.h"
@@ -23,8 +24,6 @@
 
 namespace
 {
-const int kLayerCount = 32;
-
 void SetTargetBuffersChecked(Camera& camera, const ScriptingRenderBuffer* colors, int count, const ScriptingRenderBuffer& depth)
 {
     Camera::TargetBuffer targets[kMaxScriptColorBuffers];
