@@ -493,6 +493,10 @@ std::vector<DemoSceneNode> DemoPebbleNodes();
 extern const char* const kDemoToolkitAssembly;
 // The assembly of the script utilities: trails, pooled echo objects, image effects.
 extern const char* const kDemoUtilitiesAssembly;
+// A touch button's collider (the demo's pad and the game's buttons).
+extern const DemoPhysics kTouchButtonBox;
+// The screen recorder's stored fields at the script's defaults (the game's levels record with it).
+extern const std::vector<DemoScriptField> kScreenRecorderFields;
 
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
 constexpr unsigned short kDemoMainCameraTag = 5;
@@ -627,6 +631,8 @@ struct DemoResourcePrefab
 // first, parents and node references renumbered within the table. Every level's rider is this
 // table placed at the level's start.
 const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes();
+// Why the rider's table is empty (a node of it refers outside it), for the folder's build to say.
+std::string& RiderPrefabError();
 // The nodes below `root` in `nodes` with the root first, renumbered within the result; false
 // (with the node and field named in error) when one of them refers to a node outside.
 bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error);

@@ -1,0 +1,73 @@
+// The game's shared assets: the physic materials of its riding and crashing, the rider's dress
+// materials and the resource prefabs of each device size's interface atlas and font.
+#include "GameContent/GameSceneParts.h"
+#include "DemoData/DemoGameAtlas.h"
+
+// The wheels' grip while riding, the slide of an ordinary crash and the stop of the second kind.
+// The wheels are spheres fixed to the bike's one body, so they slide where a wheel would roll: their
+// riding friction stands for a wheel's rolling resistance and takes the lesser of the two surfaces'
+// frictions, 0.1 (4 N against the pedal's 15 N drive, weight and down-forces together).
+const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials()
+{
+    static const std::vector<DemoPhysicMaterialRecipe> recipes = {
+        {"Ride Grip", 0.1f, 0.1f, 0.0f, 2}, {"Crash Slide", 0.2f, 0.2f, 0.1f}, {"Crash Stop", 1.5f, 1.5f, 0.0f}};
+    return recipes;
+}
+
+const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
+{
+    static const std::vector<DemoResourcePrefab> prefabs = [] {
+        // The interface's atlas of each device size (the same sprite names at two sizes of the
+        // pictures) and its font, the built-in one; each pair is told apart by its name.
+        const std::vector<DemoScriptField> standardAtlas = HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas");
+        std::vector<DemoResourcePrefab> list = {
+            // The reference atlas and font: assets, like the pairs, so that the selector that
+            // names them keeps no scene object alive across scene loads.
+            {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
+            {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas",
+                                           HudMaterialAtlasFields(GetGameAtlasSmallSprites(), "Game Atlas Small"))},
+            {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
+            {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            // The tutorial scenes' two props, which their step machine places beside the ride: a
+            // crate past the first step zone, a post past the middle one for the second challenge.
+            {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
+            {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
+            // The four scene variants' props, which the lightmap switcher places at its variant's
+            // position (the lightmaps "LevelVariantLightmap1".."4" follow them in the resources).
+            {"LevelVariant1", {.name = "LevelVariant1", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Wheel", .scale = {2.0f, 1.0f, 2.0f}}},
+            {"LevelVariant2", {.name = "LevelVariant2", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Rider Body", .scale = {1.0f, 2.0f, 1.0f}}},
+            {"LevelVariant3", {.name = "LevelVariant3", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Wheel", .scale = {1.0f, 1.0f, 3.0f}}},
+            {"LevelVariant4", {.name = "LevelVariant4", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Rider Body", .scale = {3.0f, 1.0f, 1.0f}}},
+        };
+        // The rider: every level's, its root and the nodes below it (none when its table could
+        // not be taken, which fails the folder's build).
+        const std::vector<DemoSceneNode>& rider = GetGameRiderPrefabNodes();
+        if (!rider.empty())
+            list.push_back({"Rider", rider.front(), {rider.begin() + 1, rider.end()}});
+        return list;
+    }();
+    return prefabs;
+}
+
+const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes()
+{
+    static const std::vector<DemoMaterialRecipe> recipes = {
+        {"RiderBody1", "Diffuse", {0.85f, 0.22f, 0.16f, 1.0f}, nullptr},  {"RiderBody2", "Diffuse", {0.16f, 0.4f, 0.85f, 1.0f}, nullptr},
+        {"RiderBody3", "Diffuse", {0.2f, 0.7f, 0.25f, 1.0f}, nullptr},    {"RiderBody4", "Diffuse", {0.9f, 0.75f, 0.15f, 1.0f}, nullptr},
+        {"RiderBody5", "Diffuse", {0.55f, 0.2f, 0.7f, 1.0f}, nullptr},    {"RiderBody6", "Diffuse", {0.15f, 0.15f, 0.15f, 1.0f}, nullptr},
+        {"RiderAccent1", "Diffuse", {0.95f, 0.95f, 0.95f, 1.0f}, nullptr}, {"RiderAccent2", "Diffuse", {0.1f, 0.1f, 0.1f, 1.0f}, nullptr},
+        {"RiderAccent3", "Diffuse", {1.0f, 0.5f, 0.0f, 1.0f}, nullptr},   {"RiderAccent4", "Diffuse", {0.0f, 0.8f, 0.8f, 1.0f}, nullptr},
+        {"RiderAccent5", "Diffuse", {1.0f, 0.3f, 0.6f, 1.0f}, nullptr},   {"RiderAccent6", "Diffuse", {0.5f, 1.0f, 0.2f, 1.0f}, nullptr},
+        {"RiderAccent7", "Diffuse", {0.3f, 0.2f, 0.1f, 1.0f}, nullptr},   {"RiderAccent8", "Diffuse", {0.6f, 0.6f, 0.65f, 1.0f}, nullptr},
+        {"RiderAccent9", "Diffuse", {0.0f, 0.2f, 0.5f, 1.0f}, nullptr},   {"RiderAccent10", "Diffuse", {0.8f, 0.0f, 0.1f, 1.0f}, nullptr},
+    };
+    return recipes;
+}

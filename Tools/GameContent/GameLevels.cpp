@@ -1,0 +1,1051 @@
+// The game's levels: Level01 and the table levels' node tables (the rider and its prefab, the
+// cameras, HUD, panels, touch and drawn controls, ragdoll, end panel, level menu and its level
+// card, trails, dust and light feeding) from each level's layout of surfaces and props.
+#include "GameContent/GameSceneParts.h"
+#include "Camera/Camera.h"
+#include "DemoData/DemoComboGoals.h"
+#include "DemoData/DemoGameAtlas.h"
+#include "DemoData/DemoGameCatalogue.h"
+#include "DemoData/DemoLevels.h"
+#include "DemoData/DemoMeshes.h"
+#include "DemoData/DemoSynth.h"
+#include "Foundation/Utilities/Word.h"
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// The game level's main camera sees everything but the touch controls' and the HUD's layers; the
+// HUD's camera only the HUD's.
+const DemoCamera kGameMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kGameTouchControlsLayer) | (1u << kGameHudLayer)),
+                                    {0.19f, 0.30f, 0.47f, 1.0f}};
+
+// Ground from a closed outline in the level's XY plane (clockwise, so the ground's top runs
+// left to right), extruded depth units deep about z 0 and built with its mesh collider of the
+// same depth as the level loads. Its stored fields: the outline, no marked points, the shown
+// mesh's and the collider's parts and depths, no edge chain, corners over 35 degrees hard, the
+// level tools' handle size and snap distance, and a quarter texture repeat a unit on every part.
+DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* material, const std::vector<std::array<float, 2>>& outline,
+                                float depth)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::Int(int(outline.size()))};
+    for (const auto& point : outline)
+    {
+        fields.push_back(point[0]);
+        fields.push_back(point[1]);
+    }
+    fields.push_back(F::Int(0));
+    for (int part = 0; part < 2; ++part)
+        fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), depth, depth * 0.5f, F::Bool(true)});
+    fields.insert(fields.end(), {F::None(), 35.0f, 0.2f, 5.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f});
+    return {.name = name, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ProceduralMeshBuilder",
+            .physics = {.collider = DemoPhysics::kBuiltMesh}, .scriptFields = std::move(fields), .layer = layer, .material = material,
+            .meshBuiltAtLoad = true};
+}
+
+// Stored references to nothing.
+std::vector<DemoScriptField> NoneFields(int count)
+{
+    return std::vector<DemoScriptField>(size_t(count), DemoScriptField::None());
+}
+
+// A HUD panel stored faded out (opacity 0): nothing under it shows or takes touches until its
+// alpha rises.
+std::vector<DemoScriptField> FadedPanelFields()
+{
+    std::vector<DemoScriptField> fields = HudPanelFields();
+    fields[UnanchoredRectFields().size() + 8] = DemoScriptField(0.0f);
+    return fields;
+}
+
+// A widget's stored fields with its depth changed: within a panel a widget of higher depth draws
+// later, over those of lower depth.
+std::vector<DemoScriptField> WidgetAtDepth(std::vector<DemoScriptField> fields, int depth)
+{
+    fields[UnanchoredRectFields().size() + 7] = DemoScriptField::Int(depth);
+    return fields;
+}
+
+// A panel of the level flow's, stored switched off: the level flow shows it when it is wanted.
+DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
+{
+    DemoSceneNode node = GameHud(name, parent, 0.0f, y, "UIPanel", HudPanelFields());
+    node.scriptEnabled = false;
+    return node;
+}
+
+// The light feeder's stored fields at their defaults: a pool of 32 tweens made, engine lights
+// kept, ranking 1 unit ahead, ambient at half, feeding on; no extra float (0.5) or colour
+// (1, 0.5, 0.1, 1), unit light scales, vertex lights not fed; nothing written yet.
+std::vector<DemoScriptField> LightFeederFields()
+{
+    using F = DemoScriptField;
+    return {F::Bool(true), F::Int(32), F::Bool(true), F(1.0f), F(0.5f), F::Bool(true), F(1.0f), F::Bool(false), F(0.5f),
+            F::Bool(false), F(1.0f), F(0.5f), F(0.1f), F(1.0f), F::Bool(false), F(1.0f), F::Bool(false), F(1.0f),
+            F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f)};
+}
+
+// The level's light feeding: the light feeder on the main camera, the ground in the material
+// whose shader reads the main light and ambient the feeder writes.
+void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
+{
+    for (DemoSceneNode& node : list)
+    {
+        if (node.name == std::string("Main Camera"))
+            node.moreScripts.push_back({"LightShaderFeeder", LightFeederFields()});
+        const bool builtGround = node.meshBuiltAtLoad && node.material != nullptr && node.material == std::string("Ground");
+        if ((node.mesh != nullptr && node.mesh == std::string("Ground")) || builtGround)
+            node.material = "Fed Ground";
+    }
+}
+
+// A distance trail's stored fields: its look (the material, `halfWidth` units to each side fading
+// to nothing over its age, white fading out, alive for `lifetime` seconds, facing the camera),
+// emission on or off, 50 points, a point every `spacing` units.
+std::vector<DemoScriptField> DistanceTrailFields(const char* material, float lifetime, float spacing, float halfWidth = 0.05f,
+                                                 bool emitting = false)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::MaterialNamed(material)};
+    // The width curve: two keys (time, value, in and out slopes), clamped at both ends.
+    for (const F& f : {F::Int(2), F(0.0f), F(halfWidth), F(0.0f), F(-halfWidth), F(1.0f), F(0.0f), F(-halfWidth), F(0.0f), F::Int(2),
+                       F::Int(2)})
+        fields.push_back(f);
+    // The colour gradient: eight RGBA byte keys (white, then white with no alpha), eight colour
+    // and eight alpha times in 65535ths, two keys of each.
+    fields.push_back(F::Int(int(0xFFFFFFFFu)));
+    fields.push_back(F::Int(0x00FFFFFF));
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(F::Int(0));
+    for (int times = 0; times < 2; ++times)
+    {
+        fields.push_back(F::Int(int(0xFFFF0000u)));
+        for (int i = 0; i < 3; ++i)
+            fields.push_back(F::Int(0));
+    }
+    fields.push_back(F::Int(0x0202));
+    for (const F& f : {F(lifetime), F::Bool(false), F::Bool(false), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F::Bool(false),
+                       F::Bool(emitting), F::Int(50), F(spacing)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The rider's two trails, which its trail gate drives: one behind the rider's back while it flies,
+// one at the rear wheel while it pedals on the ground.
+void AddRiderTrails(std::vector<DemoSceneNode>& list)
+{
+    int rider = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string("Rider"))
+            rider = int(i);
+    list.push_back({.name = "RiderTrailA", .parent = rider, .position = {-0.6f, 0.6f, 0.0f}, .scriptClass = "DistanceTrail",
+                    .scriptFields = DistanceTrailFields("Wheel", 1.0f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
+    list.push_back({.name = "RiderTrailB", .parent = rider, .position = {-0.8f, -0.7f, 0.0f}, .scriptClass = "DistanceTrail",
+                    .scriptFields = DistanceTrailFields("Wheel", 0.5f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
+}
+
+// Pale grains thrown back and up from under the rear wheel, fading as they rise and left behind
+// in the world as the rider moves on (no collisions, no wind in the game's levels).
+const DemoDust kGameWheelDust = {30.0f, 0.5f, 1.0f, 0.12f, {215, 200, 170, 200}, 5, 0.1f, 1.0f, 0.0f};
+
+// The rider's dust, just behind the rear wheel where it meets the ground (the wheel at (-0.8, -0.4) of
+// the rider, radius 0.35), thrown backwards and 30 degrees up; it emits while the main camera is
+// within the distance switch's reach.
+void AddRiderDust(std::vector<DemoSceneNode>& list)
+{
+    int rider = -1, camera = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        if (list[i].name == std::string("Rider"))
+            rider = int(i);
+        if (list[i].name == std::string("Main Camera"))
+            camera = int(i);
+    }
+    list.push_back({.name = "RiderDust", .parent = rider, .position = {-1.15f, -0.7f, 0.0f}, .scriptClass = "EmissionByDistance",
+                    .scriptFields = {DemoScriptField::TransformOf(camera), DemoScriptField(32.0f)}, .rotation = {-30.0f, -90.0f, 0.0f},
+                    .dust = &kGameWheelDust, .scriptAssembly = kDemoUtilitiesAssembly});
+}
+
+// The stick's stored fields (the game's TouchControlVariantG): its name, the knob as the moving
+// part and its box, the stick itself as the base; always shown, no touch zone, the origin where
+// the finger lands, a drag radius of 50 pixels, unit axes without a dead zone; nothing touched.
+std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int knob)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::None(), F::None(), 0.0f, 0.0f, 0.0f, F::String(name), F::GameObjectOf(knob), F::GameObjectOf(self),
+                             F::GameObjectOf(knob), F::Int(0), F::Bool(true), F::Bool(false), 0.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(F::Bool(false));
+    for (const F& f : {F(50.0f), F(0.2f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), F(1.0f), F(1.0f), F(2500.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F::Bool(true), F::Bool(true), F(0.0f), F::Int(0), F::None()})
+        fields.push_back(f);
+    return fields;
+}
+
+// A control group's slide-in tween, stored switched off with the group in place: played back, it
+// moves the group to `out` (pixels beside its place) in 0.3 s on unscaled time (the controls go
+// while time stands still in a pause), played forward it brings the group back.
+std::vector<DemoScriptField> ControlGroupTweenFields(float outX, float outY)
+{
+    std::vector<DemoScriptField> fields = SlideTweenFields(-1, -1);
+    fields.resize(fields.size() - 3, DemoScriptField::None());
+    fields[8] = DemoScriptField(0.3f);
+    for (const DemoScriptField& f : {DemoScriptField(outX), DemoScriptField(outY), DemoScriptField(0.0f), DemoScriptField(0.0f),
+                                     DemoScriptField(0.0f), DemoScriptField(0.0f), DemoScriptField::Bool(false)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
+// the controls' camera: each ride and run button (but the record-stop button, shown only while
+// recording) an outline while up and filled while pressed, with the icon of what it does on top
+// in both looks; the stick, left of the screen's centre 140 pixels above the bottom, a ring whose
+// knob follows the finger, with the lean back and lean forward arrows at its left and right.
+void AddDrawnControls(std::vector<DemoSceneNode>& list)
+{
+    int atlas = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string("HUD Atlas"))
+            atlas = int(i);
+    auto add = [&list](DemoSceneNode node) {
+        list.push_back(std::move(node));
+        return int(list.size()) - 1;
+    };
+    auto sprite = [&](const char* name, int parent, float x, float y, const char* look, int size, int depth, bool enabled) {
+        return add(ControlSprite(name, parent, x, y, atlas, look, size, depth, enabled));
+    };
+    const int panel = add({.name = "Controls Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
+                           .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
+                           .scriptAssembly = kDemoToolkitAssembly});
+    // The two groups the ride controls slide away under a panel and back (their names are the
+    // ride controls'): the left one (restart, mode, stick) leaves to the left, the right one
+    // (pedal, throttle, pause, menu) to the right.
+    auto group = [&](const char* name, float outX) {
+        return add({.name = name, .parent = panel, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                    .layer = kGameTouchControlsLayer,
+                    .moreScripts = {{"PositionTween", ControlGroupTweenFields(outX, 0.0f), kDemoToolkitAssembly, false}}});
+    };
+    const int leftGroup = group("ControlsA", -600.0f), rightGroup = group("ControlsB", 600.0f);
+    // The HUD's controls along the bottom and the mode icons are ride-control widgets too (the ride
+    // controls switch their touch boxes off and on with the groups): each joins the group of its
+    // side, on the controls' layer at the same place, so it leaves and comes back with the others.
+    for (DemoSceneNode& node : list)
+    {
+        const std::string name = node.name != nullptr ? node.name : "";
+        if (name.rfind("HudControl", 0) != 0 && name != "ControlIconB" && name != "StateIconB")
+            continue;
+        node.parent = node.position[0] < 0.0f ? leftGroup : rightGroup;
+        node.layer = kGameTouchControlsLayer;
+    }
+    static const struct
+    {
+        const char* name;
+        const char* up;
+        const char* down;
+        const char* icon;
+        const char* iconNode;
+    } kDrawnButtons[] = {{"PedalButton", "PedalButtonUp", "PedalButtonDown", "Icon Pedal", "PedalButtonIcon"},
+                         {"ThrottleButton", "ThrottleButtonUp", "ThrottleButtonDown", "Icon Throttle", "ThrottleButtonIcon"},
+                         {"RestartButton", "RestartButtonUp", "RestartButtonDown", "Icon Restart", "RestartButtonIcon"},
+                         {"ModeButton", "ModeButtonUp", "ModeButtonDown", "Icon Mode", "ModeButtonIcon"},
+                         {"PauseButton", "PauseButtonUp", "PauseButtonDown", "Icon Pause", "PauseButtonIcon"},
+                         {"MenuButton", "MenuButtonUp", "MenuButtonDown", "Icon Menu", "MenuButtonIcon"}};
+    for (const auto& drawn : kDrawnButtons)
+    {
+        int button = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == std::string(drawn.name))
+                button = int(i);
+        if (button < 0)
+            continue;
+        const float x = list[size_t(button)].position[0] * 100.0f, y = (list[size_t(button)].position[1] - 50.0f) * 100.0f;
+        const int side = x < 0.0f ? leftGroup : rightGroup;
+        const int up = sprite(drawn.up, side, x, y, "Bar Frame", 90, 1, true);
+        const int down = sprite(drawn.down, side, x, y, "Bar Fill", 90, 1, false);
+        // The icon under the up look, so that it goes and comes with the button's looks.
+        sprite(drawn.iconNode, up, 0.0f, 0.0f, drawn.icon, 56, 2, true);
+        list[size_t(button)].scriptClass = "TouchControlVariantH";
+        list[size_t(button)].scriptFields = ToolkitButtonFields(drawn.name, button, up, down);
+    }
+    const int stick = int(list.size());
+    add({.name = "Stick", .parent = leftGroup, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
+         .scriptFields = ToolkitStickFields("Stick", stick, stick + 2), .layer = kGameTouchControlsLayer});
+    sprite("StickRing", stick, 0.0f, 0.0f, "Bar Frame", 120, 2, true);
+    const int knob = sprite("StickKnob", stick, 0.0f, 0.0f, "Bar Fill", 60, 3, true);
+    list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
+    // After the knob, which the stick's fields name as its second node on.
+    sprite("StickLeanBack", stick, -95.0f, 0.0f, "Icon Lean Back", 44, 2, true);
+    sprite("StickLeanForward", stick, 95.0f, 0.0f, "Icon Lean Forward", 44, 2, true);
+}
+
+// The parts of a game level's node table as they are added: the list and the nodes that later
+// parts name by index.
+struct GameLevelParts
+{
+    std::vector<DemoSceneNode> list;
+    int world = 1;
+    int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, levelFlow = -1, hud = -1, panel = -1, atlas = -1, pause = -1,
+        pauseFade = -1, levelMenuPanel = -1, end = -1, hips = -1;
+    int endButtons[8] = {};
+    int Add(DemoSceneNode node)
+    {
+        list.push_back(std::move(node));
+        return int(list.size()) - 1;
+    }
+};
+
+// A HUD control's touch box.
+const DemoPhysics kGameHudControlBox = {.collider = DemoPhysics::kBox, .size = {60.0f, 60.0f, 0.0f}, .trigger = true};
+
+// An end-panel button's touch box, as large as its frame: 100 x 80 pixels, 10 apart in the row.
+const DemoPhysics kEndButtonBox = {.collider = DemoPhysics::kBox, .size = {100.0f, 80.0f, 0.0f}, .trigger = true};
+
+// The end-panel buttons an ordinary level stores shown: the menu (3), resume (6) and levels (7)
+// buttons.
+const bool kEndButtonShown[8] = {false, false, true, false, false, true, true, false};
+
+// The rider and bike with their parts, and the crash effect.
+void AddGameRider(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    // The rider and bike: one rigid body, kinematic until the ride starts, carrying the
+    // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0. They stand
+    // in a line along the ride, so only the body's constraints hold it upright: they keep it in
+    // the side-view plane (position frozen along z, rotation about x and y; the rig's restore
+    // sets the same on it as the rider's body, and its crash tumble frees them). Without them the
+    // smallest lean grew on long rides until it tipped.
+    const int rider = p.rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
+                           .physics = {.body = true, .kinematic = true, .constraints = 8 | 16 | 32},
+                           .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
+                                           {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
+                                           {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}, {"PhysicsSetup"}}});
+    // Each wheel is turned so that its forward axis points along the ride (+x), where the
+    // drive pushes; its disc, turned back, faces the camera.
+    const int front = p.front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+                           .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
+    const int rear = p.rear = add({.name = "RearWheel", .parent = rider, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+                          .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
+    for (int wheel : {front, rear})
+        add({.name = wheel == front ? "FrontWheelDisc" : "RearWheelDisc", .parent = wheel, .position = {0.0f, 0.0f, 0.0f},
+             .scriptClass = nullptr, .mesh = "Wheel", .material = "Wheel", .rotation = {0.0f, -90.0f, 0.0f},
+             .scale = {0.7f, 0.7f, 0.7f}});
+    add({"FrontWheelProbe", front, {0.0f, 0.0f, 0.0f}, nullptr});
+    add({"RearWheelProbe", rear, {0.0f, 0.0f, 0.0f}, nullptr});
+    add({"FrontPointProbe", rider, {1.0f, -0.2f, 0.0f}, nullptr});
+    add({"RearPointProbe", rider, {-1.0f, -0.2f, 0.0f}, nullptr});
+    const int bodyParent = p.bodyParent = add({"BikeBodyParent", rider, {0.0f, 0.0f, 0.0f}, nullptr});
+    add({.name = "BikeBody", .parent = bodyParent, .position = {0.0f, 0.1f, 0.0f}, .scriptClass = nullptr,
+         .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .material = "Rider Body",
+         .scale = {1.6f, 0.3f, 0.4f}});
+    // The rider figure holds its idle pose; its torso and head report touching the level.
+    const int figure = p.figure = add({.name = "RiderFigure", .parent = rider, .position = {0.0f, 0.7f, 0.0f}, .scriptClass = nullptr,
+                            .animation = "Idle"});
+    const DemoPhysics torsoBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
+    add({.name = "RiderTorso", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = "CrashContactRelay",
+         .physics = torsoBox, .mesh = "Box", .material = "Rider Body", .scale = {0.35f, 0.7f, 0.3f}});
+    const DemoPhysics headSphere = {.collider = DemoPhysics::kSphere, .size = {0.2f}, .trigger = true};
+    add({.name = "RiderHead", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = "CrashContactRelay",
+         .physics = headSphere, .mesh = "Wheel", .material = "Wheel", .scale = {0.4f, 0.4f, 0.4f}});
+    // The crash effect follows the tumbling body (target mode 0: the second name) and draws a
+    // streak behind it, a third of a unit wide: its trail is stored off and emitting, so it draws
+    // only while the rider state shows it, from the crash to the reset.
+    add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
+         .scriptFields = {DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Bool(true)},
+         .moreScripts = {{"DistanceTrail", DistanceTrailFields("Wheel", 1.0f, 0.1f, 0.15f, true), kDemoUtilitiesAssembly, false}}});
+}
+
+// How far the level's camera stands behind the rider's plane (its follow script keeps that
+// depth at rest and falls farther back with speed).
+const float kGameCameraDistance = 12.0f;
+
+// The level's camera, light, store and level flow.
+void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -kGameCameraDistance}, .scriptClass = "FollowCamera",
+         .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
+    add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
+         .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
+    add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData",
+         .scriptFields = StoreFields()});
+    // The level flow with its own collider (a trigger far below the ride); its stored fields are
+    // the three goal notification requests, none set.
+    p.levelFlow = add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
+         .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true},
+         .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
+}
+
+// The HUD's root, cameras, panel, atlas and the widgets the level flow finds by name.
+void AddGameHud(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const DemoPhysics& controlBox = kGameHudControlBox;
+    // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
+    // its panel and atlas, then the widgets the level flow finds by name (positions in layout
+    // pixels from the screen's centre).
+    const int hud = p.hud = add({.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
+                         .scriptFields = kHudRootFields, .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
+    add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera",
+         .scriptFields = HudEventCameraFields(), .layer = kGameHudLayer, .camera = &kGameHudCamera,
+         .scriptAssembly = kDemoToolkitAssembly});
+    const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameHudAtlasSprites(), "Game HUD Atlas")));
+    // The run's score in the upper left corner.
+    add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", GameLabelFields("0", 300, 40)));
+    // The HUD's controls: those with a sprite carry a touch box too.
+    static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
+                                              "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
+    const bool kWithSprite[11] = {true, true, false, true, true, false, true, true, false, true, true};
+    // The last two are the first icons of the rider's and the controls' mode pairs, shown as
+    // the first mode set, which the level starts in.
+    for (int i = 0; i < 11; ++i)
+    {
+        const char* look = i == 9 ? "RiderModeA1" : i == 10 ? "ControlModeA1" : "Bar Frame";
+        DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr,
+                                        kWithSprite[i] ? HudSpriteFields(atlas, look, 60, 60, 2, i >= 9 ? 0 : 1, 1.0f) : std::vector<DemoScriptField>{});
+        if (kWithSprite[i])
+            control.physics = controlBox;
+        add(std::move(control));
+    }
+    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "ControlModeB1", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "RiderModeB1", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
+    add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
+    add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint", TintFields()));
+    add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 1, 0, 1.0f)));
+    add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
+    add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel", GameLabelFields("", 600, 40)));
+    add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", GameLabelFields("", 300, 40)));
+    // The message line and where it goes.
+    add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
+    const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
+    // The band under the message, within the line: stored off, it is switched on as a message
+    // shows (while the ride controls are shown) and fades in and out with the line.
+    DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 300.0f, -20.0f, "UITextureQuad", TextureQuadFields("MessageUnderlay", 640, 44, -1));
+    underlay.scriptEnabled = false;
+    add(std::move(underlay));
+}
+
+// The pause, hint, level menu, info, record and end panels with the end buttons.
+void AddGameLevelPanels(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int rider = p.rider;
+    const int hud = p.hud;
+    const DemoPhysics& controlBox = kGameHudControlBox;
+    // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
+    const int pause = p.pause = add(HiddenGamePanel("PausePanel", hud, 0.0f));
+    // The pause panel's fade: a panel of its own within it, stored faded out, whose alpha tween
+    // the level flow plays; the resume button under it takes touches only while it shows.
+    p.pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel", FadedPanelFields()));
+    const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
+    const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
+    DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", GameLabelFields("OK", 80, 40));
+    hintClose.physics = controlBox;
+    add(std::move(hintClose));
+    DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
+    levelMenu.moreScripts = {{"LevelMenu"}};
+    const int levelMenuPanel = p.levelMenuPanel = add(std::move(levelMenu));
+    add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
+    add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
+    const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
+    add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel", GameLabelFields("", 400, 40)));
+    add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel", GameLabelFields("", 400, 80)));
+    add(HiddenGamePanel("RecordPanel", hud, 0.0f));
+    const int end = p.end = add(HiddenGamePanel("EndPanel", hud, 700.0f));
+    add(GameHud("EndPanelHidden", hud, 0.0f, 700.0f, nullptr));
+    add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
+    static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
+                                               "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
+    // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
+    // around view point (95, 420)). The retry buttons (1, 4), the skip button (2), the menu
+    // button (3), the next button (5), the resume button (6) and the levels button (7) ask the
+    // rider's controls for their action when clicked; the replay button (8) asks the level menu.
+    // Each action that leaves the level goes through the loading scene.
+    int* endButtons = p.endButtons;
+    for (int i = 0; i < 8; ++i)
+    {
+        DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
+        button.physics = kEndButtonBox;
+        static const char* const kEndActions[8] = {"RetryRun",      "LoadNextPart", "QuitToMenu",  "RetryRun",
+                                                   "PlayNextLevel", "ResumeGame",   "QuitToScene", "ReplayLevel"};
+        button.moreScripts = {{"UIButtonSendMessage",
+                               {DemoScriptField::GameObjectOf(i == 7 ? levelMenuPanel : rider), DemoScriptField::String(kEndActions[i]),
+                                DemoScriptField::Int(0), DemoScriptField::Bool(false)},
+                               kDemoToolkitAssembly}};
+        // The buttons that may take the accent carry a highlight, stored off.
+        if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
+            button.moreScripts.push_back({"ButtonHighlight", {}, nullptr, false});
+        // An ordinary level's end panel is the same as pause menu, after a crash and after the
+        // finish but for the retry button swapped in for the resume button: menu, resume and
+        // levels show; the other buttons are stored hidden (tint, touch box, pictures and label
+        // off; the label is added with the rider's presentation). A tutorial scene's panel sets
+        // every button for its state.
+        if (!kEndButtonShown[i])
+        {
+            button.scriptEnabled = false;
+            button.physics.enabled = false;
+        }
+        endButtons[i] = add(std::move(button));
+        // Its pictures, stored switched as its label is: the on-screen controls' frame, 100 x 80
+        // pixels, which the tint colours by the button's state, and over its upper half the icon
+        // of its action (retry, skip ahead, back to the menu, next, resume, the level list,
+        // replay); the label lies under the icon.
+        static const char* const kEndIcons[8] = {"Icon Restart", "Icon Throttle",     "Icon Lean Back", "Icon Restart",
+                                                 "Icon Lean Forward", "Icon Pedal", "Icon Menu",      "Icon Record"};
+        DemoSceneNode frame = GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite",
+                                      HudSpriteFields(p.atlas, "Bar Frame", 100, 80, 1, 1, 1.0f));
+        frame.scriptEnabled = kEndButtonShown[i];
+        p.list[size_t(endButtons[i])].scriptFields[0] = DemoScriptField::GameObjectOf(add(std::move(frame)));
+        DemoSceneNode icon = GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 14.0f, "UIAtlasSprite",
+                                     HudSpriteFields(p.atlas, kEndIcons[i], 36, 36, 2, 0, 1.0f));
+        icon.scriptEnabled = kEndButtonShown[i];
+        add(std::move(icon));
+    }
+    add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
+}
+
+// The on-screen controls and the screen recorder.
+void AddGameTouchControls(GameLevelParts& p)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    // The on-screen controls, far above the ride, seen by their own camera: the touch
+    // manager and the ride controls' buttons in the lower right of the 960 x 640 screen, the
+    // pedal 90 pixels wide around pixel (840, 540).
+    add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
+         .camera = &kGameControlsCamera});
+    add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
+         .scriptFields = kTouchManagerFields});
+    static const struct
+    {
+        const char* name;
+        float x, y;
+    } kButtons[] = {{"PedalButton", 3.6f, 47.8f}, {"ThrottleButton", 2.5f, 47.8f}, {"RestartButton", -3.6f, 52.2f},
+                    {"ModeButton", -3.6f, 47.8f}};
+    for (const auto& button : kButtons)
+    {
+        const int self = int(list.size());
+        add({.name = button.name, .parent = -1, .position = {button.x, button.y, 0.0f}, .scriptClass = "TouchControlVariantE",
+             .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer});
+    }
+    // The screen recorder, stored switched off (its enabled flag is the record switch).
+    add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
+         .scriptFields = kScreenRecorderFields, .scriptEnabled = false});
+}
+
+// The rider's ragdoll under the figure.
+void AddGameRagdoll(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int figure = p.figure;
+    // The rider's ragdoll under the figure, drawn as boxes: kinematic bodies with box, capsule
+    // and sphere colliders that the rig switches off while riding and sets free at a crash.
+    // The seat keeps colliding; the back, the guard and the torso and head above keep their
+    // colliders (all triggers, so that riding pushes nothing).
+    const DemoPhysics boneBox = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .kinematic = true};
+    const DemoPhysics boneCapsule = {.body = true, .collider = DemoPhysics::kCapsule, .size = {0.5f, 1.0f}, .kinematic = true};
+    const DemoPhysics boneSphere = {.body = true, .collider = DemoPhysics::kSphere, .size = {0.5f}, .kinematic = true};
+    const DemoPhysics keptBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
+    auto bone = [&](const char* name, float x, float y, float z, const DemoPhysics& physics, float sx, float sy, float sz) {
+        return add({.name = name, .parent = figure, .position = {x, y, z}, .scriptClass = nullptr, .physics = physics, .mesh = "Box",
+                    .material = "Rider Body", .scale = {sx, sy, sz}});
+    };
+    p.hips = bone("RagdollHips", 0.0f, -0.1f, 0.0f, boneBox, 0.3f, 0.2f, 0.25f);
+    bone("RagdollArmFront", 0.2f, 0.35f, -0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
+    bone("RagdollArmBack", 0.2f, 0.35f, 0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
+    bone("RagdollLegFront", 0.15f, -0.15f, -0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
+    bone("RagdollLegBack", 0.15f, -0.15f, 0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
+    bone("RagdollHand", 0.4f, 0.3f, 0.0f, boneSphere, 0.12f, 0.12f, 0.12f);
+    DemoPhysics seat = boneBox;
+    seat.trigger = true;
+    bone("RagdollSeat", 0.0f, -0.25f, 0.0f, seat, 0.2f, 0.05f, 0.2f);
+    add({.name = "RagdollBack", .parent = figure, .position = {-0.2f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
+         .scale = {0.05f, 0.5f, 0.3f}});
+    add({.name = "RagdollGuard", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
+         .scale = {0.6f, 1.0f, 0.4f}});
+}
+
+// The rider rig's stored references (no nodes).
+void AddGameRigReferences(GameLevelParts& p)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    const int rider = p.rider;
+    const int figure = p.figure;
+    const int bodyParent = p.bodyParent;
+    // The rig's stored references: the ragdoll's root, the extra poses under the bike body's
+    // parent, the bike pushed by the push-off, the rider's body, the figure's animation, the bike
+    // body's parent holding the tiny crash collider, and the wheels' two crash materials and
+    // their riding one. The rider and the bike ride as one body, so that body is the rider's
+    // body too: the only one that moves with the ride (the ragdoll's bones are kinematic and
+    // carried by their transforms, so their velocities read zero). The freed ragdoll takes its
+    // velocity at a crash and the tumble sets it spinning free.
+    for (DemoSceneNode& node : list)
+        if (node.name == std::string("Rider"))
+            for (DemoMoreScript& more : node.moreScripts)
+                if (more.scriptClass == std::string("RiderRig"))
+                    more.fields = {DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
+                                   DemoScriptField::GameObjectOf(rider), DemoScriptField::GameObjectOf(rider),
+                                   DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
+                                   DemoScriptField::PhysicMaterialNamed("Crash Slide"),
+                                   DemoScriptField::PhysicMaterialNamed("Crash Stop"),
+                                   DemoScriptField::PhysicMaterialNamed("Ride Grip")};
+}
+
+// The run's buttons, the pause panel's resume button and the finish zone at finishX.
+void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int levelFlow = p.levelFlow;
+    const int pauseFade = p.pauseFade;
+    // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
+    // pause (the pause panel), menu (the pause menu on the end panel) and record-stop, whose
+    // button is stored switched off: the recording layout switches it on.
+    static const struct
+    {
+        const char* name;
+        float x;
+        bool enabled;
+    } kRunButtons[] = {{"PauseButton", 3.6f, true}, {"MenuButton", 2.5f, true}, {"RecordStopButton", 1.4f, false}};
+    for (const auto& button : kRunButtons)
+    {
+        const int self = int(list.size());
+        add({.name = button.name, .parent = -1, .position = {button.x, 52.2f, 0.0f}, .scriptClass = "TouchControlVariantE",
+             .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer,
+             .scriptEnabled = button.enabled});
+    }
+    // The pause panel, drawn as its fade shows it: a framed box 360 x 240 pixels about the
+    // screen's centre, its title at the top and the resume button in the middle. The texts lie at
+    // depth 3, over the box (1) and the icon (2), so the box's translucent fill does not dim them.
+    add(GameHud("PauseBackdrop", pauseFade, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Bar Frame", 360, 240, 1, 1, 1.0f)));
+    add(GameHud("PauseTitle", pauseFade, -45.0f, 105.0f, "UITextLabel", WidgetAtDepth(GameLabelFields("Paused", 120, 40), 3)));
+    // The resume button in the screen's centre, a play icon over its word: a click asks the level
+    // flow to resume (ResumeFromPause). The level flow switches its 120-pixel touch box on only
+    // while the panel shows.
+    DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage",
+                                   {DemoScriptField::GameObjectOf(levelFlow), DemoScriptField::String("ResumeFromPause"),
+                                    DemoScriptField::Int(0), DemoScriptField::Bool(false)});
+    resume.physics = {.collider = DemoPhysics::kBox, .size = {120.0f, 120.0f, 0.0f}, .trigger = true};
+    const int resumeButton = add(std::move(resume));
+    add(GameHud("ResumeIcon", resumeButton, 0.0f, 10.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Icon Pedal", 80, 80, 2, 0, 1.0f)));
+    add(GameHud("ResumeLabel", resumeButton, -45.0f, -40.0f, "UITextLabel", WidgetAtDepth(GameLabelFields("Resume", 120, 40), 3)));
+    // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
+    // switches on its finish check (stored off).
+    add({.name = "FinishZone", .parent = -1, .position = {finishX, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
+         .physics = {.collider = DemoPhysics::kBox, .size = {8.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
+         .moreScripts = {{"FinishZoneRelay"}}});
+}
+
+// The level menu's widgets and the achievement service.
+void AddGameLevelMenu(GameLevelParts& p)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    // The level menu's widgets under its panel: the title, with the run's score over it; the
+    // tier page's heading and goal lines; the best score and its new-best badge; the tier
+    // marker over its three tab anchors; the four goal icons (stored off: unlit).
+    int menuPanel = -1, hudAtlas = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        if (list[i].name == std::string("LevelMenuPanel"))
+            menuPanel = int(i);
+        if (list[i].name == std::string("HUD Atlas"))
+            hudAtlas = int(i);
+    }
+    static const struct
+    {
+        const char* name;
+        float y;
+    } kMenuLines[] = {{"MenuTitle", 280.0f}, {"MenuScore", 280.0f}, {"MenuPageHeader", 240.0f}, {"MenuSecondGoal", 200.0f},
+                      {"MenuFirstGoal", 160.0f}, {"MenuComboGoal", 60.0f}, {"MenuBestScore", 20.0f}};
+    // The lines 40 pixels apart in the right half, the message line's band (80 to 120) left free
+    // between the first and the combo goal, the progress bar above the end panel's buttons (at
+    // -100); each goal's icon right of its line.
+    // The score is stored clear (alpha 0), as the menu puts it back for every later run: the
+    // count fades it in over the title, which fades out.
+    for (const auto& line : kMenuLines)
+    {
+        std::vector<DemoScriptField> fields = GameLabelFields("", 270, 40);
+        if (line.name == std::string("MenuScore"))
+            fields[UnanchoredRectFields().size() + 3] = DemoScriptField(0.0f);
+        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", std::move(fields)));
+    }
+    DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 300.0f, 20.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
+    badge.scriptEnabled = false;
+    add(std::move(badge));
+    add(GameHud("TierMarker", menuPanel, -120.0f, 200.0f, nullptr));
+    static const char* const kTierAnchors[3] = {"TierAnchor1", "TierAnchor2", "TierAnchor3"};
+    for (int i = 0; i < 3; ++i)
+        add(GameHud(kTierAnchors[i], menuPanel, -120.0f + 120.0f * float(i), 200.0f, nullptr));
+    static const char* const kMenuIcons[4] = {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon"};
+    static const float kMenuIconY[4] = {240.0f, 200.0f, 160.0f, 60.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        DemoSceneNode icon = GameHud(kMenuIcons[i], menuPanel, 300.0f, kMenuIconY[i], "UIAtlasSprite",
+                                     HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
+        icon.scriptEnabled = false;
+        add(std::move(icon));
+    }
+    // The bar over the level's ten marks: a frame, its fill (filled from the left) and the value
+    // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
+    // no steps).
+    add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -45.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 240, 24, 1, 1, 1.0f)));
+    const int barFill =
+        add(GameHud("ProgressBarFill", menuPanel, 0.0f, -45.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 224, 16, 2, 3, 0.0f)));
+    add(GameHud("ProgressBar", menuPanel, 0.0f, -45.0f, "UIValueBar",
+                {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
+                 DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+    // The achievement service, which outlives the level; it stores its rules (none yet).
+    add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
+         .scriptFields = {DemoScriptField::Int(0)}});
+}
+
+void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
+{
+    using F = DemoScriptField;
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int menuPanel = NodeNamed(list, "LevelMenuPanel"), hudAtlas = NodeNamed(list, "HUD Atlas");
+    const int card = add(GameHud("LevelCard", menuPanel, -470.0f, 250.0f, nullptr));
+    list[size_t(card)].scriptClass = "LevelPanel";
+    list[size_t(card)].scriptFields = {F::String(levelName)};
+    static const char* const kLines[6] = {"Title", "Heading", "ValueA", "ValueB", "Text", "Count"};
+    for (int i = 0; i < 6; ++i)
+        add(GameHud(kLines[i], card, 0.0f, -40.0f * float(i), "UITextLabel", GameLabelFields("", 300, 40)));
+    // The page buttons 50 layout pixels apart, 40 square, and the ride button beside them.
+    const DemoPhysics pageBox = {.collider = DemoPhysics::kBox, .size = {40.0f, 40.0f, 0.0f}, .center = {20.0f, -20.0f, 0.0f}, .trigger = true};
+    static const char* const kPages[3][3] = {{"PageButton1", "PageRef1", "1"}, {"PageButton2", "PageRef2", "2"}, {"PageButton3", "PageRef3", "3"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        DemoSceneNode button = GameHud(kPages[i][0], card, 50.0f * float(i), -270.0f, "UITextLabel", GameLabelFields(kPages[i][2], 40, 40));
+        button.physics = pageBox;
+        button.moreScripts = {{"LevelPanelPageButton"}};
+        add(std::move(button));
+        add(GameHud(kPages[i][1], card, 50.0f * float(i), -270.0f, nullptr));
+    }
+    add(GameHud("PageMarker", card, 0.0f, -270.0f, nullptr));
+    DemoSceneNode ride = GameHud("CardRide", card, 160.0f, -270.0f, "UITextLabel", GameLabelFields("Ride", 60, 40));
+    ride.physics = {.collider = DemoPhysics::kBox, .size = {60.0f, 40.0f, 0.0f}, .center = {30.0f, -20.0f, 0.0f}, .trigger = true};
+    ride.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(card), F::String("Play"), F::Int(0), F::Bool(false)}, kDemoToolkitAssembly}};
+    add(std::move(ride));
+    static const char* const kBadges[4] = {"LevelBadge", "PageBadge1", "PageBadge2", "PageBadge3"};
+    for (int i = 0; i < 4; ++i)
+    {
+        DemoSceneNode badge = GameHud(kBadges[i], card, 310.0f, -40.0f * float(i), "UIAtlasSprite",
+                                      HudSpriteFields(hudAtlas, "Bar Fill", 20, 20, 2, 0, 1.0f));
+        badge.scriptEnabled = false;
+        add(std::move(badge));
+    }
+    static const char* const kStars[5] = {"Star1", "Star2", "Star3", "Star4", "Star5"};
+    for (int i = 0; i < 5; ++i)
+        add(GameHud(kStars[i], card, 24.0f * float(i), -240.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 20, 20, 2, 1, 1.0f)));
+    const int fill = add(GameHud("CompletionFill", card, 130.0f, -246.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 100, 8, 2, 3, 0.0f)));
+    add(GameHud("Completion", card, 130.0f, -246.0f, "UIValueBar",
+                {F::None(), F::None(), F::BehaviourOf(fill), F::Int(0), F(0.0f), F::Int(0), F::Int(0)}));
+}
+
+// The rider's skinned body and accent, sounds, dress, the end buttons' labels and the level's music.
+void AddGameRiderPresentation(GameLevelParts& p)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int rider = p.rider;
+    const int rear = p.rear;
+    const int figure = p.figure;
+    const int hips = p.hips;
+    const int* endButtons = p.endButtons;
+    // The rider's presentation. A skinned body on the figure, bent at its upper-body bone,
+    // which the figure's clips turn and the rider's animation offsets; the rear wheel's disc
+    // under a hub whose local x axis is the axle, so that both discs spin about their axles.
+    const int skin = add({.name = "RiderBodySkin", .parent = figure, .position = {0.0f, 0.45f, 0.0f}, .scriptClass = nullptr,
+                          .mesh = "Rider Body", .material = "Rider Body", .rotation = {0.0f, 0.0f, 90.0f},
+                          .scale = {0.7f, 0.3f, 0.3f}, .bones = {int(list.size()) + 1, int(list.size()) + 2}});
+    add({"RiderHipBone", skin, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
+    const int spine = add({"RiderSpine", skin, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+    const int rearHub = add({"RearWheelHub", rear, {0.0f, 0.0f, 0.0f}, nullptr});
+    int frontDisc = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        if (list[i].name == std::string("RearWheelDisc"))
+            list[i].parent = rearHub;
+        if (list[i].name == std::string("FrontWheelDisc"))
+            frontDisc = int(i);
+    }
+    // The ride's sounds on the rider, started by its sound script: the riding, platform and
+    // rolling loops, and the crash, finish and impact sounds played once. They sound at the
+    // volumes the script gives them out to the camera's resting distance (the listener is on
+    // the camera), so the ride tone is heard beside the ambience; they fall off as the camera
+    // pulls back with speed.
+    static const struct
+    {
+        const char* name;
+        const char* clip;
+        bool loop;
+    } kSounds[] = {{"CrashSound", "RideCrash", false}, {"RideTone", "RideEngine", true}, {"PlatformSound", "RidePlatform", true},
+                   {"RollSound", "RideRoll", true},   {"FinishSound", "RideFinish", false}, {"ImpactSound", "RideImpact", false}};
+    std::vector<DemoScriptField> sources;
+    for (const auto& sound : kSounds)
+    {
+        sources.push_back(DemoScriptField::AudioSourceOf(int(list.size())));
+        add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
+             .audioLoop = sound.loop, .audioPlayOnAwake = false, .audioMinDistance = kGameCameraDistance});
+    }
+    // The accent (a helmet over the head) is skinned to two bones of its own; the dress script
+    // puts the chosen body and accent materials on the two skinned meshes.
+    const int accent = add({.name = "RiderAccentSkin", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = nullptr,
+                            .mesh = "Rider Body", .material = "Wheel", .scale = {0.3f, 0.3f, 0.3f},
+                            .bones = {int(list.size()) + 1, int(list.size()) + 2}});
+    add({"RiderAccentBackBone", accent, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
+    add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+    std::vector<DemoScriptField> dress = {DemoScriptField::GameObjectOf(skin), DemoScriptField::GameObjectOf(accent),
+                                          DemoScriptField::Int(6)};
+    for (int i = 0; i < 6; ++i)
+        dress.push_back(DemoScriptField::MeshNamed("Rider Body"));
+    add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
+         .scriptFields = std::move(dress)});
+    for (DemoMoreScript& more : list[size_t(rider)].moreScripts)
+    {
+        if (more.scriptClass == std::string("RiderAnimation"))
+            more.fields = {DemoScriptField::GameObjectOf(spine), DemoScriptField::GameObjectOf(frontDisc),
+                           DemoScriptField::GameObjectOf(rearHub)};
+        if (more.scriptClass == std::string("RideSound"))
+            more.fields = sources;
+    }
+    // The end buttons' labels, which the level flow's button states switch and colour.
+    static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
+                                                  "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
+    static const char* const kEndLabels[8] = {"Retry", "Skip", "Menu", "Retry", "Next", "Resume", "Levels", "Replay"};
+    for (int i = 0; i < 8; ++i)
+    {
+        // Centred under the button's icon, over its frame: its 100 x 30 box about its place
+        // (pivot 4, the centre) and its text centred in the box (alignment 2).
+        std::vector<DemoScriptField> fields = WidgetAtDepth(GameLabelFields(kEndLabels[i], 100, 30), 3);
+        fields[UnanchoredRectFields().size() + 4] = DemoScriptField::Int(4);
+        fields[UnanchoredRectFields().size() + 24] = DemoScriptField::Int(2);
+        DemoSceneNode label = GameHud(kEndLabelNames[i], endButtons[i], 0.0f, -22.0f, "UITextLabel", std::move(fields));
+        label.scriptEnabled = kEndButtonShown[i];
+        add(std::move(label));
+    }
+    // The crashed rider's hips turn their collisions into impact sounds.
+    list[size_t(hips)].scriptClass = "ImpactSound";
+    // The level's music (its world's loop) and ambience (the wind) at the camera (the listener),
+    // started by the sound toggle by the stored audio mode and faded in to the volumes they are
+    // given here. The wind is kept at about the ride tone's loudness at riding speeds, so the
+    // tone is heard over it.
+    int camera = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string("Main Camera"))
+            camera = int(i);
+    const int music = add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                           .audioSource = DemoWorldMusic(p.world), .audioPlayOnAwake = false, .audioVolume = 0.5f});
+    const int ambience = add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                              .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.15f});
+    add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
+         .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
+    // The sounds the level flow and the level menu find on their own objects: the info panel's
+    // and the goal icons' reveal (the medal) and the tier marker's move (a click).
+    static const struct
+    {
+        const char* name;
+        const char* clip;
+    } kPanelSounds[] = {{"LevelFlow", "MenuMedal"}, {"LevelMenuPanel", "MenuMedal"}, {"TierMarker", "MenuClick"}};
+    for (const auto& sound : kPanelSounds)
+        for (DemoSceneNode& node : list)
+            if (node.name == std::string(sound.name))
+            {
+                node.audioSource = sound.clip;
+                node.audioLoop = false;
+                node.audioPlayOnAwake = false;
+            }
+}
+
+// A level's props: a crate on the ground behind the start the ragdoll may knock over (a restore
+// puts it back; its start pose, stored empty, is taken at start) and a slow-motion zone at x.
+std::vector<DemoSceneNode> GameLevelProps(float slowZoneX)
+{
+    return {{.name = "Crate", .parent = -1, .position = {-4.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
+             .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
+             .scriptFields = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}},
+            {.name = "SlowMotionZone", .parent = -1, .position = {slowZoneX, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
+             .physics = {.collider = DemoPhysics::kBox, .size = {6.0f, 6.0f, 4.0f}, .trigger = true}}};
+}
+
+// The first of a kind keeps the name the game's scripts know, the others are numbered.
+const char* NumberedName(const char* name, int number)
+{
+    return number == 1 ? name : KeptName(FormatString("%s%d", name, number));
+}
+
+// A table level's surfaces from its row: the ground pieces (layer 13, slow ground 18), the
+// platforms and deadly blocks, the finish zone; the slow-motion zone over the first slow ground
+// (or beyond the finish when there is none).
+GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
+{
+    const LevelShape shape = ShapeOfLevelRow(row);
+    GameLevelLayout layout;
+    int grounds = 0, slowGrounds = 0;
+    for (const LevelGroundPiece& piece : shape.ground)
+    {
+        const bool slow = piece.layer == 18;
+        const char* name = slow ? NumberedName("SlowGround", ++slowGrounds) : NumberedName("Ground", ++grounds);
+        layout.surfaces.push_back(GameOutlineGround(name, piece.layer, "Ground", piece.outline, 10.0f));
+    }
+    for (size_t i = 0; i < shape.platforms.size(); ++i)
+    {
+        const LevelBox& box = shape.platforms[i];
+        layout.surfaces.push_back(GameBox(NumberedName("Platform", int(i) + 1), -1, box.x, box.y, box.width, box.height, box.layer));
+    }
+    for (size_t i = 0; i < shape.deadlyBlocks.size(); ++i)
+    {
+        const LevelBox& box = shape.deadlyBlocks[i];
+        layout.surfaces.push_back(GameBox(NumberedName("DeadlyBlock", int(i) + 1), -1, box.x, box.y, box.width, box.height, box.layer));
+    }
+    layout.props = GameLevelProps(shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f);
+    layout.finishX = shape.finishX;
+    layout.levelName = row.name.c_str();
+    layout.world = GameLevelWorld(std::atoi(row.name.c_str() + std::strlen("Level")));
+    return layout;
+}
+
+// Level01's own surfaces and props: added after the rider, after the ragdoll and at the end of
+// the table, with the finish zone's place.
+GameLevelLayout Level01Layout()
+{
+    GameLevelLayout layout;
+    layout.finishX = 34.0f;
+    std::vector<DemoSceneNode>* into = &layout.surfaces;
+    auto add = [&into](DemoSceneNode node) { into->push_back(std::move(node)); };
+    // The level's ground, built from outlines a unit thick: the ground (layer 13) from x -10,
+    // with a ramp whose top rises from the ground at x 16 to y 1.6 at x 22 (14.93 degrees) and
+    // drops back, on to x 28; a gap to x 30.5; the landing (layer 13) to x 40, where the finish
+    // zone (x 30 to 38) lies; slower ground (layer 18) on to x 90. Over the ground a deadly
+    // block (layer 13) 1.45 high at x 27, with a ledge at the rider's torso height that juts
+    // back to x 25 over a gap the bike fits under, and a platform (layer 9) over the slow
+    // ground. A rider pedalling up the ramp flies over block and gap onto the landing; one too
+    // slow for the jump lands short and, riding on, strikes the ledge with its torso. (The
+    // ledge is at the end of the list.)
+    add(GameOutlineGround("Ground", 13, "Ground", {{-10.0f, 0.0f}, {16.0f, 0.0f}, {22.0f, 1.6f}, {22.0f, 0.0f}, {28.0f, 0.0f}, {28.0f, -1.0f},
+                                                 {-10.0f, -1.0f}},
+                          10.0f));
+    add(GameOutlineGround("Landing", 13, "Ground", {{30.5f, 0.0f}, {40.0f, 0.0f}, {40.0f, -1.0f}, {30.5f, -1.0f}}, 10.0f));
+    add(GameOutlineGround("SlowGround", 18, "Ground", {{40.0f, 0.0f}, {90.0f, 0.0f}, {90.0f, -1.0f}, {40.0f, -1.0f}}, 10.0f));
+    add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
+    add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
+    layout.props = GameLevelProps(50.0f);
+    into = &layout.lateSurfaces;
+    // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
+    // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
+    add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
+    return layout;
+}
+
+} // namespace
+
+// The level's parts as they make it, the rider's nodes among the others.
+std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
+{
+    GameLevelParts p;
+    p.world = layout.world;
+    AddGameRider(p);
+    for (const DemoSceneNode& node : layout.surfaces)
+        p.Add(node);
+    AddGameCameraLightStoreAndFlow(p);
+    AddGameHud(p);
+    AddGameLevelPanels(p);
+    AddGameTouchControls(p);
+    AddGameRagdoll(p);
+    for (const DemoSceneNode& node : layout.props)
+        p.Add(node);
+    AddGameRigReferences(p);
+    AddGameRunButtonsAndFinish(p, layout.finishX);
+    AddGameLevelMenu(p);
+    AddGameRiderPresentation(p);
+    for (const DemoSceneNode& node : layout.lateSurfaces)
+        p.Add(node);
+    AddGameLightFeeding(p.list);
+    AddRiderTrails(p.list);
+    AddRiderDust(p.list);
+    AddDrawnControls(p.list);
+    AddGameLevelSelectCard(p, layout.levelName);
+    return std::move(p.list);
+}
+
+// The level's nodes: its parts, the rider gathered into one block from the rider's place on, and
+// that block the rider prefab's table placed there (the level's objects pointing into the rider
+// point into the prefab's parts at the same places of the block).
+std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
+{
+    std::vector<DemoSceneNode> parts = MakeGameLevelParts(layout);
+    const int root = NodeNamed(parts, "Rider");
+    std::vector<DemoSceneNode> list = GatherDemoSubtree(parts, root);
+    PlaceDemoPrefab(list, root, GetGameRiderPrefabNodes());
+    return list;
+}
+
+const std::vector<DemoSceneNode>& GetGameLevelNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = MakeGameLevelNodes(Level01Layout());
+    return nodes;
+}
+
+// Why the rider's table is empty (a node of it refers outside it), for the folder's build to say.
+std::string& RiderPrefabError()
+{
+    static std::string error;
+    return error;
+}
+
+const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        const std::vector<DemoSceneNode> level = MakeGameLevelParts(Level01Layout());
+        std::vector<DemoSceneNode> rider;
+        RiderPrefabError() = "Level01 has no Rider";
+        for (size_t i = 0; i < level.size(); ++i)
+            if (level[i].name == std::string("Rider"))
+            {
+                RiderPrefabError().clear();
+                ExtractDemoSubtree(level, int(i), rider, &RiderPrefabError());
+                break;
+            }
+        return rider;
+    }();
+    return nodes;
+}
+
+const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes()
+{
+    static const std::vector<std::vector<DemoSceneNode>> levels = [] {
+        std::vector<std::vector<DemoSceneNode>> made;
+        for (const LevelRow& row : GetGameLevelRows())
+            made.push_back(MakeGameLevelNodes(LayoutOfLevelRow(row)));
+        return made;
+    }();
+    return levels;
+}
+
+const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = GetGameTableLevelNodes()[0];
+        using F = DemoScriptField;
+        // A crate drifting along x behind the course (no collider), gone after a minute.
+        list.push_back({.name = "DriftingCrate", .parent = -1, .position = {4.0f, 3.0f, 4.0f}, .scriptClass = "TimedMover",
+                        .scriptFields = {F(0.5f), F(60.0f)}, .mesh = "Box", .material = "Wheel", .rotation = {0.0f, 90.0f, 0.0f},
+                        .scale = {0.6f, 0.6f, 0.6f}});
+        // A character wandering its square (x and z 50 to 250) on a field of its own, away from
+        // the course.
+        list.push_back({.name = "WanderField", .parent = -1, .position = {150.0f, -0.5f, 150.0f}, .scriptClass = nullptr,
+                        .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .scale = {200.0f, 1.0f, 200.0f}});
+        list.push_back({.name = "Wanderer", .parent = -1, .position = {150.0f, 1.0f, 150.0f}, .scriptClass = "CharacterWanderer",
+                        .physics = {.collider = DemoPhysics::kNoCollider, .size = {0.4f, 1.6f, 0.0f}, .characterController = true},
+                        .scriptFields = {F(15.0f), F(0.0f), F(0.0f), F(0.0f)},
+                        .mesh = "Box", .material = "Wheel"});
+        return list;
+    }();
+    return nodes;
+}

@@ -1,0 +1,357 @@
+// The game's menu scenes: the main menu with its settings, options and credits pages, the world
+// select and the loading scene, on the menus' shared scene start.
+#include "GameContent/GameSceneParts.h"
+#include "Camera/Camera.h"
+#include "DemoData/DemoGameAtlas.h"
+
+namespace
+{
+// The menus' background camera: it clears the screen to the menus' colour and draws nothing;
+// the HUD's camera draws the widgets over it.
+const DemoCamera kGameMenuCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, 0u, {0.12f, 0.16f, 0.26f, 1.0f}};
+
+// A menu button's touch box covers its label (240 x 40 from the top left corner).
+const DemoPhysics kMenuButtonBox = {.collider = DemoPhysics::kBox, .size = {240.0f, 40.0f, 0.0f}, .center = {120.0f, -20.0f, 0.0f}, .trigger = true};
+
+} // namespace
+
+// A menu scene's start: the background camera with the scene's ears, then the toolkit's screen
+// root (node 1), its event camera, its panel (node 3) and atlas (node 4).
+std::vector<DemoSceneNode> MenuSceneStart()
+{
+    return {
+        {.name = "Menu Camera", .parent = -1, .position = {0.0f, 0.0f, -10.0f}, .scriptClass = nullptr, .camera = &kGameMenuCamera,
+         .tag = kDemoMainCameraTag, .audioListener = true},
+        {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
+         .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Camera", .parent = 1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
+         .layer = kGameHudLayer, .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly},
+        GameHud("HUD Panel", 1, 0.0f, 0.0f, "UIPanel", HudPanelFields()),
+        GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas")),
+    };
+}
+
+namespace
+{
+const char* MenuPipName(int pip)
+{
+    static const char* const kPips[5] = {"Pip1", "Pip2", "Pip3", "Pip4", "Pip5"};
+    return kPips[pip];
+}
+
+} // namespace
+
+// A label of a menu, 240 x 40 layout pixels from its top left corner.
+DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text)
+{
+    return GameHud(name, parent, x, y, "UITextLabel", GameLabelFields(text, 240, 40));
+}
+
+// A menu label that takes taps through a touch box; its click sends `message` to `target`, and
+// a toolkit click button (the tint's defaults, no state sprites or callbacks) tints it and can
+// switch it off.
+DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const char* text, int target, const char* message)
+{
+    using F = DemoScriptField;
+    DemoSceneNode node = MenuLabel(name, parent, x, y, text);
+    node.physics = kMenuButtonBox;
+    if (message != nullptr)
+    {
+        std::vector<F> click = TintFields();
+        for (const F& f : {F::String(""), F::String(""), F::String(""), F::None(), F::None(), F::None(), F::Int(0), F::Bool(false),
+                           F::Bool(false)})
+            click.push_back(f);
+        node.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(target), F::String(message), F::Int(0), F::Bool(false)},
+                             kDemoToolkitAssembly},
+                            {"UIClickButton", std::move(click), kDemoToolkitAssembly}};
+    }
+    return node;
+}
+
+namespace
+{
+// The four menu pictures, in order, as script fields: the backdrops of worlds 1 to 4.
+std::vector<DemoScriptField> MenuPictureFields()
+{
+    using F = DemoScriptField;
+    return {F::TextureNamed("Backdrop1"), F::TextureNamed("Backdrop2"), F::TextureNamed("Backdrop3"), F::TextureNamed("Backdrop4")};
+}
+
+// A node that slides: a transform tween, stored switched off, between two reference transforms
+// added beside it (its place out of the way at (outX, outY) and its place on screen, where it is
+// stored). Answers the node's index.
+int AddSlidNode(std::vector<DemoSceneNode>& list, DemoSceneNode node, const char* outName, const char* inName, float outX,
+                float outY)
+{
+    DemoSceneNode out{.name = outName, .parent = node.parent, .position = {outX, outY, node.position[2]}, .scriptClass = nullptr,
+                      .layer = node.layer};
+    DemoSceneNode in{.name = inName, .parent = node.parent, .position = {node.position[0], node.position[1], node.position[2]},
+                     .scriptClass = nullptr, .layer = node.layer};
+    list.push_back(std::move(out));
+    const int from = int(list.size()) - 1;
+    list.push_back(std::move(in));
+    const int to = int(list.size()) - 1;
+    node.moreScripts.push_back({"TransformTween", SlideTweenFields(from, to), kDemoToolkitAssembly, false});
+    list.push_back(std::move(node));
+    return int(list.size()) - 1;
+}
+
+// The pages' close buttons: touch buttons seen by the controls' camera, each watched by the
+// closer of its page and carried by its page, under a panel in pixels about the camera's centre.
+// Drawn as the ride's buttons are (a frame while up, filled while pressed, a cross on top), each
+// waits above the camera's view and slides into its upper right corner as its page opens: page
+// 1's first part, page 3 and page 2 all close from the same place. The two close sounds the
+// closers play.
+void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
+{
+    using F = DemoScriptField;
+    list.push_back({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
+                    .camera = &kGameControlsCamera});
+    list.push_back({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
+                    .scriptFields = kTouchManagerFields});
+    for (float pitch : {1.0f, 1.5f})
+        list.push_back({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
+                        .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("MenuClick"), F::Int(0), F(1.0f), F(pitch)},
+                        .scriptAssembly = kDemoToolkitAssembly});
+    const int panel = int(list.size());
+    list.push_back({.name = "Closers Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
+                    .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
+                    .scriptAssembly = kDemoToolkitAssembly});
+    static const char* const kClosers[3][5] = {{"Page1A", "Page1A Out", "Page1A In", "CloseButton1", "MenuPanelButton1"},
+                                               {"Page3", "Page3 Out", "Page3 In", "CloseButton3", "MenuPanelButton3"},
+                                               {"Page2", "Page2 Out", "Page2 In", "CloseButton5", "MenuPanelButton5"}};
+    // The button's box: 90 pixels, as a ride button's.
+    const DemoPhysics box = {false, DemoPhysics::kBox, {90.0f, 90.0f, 90.0f}};
+    for (const auto& closer : kClosers)
+    {
+        const int page = AddSlidNode(list, {.name = closer[0], .parent = panel, .position = {420.0f, 270.0f, 0.0f}, .scriptClass = nullptr,
+                                            .layer = kGameTouchControlsLayer},
+                                     closer[1], closer[2], 420.0f, 1000.0f);
+        // Stored where the page waits.
+        list[size_t(page)].position[1] = 1000.0f;
+        const int self = int(list.size());
+        list.push_back({.name = closer[3], .parent = page, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantH",
+                        .physics = box, .layer = kGameTouchControlsLayer, .moreScripts = {{closer[4], {F::BehaviourOf(self)}}}});
+        const int up = int(list.size());
+        list.push_back(ControlSprite("CloseButtonUp", self, 0.0f, 0.0f, kMenuAtlas, "Bar Frame", 90, 1, true));
+        list.push_back(ControlSprite("CloseButtonDown", self, 0.0f, 0.0f, kMenuAtlas, "Bar Fill", 90, 1, false));
+        list.push_back(ControlSprite("CloseButtonIcon", up, 0.0f, 0.0f, kMenuAtlas, "Cross", 56, 2, true));
+        list[size_t(self)].scriptFields = ToolkitButtonFields(closer[3], self, up, up + 1);
+    }
+}
+
+// The settings page (the audio mode's buttons, the stepper of the rider's dress and the two
+// unlockable options) and the credits page, on the slid pages `settings`, `options` and `credits`;
+// their buttons call the menu controller `menu`.
+void AddMenuPageContents(std::vector<DemoSceneNode>& list, int menu, int settings, int options, int credits)
+{
+    auto add = [&list](DemoSceneNode node) { list.push_back(std::move(node)); };
+    // The settings page: the audio mode's three buttons and the stepper of the rider's dress.
+    add(MenuLabel("SettingsTitle", settings, -120.0f, 280.0f, "Settings"));
+    add(MenuButton("AudioAll", settings, -420.0f, 140.0f, "Music", menu, "SetAudioAll"));
+    add(MenuButton("AudioEffects", settings, -140.0f, 140.0f, "Sounds", menu, "SetAudioEffectsOnly"));
+    add(MenuButton("AudioMute", settings, 140.0f, 140.0f, "Mute", menu, "SetAudioMute"));
+    add(MenuButton("WorldStepButton", settings, -420.0f, 20.0f, "Body", menu, "SelectWorldMode"));
+    add(MenuButton("LevelStepButton", settings, -140.0f, 20.0f, "Accent", menu, "SelectLevelMode"));
+    // The two arrows take touches on their own 80 pixels (a label's 240 would reach over the
+    // other arrow).
+    for (const auto& arrow : {std::pair<const char*, float>{"StepBack", 140.0f}, std::pair<const char*, float>{"StepForward", 300.0f}})
+    {
+        DemoSceneNode step = MenuButton(arrow.first, settings, arrow.second, 20.0f, arrow.first[4] == 'B' ? "<" : ">", menu, arrow.first);
+        step.physics.size[0] = 80.0f;
+        step.physics.center[0] = 40.0f;
+        add(std::move(step));
+    }
+    // The two unlockable options, their buttons switched off until unlocked.
+    add(MenuButton("OptionXOn", options, -420.0f, -100.0f, "Platforms on", menu, "SetOptionXOn"));
+    add(MenuButton("OptionXOff", options, -140.0f, -100.0f, "Platforms off", menu, "SetOptionXOff"));
+    add(MenuButton("OptionYOn", options, -420.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
+    add(MenuButton("OptionYOff", options, -140.0f, -200.0f, "Assist off", menu, "SetOptionYOff"));
+    // The credits page.
+    static const char* const kCredits[] = {"Credits", "Orbel Rider", "Built with Orbel", "Levels, art, sound:", "all made by code",
+                                           "Thanks for riding!"};
+    for (int line = 0; line < 6; ++line)
+        add(MenuLabel(line == 0 ? "CreditsTitle" : "CreditsLine", credits, -120.0f, 280.0f - (line == 0 ? 0.0f : 60.0f + 50.0f * float(line)),
+                      kCredits[line]));
+}
+
+} // namespace
+
+const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = MenuSceneStart();
+        auto add = [&list](DemoSceneNode node) {
+            list.push_back(std::move(node));
+            return int(list.size()) - 1;
+        };
+        // The services that live through every scene: the store, the menu music (started by the
+        // audio mode, not on wake-up), the Game Center login and the achievements service.
+        add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData", .scriptFields = StoreFields()});
+        const int musicPlayer = add({.name = "MusicPlayer", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MusicPlayer",
+                                     .audioSource = "MusicMenu", .audioPlayOnAwake = false});
+        list[size_t(musicPlayer)].scriptFields = {DemoScriptField::AudioSourceOf(musicPlayer)};
+        const int ambience = add({.name = "MenuAmbience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
+                                  .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+        add({"GameCenterLogin", -1, {0.0f, -300.0f, 0.0f}, "GameCenterLogin"});
+        add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
+             .scriptFields = {DemoScriptField::Int(0)}});
+        // The menu's own scene-music source, which its sound toggle switches off in the menus (the
+        // menu music plays there instead): the toggle must not hold the music player's source, or
+        // it would silence the menu music the audio mode has just started.
+        const int sceneMusic = add({.name = "MenuSceneMusic", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
+                                    .audioSource = "MusicMenu", .audioPlayOnAwake = false});
+        add({.name = "Ambience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
+             .scriptFields = {DemoScriptField::AudioSourceOf(sceneMusic), DemoScriptField::AudioSourceOf(ambience)}});
+        const int menu = add({"MainMenu", -1, {0.0f, -300.0f, 0.0f}, "MainMenuController"});
+        // The menu's scene variant from the unlock flags: its prop and lightmap. The menu is the
+        // only scene it lights; each level brings its own lightmap settings when it loads.
+        // Its stored fields: the variant (1) and its four positions (x, y, z each), which it sets
+        // itself as it starts.
+        std::vector<DemoScriptField> variantFields(13, DemoScriptField(0.0f));
+        variantFields[0] = DemoScriptField::Int(1);
+        add({.name = "SceneVariants", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LightmapSwitcher",
+             .scriptFields = std::move(variantFields)});
+        // The stepper's choices go to the rider's dress (no rider in the menu to wear it yet).
+        std::vector<DemoScriptField> dress = {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::Int(6)};
+        dress.resize(dress.size() + 6, DemoScriptField::None());
+        add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
+             .scriptFields = std::move(dress)});
+        // The objects the controller slides and colours. Each slid one carries a transform tween,
+        // stored switched off, between two reference transforms beside it: its place out of the
+        // way and its place on screen (where it is stored); the controller sets each play's delay
+        // and duration. The front screen lies on the main panel, which slides in from the left
+        // as the menu starts and out again when a page opens; the settings (page 1's second and
+        // third parts) and the credits (page 3's detail) wait on the right and slide in over the
+        // centre. Page 2's panels and the marker hold nothing to draw.
+        using F = DemoScriptField;
+        auto slid = [&list](DemoSceneNode node, const char* outName, const char* inName, float outX, float outY) {
+            return AddSlidNode(list, std::move(node), outName, inName, outX, outY);
+        };
+        const int mainPanel = slid(GameHud("MainPanel", kMenuPanel, 0.0f, 0.0f, nullptr), "MainPanel Out", "MainPanel In", -1400.0f, 0.0f);
+        // Its slide in at the start is quicker than the pages' (their plays set their own): the
+        // front screen is in place within a quarter of a second, before a first tap.
+        list[size_t(mainPanel)].moreScripts.back().fields[8] = F(0.25f);
+        const int settings = slid(GameHud("Page1B", kMenuPanel, 0.0f, 0.0f, nullptr), "Page1B Out", "Page1B In", 1400.0f, 0.0f);
+        const int options = slid(GameHud("Page1C", kMenuPanel, 0.0f, 0.0f, nullptr), "Page1C Out", "Page1C In", 1400.0f, 0.0f);
+        const int credits = slid(GameHud("Page3Detail", kMenuPanel, 0.0f, 0.0f, nullptr), "Page3Detail Out", "Page3Detail In", 1400.0f, 0.0f);
+        // The pages are stored where they wait.
+        for (int page : {settings, options, credits})
+            list[size_t(page)].position[0] = 1400.0f;
+        for (const auto& names : {std::array<const char*, 3>{"Page2Detail", "Page2Detail Out", "Page2Detail In"},
+                                  std::array<const char*, 3>{"Page3Sub", "Page3Sub Out", "Page3Sub In"},
+                                  std::array<const char*, 3>{"PageMarker", "PageMarker Out", "PageMarker In"}})
+            slid(GameHud(names[0], kMenuPanel, 0.0f, -600.0f, nullptr), names[1], names[2], -1400.0f, -600.0f);
+        add(MenuLabel("Title", mainPanel, -120.0f, 280.0f, "Orbel Rider"));
+        // Play leads to the world select at once; under it the entries of the settings (page 1)
+        // and the credits (page 3).
+        DemoSceneNode play = MenuButton("PlayButton", mainPanel, -60.0f, 140.0f, "Play");
+        play.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("WorldSelect"), DemoScriptField::Bool(false)}}};
+        add(std::move(play));
+        DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, -60.0f, 20.0f, "Settings");
+        openSettings.moreScripts = {{"MenuPanelButton2"}};
+        add(std::move(openSettings));
+        DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, -60.0f, -100.0f, "Credits");
+        openCredits.moreScripts = {{"MenuPanelButton4"}};
+        add(std::move(openCredits));
+        AddMenuPageContents(list, menu, settings, options, credits);
+        // The start object: its own tween grows it in at the intro, its slide moves it.
+        DemoSceneNode start = GameHud("StartObject", kMenuPanel, 0.0f, -600.0f, nullptr);
+        std::vector<F> grow = SlideTweenFields(-1, -1);
+        grow.resize(grow.size() - 3, F::None());
+        for (const F& f : {F(0.0001f), F(0.0001f), F(0.0001f), F(1.0f), F(1.0f), F(1.0f), F::Bool(false)})
+            grow.push_back(f);
+        start.moreScripts.push_back({"ScaleTween", std::move(grow), kDemoToolkitAssembly, false});
+        slid(std::move(start), "StartObject Out", "StartObject In", 0.0f, -1400.0f);
+        for (const char* name : {"BackControl", "PageEntry1", "PageEntry2", "PageEntry3", "HintPointer"})
+            add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
+        // The hint sits on the button of the page that clears it.
+        add(MenuButton("HintButton", mainPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
+        // The selector that puts the device's atlas and font pair in place of the reference atlas
+        // and font (the editor, where it would skip, is never here).
+        add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
+             .scriptFields = {F::PrefabBehaviourNamed("HUD Atlas Reference"), F::String("HUD Atlas"), F::String("HUD Atlas"),
+                              F::PrefabBehaviourNamed("HUD Font Reference"), F::String("HUD Font"), F::String("HUD Font"), F::None(),
+                              F::None(), F::Bool(true)}});
+        // The backdrop in the upper left: two stacked layers (B under A, both on the first
+        // picture) that the binder cross-fades between the four pictures, starting on the one the
+        // store remembers; in the upper right the picture of the furthest unlocked world.
+        add(GameHud("BackdropB", mainPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -6)));
+        add(GameHud("BackdropA", mainPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5)));
+        add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
+             .scriptFields = MenuPictureFields()});
+        DemoSceneNode world = GameHud("WorldPicture", mainPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5));
+        world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
+        add(std::move(world));
+        AddMenuPageClosers(list);
+        return list;
+    }();
+    return nodes;
+}
+
+// A menu's bar of earned marks under `parent`, `width` layout pixels wide and 16 high, centred
+// at (x, y): a frame, its fill (filled from the left) and the value bar "Progress" driving the
+// fill (no thumb or background, no callbacks, value 0, left to right, no steps).
+void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y, int width)
+{
+    list.push_back(GameHud("ProgressFrame", parent, x, y, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Frame", width, 16, 1, 1, 1.0f)));
+    const int fill = int(list.size());
+    list.push_back(GameHud("ProgressFill", parent, x, y, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Fill", width - 8, 10, 2, 3, 0.0f)));
+    list.push_back(GameHud("Progress", parent, x, y, "UIValueBar",
+                           {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(fill), DemoScriptField::Int(0),
+                            DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+}
+
+const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = MenuSceneStart();
+        list.push_back(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, "Choose a world"));
+        // Five world buttons in a row of three and one of two, each with its info line and its
+        // world's backdrop under them.
+        static const char* const kWorlds[5] = {"World1", "World2", "World3", "World4", "World5"};
+        static const char* const kTexts[5] = {"World 1", "World 2", "World 3", "World 4", "World 5"};
+        static const char* const kBackdrops[5] = {"Backdrop1", "Backdrop2", "Backdrop3", "Backdrop4", "Backdrop5"};
+        for (int i = 0; i < 5; ++i)
+        {
+            DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f, kTexts[i]);
+            world.moreScripts = {{"WorldSelectMenu", {DemoScriptField::Int(i + 1)}}};
+            list.push_back(std::move(world));
+            const int button = int(list.size()) - 1;
+            list.push_back(MenuLabel("Info", button, 0.0f, -40.0f, ""));
+            // The world's number in pips (the world button fills as many as its number), the bar
+            // of its earned marks (a frame, its fill from the left and the value bar driving it)
+            // and its backdrop.
+            for (int pip = 0; pip < 5; ++pip)
+                list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite",
+                                       HudSpriteFields(kMenuAtlas, "Pip Empty", 16, 16, 2, 0, 1.0f)));
+            AddMenuProgressBar(list, button, 170.0f, -80.0f, 100);
+            list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
+        }
+        // In the free place of the second row, the way into the tutorials: the first opens
+        // through the loading scene, and each leads on to the next.
+        DemoSceneNode tutorials = MenuButton("Tutorials", kMenuPanel, 180.0f, -80.0f, "Tutorials");
+        tutorials.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("Tutorial1"), DemoScriptField::Bool(true)}}};
+        list.push_back(std::move(tutorials));
+        return list;
+    }();
+    return nodes;
+}
+
+// The loading scene, on screen while the menu music fades out before the next scene loads: the
+// menus' ground, the word "Loading" and, under it, the menu backdrop the store remembers (the
+// menus' two picture layers and their binder), so the player sees the world being entered.
+const std::vector<DemoSceneNode>& GetGameLoadingNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = MenuSceneStart();
+        list.push_back(MenuLabel("LoadingText", kMenuPanel, -60.0f, 160.0f, "Loading..."));
+        list.push_back(GameHud("BackdropB", kMenuPanel, 0.0f, -20.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 480, 240, -6)));
+        list.push_back(GameHud("BackdropA", kMenuPanel, 0.0f, -20.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 480, 240, -5)));
+        list.push_back({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
+                        .scriptFields = MenuPictureFields()});
+        list.push_back({"LoadingScreen", -1, {0.0f, 0.0f, 0.0f}, "LoadingScreen"});
+        return list;
+    }();
+    return nodes;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "DemoData/DemoDataWriter.h"
+
+struct DemoHudAtlasSprite;
+
+// The pieces the game's scene families share: the toolkit's widget fields as stored
+// (GameWidgetFields.cpp), the game's cameras, boxes, widgets and store (GameSceneParts.cpp) and the
+// menus' scene start, labels and buttons (GameMenus.cpp). Node arguments are indices into the
+// scene's node table.
+
+// Widget fields, in the classes' stored order.
+std::vector<DemoScriptField> TouchButtonFields(const char* name, int self);
+extern const std::vector<DemoScriptField> kHudRootFields;
+std::vector<DemoScriptField> HudEventCameraFields();
+std::vector<DemoScriptField> UnanchoredRectFields();
+std::vector<DemoScriptField> HudPanelFields();
+std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size = 24,
+                                           DemoScriptField font = DemoScriptField::None());
+std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites, const char* material = "HUD Atlas");
+std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, int width, int height, int depth, int drawMode, float fill);
+extern const std::vector<DemoScriptField> kTouchManagerFields;
+std::vector<DemoScriptField> WrappedFontFields();
+std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth);
+std::vector<DemoScriptField> SlideTweenFields(int from, int to);
+
+// The game's HUD camera sees only the HUD's layer, the controls' camera only the controls'.
+extern const DemoCamera kGameHudCamera;
+extern const DemoCamera kGameControlsCamera;
+DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer);
+std::vector<DemoScriptField> TintFields();
+const char* KeptName(const std::string& name);
+std::vector<DemoScriptField> StoreFields();
+DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields = {});
+std::vector<DemoScriptField> GameLabelFields(const char* text, int width, int height);
+std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down);
+DemoSceneNode ControlSprite(const char* name, int parent, float x, float y, int atlas, const char* look, int size, int depth, bool enabled);
+// The index of the node of that name in `list`; -1 when none has it.
+int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name);
+
+// The menu scenes' screen panel (node 3) and atlas (node 4) of MenuSceneStart: the interface
+// atlas's standard sprites.
+constexpr int kMenuPanel = 3;
+constexpr int kMenuAtlas = 4;
+std::vector<DemoSceneNode> MenuSceneStart();
+DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text);
+DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const char* text, int target = -1, const char* message = nullptr);
+void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y, int width);

@@ -1,0 +1,165 @@
+// The widget toolkit's behaviours as the game's scenes store them: the fields of touch buttons,
+// the screen root, event camera, panels, labels, atlases, sprites, texture quads and slide tweens,
+// in each class's stored order.
+#include "GameContent/GameSceneParts.h"
+#include "DemoData/DemoTextures.h"
+
+// The stored fields of a two-state touch button (the game's TouchControlVariantE) on node `self`,
+// touched on its own collider, its own object its up look; in the classes' declaration order: the
+// collider touch base's camera, collider and last projected corner; the button's name, its flags
+// (only new touches, release outside, press anywhere, toggle, externally driven, pressed, forced,
+// shown pressed), hold time and just pressed and released; the up, down and collider objects, the
+// up and down visuals and whether a collider is required.
+std::vector<DemoScriptField> TouchButtonFields(const char* name, int self)
+{
+    using F = DemoScriptField;
+    return {F::None(), F::None(), 0.0f, 0.0f, 0.0f,
+            F::String(name), F::Bool(true), F::Bool(true), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false),
+            F::Bool(false), F::Bool(false), 0.0f, F::Bool(false), F::Bool(false),
+            F::GameObjectOf(self), F::None(), F::GameObjectOf(self), F::None(), F::None(), F::Bool(true)};
+}
+
+// The toolkit's screen root as stored: scaled to the screen's height between 320 and 1536 pixels
+// (the design height 720 for the other scalings), no density or portrait adjustment.
+const std::vector<DemoScriptField> kHudRootFields = {DemoScriptField::Int(0), DemoScriptField::Int(720), DemoScriptField::Int(320),
+                                                     DemoScriptField::Int(1536), DemoScriptField::Bool(false),
+                                                     DemoScriptField::Bool(false)};
+
+// The toolkit's event camera with its defaults: widgets by depth on every layer, every input kind
+// on (the platform's start-up switches them), tooltips after a second, drag and click distances
+// of 4 and 10 mouse pixels and 40 touch pixels, the ray as long as the camera's range, the input
+// manager's wheel and direction axes, return and escape with the first two joystick buttons; no
+// debug overlay.
+std::vector<DemoScriptField> HudEventCameraFields()
+{
+    using F = DemoScriptField;
+    return {F::Int(1), F::Int(-1), F::Bool(false), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true),
+            F::Bool(true), 1.0f, 4.0f, 10.0f, 40.0f, 40.0f, -1.0f,
+            F::String("Mouse ScrollWheel"), F::String("Vertical"), F::String("Horizontal"),
+            F::Int(13), F::Int(330), F::Int(27), F::Int(331)};
+}
+
+// The fields every toolkit rectangle stores first: four unset edge anchors (no target, rect or
+// camera; the near sides at 0, the far ones at 1), anchors each frame.
+std::vector<DemoScriptField> UnanchoredRectFields()
+{
+    using F = DemoScriptField;
+    std::vector<F> fields;
+    for (float relative : {0.0f, 1.0f, 0.0f, 1.0f})
+        for (const F& f : {F::None(), F::None(), F::None(), F(relative), F::Int(0)})
+            fields.push_back(f);
+    fields.push_back(F::Int(1));
+    return fields;
+}
+
+// The toolkit's panel with its defaults: unanchored (as above); listed, no normals, moving widgets,
+// culling; batches numbered after the previous panel's from queue 3000; opaque, no clipping over
+// a 300 x 200 area with 4-pixel soft edges, depth 0.
+std::vector<DemoScriptField> HudPanelFields()
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = UnanchoredRectFields();
+    for (const F& f : {F::Bool(true), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false),
+                       F::Int(0), F::Int(3000), F(1.0f), F::Int(0), F(0.0f), F(0.0f), F(300.0f), F(200.0f), F(4.0f), F(4.0f),
+                       F::Int(0), F::Int(0), F(0.0f), F(0.0f)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The stored fields of a HUD label: unanchored; a white widget of that size pivoted at its top
+// left; then no font yet (the HUD's scripts give it one), its first text, crispness as by default,
+// that many pixels, plain style, lines aligned left, markup on, any number of lines, no effect
+// (black, one pixel off), symbols plain, shrinking to fit, no gradient (white over 70 % grey), no
+// extra spacing, and nothing of the older layouts.
+std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size, DemoScriptField font)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = UnanchoredRectFields();
+    for (const F& f : {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F::Int(0), F::Int(width), F::Int(height), F::Int(0),
+                       F::Bool(false), F::Bool(false), F::Int(0), F(1.0f), F::Bool(true), F(0.0f), F(0.0f), F(1.0f), F(1.0f),
+                       font, F::None(), F::String(text), F::None(), F::Int(1), F::Int(size), F::Int(0), F::Int(1),
+                       F::Bool(true), F::Int(0), F::Int(0), F(0.0f), F(0.0f), F(0.0f), F(1.0f), F::Int(1), F(1.0f), F(1.0f),
+                       F::Int(0), F::Bool(false), F(1.0f), F(1.0f), F(1.0f), F(1.0f), F(0.7f), F(0.7f), F(0.7f), F(1.0f),
+                       F::Int(0), F::Int(0), F::Bool(false), F::Int(0), F::Int(0), F(0.0f), F::Bool(true)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The toolkit's atlas of the HUD as stored: its material, its sprite records (name, rectangle,
+// borders left, right, top, bottom, paddings left, right, top, bottom), no replacement and no
+// legacy records, pixel scale 1, pixel rectangles, the premultiplied answer not yet known; over
+// the HUD atlas's material, listing these sprites.
+std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites, const char* material)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::MaterialNamed(material), F::Int(int(sprites.size()))};
+    for (const DemoHudAtlasSprite& sprite : sprites)
+    {
+        fields.push_back(F::String(sprite.name));
+        for (int value : {sprite.x, sprite.y, sprite.width, sprite.height, sprite.border, sprite.border, sprite.border, sprite.border,
+                          sprite.padding, sprite.padding, sprite.padding, sprite.padding})
+            fields.push_back(F::Int(value));
+    }
+    for (const F& f : {F::None(), F::Int(0), F(1.0f), F::Int(0), F::Int(-1)})
+        fields.push_back(f);
+    return fields;
+}
+
+// A toolkit atlas sprite of the HUD as stored, drawing `spriteName` of the atlas on node `atlas`:
+// unanchored; white, centred, width x
+// height, the depth, no collider fitting or hiding outside the view, a free aspect, refilled on
+// change, all of it drawn; then the image settings (draw mode, a horizontal fill of `fill`, no
+// mirror, the texture rectangles the fill writes, every region stretched) and the sprite's atlas,
+// name and current centre setting.
+std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, int width, int height, int depth, int drawMode, float fill)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = UnanchoredRectFields();
+    for (const F& f : {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F::Int(4), F::Int(width), F::Int(height), F::Int(depth),
+                       F::Bool(false), F::Bool(false), F::Int(0), F(float(width) / float(height)), F::Bool(true), F(0.0f), F(0.0f),
+                       F(1.0f), F(1.0f), F::Int(drawMode), F::Int(0), F(fill), F::Bool(false), F::Int(0), F(0.0f), F(0.0f), F(0.0f),
+                       F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f), F::Int(1), F::Int(1), F::Int(1), F::Int(1), F::Int(1),
+                       F::BehaviourOf(atlas), F::String(spriteName), F::Bool(true)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The touch manager's stored fields: multi-touch on, records not yet changed.
+const std::vector<DemoScriptField> kTouchManagerFields = {DemoScriptField::Bool(true), DemoScriptField::Bool(false)};
+
+// A toolkit font as stored that wraps the built-in font at the labels' size: the whole texture, no
+// glyphs of its own (16-pixel glyphs, baseline 0, no texture size, no sprite), no symbols, its
+// premultiplied and packed answers not yet known, no material, atlas or replacement, plain style.
+std::vector<DemoScriptField> WrappedFontFields()
+{
+    using F = DemoScriptField;
+    return {F(0.0f), F(0.0f), F(1.0f), F(1.0f), F::Int(16), F::Int(0), F::Int(0), F::Int(0), F::String(""), F::Int(0), F::Int(0),
+            F::Int(24), F::Int(-1), F::Int(-1), F::None(), F::None(), F::None(), F::BuiltinFont(), F::Int(0)};
+}
+
+// A toolkit texture widget as stored, drawing the demo texture (by recipe name) whole: the
+// widget and image settings of a plain atlas sprite of that size and depth, then the texture, no
+// material or shader of its own (the toolkit's default shader), the whole texture, no border,
+// the premultiplied answer not yet known.
+std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = HudSpriteFields(-1, "", width, height, depth, 0, 1.0f);
+    fields.erase(fields.end() - 3, fields.end());
+    for (const F& f : {F::TextureNamed(texture), F::None(), F::None(), F(0.0f), F(0.0f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F(0.0f), F::Int(-1)})
+        fields.push_back(f);
+    return fields;
+}
+
+// A toolkit transform tween as stored between the transforms of two nodes: its curve (fast at
+// first, settling at the end, clamped beyond its keys), no finish callbacks, message target or
+// message, linear easing, played once on unscaled time, no delay, 0.5 s, not sharp, play group
+// 0; the two transforms; no re-parenting at the end.
+std::vector<DemoScriptField> SlideTweenFields(int from, int to)
+{
+    using F = DemoScriptField;
+    return {F::Curve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}),
+            F::Int(0), F::None(), F::String(""), F::Int(0), F::Int(0), F::Bool(true), F(0.0f), F(0.5f), F::Bool(false), F::Int(0),
+            F::TransformOf(from), F::TransformOf(to), F::Bool(false)};
+}
