@@ -127,6 +127,7 @@
 
 const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
 const char* const kDemoContentFolder = ORBEL_DEMO_CONTENT_DIR;
+const char* const kGameContentFolder = ORBEL_GAME_CONTENT_DIR;
 
 namespace
 {
@@ -2452,17 +2453,19 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
 // A further level: its objects in its own file; with `firstAssets`, the assets they name are the
 // first level's shared assets and the built-in resources' objects, else only the scripts.
 // A level file of the nodes, or of the content file of that name (in the demo's content folder)
-// when one is given.
+// when one is given. With `content`, the nodes' scripts that file names take their fields from it.
 bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes, const char* contentFile, const DemoDataOptions& options,
-                MadeObjects& made, ScriptAssets& scripts, const SharedAssets* firstAssets, std::string* error)
+                MadeObjects& made, ScriptAssets& scripts, const SharedAssets* firstAssets, const ContentScene* content,
+                std::string* error)
 {
     SceneBuilder scene(made, scripts, firstAssets);
+    scene.SetContent(content);
     if (contentFile != nullptr)
     {
         ContentNode text;
-        ContentScene content;
-        if (!ReadContentFile(std::string(kDemoContentFolder) + "/" + contentFile, text, error) || !ReadContentScene(text, content, error) ||
-            !scene.BuildFromContent(content, options.extraIdleGameObjects, error))
+        ContentScene wholeScene;
+        if (!ReadContentFile(std::string(kDemoContentFolder) + "/" + contentFile, text, error) || !ReadContentScene(text, wholeScene, error) ||
+            !scene.BuildFromContent(wholeScene, options.extraIdleGameObjects, error))
             return false;
     }
     else if (!scene.Build(nodes, options.extraIdleGameObjects, error))
@@ -3397,9 +3400,20 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
             }
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
+    // Every level scene of the game (the tutorials, Level01 and the table levels, all made of the
+    // same parts) takes the fields its content file gives.
+    ContentNode levelsText;
+    ContentScene levels;
+    if (options.game && (!ReadContentFile(std::string(kGameContentFolder) + "/Levels.yaml", levelsText, error) ||
+                         !ReadContentScene(levelsText, levels, error)))
+        return false;
+    const auto contentOf = [&](size_t i) -> const ContentScene* {
+        const std::string name = options.game ? GetGameScenes()[i + 1].name : "";
+        return name.rfind("Level", 0) == 0 || name.rfind("Tutorial", 0) == 0 ? &levels : nullptr;
+    };
     for (size_t i = 0; i < further.size(); ++i)
-        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), *further[i], options.game ? nullptr : "SecondLevel.yaml", options, made, scripts,
-                        options.game ? &first : nullptr, error) ||
+        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), *further[i], options.game ? nullptr : "SecondLevel.yaml", options, made,
+                        scripts, options.game ? &first : nullptr, contentOf(i), error) ||
             !WriteSharedAssets(JoinPath(folder, FormatString("sharedassets%d.assets", int(i) + 1)), made, SharedAssets(), error))
             return false;
     return WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&

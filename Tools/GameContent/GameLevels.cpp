@@ -385,13 +385,13 @@ void AddGameHud(GameLevelParts& p)
     const DemoPhysics& controlBox = kGameHudControlBox;
     // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
     // its panel and atlas, then the widgets the level flow finds by name (positions in layout
-    // pixels from the screen's centre).
+    // pixels from the screen's centre). The root's, the camera's and the panel's fields are the
+    // levels' content file's (Tools/GameContent/Content/Levels.yaml).
     const int hud = p.hud = add({.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
-                         .scriptFields = kHudRootFields, .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
-    add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera",
-         .scriptFields = HudEventCameraFields(), .layer = kGameHudLayer, .camera = &kGameHudCamera,
-         .scriptAssembly = kDemoToolkitAssembly});
-    const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+                                 .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
+    add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .layer = kGameHudLayer,
+         .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly});
+    const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel"));
     const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameHudAtlasSprites(), "Game HUD Atlas")));
     // The run's score in the upper left corner.
     add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", GameLabelFields("0", 300, 40)));
