@@ -2373,6 +2373,13 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
     return true;
 }
 
+// One of the game's content files (in kGameContentFolder) as a scene's content.
+bool ReadGameContent(const char* file, ContentScene& out, std::string* error)
+{
+    ContentNode text;
+    return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) && ReadContentScene(text, out, error);
+}
+
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
                    const SharedAssets& assets, std::string* error)
 {
@@ -2398,6 +2405,13 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         if (!SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingWidth", options.hudRenderingWidth, error) ||
             !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error) ||
             !ApplyContentOptions(content, options, nodes, error))
+            return false;
+        scene.SetContent(&content);
+    }
+    else
+    {
+        // The game's main menu is one of its menu scenes.
+        if (!ReadGameContent("Menus.yaml", content, error))
             return false;
         scene.SetContent(&content);
     }
@@ -3401,14 +3415,15 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
     // Every level scene of the game (the tutorials, Level01 and the table levels, all made of the
-    // same parts) takes the fields its content file gives.
-    ContentNode levelsText;
-    ContentScene levels;
-    if (options.game && (!ReadContentFile(std::string(kGameContentFolder) + "/Levels.yaml", levelsText, error) ||
-                         !ReadContentScene(levelsText, levels, error)))
+    // same parts) takes the fields its content file gives, every menu scene (the world select, the
+    // level list, the loading scene; the main menu is mainData's) those of the menus' file.
+    ContentScene levels, menus;
+    if (options.game && (!ReadGameContent("Levels.yaml", levels, error) || !ReadGameContent("Menus.yaml", menus, error)))
         return false;
     const auto contentOf = [&](size_t i) -> const ContentScene* {
         const std::string name = options.game ? GetGameScenes()[i + 1].name : "";
+        if (name == "WorldSelect" || name == "LevelList" || name == "Loading")
+            return &menus;
         return name.rfind("Level", 0) == 0 || name.rfind("Tutorial", 0) == 0 ? &levels : nullptr;
     };
     for (size_t i = 0; i < further.size(); ++i)

@@ -23,7 +23,8 @@ struct HumanDescription;
 extern const char* const kDemoShaderSourcesFolder;
 // The engine demo's content files (FirstLevel.yaml), in the source tree.
 extern const char* const kDemoContentFolder;
-// The game's content files (Levels.yaml: the parts every level scene shares), in the source tree.
+// The game's content files (Levels.yaml and Menus.yaml: the parts every level scene and every menu
+// scene shares), in the source tree.
 extern const char* const kGameContentFolder;
 
 struct DemoDataOptions

@@ -16,17 +16,18 @@ const DemoPhysics kMenuButtonBox = {.collider = DemoPhysics::kBox, .size = {240.
 } // namespace
 
 // A menu scene's start: the background camera with the scene's ears, then the toolkit's screen
-// root (node 1), its event camera, its panel (node 3) and atlas (node 4).
+// root (node 1), its event camera, its panel (node 3) and atlas (node 4). The root's, the camera's
+// and the panel's fields are the menus' content file's (Tools/GameContent/Content/Menus.yaml).
 std::vector<DemoSceneNode> MenuSceneStart()
 {
     return {
         {.name = "Menu Camera", .parent = -1, .position = {0.0f, 0.0f, -10.0f}, .scriptClass = nullptr, .camera = &kGameMenuCamera,
          .tag = kDemoMainCameraTag, .audioListener = true},
-        {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
-         .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Camera", .parent = 1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
-         .layer = kGameHudLayer, .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly},
-        GameHud("HUD Panel", 1, 0.0f, 0.0f, "UIPanel", HudPanelFields()),
+        {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .layer = kGameHudLayer,
+         .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Camera", .parent = 1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .layer = kGameHudLayer,
+         .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly},
+        GameHud("HUD Panel", 1, 0.0f, 0.0f, "UIPanel"),
         GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas")),
     };
 }

@@ -13,8 +13,6 @@ struct DemoHudAtlasSprite;
 
 // Widget fields, in the classes' stored order.
 std::vector<DemoScriptField> TouchButtonFields(const char* name, int self);
-extern const std::vector<DemoScriptField> kHudRootFields;
-std::vector<DemoScriptField> HudEventCameraFields();
 std::vector<DemoScriptField> UnanchoredRectFields();
 std::vector<DemoScriptField> HudPanelFields();
 std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size = 24,

@@ -19,26 +19,6 @@ std::vector<DemoScriptField> TouchButtonFields(const char* name, int self)
             F::GameObjectOf(self), F::None(), F::GameObjectOf(self), F::None(), F::None(), F::Bool(true)};
 }
 
-// The toolkit's screen root as stored: scaled to the screen's height between 320 and 1536 pixels
-// (the design height 720 for the other scalings), no density or portrait adjustment.
-const std::vector<DemoScriptField> kHudRootFields = {DemoScriptField::Int(0), DemoScriptField::Int(720), DemoScriptField::Int(320),
-                                                     DemoScriptField::Int(1536), DemoScriptField::Bool(false),
-                                                     DemoScriptField::Bool(false)};
-
-// The toolkit's event camera with its defaults: widgets by depth on every layer, every input kind
-// on (the platform's start-up switches them), tooltips after a second, drag and click distances
-// of 4 and 10 mouse pixels and 40 touch pixels, the ray as long as the camera's range, the input
-// manager's wheel and direction axes, return and escape with the first two joystick buttons; no
-// debug overlay.
-std::vector<DemoScriptField> HudEventCameraFields()
-{
-    using F = DemoScriptField;
-    return {F::Int(1), F::Int(-1), F::Bool(false), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true),
-            F::Bool(true), 1.0f, 4.0f, 10.0f, 40.0f, 40.0f, -1.0f,
-            F::String("Mouse ScrollWheel"), F::String("Vertical"), F::String("Horizontal"),
-            F::Int(13), F::Int(330), F::Int(27), F::Int(331)};
-}
-
 // The fields every toolkit rectangle stores first: four unset edge anchors (no target, rect or
 // camera; the near sides at 0, the far ones at 1), anchors each frame.
 std::vector<DemoScriptField> UnanchoredRectFields()
