@@ -2847,17 +2847,6 @@ const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
 
-// The recorder's fields in their order, at the script's defaults: no movie name (the script
-// takes its fixed one), no listeners or recorded cameras (empty arrays), its two message names,
-// size preset 4, 30 frames a second, movie mode, sound, saving to the camera roll, stopping on
-// pause, no orientation correction, quality 1.3, no frame time, no interval, not set up.
-const std::vector<DemoScriptField> kScreenRecorderFields = {
-    DemoScriptField::String(""), DemoScriptField::Int(0), DemoScriptField::Int(0),
-    DemoScriptField::String("SetRecorderTarget"), DemoScriptField::String("ClearRecorderTarget"),
-    DemoScriptField::Int(4), DemoScriptField::Int(30), DemoScriptField::Int(0),
-    DemoScriptField::Bool(true), DemoScriptField::Bool(true), DemoScriptField::Bool(true), DemoScriptField::Bool(false),
-    1.3f, 0.0f, 0.0f, DemoScriptField::Bool(false)};
-
 namespace
 {
 // The demo level's nodes in five runs of consecutive indices (parents name absolute indices, so

@@ -498,8 +498,6 @@ extern const char* const kDemoToolkitAssembly;
 extern const char* const kDemoUtilitiesAssembly;
 // A touch button's collider (the demo's pad and the game's buttons).
 extern const DemoPhysics kTouchButtonBox;
-// The screen recorder's stored fields at the script's defaults (the game's levels record with it).
-extern const std::vector<DemoScriptField> kScreenRecorderFields;
 
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
 constexpr unsigned short kDemoMainCameraTag = 5;

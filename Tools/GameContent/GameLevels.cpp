@@ -412,9 +412,9 @@ void AddGameHud(GameLevelParts& p)
     }
     add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "ControlModeB1", 20, 20, 3, 0, 1.0f)));
     add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "RiderModeB1", 20, 20, 3, 0, 1.0f)));
-    add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
-    add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
-    add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint", TintFields()));
+    add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint"));
+    add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint"));
+    add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint"));
     add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 1, 0, 1.0f)));
     add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
     add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel", GameLabelFields("", 600, 40)));
@@ -515,11 +515,11 @@ void AddGameTouchControls(GameLevelParts& p)
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     // The on-screen controls, far above the ride, seen by their own camera: the touch
     // manager and the ride controls' buttons in the lower right of the 960 x 640 screen, the
-    // pedal 90 pixels wide around pixel (840, 540).
+    // pedal 90 pixels wide around pixel (840, 540). The manager's and the recorder's fields are
+    // the levels' content file's.
     add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
          .camera = &kGameControlsCamera});
-    add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
-         .scriptFields = kTouchManagerFields});
+    add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController"});
     static const struct
     {
         const char* name;
@@ -534,7 +534,7 @@ void AddGameTouchControls(GameLevelParts& p)
     }
     // The screen recorder, stored switched off (its enabled flag is the record switch).
     add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
-         .scriptFields = kScreenRecorderFields, .scriptEnabled = false});
+         .scriptEnabled = false});
 }
 
 // The rider's ragdoll under the figure.
