@@ -51,15 +51,6 @@ std::vector<DemoScriptField> NoneFields(int count)
     return std::vector<DemoScriptField>(size_t(count), DemoScriptField::None());
 }
 
-// A HUD panel stored faded out (opacity 0): nothing under it shows or takes touches until its
-// alpha rises.
-std::vector<DemoScriptField> FadedPanelFields()
-{
-    std::vector<DemoScriptField> fields = HudPanelFields();
-    fields[UnanchoredRectFields().size() + 8] = DemoScriptField(0.0f);
-    return fields;
-}
-
 // A widget's stored fields with its depth changed: within a panel a widget of higher depth draws
 // later, over those of lower depth.
 std::vector<DemoScriptField> WidgetAtDepth(std::vector<DemoScriptField> fields, int depth)
@@ -68,10 +59,11 @@ std::vector<DemoScriptField> WidgetAtDepth(std::vector<DemoScriptField> fields, 
     return fields;
 }
 
-// A panel of the level flow's, stored switched off: the level flow shows it when it is wanted.
+// A panel of the level flow's, stored switched off: the level flow shows it when it is wanted (its
+// fields are the levels' content file's).
 DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
 {
-    DemoSceneNode node = GameHud(name, parent, 0.0f, y, "UIPanel", HudPanelFields());
+    DemoSceneNode node = GameHud(name, parent, 0.0f, y, "UIPanel");
     node.scriptEnabled = false;
     return node;
 }
@@ -218,8 +210,7 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
         return add(ControlSprite(name, parent, x, y, atlas, look, size, depth, enabled));
     };
     const int panel = add({.name = "Controls Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
-                           .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
-                           .scriptAssembly = kDemoToolkitAssembly});
+                           .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f}, .scriptAssembly = kDemoToolkitAssembly});
     // The two groups the ride controls slide away under a panel and back (their names are the
     // ride controls'): the left one (restart, mode, stick) leaves to the left, the right one
     // (pedal, throttle, pause, menu) to the right.
@@ -439,8 +430,9 @@ void AddGameLevelPanels(GameLevelParts& p)
     // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
     const int pause = p.pause = add(HiddenGamePanel("PausePanel", hud, 0.0f));
     // The pause panel's fade: a panel of its own within it, stored faded out, whose alpha tween
-    // the level flow plays; the resume button under it takes touches only while it shows.
-    p.pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel", FadedPanelFields()));
+    // the level flow plays; the resume button under it takes touches only while it shows (the
+    // levels' content file stores it faded out).
+    p.pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel"));
     const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
     const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
     DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", GameLabelFields("OK", 80, 40));
