@@ -16,8 +16,7 @@
 
 namespace
 {
-// The game level's main camera sees everything but the touch controls' and the HUD's layers; the
-// HUD's camera only the HUD's.
+// The game level's main camera sees everything but the touch controls' and the HUD's layers.
 const DemoCamera kGameMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kGameTouchControlsLayer) | (1u << kGameHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 

@@ -7,8 +7,8 @@
 #include "DemoData/DemoLevels.h"
 #include <deque>
 
+// The HUD's camera sees only the HUD's layer, the touch controls' camera only the controls'.
 const DemoCamera kGameHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kGameHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
-
 const DemoCamera kGameControlsCamera = {kCameraClearNothing, true, 3.2f, 1.0f, 1u << kGameTouchControlsLayer};
 
 // A box of the unit mesh and collider (the scale sizes both), on a layer.
