@@ -3,6 +3,7 @@
 #include "GameContent/GameSceneParts.h"
 #include "Camera/Camera.h"
 #include "DemoData/DemoGameAtlas.h"
+#include <array>
 
 namespace
 {
