@@ -690,9 +690,9 @@ void AddGameLevelMenu(GameLevelParts& p)
     add(GameHud("ProgressBar", menuPanel, 0.0f, -45.0f, "UIValueBar",
                 {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
                  DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
-    // The achievement service, which outlives the level; it stores its rules (none yet).
-    add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
-         .scriptFields = {DemoScriptField::Int(0)}});
+    // The achievement service, which outlives the level; it stores its rules (none yet: the levels'
+    // content file lists it at the script's defaults).
+    add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter"});
 }
 
 void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
@@ -831,12 +831,12 @@ void AddGameRiderPresentation(GameLevelParts& p)
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == std::string("Main Camera"))
             camera = int(i);
-    const int music = add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                           .audioSource = DemoWorldMusic(p.world), .audioPlayOnAwake = false, .audioVolume = 0.5f});
-    const int ambience = add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                              .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.15f});
-    add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
-         .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
+    add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+         .audioSource = DemoWorldMusic(p.world), .audioPlayOnAwake = false, .audioVolume = 0.5f});
+    add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+         .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.15f});
+    // The toggle's two sources are the levels' content file's.
+    add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle"});
     // The sounds the level flow and the level menu find on their own objects: the info panel's
     // and the goal icons' reveal (the medal) and the tier marker's move (a click).
     static const struct
