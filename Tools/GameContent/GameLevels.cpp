@@ -343,7 +343,6 @@ void AddGameRider(GameLevelParts& p)
     // streak behind it, a third of a unit wide: its trail is stored off and emitting, so it draws
     // only while the rider state shows it, from the crash to the reset.
     add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
-         .scriptFields = {DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Bool(true)},
          .moreScripts = {{"DistanceTrail", DistanceTrailFields("Wheel", 1.0f, 0.1f, 0.15f, true), kDemoUtilitiesAssembly, false}}});
 }
 
@@ -361,11 +360,10 @@ void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
          .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
     add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData",
          .scriptFields = StoreFields()});
-    // The level flow with its own collider (a trigger far below the ride); its stored fields are
-    // the three goal notification requests, none set.
+    // The level flow with its own collider (a trigger far below the ride); its stored fields (the
+    // three goal notification requests, none set) are the levels' content file's.
     p.levelFlow = add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
-         .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true},
-         .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
+                       .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true}});
 }
 
 // The HUD's root, cameras, panel, atlas and the widgets the level flow finds by name.
