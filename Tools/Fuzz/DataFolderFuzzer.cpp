@@ -1,12 +1,16 @@
 // Fuzz target for the player on a whole data folder: the input is a packed folder (mainData, the
 // levels, the shared-assets files and their streamed data, the built-in resources and the files
 // of "Raw", DataFolderArchive.h), unpacked into a scratch folder; the mutator changes one file of
-// it at a time, in place, and leaves the others as they are. Each run starts the engine on it as
-// the player does without the script runtime (global managers, first level through the loading
-// thread), runs a few frames of the player loop on a stepped clock, loads the second level, runs
-// a few more and shuts down. The player's native classes are all registered and the frames are
-// drawn on a headless OpenGL ES device, so the meshes, textures, materials, shaders, cameras,
-// lights, renderers, particles and physics of an input are loaded, drawn and stepped.
+// it at a time, in place, and leaves the others as they are. The engine (the player's own class
+// list, the script host's and networking classes among them) and the script runtime, with the
+// build's script assemblies, start once per process, as in a player. Each input then loads as the
+// player loads a folder (the early and the global managers of mainData, the built-in resources,
+// the first level through the loading thread), runs a few frames of the player loop on a stepped
+// clock, loads the second level, runs a few more, and is unloaded again: its objects, its managers,
+// the built-in resources and the persistent manager with every file it had open, so the next
+// input starts on a clean engine. The frames are drawn on a headless OpenGL ES device, so the
+// meshes, textures, materials, shaders, cameras, lights, renderers, particles, physics and the
+// script components of an input are loaded, drawn, stepped and run.
 // ORBEL_FUZZ_VERBOSE=1 lets the engine's console output through; ORBEL_FUZZ_REACH=FILE writes
 // there, at exit, each class of object the runs had loaded (with either level in) and how many
 // runs had one.
@@ -14,18 +18,25 @@
 #include "Audio/AudioKit.h"
 #include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/TempFolder.h"
-#include "RegisterNativeEngineClasses.h"
 
+#include "Foundation/Files/DataFolders.h"
+#include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Logging/LogAssert.h"
+#include "Mono/MonoRuntime.h"
+#include "Mono/ScriptingExceptions.h"
 #include "ObjectModel/ClassRegistry.h"
-#include "ObjectModel/GameManager.h"
+#include "ObjectModel/GlobalCallbacks.h"
 #include "ObjectModel/Object.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadManager.h"
+#include "Player/UnusedAssetCollection.h"
 #include "Scene/TimeManager.h"
+#include "Serialization/Persistent/GlobalManagerLoading.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Resources/BuiltinResources.h"
+#include "Shaders/Shader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,14 +51,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// The player's classes without the script host: the script runtime starts once per process and
-// is not run here, so script components load as unknown classes.
-void RegisterAllClasses()
-{
-    RegisterNativeEngineClasses();
-    RegisterEngineModuleClasses();
-}
 
 namespace
 {
@@ -137,6 +140,8 @@ void WriteReachedClasses()
     std::fclose(file);
 }
 
+void StartScriptHost();
+
 std::string MakeScratchFolder()
 {
     std::string name = TemporaryRoot() + "/orbel-fuzz-XXXXXX";
@@ -170,6 +175,7 @@ std::string MakeScratchFolder()
         SetConsoleHook([](int, const char*, va_list) { return 0; });
     SetTimeSinceStartupSource(&SteppedClock);
     AudioKit::SetDefaultClock(&SteppedAudioClock, nullptr);
+    StartScriptHost();
     return folder;
 }
 
@@ -184,11 +190,78 @@ void RunFrames(int count)
     }
 }
 
+bool gEngineStarted = false;
+bool gGraphicsStarted = false;
+
+// The script runtime with the build's script assemblies (the input's folder holds no "Managed"):
+// the input's script manager loads the assemblies it names from there. The loading thread joins
+// the runtime, so the behaviours it reads keep their stored fields, and level loads end with a
+// collection of the script heap and of the assets nothing refers to, as in the player.
+void StartScriptHost()
+{
+    const std::string managed = std::string(ORBEL_FUZZ_SCRIPT_FOLDER) + "/Managed";
+    if (!InitializeMonoRuntime({managed}, managed))
+    {
+        std::fprintf(stderr, "DataFolderFuzzer: the script runtime does not start on %s\n", managed.c_str());
+        std::abort();
+    }
+    SetScriptingBaseFolder(gDataFolder);
+    SetPreloadThreadScriptingHooks(&AttachThreadToScriptRuntime, &DetachThreadFromScriptRuntime);
+    SetLevelLoadStep(kLevelLoadCollectScriptHeap, &CollectScriptHeap);
+    InstallUnusedAssetCollector();
+}
+
+// The input's folder opens as the player opens its data folder; the engine starts with the first
+// input. False when the early managers do not load.
+bool OpenInput()
+{
+    CreatePersistentManager();
+    SetDataFolder(gDataFolder);
+    SetBaseFolder(gDataFolder);
+    RegisterBuiltinResourceFiles(gScratch);
+    if (!gEngineStarted)
+    {
+        InitObjectRuntime();
+        InitializeEngine();
+        gEngineStarted = true;
+    }
+    if (!PreloadEarlyGlobalManagers("mainData").empty())
+        return false;
+    // The graphics start once; each later input's built-in resources are its own file, so their
+    // table and what the graphics start takes from them (the error shader, the sprites' default
+    // material) are filled again.
+    if (!gGraphicsStarted)
+    {
+        InitializeEngineGraphics();
+        gGraphicsStarted = true;
+    }
+    else
+    {
+        FillBuiltinResources();
+        InvokeGlobalCallbacks(kGlobalCallbackGraphicsReady);
+    }
+    return PlayerLoadGlobalManagers("mainData").empty();
+}
+
+// Everything the input loaded goes: the scripts hear the quit and the network managers close as
+// at a player's quit, the loading thread stops, then the scene and asset objects, the managers,
+// the error shader and the built-in resources' table (both of the input's file), and the
+// persistent manager with its open files and mappings, whose files change with the next input.
+void CloseInput()
+{
+    PlayerRequestQuit(true);
+    DeletePreloadManager();
+    DestroyAllObjects();
+    Shader::DeleteErrorRuntimeShader();
+    GetBuiltinResources().Clear();
+    PlayerShutdown(false, true);
+    GetPlayerState() = PlayerState();
+}
+
 void RunPlayer()
 {
     gNow = 0;
-    InitObjectRuntime();
-    if (PlayerInitEngineNoGraphics(gDataFolder, gScratch) && PlayerInitEngineGraphics())
+    if (OpenInput())
     {
         // Short polls while the loading thread works, none once a level is in.
         GetPersistentManager().SetIntegrationPollInterval(0.0002);
@@ -210,11 +283,7 @@ void RunPlayer()
             NoteReachedClasses(seen);
         }
     }
-    if (GetPersistentManagerPtr() != nullptr)
-        PlayerShutdown(true, true);
-    RunClassCleanupCallbacks();
-    CleanupObjectRuntime();
-    GetPlayerState() = PlayerState();
+    CloseInput();
 }
 } // namespace
 
