@@ -256,6 +256,13 @@ void CloseInput()
     GetBuiltinResources().Clear();
     PlayerShutdown(false, true);
     GetPlayerState() = PlayerState();
+    // What an input leaves behind would run with the next one: it is a finding of its own.
+    const int left = Object::FindAllDerivedObjects(0, nullptr, false);
+    if (left != 0)
+    {
+        std::fprintf(stderr, "DataFolderFuzzer: %d objects outlived their input's unload\n", left);
+        std::abort();
+    }
 }
 
 void RunPlayer()
