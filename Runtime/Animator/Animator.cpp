@@ -126,8 +126,11 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
 
 Animator::~Animator()
 {
-    // An animator deleted without being deactivated first (objects freed at shut-down) still
-    // holds its runtime set: it goes with it (its listeners heard of the destruction already).
+    // An animator deleted without being deactivated first (objects freed at shut-down, a game
+    // object's components deleted with it) still holds its runtime set: it goes with it (its
+    // listeners heard of the destruction already), and it leaves the manager's lists, which would
+    // otherwise step it again after it is gone.
+    RemoveFromManager();
     ReleaseRuntimeSet();
     UnregisterRenderers();
     m_AvatarDependency.Detach();

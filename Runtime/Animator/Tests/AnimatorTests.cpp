@@ -187,6 +187,23 @@ TEST_F(AnimatorTest, IsListedWhileItHasAControllerInTheListOfItsUpdateMode)
     EXPECT_EQ(second.m_NormalListIndex, 1);
 }
 
+// Shut-down deletes a game object's components without deactivating them first.
+TEST_F(AnimatorTest, LeavesTheManagersListsWhenDeletedWithoutDeactivation)
+{
+    AnimatorManager& manager = *GetAnimatorManager();
+    Transform& lone = *MakeTransform("Lone", nullptr);
+    Animator& animator = AddAnimator(lone);
+    animator.SetController(SignController("deleted", Crc("Lone")));
+    Animator& other = SignAnimator();
+    ASSERT_EQ(manager.GetNormalList().size(), 2u);
+
+    DeleteGameObjectWithoutDeactivation(lone.GetGameObject());
+
+    ASSERT_EQ(manager.GetNormalList().size(), 1u);
+    EXPECT_EQ(manager.GetNormalList()[0], &other);
+    EXPECT_EQ(other.m_NormalListIndex, 0);
+}
+
 TEST_F(AnimatorTest, UpdatePlaysTheDefaultStateAndPlayJumpsToAnother)
 {
     Animator& animator = SignAnimator();

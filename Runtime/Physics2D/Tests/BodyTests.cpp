@@ -12,6 +12,7 @@
 #include "Scene/MessageHandler.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
+#include "TestSupport/SceneRuntime.h"
 
 #include <box2d/box2d.h>
 
@@ -338,14 +339,7 @@ TEST_F(Physics2DTest, AnObjectDestroyedComponentByComponentTakesItsCollidersWith
     const int bodies = world.GetBodyCount();
     ASSERT_EQ(disc.GetComponentClassIDAtIndex(0), Transform::kClassID);
 
-    disc.WillDestroyGameObject();
-    std::vector<Object*> components;
-    for (int i = 0; i < disc.GetComponentCount(); ++i)
-        components.push_back(disc.GetComponentPtrAtIndex(i));
-    for (Object* component : components)
-        DeleteObjectNow(component);
-    disc.GetComponentContainer().clear();
-    DeleteObjectNow(&disc);
+    DeleteGameObjectWithoutDeactivation(disc);
 
     EXPECT_EQ(bodies - 1, world.GetBodyCount());
     int groundFixtures = 0;
