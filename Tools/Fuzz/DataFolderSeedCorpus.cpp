@@ -1,5 +1,5 @@
 // Writes the data-folder fuzzer's seed corpus: the demo data folder as the data builder writes it
-// for the engine's classes without the script host (what the in-process player can run), the
+// for the engine's classes without the script host (the build folders bring the scripts), the
 // same with idle game objects, one mutant per stored field that once broke the player, and the
 // build's own data folders given (the demo's, the game's; every file the player reads but the
 // script assemblies, DataFolderArchive.h); a level file given (FOLDER/levelN) is its folder with
