@@ -236,10 +236,13 @@ ScriptingObjectPtr CallStaticMethodByClassName(const char* className, const char
 
 namespace
 {
+// The runtime's thread object is not kept here: a pointer to it kept where the runtime cannot
+// see it can go stale while the thread is attached (loading threads attached through level loads
+// then failed the runtime's own check at their detach), so the detach asks the runtime for the
+// calling thread's object.
 struct AttachedThread
 {
     pthread_t thread;
-    MonoThread* runtimeThread;
     int count;
 };
 
@@ -268,8 +271,8 @@ unsigned long AttachCurrentThreadToScripting(MonoDomain* domain)
     {
         if (entry.count == 0)
         {
+            mono_thread_attach(domain);
             entry.thread = self;
-            entry.runtimeThread = mono_thread_attach(domain);
             entry.count = 1;
             return static_cast<unsigned long>(self);
         }
@@ -287,7 +290,7 @@ bool DetachCurrentThreadFromScripting()
         {
             if (--entry.count == 0)
             {
-                mono_thread_detach(entry.runtimeThread);
+                mono_thread_detach(mono_thread_current());
                 entry = AttachedThread{};
             }
             return true;
