@@ -306,6 +306,29 @@ const BlendTreeNodeConstant* NodeAt(const BlendTreeConstant& tree, uint32_t inde
     return tree.m_NodeArray[index].Get();
 }
 
+// Each blend node's parameters into the workspace; true when every one holds the bits (and the
+// found flag) it held before. The nodes read are the tree's alone, whatever the weights.
+bool ReadTreeParameters(const BlendTreeConstant& tree, uint32_t nodeCount, const BlendTreeInput& input, BlendTreeWorkspace& workspace)
+{
+    Vector2Value* inputs = workspace.m_NodeInputArray.Get();
+    bool* found = workspace.m_NodeFoundArray.Get();
+    bool same = true;
+    for (uint32_t index = 0; index < nodeCount; ++index)
+    {
+        const BlendTreeNodeConstant& node = *NodeAt(tree, index);
+        if (node.IsLeaf() || node.m_ChildCount == 0)
+            continue;
+        Vector2Value v{0.0f, 0.0f};
+        bool f = ReadBlendParameter(input, node.m_BlendEventID, v.x);
+        if (f && node.m_BlendType != kBlend1d)
+            f = ReadBlendParameter(input, node.m_BlendEventYID, v.y);
+        same = same && f == found[index] && std::memcmp(&v, &inputs[index], sizeof(v)) == 0;
+        inputs[index] = v;
+        found[index] = f;
+    }
+    return same;
+}
+
 template<class T> T* NewBlendRecord(memory::Allocator& allocator, size_t alignment = 4)
 {
     void* memory = allocator.Allocate(sizeof(T), alignment < alignof(T) ? alignof(T) : alignment);
@@ -361,18 +384,31 @@ void ComputeBlendNodeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWo
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
                        const AnimationSet& animationSet, uint32_t indexOffset)
 {
+    const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Size ? tree.m_NodeCount : workspace.m_Size;
+    const bool sameParameters = ReadTreeParameters(tree, nodeCount, input, workspace);
+    // The result depends on the parameters read, not on which values held them.
+    if (sameParameters && tree.m_NodeCount > 0 && workspace.m_LastTree == &tree && workspace.m_LastOutput == &output &&
+        workspace.m_LastSet == &animationSet && workspace.m_LastIndexOffset == indexOffset)
+        return;
     BlendTreeLeafOutput* leaves = output.m_LeafArray.Get();
     for (uint32_t i = 0; i < output.m_MaxBlendCount; ++i)
         leaves[i].m_ClipID = kNoClipID;
     output.m_Duration = 0.0f;
+    // An empty tree is not kept: whatever output it writes, the next evaluation writes afresh.
+    workspace.m_LastTree = nullptr;
     if (tree.m_NodeCount == 0)
     {
         output.m_Duration = 1.0f;
         return;
     }
+    workspace.m_LastTree = &tree;
+    workspace.m_LastOutput = &output;
+    workspace.m_LastSet = &animationSet;
+    workspace.m_LastIndexOffset = indexOffset;
     float* nodeWeights = workspace.m_NodeWeightArray.Get();
     float* childWeights = workspace.m_ChildWeightArray.Get();
-    const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Size ? tree.m_NodeCount : workspace.m_Size;
+    const Vector2Value* inputs = workspace.m_NodeInputArray.Get();
+    const bool* found = workspace.m_NodeFoundArray.Get();
     for (uint32_t i = 0; i < nodeCount; ++i)
         nodeWeights[i] = 0.0f;
     if (nodeCount > 0)
@@ -410,12 +446,8 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
         // the node computed before it).
         for (uint32_t c = 0; c < childCount && c < workspace.m_Size; ++c)
             childWeights[c] = 0.0f;
-        float x = 0.0f, y = 0.0f;
-        bool found = ReadBlendParameter(input, node.m_BlendEventID, x);
-        if (found && node.m_BlendType != kBlend1d)
-            found = ReadBlendParameter(input, node.m_BlendEventYID, y);
-        if (found && BlendDataChildCount(node) <= workspace.m_Size)
-            ComputeBlendNodeChildWeights(node, workspace, childWeights, x, y);
+        if (found[index] && BlendDataChildCount(node) <= workspace.m_Size)
+            ComputeBlendNodeChildWeights(node, workspace, childWeights, inputs[index].x, inputs[index].y);
         const uint32_t* children = node.m_ChildIndices.Get();
         for (uint32_t c = 0; c < childCount && c < workspace.m_Size; ++c)
         {
@@ -549,7 +581,8 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t size, memory::Allocator& a
     if (!workspace)
         return nullptr;
     if (!AllocateBlendArray(workspace->m_NodeWeightArray, size, allocator) || !AllocateBlendArray(workspace->m_ChildWeightArray, size, allocator) ||
-        !AllocateBlendArray(workspace->m_ChildInputVectorArray, size, allocator))
+        !AllocateBlendArray(workspace->m_ChildInputVectorArray, size, allocator) || !AllocateBlendArray(workspace->m_NodeInputArray, size, allocator) ||
+        !AllocateBlendArray(workspace->m_NodeFoundArray, size, allocator))
     {
         DestroyBlendTreeWorkspace(workspace, allocator);
         return nullptr;
@@ -565,6 +598,8 @@ void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator&
     FreeBlendArray(workspace->m_NodeWeightArray, allocator);
     FreeBlendArray(workspace->m_ChildWeightArray, allocator);
     FreeBlendArray(workspace->m_ChildInputVectorArray, allocator);
+    FreeBlendArray(workspace->m_NodeInputArray, allocator);
+    FreeBlendArray(workspace->m_NodeFoundArray, allocator);
     allocator.Deallocate(workspace);
 }
 } // namespace motivo

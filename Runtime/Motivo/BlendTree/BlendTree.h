@@ -51,6 +51,15 @@ struct BlendTreeWorkspace
     OffsetPtr<float> m_NodeWeightArray;
     OffsetPtr<float> m_ChildWeightArray;
     OffsetPtr<Vector2Value> m_ChildInputVectorArray;
+    // Each blend node's parameters (x, y) and whether the values held them, as last read.
+    OffsetPtr<Vector2Value> m_NodeInputArray;
+    OffsetPtr<bool> m_NodeFoundArray;
+    // The last evaluation's tree, output, set and first clip slot: with these and every blend
+    // node's parameters the same, the output already holds the result.
+    const BlendTreeConstant* m_LastTree = nullptr;
+    const BlendTreeOutput* m_LastOutput = nullptr;
+    const AnimationSet* m_LastSet = nullptr;
+    uint32_t m_LastIndexOffset = 0;
 };
 
 // One weight per child of a blend node at the parameter values (x, y); the freeform types use
@@ -58,7 +67,10 @@ struct BlendTreeWorkspace
 void ComputeBlendNodeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* weights, float x, float y);
 
 // The weighted leaves of the tree into output (at most its capacity; the rest are dropped) and
-// their blended duration; indexOffset is the first clip slot of the tree's leaves.
+// their blended duration; indexOffset is the first clip slot of the tree's leaves. When the
+// workspace's last evaluation had the same tree, output, set and offset, and every blend node's
+// parameters read the same (found or not, the same bits), the output is left as that evaluation
+// wrote it.
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
                        const AnimationSet& animationSet, uint32_t indexOffset);
 

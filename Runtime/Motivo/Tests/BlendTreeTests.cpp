@@ -368,3 +368,72 @@ TEST(BlendTree, MaxBlendCountsAndTheOneClipTree)
     EXPECT_EQ(node.m_BlendEventID, kNoBlendEventID);
     EXPECT_EQ(GetMaxBlendCount(*single), 1u);
 }
+
+// One workspace and output evaluated again and again, as a state machine does step after step:
+// each evaluation gives its own tree's leaves at its own parameters, whatever came before.
+TEST(BlendTree, RepeatedEvaluationsFollowTheParametersTheValuesAndTheTree)
+{
+    TreeBuilder first;
+    BlendTreeNodeConstant* overX = first.Blend1d(kParamX, {0.0f, 1.0f, 2.0f});
+    first.Children(overX, {first.Leaf(10), first.Leaf(11), first.Leaf(12)});
+    const BlendTreeConstant* treeX = first.Tree();
+    TreeBuilder second;
+    BlendTreeNodeConstant* overY = second.Blend1d(kParamY, {0.0f, 1.0f});
+    second.Children(overY, {second.Leaf(20), second.Leaf(21)});
+    const BlendTreeConstant* treeY = second.Tree();
+    TreeBuilder none;
+    const BlendTreeConstant* empty = none.Tree();
+
+    // Clip slots 0, 1 and 2 last 1, 2 and 4 seconds.
+    Evaluation run({1.0f, 2.0f, 4.0f});
+    ValueArray* otherValues = BuildValueArray(*run.constant, run.allocator);
+    otherValues->m_FloatValues[0] = 0.25f;
+    BlendTreeOutput* output = CreateBlendTreeOutput(3, run.allocator);
+    BlendTreeWorkspace* workspace = CreateBlendTreeWorkspace(4, run.allocator);
+    struct Leaf
+    {
+        uint32_t id;
+        float weight;
+    };
+    struct Step
+    {
+        const char* what;
+        const BlendTreeConstant* tree;
+        float x, y;
+        bool otherValues;
+        std::vector<Leaf> leaves;
+        float duration;
+    };
+    const Step steps[] = {
+        {"x between the first two", treeX, 0.5f, 0.0f, false, {{10, 0.5f}, {11, 0.5f}}, 0.5f * 1.0f + 0.5f * 2.0f},
+        {"the same again", treeX, 0.5f, 0.0f, false, {{10, 0.5f}, {11, 0.5f}}, 1.5f},
+        {"x moved on", treeX, 1.5f, 0.0f, false, {{11, 0.5f}, {12, 0.5f}}, 0.5f * 2.0f + 0.5f * 4.0f},
+        {"another tree, x held", treeY, 1.5f, 0.25f, false, {{20, 0.75f}, {21, 0.25f}}, 0.75f * 1.0f + 0.25f * 2.0f},
+        {"an empty tree", empty, 1.5f, 0.25f, false, {}, 1.0f},
+        {"the first tree back", treeX, 1.5f, 0.25f, false, {{11, 0.5f}, {12, 0.5f}}, 3.0f},
+        {"other values, x 0.25 there", treeX, 1.5f, 0.25f, true, {{10, 0.75f}, {11, 0.25f}}, 0.75f * 1.0f + 0.25f * 2.0f},
+        {"the first values back", treeX, 1.5f, 0.25f, false, {{11, 0.5f}, {12, 0.5f}}, 3.0f},
+        {"an empty tree again", empty, 1.5f, 0.25f, false, {}, 1.0f},
+        {"the first tree right after it", treeX, 1.5f, 0.25f, false, {{11, 0.5f}, {12, 0.5f}}, 3.0f},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        run.values->m_FloatValues[0] = step.x;
+        run.values->m_FloatValues[1] = step.y;
+        run.input.m_CurrentValues = step.otherValues ? otherValues : run.values;
+        EvaluateBlendTree(*step.tree, run.input, *output, *workspace, run.set, 0);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const BlendTreeLeafOutput& leaf = output->m_LeafArray[uint32_t(i)];
+            if (i >= step.leaves.size())
+            {
+                EXPECT_EQ(leaf.m_ClipID, kNoClipID) << "leaf " << i;
+                continue;
+            }
+            EXPECT_EQ(leaf.m_ClipID, step.leaves[i].id) << "leaf " << i;
+            EXPECT_FLOAT_EQ(leaf.m_Weight, step.leaves[i].weight) << "leaf " << i;
+        }
+        EXPECT_FLOAT_EQ(output->m_Duration, step.duration);
+    }
+}
