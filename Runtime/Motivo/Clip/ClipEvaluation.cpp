@@ -50,6 +50,15 @@ struct DenseFrames
 DenseFrames FindDenseFrames(const DenseClip& clip, float time)
 {
     const float frame = (time - clip.m_BeginTime) * clip.m_SampleRate;
+    const int64_t last = int64_t(clip.m_FrameCount) - 1;
+    const float* samples = clip.m_SampleArray.Get();
+    // Strictly inside the clip's frames (the usual case) the whole frame is the integer part and
+    // the next frame exists: nothing to clamp. Not at 0, whose -0 keeps the fraction +0 below.
+    if (frame > 0.0f && frame < float(last))
+    {
+        const int64_t i0 = int64_t(frame);
+        return {samples + size_t(i0) * clip.m_CurveCount, samples + size_t(i0 + 1) * clip.m_CurveCount, frame - float(i0)};
+    }
     float whole = std::trunc(frame);
     float fraction = frame - whole;
     if (!std::isfinite(frame))
@@ -58,7 +67,6 @@ DenseFrames FindDenseFrames(const DenseClip& clip, float time)
         whole = frame > 0.0f ? float(clip.m_FrameCount) : 0.0f;
         fraction = 0.0f;
     }
-    const int64_t last = int64_t(clip.m_FrameCount) - 1;
     // Frame numbers far outside the clip are clamped before the conversion to an integer (whole
     // is finite here, so plain comparisons clamp it).
     const double wholeFrame = double(whole), upper = double(last) + 1.0;
@@ -67,7 +75,6 @@ DenseFrames FindDenseFrames(const DenseClip& clip, float time)
     int64_t i1 = i0 + 1;
     i0 = i0 < 0 ? 0 : (i0 > last ? last : i0);
     i1 = i1 < 0 ? 0 : (i1 > last ? last : i1);
-    const float* samples = clip.m_SampleArray.Get();
     return {samples + size_t(i0) * clip.m_CurveCount, samples + size_t(i1) * clip.m_CurveCount, fraction};
 }
 } // namespace

@@ -165,6 +165,9 @@ TEST(ClipEvaluation, DenseFramesInterpolateAndHoldTheEnds)
     };
     const Case cases[] = {
         {0.05f, 2.5f},          // frames 1 and 2, fraction 0.5
+        {8.5f / 30.0f, 72.5f},  // frames 8 and 9, the last pair
+        {0.3f, 81.0f},          // frame 9 exactly
+        {0.0f, 0.0f},           // frame 0 exactly
         {1.0f, 81.0f},          // frame 9
         {-0.01f, -0.3f},        // frames 0 and 1, fraction -0.3
         {-0.1f, 0.0f},          // frame 0
@@ -177,6 +180,22 @@ TEST(ClipEvaluation, DenseFramesInterpolateAndHoldTheEnds)
         float value = -1.0f;
         EvaluateDenseClip(test.Get().m_DenseClip, c.time, &value);
         EXPECT_NEAR(value, c.expected, 1e-4f) << c.time;
+    }
+}
+
+// At a whole frame the fraction is +0, so a first frame of -0 gives -0 + 0 (b - a): +0, at the
+// times +0 and -0 alike; just past it the fraction is tiny and positive.
+TEST(ClipEvaluation, AWholeFrameWeighsTheNextByPlusZero)
+{
+    TestClip test({}, 0, DenseSpec{2, 1, 30.0f, 0.0f, {-0.0f, 1.0f}}, {});
+    const float tiny = 1e-30f;
+    const float cases[][2] = {{0.0f, -0.0f + 0.0f * (1.0f - -0.0f)}, {-0.0f, -0.0f + 0.0f * (1.0f - -0.0f)}, {tiny, -0.0f + (tiny * 30.0f) * 1.0f}};
+    for (const auto& c : cases)
+    {
+        float value = -1.0f;
+        EvaluateDenseClip(test.Get().m_DenseClip, c[0], &value);
+        EXPECT_EQ(value, c[1]) << c[0];
+        EXPECT_EQ(std::signbit(value), std::signbit(c[1])) << c[0];
     }
 }
 
