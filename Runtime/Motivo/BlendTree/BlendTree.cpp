@@ -384,6 +384,7 @@ void ComputeBlendNodeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWo
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
                        const AnimationSet& animationSet, uint32_t indexOffset)
 {
+    ++workspace.m_Evaluations;
     const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Size ? tree.m_NodeCount : workspace.m_Size;
     const bool sameParameters = ReadTreeParameters(tree, nodeCount, input, workspace);
     // The result depends on the parameters read, not on which values held them.
@@ -394,6 +395,7 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
     for (uint32_t i = 0; i < output.m_MaxBlendCount; ++i)
         leaves[i].m_ClipID = kNoClipID;
     output.m_Duration = 0.0f;
+    workspace.m_WrittenAt = workspace.m_Evaluations;
     // An empty tree is not kept: whatever output it writes, the next evaluation writes afresh.
     workspace.m_LastTree = nullptr;
     if (tree.m_NodeCount == 0)

@@ -60,6 +60,9 @@ struct BlendTreeWorkspace
     const BlendTreeOutput* m_LastOutput = nullptr;
     const AnimationSet* m_LastSet = nullptr;
     uint32_t m_LastIndexOffset = 0;
+    // Evaluations so far, and the one that last wrote the output (equal: the latest did).
+    uint32_t m_Evaluations = 0;
+    uint32_t m_WrittenAt = 0;
 };
 
 // One weight per child of a blend node at the parameter values (x, y); the freeform types use

@@ -456,10 +456,17 @@ float EvaluateState(const ValueArray& values, const ValueArrayConstant& constant
         treeInput.m_ValueConstant = &constant;
         treeInput.m_CurrentValues = &values;
         BlendTreeOutput& treeOutput = *workspace.m_BlendTreeOutputs[i];
-        EvaluateBlendTree(*tree, treeInput, treeOutput, *workspace.m_BlendTreeWorkspaces[i], animationSet, info.m_IndexOffset);
+        BlendTreeWorkspace& treeWorkspace = *workspace.m_BlendTreeWorkspaces[i];
+        EvaluateBlendTree(*tree, treeInput, treeOutput, treeWorkspace, animationSet, info.m_IndexOffset);
         MotionSetLeaves& leaves = output.m_MotionSets[i];
+        const uint32_t evaluation = treeWorkspace.m_Evaluations;
+        const bool sameLeaves = treeWorkspace.m_WrittenAt != evaluation && leaves.m_SourceState == &state && leaves.m_SourceEvaluation + 1 == evaluation;
+        leaves.m_SourceState = &state;
+        leaves.m_SourceEvaluation = evaluation;
+        if (sameLeaves)
+            leaves.m_LeafCount = leaves.m_SourceCount;
         uint32_t searchFrom = 0;
-        for (uint32_t l = 0; l < treeOutput.m_MaxBlendCount; ++l)
+        for (uint32_t l = 0; !sameLeaves && l < treeOutput.m_MaxBlendCount; ++l)
         {
             const BlendTreeLeafOutput& leaf = treeOutput.m_LeafArray[l];
             if (leaf.m_ClipID == kNoClipID)
@@ -477,6 +484,7 @@ float EvaluateState(const ValueArray& values, const ValueArrayConstant& constant
             leaves.m_MirrorArray[k] = state.m_Mirror != leaf.m_Mirror;
             leaves.m_CycleOffsetArray[k] = leaf.m_CycleOffset + state.m_CycleOffset;
         }
+        leaves.m_SourceCount = leaves.m_LeafCount;
         // w_i d_i times (1 - w_k) of every later set with a tree.
         float term = input.m_MotionSetWeights[i] * treeOutput.m_Duration;
         for (uint32_t k = i + 1; k < sets; ++k)

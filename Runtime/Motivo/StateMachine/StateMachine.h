@@ -81,6 +81,12 @@ struct MotionSetLeaves
     bool* m_ReverseArray = nullptr;
     bool* m_MirrorArray = nullptr;
     float* m_CycleOffsetArray = nullptr;
+    // The state, the count of its blend tree workspace's evaluations and the leaf count when the
+    // leaves were last found: an evaluation right after it that leaves the tree output as it was
+    // finds the same leaves.
+    const StateConstant* m_SourceState = nullptr;
+    uint32_t m_SourceEvaluation = 0;
+    uint32_t m_SourceCount = 0;
 };
 
 struct StateOutput

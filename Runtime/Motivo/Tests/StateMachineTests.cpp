@@ -416,3 +416,97 @@ TEST(StateMachineStepping, MotionSetsOfSynchronizedLayersBlendTheDuration)
             EXPECT_EQ(layer.m_ClipIndexArray[0], 1);
     }
 }
+
+// States evaluated one after another into the two state outputs, as a machine's transitions do:
+// each output holds the leaves of the state last evaluated into it, at the parameter it was
+// evaluated at, however the blend tree workspace they share was used in between.
+TEST(StateMachineStepping, EachStateOutputHoldsTheLeavesOfItsLastEvaluation)
+{
+    Machine m;
+    for (int i = 0; i < 4; ++i)
+    {
+        m.clips.push_back(CreateClipMuscleConstant(m.allocator));
+        m.clips.back()->m_StopTime = 1.0f;
+    }
+    // States A and B, each a 1D blend over the float parameter (thresholds 0 and 1) of two
+    // clips: A plays clip slots 0 and 1, B slots 2 and 3.
+    StateConstant* states[2];
+    for (uint32_t s = 0; s < 2; ++s)
+    {
+        BlendTreeNodeConstant* nodes[3];
+        for (BlendTreeNodeConstant*& node : nodes)
+            node = CreateBlendTreeNodeConstant(m.allocator, 4);
+        nodes[0]->m_BlendEventID = kSpeed;
+        Blend1dData* data = new (m.allocator.Allocate(sizeof(Blend1dData), 4)) Blend1dData();
+        float* thresholds = static_cast<float*>(m.allocator.Allocate(8, 4));
+        uint32_t* children = static_cast<uint32_t*>(m.allocator.Allocate(8, 4));
+        thresholds[0] = 0.0f, thresholds[1] = 1.0f, children[0] = 1, children[1] = 2;
+        data->m_ChildThresholdCount = 2;
+        data->m_ChildThresholdArray.Set(thresholds);
+        nodes[0]->m_Blend1dData.Set(data);
+        nodes[0]->m_ChildCount = 2;
+        nodes[0]->m_ChildIndices.Set(children);
+        nodes[1]->m_ClipID = 10 * s + 1, nodes[1]->m_Duration = 1.0f;
+        nodes[2]->m_ClipID = 10 * s + 2, nodes[2]->m_Duration = 1.0f;
+        OffsetPtr<BlendTreeNodeConstant>* links = static_cast<OffsetPtr<BlendTreeNodeConstant>*>(m.allocator.Allocate(8 * 3, 4));
+        for (int n = 0; n < 3; ++n)
+            new (&links[n]) OffsetPtr<BlendTreeNodeConstant>(), links[n].Set(nodes[n]);
+        BlendTreeConstant* tree = new (m.allocator.Allocate(sizeof(BlendTreeConstant), 4)) BlendTreeConstant();
+        tree->m_NodeCount = 3;
+        tree->m_NodeArray.Set(links);
+        const BlendTreeConstant* trees[] = {tree};
+        states[s] = CreateStateConstant(nullptr, 0, s + 1, s + 1001, 0, 1.0f, 0.0f, false, true, false, trees, 1, m.allocator);
+        states[s]->m_LeafInfoArray[0].m_IndexOffset = 2 * s;
+        m.states.push_back(states[s]);
+    }
+    // C plays A's tree mirrored.
+    const BlendTreeConstant* treeA = GetStateBlendTree(*states[0], 0);
+    const StateConstant* mirrored = CreateStateConstant(nullptr, 0, 3, 1003, 0, 1.0f, 0.0f, false, true, true, &treeA, 1, m.allocator);
+    m.Build();
+    StateMachineInput input;
+    input.m_DeltaTime = 0.1f;
+    input.m_Values = m.values;
+    input.m_MotionSetWeights = &m.weight;
+    input.m_GotoStateInfo = nullptr;
+
+    struct Step
+    {
+        const char* what;
+        const StateConstant* state;
+        bool intoNext;
+        float parameter;
+        int32_t clips[2];
+        float weights[2];
+        bool mirror;
+    };
+    const StateConstant* a = states[0];
+    const StateConstant* b = states[1];
+    const Step steps[] = {
+        {"A into current at 0.25", a, false, 0.25f, {0, 1}, {0.75f, 0.25f}, false},
+        {"the same again", a, false, 0.25f, {0, 1}, {0.75f, 0.25f}, false},
+        {"the parameter moved", a, false, 0.75f, {0, 1}, {0.25f, 0.75f}, false},
+        {"B into next", b, true, 0.75f, {2, 3}, {0.25f, 0.75f}, false},
+        {"A into next at 0.5", a, true, 0.5f, {0, 1}, {0.5f, 0.5f}, false},
+        {"A into current at 0.5 right after", a, false, 0.5f, {0, 1}, {0.5f, 0.5f}, false},
+        {"A into current again", a, false, 0.5f, {0, 1}, {0.5f, 0.5f}, false},
+        {"C, A's tree mirrored, into current", mirrored, false, 0.5f, {0, 1}, {0.5f, 0.5f}, true},
+        {"A into current after C", a, false, 0.5f, {0, 1}, {0.5f, 0.5f}, false},
+        {"B into current", b, false, 0.5f, {2, 3}, {0.5f, 0.5f}, false},
+        {"A into current", a, false, 0.5f, {0, 1}, {0.5f, 0.5f}, false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        m.values->m_FloatValues[m.constant->m_ValueArray[kSpeed - 1].m_Index] = step.parameter;
+        StateOutput& output = step.intoNext ? m.output->m_NextState : m.output->m_CurrentState;
+        EvaluateState(*m.values, *m.constant, *step.state, input, *m.memory, output, *m.workspace, m.set, !step.intoNext);
+        const MotionSetLeaves& leaves = output.m_MotionSets[0];
+        ASSERT_EQ(leaves.m_LeafCount, 2u);
+        for (uint32_t k = 0; k < 2; ++k)
+        {
+            EXPECT_EQ(leaves.m_ClipIndexArray[k], step.clips[k]) << "leaf " << k;
+            EXPECT_FLOAT_EQ(leaves.m_WeightArray[k], step.weights[k]) << "leaf " << k;
+            EXPECT_EQ(leaves.m_MirrorArray[k], step.mirror) << "leaf " << k;
+        }
+    }
+}
