@@ -160,6 +160,52 @@ TEST(NavQuery, GoalTileRemovedBetweenUpdatesFailsTheSearch)
     EXPECT_EQ(count, 0);
 }
 
+TEST(NavQuery, AnOpenPolygonIsFilteredAgainInTheNextUpdate)
+{
+    // S (x 0..5, costly area 1) has Y (x 5..6, z 0..2) and X (x 5..6, z 2..10) on its right;
+    // X also borders Y and the goal G (x 6..10, z 2..10). From (4, 0, 0.5) the first update
+    // expands S and opens Y (cost 1 x 10, at (5, 0.5)) and X (cost 2.147 x 10, at (5, 2.4));
+    // the next expands Y, from which X costs 10 + 1.9 = 11.9: X then runs through Y.
+    NavMeshWriter writer(TestParams());
+    NavWriterTile tile;
+    NavWriterPolygon s = Rect(0, 0, 5, 10, 0.0f, 1);
+    s.verts.insert(s.verts.begin() + 3, NavWriterPoint{5, 0, 2});
+    tile.polygons = {s, Rect(5, 0, 6, 2), Rect(5, 2, 6, 10), Rect(6, 2, 10, 10)};
+    tile.polygons[2].flags = 0x2;
+    dtNavMesh mesh;
+    ASSERT_EQ(mesh.Init(TestParams(), 1), NavSuccess);
+    NavPolyRef base = 0;
+    ASSERT_EQ(AddTileBytes(mesh, writer.WriteTile(tile), 0, &base), NavSuccess);
+    const NavPolyRef S = base | 0, Y = base | 1, X = base | 2, G = base | 3;
+    QueryPtr q(dtNavMeshQuery::Create(&mesh, 64));
+    const float from[3] = {4, 0, 0.5f}, to[3] = {8, 0, 6};
+    struct Case
+    {
+        const char* name;
+        uint32_t maskAfterFirstUpdate;
+        std::vector<NavPolyRef> path;
+    };
+    // With X shut out after the first update, Y's expansion must not reach X again: X keeps
+    // the way it was opened by.
+    const Case cases[] = {{"X still open to the filter", 0xFFFFFFFFu, {S, Y, X, G}},
+                          {"X shut out between the updates", ~0x2u, {S, X, G}}};
+    for (const Case& c : cases)
+    {
+        dtQueryFilter filter;
+        filter.areaCosts[1] = 10.0f;
+        ASSERT_EQ(q->InitSlicedFindPath(S, G, from, to, &filter), NavInProgress) << c.name;
+        int done = 0;
+        EXPECT_EQ(q->UpdateSlicedFindPath(1, &done), NavInProgress) << c.name;
+        EXPECT_EQ(done, 1) << c.name;
+        filter.areaMask = c.maskAfterFirstUpdate;
+        EXPECT_EQ(q->UpdateSlicedFindPath(100, nullptr), NavSuccess) << c.name;
+        NavPolyRef out[8];
+        int count = 0;
+        EXPECT_EQ(q->FinalizeSlicedFindPath(out, &count, 8), NavSuccess) << c.name;
+        EXPECT_EQ(std::vector<NavPolyRef>(out, out + count), c.path) << c.name;
+    }
+}
+
 TEST(NavQuery, CostsOfConnectionsAndAreas)
 {
     // Two ground polygons a gap apart and a connection across the gap.

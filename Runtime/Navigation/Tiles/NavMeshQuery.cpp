@@ -88,7 +88,7 @@ dtNavMeshQuery::~dtNavMeshQuery()
     drop(m_TinyNodePool);
     drop(m_NodePool);
     drop(m_OpenList);
-    NavFree(m_NodeHeuristics);
+    NavFree(m_NodeNotes);
 }
 
 NavStatus dtNavMeshQuery::SetUp(const dtNavMesh* mesh, int maxNodes)
@@ -117,9 +117,11 @@ NavStatus dtNavMeshQuery::SetUp(const dtNavMesh* mesh, int maxNodes)
     m_OpenList = new (open) NavNodeQueue(maxNodes);
     if (m_OpenList->GetCapacity() != maxNodes)
         return NavFailure | NavOutOfMemory;
-    m_NodeHeuristics = static_cast<float*>(NavAllocMayFail(sizeof(float) * size_t(maxNodes)));
-    if (!m_NodeHeuristics)
+    m_NodeNotes = static_cast<NodeNote*>(NavAllocMayFail(sizeof(NodeNote) * size_t(maxNodes)));
+    if (!m_NodeNotes)
         return NavFailure | NavOutOfMemory;
+    for (int i = 0; i < maxNodes; ++i)
+        m_NodeNotes[i] = NodeNote{0.0f, 0};
     return NavSuccess;
 }
 
@@ -339,18 +341,30 @@ void dtNavMeshQuery::ExpandNeighbour(const Expansion& from, const NavLink* link,
     const NavPoly* poly = from.poly;
     if (!neighbourRef || neighbourRef == from.parentRef)
         return;
+    const uint32_t bucket = m_NodePool->BucketOf(neighbourRef);
+    NavNode* node = m_NodePool->FindInBucket(neighbourRef, bucket);
     const dtMeshTile* toTile = nullptr;
     const NavPoly* toPoly = nullptr;
-    if (m_Mesh->GetTileAndPolyByRef(neighbourRef, &toTile, &toPoly) != NavSuccess)
-        toPoly = nullptr;
-    if (toPoly ? (m_Query.filter->areaMask & toPoly->flags) == 0 : !PassFilter(neighbourRef, m_Query.filter))
-        return;
-    NavNode* node = m_NodePool->GetNode(neighbourRef);
-    if (!node)
+    // An open or closed node whose polygon passed the filter in this update call passes it
+    // still; any other is looked up and checked before it gets (or keeps) a node.
+    const bool known = node && (node->flags & (kNavNodeOpen | kNavNodeClosed)) &&
+                       m_NodeNotes[m_NodePool->GetNodeIdx(node) - 1].passedInUpdate == m_UpdateCount;
+    if (!known)
     {
-        m_Query.status |= NavOutOfNodes;
-        return;
+        if (m_Mesh->GetTileAndPolyByRef(neighbourRef, &toTile, &toPoly) != NavSuccess)
+            toPoly = nullptr;
+        if (toPoly ? (m_Query.filter->areaMask & toPoly->flags) == 0 : !PassFilter(neighbourRef, m_Query.filter))
+            return;
+        if (!node)
+            node = m_NodePool->AddToBucket(neighbourRef, bucket);
+        if (!node)
+        {
+            m_Query.status |= NavOutOfNodes;
+            return;
+        }
+        m_NodeNotes[m_NodePool->GetNodeIdx(node) - 1].passedInUpdate = m_UpdateCount;
     }
+    NodeNote& note = m_NodeNotes[m_NodePool->GetNodeIdx(node) - 1];
     if (!(node->flags & (kNavNodeOpen | kNavNodeClosed)))
     {
         float left[3], right[3];
@@ -381,6 +395,8 @@ void dtNavMeshQuery::ExpandNeighbour(const Expansion& from, const NavLink* link,
     float heuristic;
     if (neighbourRef == m_Query.endRef)
     {
+        if (known && m_Mesh->GetTileAndPolyByRef(neighbourRef, &toTile, &toPoly) != NavSuccess)
+            toPoly = nullptr;
         const float entering = toPoly ? PolyCost(m_Query.filter, toTile, toPoly) : GetCost(m_Query.filter, neighbourRef);
         cost += QueryDist3D(node->pos, m_Query.endPos) * entering;
         heuristic = 0.0f;
@@ -389,10 +405,9 @@ void dtNavMeshQuery::ExpandNeighbour(const Expansion& from, const NavLink* link,
     {
         // A node reached before keeps the heuristic worked out then: it depends only on the
         // polygon and the goal position, which hold for the whole search.
-        float& remembered = m_NodeHeuristics[m_NodePool->GetNodeIdx(node) - 1];
         if (!(node->flags & (kNavNodeOpen | kNavNodeClosed)))
-            remembered = Heuristic(neighbourRef, toTile, toPoly);
-        heuristic = remembered;
+            note.heuristic = Heuristic(neighbourRef, toTile, toPoly);
+        heuristic = note.heuristic;
     }
     if (heuristic < m_Query.lastBestNodeCost)
     {
@@ -426,6 +441,13 @@ NavStatus dtNavMeshQuery::UpdateSlicedFindPath(int maxIterations, int* doneItera
     {
         m_Query.status = NavFailure;
         return m_Query.status;
+    }
+    // This call's number; when the count comes round to 0 again, no node keeps an older call's.
+    if (++m_UpdateCount == 0)
+    {
+        for (int i = 0; i < m_NodePool->GetMaxNodes(); ++i)
+            m_NodeNotes[i].passedInUpdate = 0;
+        m_UpdateCount = 1;
     }
     const NavStatus details = 0x00FFFFFFu;
     int iterations = 0;

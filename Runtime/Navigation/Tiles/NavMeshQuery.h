@@ -144,6 +144,16 @@ private:
     NavNodePool* m_TinyNodePool = nullptr;
     NavNodePool* m_NodePool = nullptr;
     NavNodeQueue* m_OpenList = nullptr;
-    // The heuristic of each main-pool node, by node index, kept from the node's first visit.
-    float* m_NodeHeuristics = nullptr;
+    // What the search keeps of each main-pool node, by node index: its heuristic, worked out on
+    // the node's first visit, and the update call in which its polygon last passed the filter.
+    // Within one update call the mesh and the filter cannot change, so a node that passed then
+    // is not looked up again in that call; a later call looks it up afresh.
+    struct NodeNote
+    {
+        float heuristic;
+        uint32_t passedInUpdate;
+    };
+    NodeNote* m_NodeNotes = nullptr;
+    // Counts the update calls; 0 is never a call's number.
+    uint32_t m_UpdateCount = 0;
 };

@@ -4,18 +4,6 @@
 
 #include <cstring>
 
-uint32_t NavHashRef(NavPolyRef ref)
-{
-    uint32_t a = ref;
-    a += ~(a << 15);
-    a ^= (a >> 10);
-    a += (a << 3);
-    a ^= (a >> 6);
-    a += ~(a << 11);
-    a ^= (a >> 16);
-    return a;
-}
-
 NavNodePool::NavNodePool(int maxNodes, int hashSize)
     : m_Nodes(nullptr), m_First(nullptr), m_Next(nullptr), m_MaxNodes(0), m_HashSize(0), m_NodeCount(0)
 {
@@ -56,7 +44,7 @@ NavNode* NavNodePool::FindNode(NavPolyRef id) const
 {
     if (!m_Nodes)
         return nullptr;
-    return FindInBucket(id, NavHashRef(id) & uint32_t(m_HashSize - 1));
+    return FindInBucket(id, BucketOf(id));
 }
 
 NavNode* NavNodePool::GetNode(NavPolyRef id)
@@ -64,9 +52,14 @@ NavNode* NavNodePool::GetNode(NavPolyRef id)
     if (!m_Nodes)
         return nullptr;
     // One hash for the search and the insertion.
-    const uint32_t bucket = NavHashRef(id) & uint32_t(m_HashSize - 1);
+    const uint32_t bucket = BucketOf(id);
     if (NavNode* found = FindInBucket(id, bucket))
         return found;
+    return AddToBucket(id, bucket);
+}
+
+NavNode* NavNodePool::AddToBucket(NavPolyRef id, uint32_t bucket)
+{
     if (m_NodeCount >= m_MaxNodes)
         return nullptr;
     const uint16_t i = uint16_t(m_NodeCount++);

@@ -14,6 +14,18 @@ static const uint32_t kNavNodeOpen = 0x40000000u;
 static const uint32_t kNavNodeClosed = 0x80000000u;
 static const uint16_t kNavNullIndex = 0xFFFF;
 
+inline uint32_t NavHashRef(NavPolyRef ref)
+{
+    uint32_t a = ref;
+    a += ~(a << 15);
+    a ^= (a >> 10);
+    a += (a << 3);
+    a ^= (a >> 6);
+    a += ~(a << 11);
+    a ^= (a >> 16);
+    return a;
+}
+
 struct NavNode
 {
     float pos[3];
@@ -41,14 +53,18 @@ public:
     void Clear();
     NavNode* GetNode(NavPolyRef id);
     NavNode* FindNode(NavPolyRef id) const;
+    // The two halves of GetNode, for a caller that looks a node up, checks the reference and
+    // only then adds it: the hash bucket of a reference, the node in that bucket (null when
+    // none), and a new node added to it (null when the pool is full). Only for a valid pool.
+    uint32_t BucketOf(NavPolyRef id) const { return NavHashRef(id) & uint32_t(m_HashSize - 1); }
+    NavNode* FindInBucket(NavPolyRef id, uint32_t bucket) const;
+    NavNode* AddToBucket(NavPolyRef id, uint32_t bucket);
     uint32_t GetNodeIdx(const NavNode* node) const { return node ? uint32_t(node - m_Nodes) + 1 : 0; }
     NavNode* GetNodeAtIdx(uint32_t idx) const { return (idx && idx <= uint32_t(m_NodeCount)) ? &m_Nodes[idx - 1] : nullptr; }
     int GetNodeCount() const { return m_NodeCount; }
     int GetMaxNodes() const { return m_MaxNodes; }
 
 private:
-    NavNode* FindInBucket(NavPolyRef id, uint32_t bucket) const;
-
     NavNode* m_Nodes;
     uint16_t* m_First;
     uint16_t* m_Next;
@@ -91,4 +107,3 @@ private:
     int m_Size;
 };
 
-uint32_t NavHashRef(NavPolyRef ref);
