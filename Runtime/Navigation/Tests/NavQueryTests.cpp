@@ -206,6 +206,29 @@ TEST(NavQuery, AnOpenPolygonIsFilteredAgainInTheNextUpdate)
     }
 }
 
+TEST(NavQuery, AnUnreachableGoalIsApproachedByTheDistanceOfRaisedPolygonsIn3D)
+{
+    // S (x 0..4, z 0..4) at height 0 has C (x 4..6) level beside it and a ramp R (z 4..6)
+    // up to A (z 6..8), level at height 6. The goal (9, 0, 9) lies on an island. The closest
+    // points: C (6, 0, 4) 5.83 away, S (4, 0, 4) 7.07, A (4, 6, 8) 7.87, R (4, 6, 6) 8.37;
+    // A would be nearest (5.10) were its height taken as the goal's.
+    NavMeshWriter writer(TestParams());
+    NavWriterTile tile;
+    NavWriterPolygon ramp;
+    ramp.verts = {{0, 0, 4}, {0, 6, 6}, {4, 6, 6}, {4, 0, 4}};
+    tile.polygons = {Rect(0, 0, 4, 4), Rect(4, 0, 6, 4), ramp, Rect(0, 6, 4, 8, 6.0f), Rect(8, 8, 10, 10)};
+    dtNavMesh mesh;
+    ASSERT_EQ(mesh.Init(TestParams(), 1), NavSuccess);
+    NavPolyRef base = 0;
+    ASSERT_EQ(AddTileBytes(mesh, writer.WriteTile(tile), 0, &base), NavSuccess);
+    QueryPtr q(dtNavMeshQuery::Create(&mesh, 64));
+    dtQueryFilter all;
+    const float from[3] = {2, 0, 2}, goal[3] = {9, 0, 9};
+    SearchResult toward = Search(*q, base | 0, base | 4, from, goal, all);
+    EXPECT_EQ(toward.final, NavSuccess | NavPartialResult);
+    EXPECT_EQ(toward.path, (std::vector<NavPolyRef>{base | 0, base | 1}));
+}
+
 TEST(NavQuery, CostsOfConnectionsAndAreas)
 {
     // Two ground polygons a gap apart and a connection across the gap.

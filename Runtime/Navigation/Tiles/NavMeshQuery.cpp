@@ -42,6 +42,16 @@ void QueryLerp3(float* out, const float* a, const float* b, float t)
         out[k] = a[k] + (b[k] - a[k]) * t;
 }
 
+// True when all the polygon's vertices lie at one height.
+bool QueryLevelPoly(const dtMeshTile* tile, const NavPoly* poly)
+{
+    const float y = tile->verts[poly->verts[0] * 3 + 1];
+    for (int i = 1; i < poly->vertCount; ++i)
+        if (tile->verts[poly->verts[i] * 3 + 1] != y)
+            return false;
+    return true;
+}
+
 // The polygon's vertices gathered into one array.
 int QueryGatherVerts(const dtMeshTile* tile, const NavPoly* poly, float* verts)
 {
@@ -322,6 +332,14 @@ float dtNavMeshQuery::Heuristic(NavPolyRef ref, const dtMeshTile* tile, const Na
     float closest[3];
     if (poly)
     {
+        // A level ground polygon in a tile without detail vertices: its detail triangles (or
+        // its fan) are made of its own vertices, so any height found under a point of its edge
+        // is the polygon's one height, which the edge point has already. Only the sign of a
+        // zero height can differ, and the distance does not see it. A goal inside the polygon
+        // keeps its own height unless a triangle is found under it: the full steps decide.
+        if (!m_HeightQuery && poly->GetType() == kNavPolyTypeGround && tile->header->detailVertCount == 0 &&
+            QueryLevelPoly(tile, poly) && !ClosestPointOnGroundBoundary(tile, poly, m_Query.endPos, closest))
+            return QueryDist3D(closest, m_Query.endPos) * kQueryHeuristicScale;
         ClosestPointInPoly(tile, poly, m_Query.endPos, closest);
         return QueryDist3D(closest, m_Query.endPos) * kQueryHeuristicScale;
     }
@@ -654,7 +672,7 @@ NavStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* exte
     return NavSuccess;
 }
 
-void dtNavMeshQuery::ClosestPointOnGroundBoundary(const dtMeshTile* tile, const NavPoly* poly, const float* pos,
+bool dtNavMeshQuery::ClosestPointOnGroundBoundary(const dtMeshTile* tile, const NavPoly* poly, const float* pos,
                                                   float* closest) const
 {
     float verts[kNavMaxPolyVerts * 3], edged[kNavMaxPolyVerts], edget[kNavMaxPolyVerts];
@@ -662,18 +680,19 @@ void dtNavMeshQuery::ClosestPointOnGroundBoundary(const dtMeshTile* tile, const 
     if (nv < 2)
     {
         NavCopy(closest, nv == 1 ? verts : pos);
-        return;
+        return nv == 0;
     }
     if (NavDistancePtPolyEdgesSqr(pos, verts, nv, edged, edget))
     {
         NavCopy(closest, pos);
-        return;
+        return true;
     }
     int best = 0;
     for (int i = 1; i < nv; ++i)
         if (edged[i] < edged[best])
             best = i;
     QueryLerp3(closest, &verts[best * 3], &verts[((best + 1) % nv) * 3], edget[best]);
+    return false;
 }
 
 bool dtNavMeshQuery::LookUpAt(NavPolyRef ref, const float* pos, const dtMeshTile** tile, const NavPoly** poly) const

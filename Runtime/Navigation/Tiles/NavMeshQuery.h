@@ -123,8 +123,9 @@ private:
     void ClearSearch();
     // The tile and polygon of a valid reference, queried at a finite position.
     bool LookUpAt(NavPolyRef ref, const float* pos, const dtMeshTile** tile, const NavPoly** poly) const;
-    // Ground polygon: the position inside it, else the nearest edge point (3D).
-    void ClosestPointOnGroundBoundary(const dtMeshTile* tile, const NavPoly* poly, const float* pos, float* closest) const;
+    // Ground polygon: the position inside it, else the nearest edge point (3D). True when the
+    // point is the position itself.
+    bool ClosestPointOnGroundBoundary(const dtMeshTile* tile, const NavPoly* poly, const float* pos, float* closest) const;
 
     struct SearchState
     {
