@@ -115,6 +115,9 @@ float Dist(const float* a, const float* b)
 
 // A plain A* over the polygon graph: nodes placed on portals as the mesh query places them,
 // distance costs at 1 per unit, the goal's closest point distance times 0.999 as the heuristic.
+// That closest point is the goal clamped to the square's bounds at height 0, which is exact for
+// these level squares but less work than the mesh query's closest point (nearest edge of the
+// polygon's vertices, then the surface height there): the heuristic's side is a floor.
 // Its arrays and its heap are kept between searches, as the mesh query keeps its node pool and
 // open list; a search stamp marks which entries the current search has touched.
 struct PlainSearch
