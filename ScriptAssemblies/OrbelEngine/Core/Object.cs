@@ -28,9 +28,21 @@ namespace OrbelEngine
             return m_InstanceID;
         }
 
-        // A wrapper whose engine object is gone compares equal to null.
+        // A wrapper whose engine object is gone compares equal to null. The engine clears a
+        // wrapper's cached pointer when its object goes, so a wrapper that still holds one is
+        // alive, and two live wrappers are equal when they stand for the same object: those cases
+        // are answered here. Only a wrapper without a pointer (destroyed, or not yet connected to
+        // an object the engine may still find by its id) asks the engine.
         private static bool CompareBaseObjects(Object lhs, Object rhs)
         {
+            bool lhsLive = !ReferenceEquals(lhs, null) && lhs.m_CachedPtr != IntPtr.Zero;
+            bool rhsLive = !ReferenceEquals(rhs, null) && rhs.m_CachedPtr != IntPtr.Zero;
+            if (lhsLive && rhsLive)
+                return lhs.m_InstanceID == rhs.m_InstanceID;
+            if ((lhsLive && ReferenceEquals(rhs, null)) || (rhsLive && ReferenceEquals(lhs, null)))
+                return false;
+            if (ReferenceEquals(lhs, null) && ReferenceEquals(rhs, null))
+                return true;
             return CompareBaseObjectsInternal(lhs, rhs);
         }
 

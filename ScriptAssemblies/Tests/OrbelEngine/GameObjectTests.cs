@@ -51,6 +51,42 @@ namespace OrbelEngine.Tests
             Object.DestroyImmediate(null);
         }
 
+        // Live wrappers are compared without asking the engine; the answers must be the engine's.
+        [Test]
+        public void ComparisonsFollowWhetherEachObjectLives()
+        {
+            GameObject a = new GameObject("A"), b = new GameObject("B");
+            Component aTransform = a.transform;
+            Object aAsObject = a;
+            GameObject gone = new GameObject("Gone"), alsoGone = new GameObject("Also gone");
+            Object.DestroyImmediate(gone);
+            Object.DestroyImmediate(alsoGone);
+            Object none = null;
+            var cases = new[]
+            {
+                new { lhs = (Object)a, rhs = aAsObject, equal = true, what = "one object through two references" },
+                new { lhs = (Object)a, rhs = (Object)b, equal = false, what = "two live objects" },
+                new { lhs = (Object)a, rhs = (Object)aTransform, equal = false, what = "an object and its component" },
+                new { lhs = (Object)aTransform, rhs = (Object)a.GetComponent<Transform>(), equal = true, what = "a component found twice" },
+                new { lhs = (Object)a, rhs = none, equal = false, what = "a live object and null" },
+                new { lhs = none, rhs = (Object)a, equal = false, what = "null and a live object" },
+                new { lhs = none, rhs = none, equal = true, what = "null and null" },
+                new { lhs = (Object)gone, rhs = none, equal = true, what = "a destroyed object and null" },
+                new { lhs = none, rhs = (Object)gone, equal = true, what = "null and a destroyed object" },
+                new { lhs = (Object)gone, rhs = (Object)alsoGone, equal = true, what = "two destroyed objects" },
+                new { lhs = (Object)a, rhs = (Object)gone, equal = false, what = "a live and a destroyed object" },
+            };
+            foreach (var c in cases)
+            {
+                Assert.AreEqual(c.equal, c.lhs == c.rhs, c.what + " (==)");
+                Assert.AreEqual(!c.equal, c.lhs != c.rhs, c.what + " (!=)");
+            }
+            Object.DestroyImmediate(aTransform.gameObject);
+            Assert.IsTrue(aTransform == null, "a component goes with its object");
+            Assert.IsFalse(aTransform, "and reads as false");
+            Assert.IsTrue(b);
+        }
+
         [Test]
         public void InstantiateRefusesNullAndPlacesTheClone()
         {
