@@ -320,43 +320,99 @@ public static class UIMath
 
     public static Bounds RelativeWidgetBounds(Transform relativeTo, Transform content, bool considerInactive)
     {
+        return RelativeWidgetBounds(relativeTo, content, considerInactive, false);
+    }
+
+    // The bounds of a transform's widgets in its own space, for a caller that has just seen its
+    // object active in the hierarchy (a layout over the active children it gathered).
+    public static Bounds RelativeWidgetBounds(Transform t, bool considerInactive, bool knownActive)
+    {
+        return RelativeWidgetBounds(t, t, considerInactive, knownActive);
+    }
+
+    static Bounds RelativeWidgetBounds(Transform relativeTo, Transform content, bool considerInactive, bool knownActive)
+    {
         if (relativeTo == null || content == null)
             return new Bounds(Vector3.zero, Vector3.zero);
-        Matrix4x4 m = relativeTo.worldToLocalMatrix;
+        if (!considerInactive && !knownActive && !UIToolbox.IsObjectActive(content.gameObject))
+            return new Bounds(Vector3.zero, Vector3.zero);
+        // Measured in the content's own space, its own widget's corners are its local ones as
+        // they stand; only its descendants need carrying through the world.
+        bool ownSpace = ReferenceEquals(relativeTo, content);
+        Matrix4x4 m = ownSpace ? Matrix4x4.identity : relativeTo.worldToLocalMatrix;
         Vector3 min = new Vector3(float.MaxValue, float.MaxValue, float.MaxValue);
         Vector3 max = -min;
         bool found = false;
-        AccumulateRelativeBounds(content, considerInactive, true, ref m, ref min, ref max, ref found);
+        UIWidget widget = content.GetComponent<UIWidget>();
+        if (widget != null && widget.enabled)
+        {
+            if (ownSpace)
+                Widen(widget.GetLocalRectCorners(), ref min, ref max);
+            else
+            {
+                Matrix4x4 toMeasured = m * content.localToWorldMatrix;
+                Widen(widget.GetLocalRectCorners(), ref toMeasured, ref min, ref max);
+            }
+            found = true;
+        }
+        int count = content.childCount;
+        if (count > 0 && ownSpace)
+            m = relativeTo.worldToLocalMatrix;
+        for (int i = 0; i < count; ++i)
+            AccumulateRelativeBounds(content.GetChild(i), considerInactive, ref m, ref min, ref max, ref found);
         if (!found)
             return new Bounds(Vector3.zero, Vector3.zero);
-        Bounds bounds = new Bounds(min, Vector3.zero);
-        bounds.Encapsulate(max);
+        Bounds bounds = new Bounds();
+        float cx, ex, cy, ey, cz, ez;
+        PointGrownToHold(min.x, max.x, out cx, out ex);
+        PointGrownToHold(min.y, max.y, out cy, out ey);
+        PointGrownToHold(min.z, max.z, out cz, out ez);
+        bounds.center = new Vector3(cx, cy, cz);
+        bounds.extents = new Vector3(ex, ey, ez);
         return bounds;
+    }
+
+    // One axis of the empty box at a point grown to hold another (the bounds made at min and
+    // encapsulating max), with the same operations in the same order.
+    static void PointGrownToHold(float at, float p, out float centre, out float half)
+    {
+        float lo = at - 0.0f, hi = at + 0.0f;
+        float newMin = lo < p ? lo : p, newMax = hi > p ? hi : p;
+        half = (newMax - newMin) * 0.5f;
+        centre = newMin + half;
     }
 
     static void Widen(Vector3[] corners, ref Matrix4x4 m, ref Vector3 min, ref Vector3 max)
     {
         for (int c = 0; c < 4; ++c)
-        {
-            Vector3 p = m.MultiplyPoint3x4(corners[c]);
-            // Vector3.Min and Max written out (the same choice when a value is not a number).
-            min.x = min.x < p.x ? min.x : p.x;
-            min.y = min.y < p.y ? min.y : p.y;
-            min.z = min.z < p.z ? min.z : p.z;
-            max.x = max.x > p.x ? max.x : p.x;
-            max.y = max.y > p.y ? max.y : p.y;
-            max.z = max.z > p.z ? max.z : p.z;
-        }
+            Widen(m.MultiplyPoint3x4(corners[c]), ref min, ref max);
     }
 
-    static void AccumulateRelativeBounds(Transform c, bool considerInactive, bool isRoot, ref Matrix4x4 m, ref Vector3 min,
+    static void Widen(Vector3[] corners, ref Vector3 min, ref Vector3 max)
+    {
+        for (int c = 0; c < 4; ++c)
+            Widen(corners[c], ref min, ref max);
+    }
+
+    // Vector3.Min and Max written out (the same choice when a value is not a number).
+    static void Widen(Vector3 p, ref Vector3 min, ref Vector3 max)
+    {
+        min.x = min.x < p.x ? min.x : p.x;
+        min.y = min.y < p.y ? min.y : p.y;
+        min.z = min.z < p.z ? min.z : p.z;
+        max.x = max.x > p.x ? max.x : p.x;
+        max.y = max.y > p.y ? max.y : p.y;
+        max.z = max.z > p.z ? max.z : p.z;
+    }
+
+    static void AccumulateRelativeBounds(Transform c, bool considerInactive, ref Matrix4x4 m, ref Vector3 min,
                                          ref Vector3 max, ref bool found)
     {
         if (c == null)
             return;
         if (!considerInactive && !UIToolbox.IsObjectActive(c.gameObject))
             return;
-        UIPanel panel = isRoot ? null : c.GetComponent<UIPanel>();
+        UIPanel panel = c.GetComponent<UIPanel>();
         if (panel != null && !panel.enabled)
             return;
         if (panel != null && panel.clipMode != UIClipMode.Off)
@@ -375,7 +431,7 @@ public static class UIMath
             found = true;
         }
         for (int i = 0; i < c.childCount; ++i)
-            AccumulateRelativeBounds(c.GetChild(i), considerInactive, false, ref m, ref min, ref max, ref found);
+            AccumulateRelativeBounds(c.GetChild(i), considerInactive, ref m, ref min, ref max, ref found);
     }
 
     public static float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b)

@@ -69,9 +69,10 @@ public class UITableLayout : UIWidgetContainerBase
         for (int i = 0; i < count; ++i)
         {
             Transform child = t.GetChild(i);
-            if (child == null || child.gameObject == null)
+            if (child == null)
                 continue;
-            if (hideInactive && !UIToolbox.IsObjectActive(child.gameObject))
+            GameObject go = child.gameObject;
+            if (go == null || (hideInactive && !go.activeInHierarchy))
                 continue;
             children.Add(child);
         }
@@ -137,6 +138,42 @@ public class UITableLayout : UIWidgetContainerBase
             onReposition();
     }
 
+    // Each cell's, column's and row's box on x and y as centre and half-size, the layout of
+    // the engine's bounds, kept between arrangements.
+    [System.NonSerialized] float[] cellCentreX = new float[0], cellHalfX = new float[0], cellCentreY = new float[0], cellHalfY = new float[0];
+    [System.NonSerialized] float[] colCentre = new float[0], colHalf = new float[0], rowCentre = new float[0], rowHalf = new float[0];
+
+    static void Ensure(ref float[] a, int n)
+    {
+        if (a.Length < n)
+            a = new float[n];
+    }
+
+    // A box's corner moved (the other one kept) on one axis, in the order the engine's bounds do
+    // it: the half-size from the corners, then the centre from the lower corner.
+    static void SetMinMax(float min, float max, out float centre, out float half)
+    {
+        half = (max - min) * 0.5f;
+        centre = min + half;
+    }
+
+    // The box on one axis grown to hold a point (the bounds' Encapsulate of a point).
+    static void Encapsulate(ref float centre, ref float half, float p)
+    {
+        float lo = centre - half, hi = centre + half;
+        SetMinMax(lo < p ? lo : p, hi > p ? hi : p, out centre, out half);
+    }
+
+    // One axis of a cell: the widgets' bounds, then their lower and upper corners scaled in turn,
+    // as setting the bounds' min and then max does.
+    static void ScaledCell(float centre, float half, float scale, out float outCentre, out float outHalf)
+    {
+        float lo = (centre - half) * scale;
+        SetMinMax(lo, centre + half, out centre, out half);
+        float hi = (centre + half) * scale;
+        SetMinMax(centre - half, hi, out outCentre, out outHalf);
+    }
+
     void Layout(List<Transform> list)
     {
         // Padding that is not a number would carry every child away; they stay where they are.
@@ -146,20 +183,37 @@ public class UITableLayout : UIWidgetContainerBase
         int c = columns;
         int rowCount = c > 0 ? n / c + 1 : 1;
         int cellsPerRow = c > 0 ? c : n;
-        var cells = new Bounds[rowCount, cellsPerRow];
-        var cols = new Bounds[cellsPerRow];
-        var rows = new Bounds[rowCount];
+        Ensure(ref cellCentreX, n);
+        Ensure(ref cellHalfX, n);
+        Ensure(ref cellCentreY, n);
+        Ensure(ref cellHalfY, n);
+        Ensure(ref colCentre, cellsPerRow);
+        Ensure(ref colHalf, cellsPerRow);
+        Ensure(ref rowCentre, rowCount);
+        Ensure(ref rowHalf, rowCount);
+        // Every column and row starts as the empty box at the cell origin.
+        System.Array.Clear(colCentre, 0, cellsPerRow);
+        System.Array.Clear(colHalf, 0, cellsPerRow);
+        System.Array.Clear(rowCentre, 0, rowCount);
+        System.Array.Clear(rowHalf, 0, rowCount);
         int x = 0, y = 0;
         for (int i = 0; i < n; ++i)
         {
             Transform t = list[i];
-            Bounds b = UIMath.RelativeWidgetBounds(t, !hideInactive);
+            Bounds b = UIMath.RelativeWidgetBounds(t, !hideInactive, hideInactive);
             Vector3 scale = t.localScale;
-            b.min = Vector3.Scale(b.min, scale);
-            b.max = Vector3.Scale(b.max, scale);
-            cells[y, x] = b;
-            cols[x].Encapsulate(b);
-            rows[y].Encapsulate(b);
+            Vector3 centre = b.center, half = b.extents;
+            float cx, hx, cy, hy;
+            ScaledCell(centre.x, half.x, scale.x, out cx, out hx);
+            ScaledCell(centre.y, half.y, scale.y, out cy, out hy);
+            cellCentreX[i] = cx;
+            cellHalfX[i] = hx;
+            cellCentreY[i] = cy;
+            cellHalfY[i] = hy;
+            Encapsulate(ref colCentre[x], ref colHalf[x], cx - hx);
+            Encapsulate(ref colCentre[x], ref colHalf[x], cx + hx);
+            Encapsulate(ref rowCentre[y], ref rowHalf[y], cy - hy);
+            Encapsulate(ref rowCentre[y], ref rowHalf[y], cy + hy);
             if (++x >= c && c > 0)
             {
                 x = 0;
@@ -169,27 +223,30 @@ public class UITableLayout : UIWidgetContainerBase
         x = 0;
         y = 0;
         float xOffset = 0.0f, yOffset = 0.0f;
+        float padX = cellPadding.x, padY = cellPadding.y;
         for (int i = 0; i < n; ++i)
         {
             Transform t = list[i];
-            Bounds b = cells[y, x];
-            Bounds col = cols[x];
-            Bounds row = rows[y];
+            float bCentreX = cellCentreX[i], bHalfX = cellHalfX[i], bCentreY = cellCentreY[i], bHalfY = cellHalfY[i];
+            float bMinX = bCentreX - bHalfX, bMinY = bCentreY - bHalfY, bMaxY = bCentreY + bHalfY;
+            float colMinX = colCentre[x] - colHalf[x], colMaxX = colCentre[x] + colHalf[x];
+            float rowMinY = rowCentre[y] - rowHalf[y], rowMaxY = rowCentre[y] + rowHalf[y];
             Vector3 pos = t.localPosition;
-            pos.x = xOffset + b.extents.x - b.center.x + (b.min.x - col.min.x) + cellPadding.x;
-            float centring = (b.max.y - b.min.y - row.max.y + row.min.y) * 0.5f - cellPadding.y;
+            pos.x = xOffset + bHalfX - bCentreX + (bMinX - colMinX) + padX;
+            float centring = (bMaxY - bMinY - rowMaxY + rowMinY) * 0.5f - padY;
             if (direction == Direction.Up)
-                pos.y = yOffset + (b.extents.y - b.center.y) - centring;
+                pos.y = yOffset + (bHalfY - bCentreY) - centring;
             else
-                pos.y = -yOffset - b.extents.y - b.center.y + centring;
+                pos.y = -yOffset - bHalfY - bCentreY + centring;
             t.localPosition = pos;
-            xOffset += col.max.x - col.min.x + cellPadding.x * 2.0f;
+            xOffset += colMaxX - colMinX + padX * 2.0f;
             if (++x >= c && c > 0)
             {
                 x = 0;
                 ++y;
                 xOffset = 0.0f;
-                yOffset += row.size.y + cellPadding.y * 2.0f;
+                float rowSize = rowHalf[y - 1] * 2f;
+                yOffset += rowSize + padY * 2.0f;
             }
         }
     }

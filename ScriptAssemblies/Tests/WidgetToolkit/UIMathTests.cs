@@ -106,6 +106,27 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(Vector3.zero, UIMath.WorldWidgetBounds(null).size);
         }
 
+        // In its own space a widget's bounds are its rectangle exactly, however its object is
+        // placed, turned and scaled.
+        [Test]
+        public void OwnSpaceBoundsAreTheWidgetsRectangleExactly()
+        {
+            GameObject holder = Make("Holder");
+            holder.transform.position = new Vector3(0.1f, 0.7f, 0.3f);
+            holder.transform.rotation = Quaternion.Euler(10, 20, 33);
+            holder.transform.localScale = new Vector3(1.7f, 0.3f, 2.1f);
+            TestQuad own = holder.AddComponent<TestQuad>();
+            own.pivot = UIPivot.BottomLeft;
+            own.width = 13;
+            own.height = 7;
+            Bounds b = UIMath.RelativeWidgetBounds(holder.transform);
+            Assert.AreEqual(new Vector3(0, 0, 0), b.min);
+            Assert.AreEqual(new Vector3(13, 7, 0), b.max);
+            holder.SetActive(false);
+            Assert.AreEqual(Vector3.zero, UIMath.RelativeWidgetBounds(holder.transform).size, "an inactive object has none");
+            Assert.AreEqual(new Vector3(13, 7, 0), UIMath.RelativeWidgetBounds(holder.transform, true).size, "unless asked");
+        }
+
         [Test]
         public void RelativeBoundsStopAtAClippingPanelBelowTheRoot()
         {
