@@ -9,6 +9,16 @@ public class UIClickButton : UIButtonTint
     // The button whose click callbacks are running; clicks do not nest.
     public static UIClickButton current;
 
+    static int s_Made;
+
+    // How many buttons have been made so far (for lookups that keep a finding of none).
+    public static int madeCount { get { return s_Made; } }
+
+    public UIClickButton()
+    {
+        System.Threading.Interlocked.Increment(ref s_Made);
+    }
+
     public string hoverSprite;
     public string pressedSprite;
     public string disabledSprite;

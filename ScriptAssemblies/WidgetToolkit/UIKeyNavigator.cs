@@ -22,6 +22,12 @@ public class UIKeyNavigator : MonoBehaviour
     public GameObject onClick;
     public Constraint constraint = Constraint.None;
     public bool selectOnEnable;
+    // The button and widget on this navigator's object, as the searches of the others ask for
+    // them every query, and its object and transform (fixed for a component's life).
+    [System.NonSerialized] UIKeptComponent<UIClickButton> m_Button;
+    [System.NonSerialized] UIKeptComponent<UIWidget> m_Widget;
+    [System.NonSerialized] GameObject m_GameObject;
+    [System.NonSerialized] Transform m_Transform;
 
     protected virtual void HandleClick()
     {
@@ -96,9 +102,9 @@ public class UIKeyNavigator : MonoBehaviour
     // across the direction counts double, and of two at the same distance the later one wins.
     public GameObject Get(Vector3 direction, bool horizontal)
     {
-        Transform t = transform;
+        Transform t = OwnTransform();
         Vector3 d = t.TransformDirection(direction);
-        Vector3 c = GetCenter(gameObject);
+        Vector3 c = Center();
         GameObject best = null;
         float min = float.MaxValue;
         for (int i = 0; i < list.count; ++i)
@@ -106,10 +112,10 @@ public class UIKeyNavigator : MonoBehaviour
             UIKeyNavigator n = list.items[i];
             if (n == this || n == null)
                 continue;
-            UIClickButton button = n.GetComponent<UIClickButton>();
+            UIClickButton button = n.m_Button.Get(n, UIClickButton.madeCount);
             if (button != null && !button.IsEnabled())
                 continue;
-            Vector3 v = GetCenter(n.gameObject) - c;
+            Vector3 v = n.Center() - c;
             if (Vector3.Dot(d, v.normalized) < kMinAlignment)
                 continue;
             v = t.InverseTransformDirection(v);
@@ -120,7 +126,7 @@ public class UIKeyNavigator : MonoBehaviour
             float m = v.sqrMagnitude;
             if (m > min)
                 continue;
-            best = n.gameObject;
+            best = n.OwnGameObject();
             min = m;
         }
         return best;
@@ -129,12 +135,36 @@ public class UIKeyNavigator : MonoBehaviour
     // The centre of the object's widget rectangle, or its position when it has no widget.
     public static Vector3 GetCenter(GameObject go)
     {
-        UIWidget w = go.GetComponent<UIWidget>();
+        return CenterOf(go.GetComponent<UIWidget>(), go.transform);
+    }
+
+    static Vector3 CenterOf(UIWidget w, Transform t)
+    {
         if (w != null)
         {
             Vector3[] corners = w.GetWorldRectCorners();
             return (corners[0] + corners[2]) * 0.5f;
         }
-        return go.transform.position;
+        return t.position;
+    }
+
+    // GetCenter of this navigator's object.
+    Vector3 Center()
+    {
+        return CenterOf(m_Widget.Get(this, UIWidget.madeCount), OwnTransform());
+    }
+
+    GameObject OwnGameObject()
+    {
+        if (ReferenceEquals(m_GameObject, null))
+            m_GameObject = gameObject;
+        return m_GameObject;
+    }
+
+    Transform OwnTransform()
+    {
+        if (ReferenceEquals(m_Transform, null))
+            m_Transform = transform;
+        return m_Transform;
     }
 }

@@ -28,6 +28,16 @@ public class UIWidget : UIAnchoredRect
     public float aspectRatio = 1.0f;
     public bool autoRefill = true;
     [System.NonSerialized] public bool inPlayMode = true;
+
+    static int s_Made;
+
+    // How many widgets have been made so far (for lookups that keep a finding of none).
+    public static int madeCount { get { return s_Made; } }
+
+    public UIWidget()
+    {
+        System.Threading.Interlocked.Increment(ref s_Made);
+    }
     public Vector4 drawnPortion = new Vector4(0.0f, 0.0f, 1.0f, 1.0f);
     protected Matrix4x4 panelMatrix;
     [System.NonSerialized] public bool passesAlpha = true;

@@ -95,6 +95,31 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual("Near", NameOf(origin.GetRight()));
         }
 
+        // Each navigator's button and widget are looked up once and kept: a button or widget
+        // added or destroyed after a query still counts at the next.
+        [Test]
+        public void ButtonsAndWidgetsJoiningOrLeavingAfterAQueryCount()
+        {
+            UIKeyNavigator origin = Nav("Origin", 0, 0);
+            UIKeyNavigator near = Nav("Near", 50, 0);
+            Nav("Far", 200, 0);
+            Assert.AreEqual("Near", NameOf(origin.GetRight()));
+            UIClickButton button = near.gameObject.AddComponent<UIClickButton>();
+            button.enabled = false;
+            Assert.AreEqual("Far", NameOf(origin.GetRight()), "a disabled button joined");
+            OrbelEngine.Object.DestroyImmediate(button);
+            Assert.AreEqual("Near", NameOf(origin.GetRight()), "and left");
+            // A 200-wide widget with its pivot on the right edge, on the object at x 50: its
+            // centre is at -50, left of the origin.
+            TestQuad quad = near.gameObject.AddComponent<TestQuad>();
+            quad.width = 200;
+            quad.pivot = UIPivot.Right;
+            Assert.AreEqual("Far", NameOf(origin.GetRight()), "a widget joined");
+            Assert.AreEqual("Near", NameOf(Nav("FarLeft", -300, 0).GetRight()), "its centre is to the right of -300");
+            OrbelEngine.Object.DestroyImmediate(quad);
+            Assert.AreEqual("Near", NameOf(origin.GetRight()), "and left");
+        }
+
         [Test]
         public void ConstraintsAndExplicitNeighbours()
         {
