@@ -74,8 +74,16 @@ namespace OrbelEngine
         public static Color operator *(Color a, float f) { return new Color(a.r * f, a.g * f, a.b * f, a.a * f); }
         public static Color operator *(float f, Color a) { return new Color(a.r * f, a.g * f, a.b * f, a.a * f); }
         public static Color operator /(Color a, float f) { return new Color(a.r / f, a.g / f, a.b / f, a.a / f); }
-        public static bool operator ==(Color lhs, Color rhs) { return (Vector4)lhs == (Vector4)rhs; }
-        public static bool operator !=(Color lhs, Color rhs) { return (Vector4)lhs != (Vector4)rhs; }
+        // As Vector4's == and !=: the squared length of the difference against the same bound,
+        // worked out on the channels without making the two vectors and their difference.
+        public static bool operator ==(Color lhs, Color rhs) { return SqrDistance(lhs, rhs) < 9.99999944E-11f; }
+        public static bool operator !=(Color lhs, Color rhs) { return SqrDistance(lhs, rhs) >= 9.99999944E-11f; }
+
+        static float SqrDistance(Color a, Color b)
+        {
+            float x = a.r - b.r, y = a.g - b.g, z = a.b - b.b, w = a.a - b.a;
+            return (float)((double)x * x + (double)y * y + (double)z * z + (double)w * w);
+        }
 
         public static implicit operator Vector4(Color c) { return new Vector4(c.r, c.g, c.b, c.a); }
         public static implicit operator Color(Vector4 v) { return new Color(v.x, v.y, v.z, v.w); }
