@@ -46,7 +46,7 @@ public class PositionTween : TweenBase
 
     protected override void OnUpdate(float f, bool isFinished)
     {
-        SetValue(from * (1.0f - f) + to * f);
+        SetValue(Blend(from, to, f));
     }
 
     public override void CaptureStartValue() { from = GetValue(); }

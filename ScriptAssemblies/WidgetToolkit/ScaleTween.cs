@@ -24,7 +24,7 @@ public class ScaleTween : TweenBase
 
     protected override void OnUpdate(float f, bool isFinished)
     {
-        SetValue(from * (1.0f - f) + to * f);
+        SetValue(Blend(from, to, f));
         if (refreshTable)
             refreshTable = UITableLayout.RequestFrom(gameObject, ref cachedTable);
     }

@@ -187,6 +187,16 @@ public abstract class TweenBase : MonoBehaviour
         Sample(factor, false);
     }
 
+    // from * (1 - f) + to * f, axis by axis with each product and the sum rounded to a float as
+    // the vector operations round them, without making the three intermediate vectors.
+    protected static Vector3 Blend(Vector3 from, Vector3 to, float f)
+    {
+        float g = 1.0f - f;
+        return new Vector3((float)((float)(from.x * g) + (float)(to.x * f)),
+                           (float)((float)(from.y * g) + (float)(to.y * f)),
+                           (float)((float)(from.z * g) + (float)(to.z * f)));
+    }
+
     public void Sample(float f, bool isFinished)
     {
         float v = Mathf.Clamp01(f);

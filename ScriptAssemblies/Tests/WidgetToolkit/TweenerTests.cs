@@ -131,6 +131,16 @@ namespace WidgetToolkit.Tests
             PositionTween plain = PositionTween.Begin(Make("Plain"), 1.0f, new Vector3(4, 8, 12));
             plain.Sample(0.5f, false);
             Assert.AreEqual(new Vector3(2, 4, 6), plain.transform.localPosition);
+
+            // Between values that do not blend exactly, the same floats as the vector operations give.
+            plain.from = new Vector3(0.1f, 0.2f, -0.3f);
+            plain.to = new Vector3(4.7f, -8.3f, 12.9f);
+            plain.Sample(0.3f, false);
+            Vector3 blended = plain.from * (1.0f - 0.3f) + plain.to * 0.3f;
+            Vector3 got = plain.transform.localPosition;
+            Assert.AreEqual(blended.x, got.x, 0.0);
+            Assert.AreEqual(blended.y, got.y, 0.0);
+            Assert.AreEqual(blended.z, got.z, 0.0);
         }
 
         [Test]
