@@ -320,30 +320,32 @@ public static class UIMath
 
     public static Bounds RelativeWidgetBounds(Transform relativeTo, Transform content, bool considerInactive)
     {
-        return RelativeWidgetBounds(relativeTo, content, considerInactive, false);
+        return RelativeWidgetBounds(relativeTo, content, considerInactive, false, false, null);
     }
 
     // The bounds of a transform's widgets in its own space, for a caller that has just seen its
-    // object active in the hierarchy (a layout over the active children it gathered).
-    public static Bounds RelativeWidgetBounds(Transform t, bool considerInactive, bool knownActive)
+    // object active in the hierarchy (a layout over the active children it gathered) and holds
+    // the object's widget (its GetComponent<UIWidget>, null when it has none).
+    public static Bounds RelativeWidgetBounds(Transform t, UIWidget ownWidget, bool considerInactive, bool knownActive)
     {
-        return RelativeWidgetBounds(t, t, considerInactive, knownActive);
+        return RelativeWidgetBounds(t, t, considerInactive, knownActive, true, ownWidget);
     }
 
-    static Bounds RelativeWidgetBounds(Transform relativeTo, Transform content, bool considerInactive, bool knownActive)
+    static Bounds RelativeWidgetBounds(Transform relativeTo, Transform content, bool considerInactive, bool knownActive,
+                                       bool widgetGiven, UIWidget givenWidget)
     {
         if (relativeTo == null || content == null)
             return new Bounds(Vector3.zero, Vector3.zero);
         if (!considerInactive && !knownActive && !UIToolbox.IsObjectActive(content.gameObject))
             return new Bounds(Vector3.zero, Vector3.zero);
         // Measured in the content's own space, its own widget's corners are its local ones as
-        // they stand; only its descendants need carrying through the world.
+        // they stand; only its descendants need carrying through the world (read below).
         bool ownSpace = ReferenceEquals(relativeTo, content);
-        Matrix4x4 m = ownSpace ? Matrix4x4.identity : relativeTo.worldToLocalMatrix;
+        Matrix4x4 m = ownSpace ? new Matrix4x4() : relativeTo.worldToLocalMatrix;
         Vector3 min = new Vector3(float.MaxValue, float.MaxValue, float.MaxValue);
         Vector3 max = -min;
         bool found = false;
-        UIWidget widget = content.GetComponent<UIWidget>();
+        UIWidget widget = widgetGiven ? givenWidget : content.GetComponent<UIWidget>();
         if (widget != null && widget.enabled)
         {
             if (ownSpace)

@@ -143,10 +143,30 @@ public class UITableLayout : UIWidgetContainerBase
     [System.NonSerialized] float[] cellCentreX = new float[0], cellHalfX = new float[0], cellCentreY = new float[0], cellHalfY = new float[0];
     [System.NonSerialized] float[] colCentre = new float[0], colHalf = new float[0], rowCentre = new float[0], rowHalf = new float[0];
 
+    // Each child's widget, kept with the child it was found on (looked up again when another
+    // child stands at that place, the kept widget has gone, or a widget has been made).
+    [System.NonSerialized] Transform[] keptFor = new Transform[0];
+    [System.NonSerialized] UIKeptComponent<UIWidget>[] keptWidgets = new UIKeptComponent<UIWidget>[0];
+
     static void Ensure(ref float[] a, int n)
     {
         if (a.Length < n)
             a = new float[n];
+    }
+
+    UIWidget WidgetOf(Transform t, int i)
+    {
+        if (keptFor.Length <= i)
+        {
+            System.Array.Resize(ref keptFor, i * 2 + 8);
+            System.Array.Resize(ref keptWidgets, keptFor.Length);
+        }
+        if (!ReferenceEquals(keptFor[i], t))
+        {
+            keptFor[i] = t;
+            keptWidgets[i] = new UIKeptComponent<UIWidget>();
+        }
+        return keptWidgets[i].Get(t, UIWidget.madeCount);
     }
 
     // A box's corner moved (the other one kept) on one axis, in the order the engine's bounds do
@@ -200,7 +220,7 @@ public class UITableLayout : UIWidgetContainerBase
         for (int i = 0; i < n; ++i)
         {
             Transform t = list[i];
-            Bounds b = UIMath.RelativeWidgetBounds(t, !hideInactive, hideInactive);
+            Bounds b = UIMath.RelativeWidgetBounds(t, WidgetOf(t, i), !hideInactive, hideInactive);
             Vector3 scale = t.localScale;
             Vector3 centre = b.center, half = b.extents;
             float cx, hx, cy, hy;

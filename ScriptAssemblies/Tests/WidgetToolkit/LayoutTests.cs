@@ -266,6 +266,31 @@ namespace WidgetToolkit.Tests
             return new Vector4(b.min.x, b.min.y, b.max.x, b.max.y);
         }
 
+        // The table keeps each child's widget between arrangements: a widget added, destroyed
+        // or standing on another child at the same place still counts at the next.
+        [Test]
+        public void TableCellsMeasureWidgetsThatJoinOrLeaveBetweenArrangements()
+        {
+            GameObject go = MakeInPanel("Table");
+            UITableLayout table = go.AddComponent<UITableLayout>();
+            Transform a = Cell(go, "A", 40, 10);
+            GameObject b = Make("B", go);
+            Transform c = Cell(go, "C", 20, 10);
+            Frame();
+            Assert.AreEqual(40, Edges(c).x, 1e-3, "an empty cell is no wide");
+            TestQuad quad = b.AddComponent<TestQuad>();
+            quad.pivot = UIPivot.Left;
+            quad.width = 30;
+            table.Reposition();
+            Assert.AreEqual(70, Edges(c).x, 1e-3, "a widget joined");
+            OrbelEngine.Object.DestroyImmediate(quad);
+            table.Reposition();
+            Assert.AreEqual(40, Edges(c).x, 1e-3, "and left");
+            OrbelEngine.Object.DestroyImmediate(a.gameObject);
+            table.Reposition();
+            Assert.AreEqual(0, Edges(c).x, 1e-3, "another child at the first place");
+        }
+
         [Test]
         public void TableCellsLineUpInColumnsAndCentreInRowsInEitherDirection()
         {
