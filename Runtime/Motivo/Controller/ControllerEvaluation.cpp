@@ -271,9 +271,6 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
             // Summed as BlendValueArrays sums the slots: 0 + w0 v0, then + w v in the slots' order.
             AddWeightedDenseClipRange(clip.m_Clip->m_DenseClip, time.time, uint32_t(context.setMemory.m_ClipBindings[clipIndex].m_FloatRun),
                                       sum->m_FloatCount, weight, c == 0, sum->m_FloatValues.Get());
-            if (!context.layerMaskFull)
-                FillValueMask(*cw.m_LayerMask, true);
-            context.layerMaskFull = true;
         }
         else
             SampleLeafIntoSlot(context, clipIndex, entry, *clipMemory, c, motionInput, time);
@@ -492,10 +489,12 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
     ControllerMemory& controllerMemory = *memory.m_ControllerMemory;
     ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
     const LayerConstant& layer = *controller.m_LayerArray[layerIndex];
-    FillValueMask(*cw.m_LayerMask, false);
     const uint32_t m = layer.m_StateMachineIndex;
     if (m >= controller.m_StateMachineCount || m >= controllerMemory.m_StateMachineCount || m >= cw.m_StateMachineCount)
+    {
+        FillValueMask(*cw.m_LayerMask, false);
         return 0;
+    }
     const uint32_t k = layer.m_StateMachineMotionSetIndex;
     const StateMachineMemory& machineMemory = *controllerMemory.m_StateMachineMemory[m];
     const StateMachineOutput& machineOutput = *cw.m_StateMachineOutputs[m];
@@ -509,6 +508,10 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
     const bool interrupted = machineMemory.m_InInterruptedTransition && slots.m_SlotCount > 0;
     LayerContext context{bindings, input, layerIndex, additive, workspace, cw, outputValues, setMemory, human, rootMotion, layerMaskFull, nullptr};
     const bool summed = !interrupted && LayerSumsWhileSampling(context, machineOutput, k, layerValues);
+    // A summed layer's leaves each write every float, its only values: its mask is full from the
+    // start. Any other layer's mask grows from empty with its clips' masks.
+    FillValueMask(*cw.m_LayerMask, summed);
+    layerMaskFull = summed;
     if (summed)
         context.summedValues = &layerValues;
 
@@ -554,7 +557,6 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
     ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
     if (!cw)
         return;
-    FillValueMask(*cw->m_NotWritten, true);
     cw->m_ClipInfoCount = 0;
     const bool human = AvatarIsHuman(bindings.m_AvatarConstant);
     const bool rootMotion = AvatarHasRootMotion(bindings.m_AvatarConstant);
@@ -574,6 +576,15 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
     ValueArray& dynamicValues = *output.m_DynamicValues;
     const uint32_t layers = controller->m_LayerCount < controllerMemory->m_LayerCount ? controller->m_LayerCount : controllerMemory->m_LayerCount;
     bool allWritten = false;
+    // Every value is not yet written until a layer writes some; the mask is filled so when first
+    // read, unless the first layer's mask replaces it whole.
+    bool notWrittenSet = false;
+    auto notWritten = [&]() -> ValueMask& {
+        if (!notWrittenSet)
+            FillValueMask(*cw->m_NotWritten, true);
+        notWrittenSet = true;
+        return *cw->m_NotWritten;
+    };
     for (uint32_t i = 0; i < layers; ++i)
     {
         const LayerConstant& layer = *controller->m_LayerArray[i];
@@ -611,9 +622,10 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
                 CopyValueMask(*cw->m_NotWritten, *cw->m_LayerMask);
                 InvertValueMask(*cw->m_NotWritten);
             }
+            notWrittenSet = true;
         }
         else
-            BlendLayerValues(*bindings.m_DefaultValues, layerValues, *cw->m_LayerMask, weight, additive, dynamicValues, *cw->m_NotWritten);
+            BlendLayerValues(*bindings.m_DefaultValues, layerValues, *cw->m_LayerMask, weight, additive, dynamicValues, notWritten());
         // Once a layer writes every value, none is left for the defaults.
         allWritten = allWritten || layerMaskFull;
 
@@ -640,7 +652,7 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
         }
     }
     if (!allWritten)
-        CopyValuesMasked(*bindings.m_DefaultValues, dynamicValues, *cw->m_NotWritten);
+        CopyValuesMasked(*bindings.m_DefaultValues, dynamicValues, notWritten());
     if (set.m_ControllerValueMap && !controller->m_Values.IsNull() && !controllerMemory->m_Values.IsNull())
         CopyValuesByMap(*bindings.m_ValueConstant, dynamicValues, *controller->m_Values, *controllerMemory->m_Values, set.m_ControllerValueMap);
     if (human)

@@ -620,6 +620,35 @@ TEST(ControllerEvaluation, SecondLayersOverrideUnderTheirMaskOrAddToTheBase)
     }
 }
 
+// A blended additive first layer adds to the defaults, not to what the step before left in the
+// output, and each step's values outside its clips take their defaults again.
+TEST(ControllerEvaluation, ABlendedAdditiveFirstLayerAddsToTheDefaultsEachStep)
+{
+    Rig rig;
+    // Float 0 from 10 at 0 s: 15 and 20 at 0.25 and 0.5 s in one clip, 20 and 30 in the other.
+    ClipSpec slow = Linear(0, 4, 10, 30), fast = Linear(0, 4, 10, 50);
+    for (ClipSpec* clip : {&slow, &fast})
+        clip->position = clip->f1 = false;
+    const uint32_t a = rig.Clip(slow), b = rig.Clip(fast);
+    rig.Machine({rig.State({a + 1, b + 1})});
+    rig.Layer(0, 1.0f, 1);
+    rig.parameterDefaults->m_FloatValues[0] = 0.5f; // both at half weight
+    rig.Build();
+    const float expectedF0[] = {50.0f + 0.5f * 5.0f + 0.5f * 10.0f, 50.0f + 0.5f * 10.0f + 0.5f * 20.0f};
+    for (int step = 0; step < 2; ++step)
+    {
+        rig.Step(0.25f);
+        EXPECT_NEAR(rig.Out().m_FloatValues[0], expectedF0[step], 1e-4f) << "step " << step;
+        EXPECT_EQ(rig.Out().m_FloatValues[1], kDefaultF1) << "step " << step;
+        EXPECT_EQ(rig.Out().m_PositionValues[0].x, kDefaultPosition.x) << "step " << step;
+        EXPECT_EQ(rig.Out().m_IntValues[0], kDefaultInt) << "step " << step;
+        // What a caller does with the output between steps does not reach the next one.
+        rig.Out().m_FloatValues[1] = -1.0f;
+        rig.Out().m_PositionValues[0] = math::float4{-1.0f, -1.0f, -1.0f, 0.0f};
+        rig.Out().m_IntValues[0] = -1;
+    }
+}
+
 TEST(ControllerEvaluation, LoopBlendedClipMeetsItsStart)
 {
     Rig rig;
