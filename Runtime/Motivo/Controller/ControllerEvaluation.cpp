@@ -122,6 +122,35 @@ bool LayerSumsWhileSampling(const LayerContext& context, const StateMachineOutpu
     return count >= 2;
 }
 
+// LayerSumsWhileSampling's answer, worked out again only when the layer's leaves (their records,
+// counts or versions), its values or the set's memory are not those of the last answer; the rest
+// it reads (the set, its clips and bindings, the slots, the layer) is fixed while the workspace lives.
+bool LayerSumsWhileSamplingKept(const LayerContext& context, const StateMachineOutput& machineOutput, uint32_t motionSet, const ValueArray& layerValues)
+{
+    ControllerWorkspace& cw = context.controllerWorkspace;
+    if (context.layerIndex >= cw.m_LayerSumCount)
+        return LayerSumsWhileSampling(context, machineOutput, motionSet, layerValues);
+    LayerSumDecision& kept = cw.m_LayerSums[context.layerIndex];
+    const MotionSetLeaves* leaves[2] = {StateLeaves(machineOutput, machineOutput.m_CurrentState, motionSet),
+                                        StateLeaves(machineOutput, machineOutput.m_NextState, motionSet)};
+    bool same = kept.m_Known && kept.m_Values == &layerValues && kept.m_SetMemory == &context.setMemory;
+    for (int i = 0; i < 2; ++i)
+    {
+        const uint32_t count = leaves[i] ? leaves[i]->m_LeafCount : 0;
+        const uint32_t version = leaves[i] ? leaves[i]->m_Version : 0;
+        same = same && kept.m_Leaves[i] == leaves[i] && kept.m_LeafCounts[i] == count && kept.m_Versions[i] == version;
+        kept.m_Leaves[i] = leaves[i];
+        kept.m_LeafCounts[i] = count;
+        kept.m_Versions[i] = version;
+    }
+    if (!same)
+        kept.m_Sums = LayerSumsWhileSampling(context, machineOutput, motionSet, layerValues);
+    kept.m_Values = &layerValues;
+    kept.m_SetMemory = &context.setMemory;
+    kept.m_Known = true;
+    return kept.m_Sums;
+}
+
 // The clip's curves into destination when its binding is one run of float curves and nothing
 // else: writeFloats(floats) fills the floats whole, every other value takes its default. True
 // when the clip mask is then full.
@@ -507,7 +536,7 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
     bool layerMaskFull = false;
     const bool interrupted = machineMemory.m_InInterruptedTransition && slots.m_SlotCount > 0;
     LayerContext context{bindings, input, layerIndex, additive, workspace, cw, outputValues, setMemory, human, rootMotion, layerMaskFull, nullptr};
-    const bool summed = !interrupted && LayerSumsWhileSampling(context, machineOutput, k, layerValues);
+    const bool summed = !interrupted && LayerSumsWhileSamplingKept(context, machineOutput, k, layerValues);
     // A summed layer's leaves each write every float, its only values: its mask is full from the
     // start. Any other layer's mask grows from empty with its clips' masks.
     FillValueMask(*cw.m_LayerMask, summed);

@@ -414,6 +414,7 @@ void FreeControllerWorkspace(ControllerWorkspace* workspace, memory::Allocator& 
     allocator.Deallocate(workspace->m_StateMachineWorkspaces);
     allocator.Deallocate(workspace->m_StateMachineOutputs);
     allocator.Deallocate(workspace->m_MotionSetWeights);
+    allocator.Deallocate(workspace->m_LayerSums);
     BlendSlots& slots = workspace->m_BlendSlots;
     for (uint32_t i = 0; i < slots.m_SlotCount; ++i)
     {
@@ -466,6 +467,11 @@ ControllerWorkspace* BuildControllerWorkspace(const ControllerConstant& controll
         const uint32_t sets = MaxMotionSetCount(controller);
         workspace->m_MotionSetWeights = NewZeroedArray<float>(allocator, sets);
         ok = ok && (sets == 0 || workspace->m_MotionSetWeights);
+        const uint32_t layers = controller.m_LayerCount;
+        workspace->m_LayerSums = NewZeroedArray<LayerSumDecision>(allocator, layers);
+        ok = ok && (layers == 0 || workspace->m_LayerSums);
+        if (ok)
+            workspace->m_LayerSumCount = layers;
     }
 
     const bool human = AvatarIsHuman(&avatar);

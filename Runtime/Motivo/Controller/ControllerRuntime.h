@@ -19,12 +19,14 @@ namespace memory
 class Allocator;
 }
 struct AnimationSet;
+struct AnimationSetMemory;
 struct AvatarConstant;
 struct ControllerConstant;
 struct GotoStateInfo;
 struct Human;
 struct HumanPose;
 struct LayerConstant;
+struct MotionSetLeaves;
 struct RootMotionRecord;
 struct Skeleton;
 struct SkeletonPose;
@@ -131,6 +133,20 @@ struct ClipPlaybackInfo
     bool m_Reverse = false;
 };
 
+// Whether a layer's leaves were last found to be weighted into its floats as they are sampled,
+// and what that answer was worked out from: the leaves of the current and next states (their
+// records, counts and versions), the layer's values and the set's memory.
+struct LayerSumDecision
+{
+    const MotionSetLeaves* m_Leaves[2] = {nullptr, nullptr};
+    uint32_t m_LeafCounts[2] = {0, 0};
+    uint32_t m_Versions[2] = {0, 0};
+    const ValueArray* m_Values = nullptr;
+    const AnimationSetMemory* m_SetMemory = nullptr;
+    bool m_Known = false;
+    bool m_Sums = false;
+};
+
 struct ControllerWorkspace
 {
     StateMachineWorkspace** m_StateMachineWorkspaces = nullptr;
@@ -148,6 +164,9 @@ struct ControllerWorkspace
     ValueMask* m_ClipMask = nullptr;
     ValueMask* m_LayerMask = nullptr;
     ValueMask* m_NotWritten = nullptr;
+    // One a layer (m_LayerSumCount of them).
+    LayerSumDecision* m_LayerSums = nullptr;
+    uint32_t m_LayerSumCount = 0;
 };
 
 // Human: the avatar has a human whose skeleton has a node; root motion: a root-motion node.

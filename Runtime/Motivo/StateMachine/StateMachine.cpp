@@ -465,6 +465,8 @@ float EvaluateState(const ValueArray& values, const ValueArrayConstant& constant
         leaves.m_SourceEvaluation = evaluation;
         if (sameLeaves)
             leaves.m_LeafCount = leaves.m_SourceCount;
+        else
+            ++leaves.m_Version;
         uint32_t searchFrom = 0;
         for (uint32_t l = 0; !sameLeaves && l < treeOutput.m_MaxBlendCount; ++l)
         {

@@ -87,6 +87,9 @@ struct MotionSetLeaves
     const StateConstant* m_SourceState = nullptr;
     uint32_t m_SourceEvaluation = 0;
     uint32_t m_SourceCount = 0;
+    // Counts the times the leaves were found afresh (kept leaves leave it): with the leaf count it
+    // tells a reader whether the leaves are those it last saw.
+    uint32_t m_Version = 0;
 };
 
 struct StateOutput

@@ -585,6 +585,42 @@ TEST(ControllerEvaluation, FloatLeavesSummedWhileSampledMatchTheSlotBlend)
     }
 }
 
+// One layer stepped over a blend whose leaves change: each step sums its leaves as they are
+// sampled only while they are two dense float runs, whatever the steps before chose.
+TEST(ControllerEvaluation, EachStepSumsWhileSamplingOnlyTheLeavesItHas)
+{
+    Rig rig(true);
+    // Floats at 0 s: a (10, 1), b (20, 2), c (40, 4); c's curves are stored the other way round,
+    // so it is sampled into its slot and blended from there.
+    const uint32_t a = rig.Clip(Linear(0, 0, 10, 10, 1)), b = rig.Clip(Linear(0, 0, 20, 20, 2));
+    ClipSpec swapped = Linear(0, 0, 40, 40, 4);
+    swapped.swapFloats = true;
+    const uint32_t c = rig.Clip(swapped);
+    rig.Machine({rig.State({a + 1, b + 1, c + 1})});
+    rig.Layer(0, 1.0f);
+    rig.Build();
+    const struct
+    {
+        float blend, f0, f1;
+    } steps[] = {
+        {0.5f, 15.0f, 1.5f},   // a and b, summed
+        {0.5f, 15.0f, 1.5f},   // the same leaves again
+        {1.5f, 30.0f, 3.0f},   // b and c: c is not a run
+        {1.5f, 30.0f, 3.0f},
+        {1.0f, 20.0f, 2.0f},   // b alone
+        {0.25f, 12.5f, 1.25f}, // a and b again, 0.75 and 0.25
+        {1.75f, 35.0f, 3.5f},  // b and c, 0.25 and 0.75
+        {0.5f, 15.0f, 1.5f},
+    };
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
+    {
+        rig.Parameters().m_FloatValues[0] = steps[i].blend;
+        rig.Step(0.0f);
+        EXPECT_NEAR(rig.Out().m_FloatValues[0], steps[i].f0, 1e-5f) << "step " << i;
+        EXPECT_NEAR(rig.Out().m_FloatValues[1], steps[i].f1, 1e-5f) << "step " << i;
+    }
+}
+
 TEST(ControllerEvaluation, SecondLayersOverrideUnderTheirMaskOrAddToTheBase)
 {
     struct Case
