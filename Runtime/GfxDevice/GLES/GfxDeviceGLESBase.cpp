@@ -108,6 +108,7 @@ bool GfxDeviceGLESBase::HasColorTarget() const
 
 void GfxDeviceGLESBase::PresentFrame()
 {
+    IssueHeldBackBufferClear();
     if (g_PresentFrameToScreen)
     {
         g_PresentFrameToScreen(GfxFrameRecord::FromStats(m_FrameStats));
@@ -116,5 +117,6 @@ void GfxDeviceGLESBase::PresentFrame()
 
 void GfxDeviceGLESBase::FinishRendering()
 {
+    IssueHeldBackBufferClear();
     GLES_CHK(glFinish());
 }

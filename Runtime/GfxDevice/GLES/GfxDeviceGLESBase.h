@@ -126,7 +126,8 @@ public:
     bool AnyNormalRequiredForTexGen() const override;
 
     // Native plugins may leave any GL state behind: the caches forget everything after them.
-    void BeforePluginEvent() override {}
+    // A plugin may draw into or read the back buffer, so a held clear of it is made first.
+    void BeforePluginEvent() override { IssueHeldBackBufferClear(); }
     void AfterPluginEvent() override { InvalidateState(); }
 
     void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TexEnvBinding* bindings, const float (*colors)[4]) override;
@@ -164,6 +165,15 @@ protected:
             BindRequestedTargets();
     }
     virtual void BindRequestedTargets() { m_RenderTargetPending = false; }
+    // ES 3.0 holds the back buffer's whole clears (see GfxDeviceGLES30): true when this clear
+    // was held instead of made. Clear asks first; a clear not held makes a held one first when
+    // it goes to the back buffer, and so does a draw.
+    virtual bool HoldsBackBufferClear(uint32_t, const ColorRGBAf&, float, int) { return false; }
+    virtual void IssueHeldClearIfBackBufferBound() {}
+    // Makes a held clear of the back buffer now, whichever target is bound.
+    virtual void IssueHeldBackBufferClear() {}
+    // The clear itself (Clear without the holding).
+    void ClearNow(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
     // The bound target has a colour buffer: none is bound, it is the back buffer, or a colour surface.
     bool HasColorTarget() const;
     void ApplyFrontFace();

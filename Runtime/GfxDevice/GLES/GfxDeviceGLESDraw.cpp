@@ -195,6 +195,7 @@ void GfxDeviceGLESBase::BeforeDrawCall(bool)
 {
     if (!m_IsES3)
         BindPendingRenderTarget();
+    IssueHeldClearIfBackBufferBound();
     WorldView();
 
     float (*vectors)[4] = m_BuiltinValues.vectors;

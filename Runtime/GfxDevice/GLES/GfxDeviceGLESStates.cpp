@@ -308,6 +308,14 @@ void GfxDeviceGLESBase::Clear(uint32_t clearFlags, const ColorRGBAf& color, floa
 {
     if (!m_IsES3)
         BindPendingRenderTarget();
+    if (HoldsBackBufferClear(clearFlags, color, depth, stencil))
+        return;
+    IssueHeldClearIfBackBufferBound();
+    ClearNow(clearFlags, color, depth, stencil);
+}
+
+void GfxDeviceGLESBase::ClearNow(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
+{
     if (!HasColorTarget())
         clearFlags &= ~kGfxClearColor;
     GLbitfield mask = 0;
@@ -395,6 +403,8 @@ void GfxDeviceGLESBase::GetScissorRect(int outRect[4]) const { std::memcpy(outRe
 
 void GfxDeviceGLESBase::InvalidateState()
 {
+    // Whoever changed the GL state behind the caches may have used the back buffer too.
+    IssueHeldBackBufferClear();
     m_FogMode = -1;
     for (float& c : m_FogColor)
         c = -1.0f;

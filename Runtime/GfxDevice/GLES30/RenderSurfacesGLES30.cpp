@@ -161,6 +161,7 @@ RenderSurfaceHandle GfxDeviceGLES30::CreateRenderDepthSurface(TextureID texture,
 
 void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& handle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES30* surface = CastGLES30(handle);
     if (!surface || surface->backBuffer)
         return;
@@ -172,6 +173,7 @@ void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& handle)
 
 void GfxDeviceGLES30::DropFramebuffersOf(const RenderSurfaceBase* surface)
 {
+    IssueHeldBackBufferClear();
     if (m_Bound && m_Bound->key.Uses(surface))
         BindFramebuffer(m_BackBufferFramebuffer);
     for (auto it = m_Framebuffers.begin(); it != m_Framebuffers.end();)
@@ -281,10 +283,84 @@ void GfxDeviceGLES30::BindFramebuffer(FramebufferGLES30* framebuffer)
     m_ActiveColor = framebuffer->key.colors[0];
     m_ActiveDepth = framebuffer->key.depth;
     m_State.blendState = nullptr;
+    if (UsesBackBuffer(framebuffer))
+        IssueHeldBackBufferClear();
+}
+
+bool GfxDeviceGLES30::UsesBackBuffer(const FramebufferGLES30* framebuffer) const
+{
+    if (!framebuffer)
+        return false;
+    if (framebuffer == m_HeldClear.framebuffer || (m_BackDepth && framebuffer->key.depth == m_BackDepth))
+        return true;
+    for (int i = 0; i < framebuffer->key.count; ++i)
+        if (m_BackColor && framebuffer->key.colors[i] == m_BackColor)
+            return true;
+    return false;
+}
+
+bool GfxDeviceGLES30::HoldsBackBufferClear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
+{
+    // Only a clear of every plane, unlimited by the scissor.
+    return clearFlags == kGfxClearAll && m_State.scissorEnabled == 0 && HoldWholeClear(color, depth, stencil);
+}
+
+bool GfxDeviceGLES30::HoldWholeClear(const ColorRGBAf& color, float depth, int stencil)
+{
+    // Only on the back buffer's own framebuffer.
+    const bool back = m_Bound && m_BackColor && m_BackDepth && m_Bound->key.count == 1 && m_Bound->key.colors[0] == m_BackColor &&
+                      m_Bound->key.depth == m_BackDepth;
+    if (!back)
+        return false;
+    m_HeldClear.framebuffer = m_Bound;
+    m_HeldClear.color = color;
+    m_HeldClear.depth = depth;
+    m_HeldClear.stencil = stencil;
+    return true;
+}
+
+void GfxDeviceGLES30::IssueHeldClearIfBackBufferBound()
+{
+    if (m_HeldClear.framebuffer && UsesBackBuffer(m_Bound))
+        IssueHeldBackBufferClear();
+}
+
+void GfxDeviceGLES30::IssueHeldBackBufferClear()
+{
+    FramebufferGLES30* const target = m_HeldClear.framebuffer;
+    if (!target)
+        return;
+    m_HeldClear.framebuffer = nullptr;
+    // Made as it would have been: on the back buffer's framebuffer, with every plane written
+    // and nothing scissored; the bound framebuffer and the scissor test are as before after it.
+    FramebufferGLES30* const bound = m_Bound;
+    RenderSurfaceBase* const boundColor = m_ActiveColor;
+    RenderSurfaceBase* const boundDepth = m_ActiveDepth;
+    if (target != bound)
+    {
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, target->name));
+        m_Bound = target;
+        m_ActiveColor = target->key.colors[0];
+        m_ActiveDepth = target->key.depth;
+    }
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissor)
+        GLES_CHK(glDisable(GL_SCISSOR_TEST));
+    ClearNow(kGfxClearAll, m_HeldClear.color, m_HeldClear.depth, m_HeldClear.stencil);
+    if (scissor)
+        GLES_CHK(glEnable(GL_SCISSOR_TEST));
+    if (target != bound)
+    {
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, bound ? bound->name : 0));
+        m_Bound = bound;
+        m_ActiveColor = boundColor;
+        m_ActiveDepth = boundDepth;
+    }
 }
 
 void GfxDeviceGLES30::Rebind(FramebufferGLES30* framebuffer)
 {
+    IssueHeldBackBufferClear();
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer ? framebuffer->name : 0));
 }
 
@@ -313,6 +389,7 @@ RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderDepthSurface() { return m_Bo
 
 void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES30* surface = CastGLES30(handle);
     if (!surface)
         return;
@@ -342,6 +419,7 @@ void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
 
 void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle sourceHandle, RenderSurfaceHandle destinationHandle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES30* source = CastGLES30(sourceHandle);
     RenderSurfaceGLES30* destination = destinationHandle ? CastGLES30(destinationHandle) : m_BackColor;
     if (!source || !source->colorSurface || !destination->colorSurface)
@@ -359,6 +437,7 @@ void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle sourceHandle, Rend
 
 void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle depthHandle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES30* depth = CastGLES30(depthHandle);
     if (!depth || depth->IsDummy())
         return;
@@ -376,6 +455,7 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurface
 
 void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, RenderSurfaceHandle, int x, int y, int width, int height)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES30* destination = CastGLES30(colorHandle);
     if (!destination || destination->IsDummy())
         return;
@@ -426,6 +506,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
 
 bool GfxDeviceGLES30::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
+    IssueHeldBackBufferClear();
     if (!rgba32 || width <= 0 || height <= 0)
         return false;
     GLES_CHK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
@@ -474,6 +555,7 @@ bool GfxDeviceGLES30::CaptureScreenshot(int left, int bottom, int width, int hei
 
 bool GfxDeviceGLES30::ReadbackImage(ImageBuffer& image, int left, int bottom, int width, int height, int destX, int destY)
 {
+    IssueHeldBackBufferClear();
     if (image.IsEmpty() || width <= 0 || height <= 0 || destX < 0 || destY < 0 || destX + width > image.GetWidth() || destY + height > image.GetHeight())
         return false;
     if (image.GetFormat() == kTexFormatRGBA32 && image.GetRowBytes() == width * 4 && destX == 0)
@@ -493,6 +575,9 @@ void GfxDeviceGLES30::BeginFrame()
     if (!gGraphicsCaps.clearOnFrameBegin)
         return;
     BindFramebuffer(m_BackBufferFramebuffer ? m_BackBufferFramebuffer : m_Bound);
+    // Held like the back buffer's other whole clears (a held clear is made unscissored).
+    if (HoldWholeClear(ColorRGBAf{0, 0, 0, 1}, 1.0f, 0))
+        return;
     const bool scissor = m_State.scissorEnabled == 1;
     if (scissor)
         GLES_CHK(glDisable(GL_SCISSOR_TEST));
@@ -503,6 +588,7 @@ void GfxDeviceGLES30::BeginFrame()
 
 void GfxDeviceGLES30::EndFrame()
 {
+    IssueHeldBackBufferClear();
     // Depth and stencil are not needed after the frame; colour is (it is presented, or a
     // render texture sampled later).
     if (m_Bound)
@@ -563,6 +649,7 @@ RenderSurfaceHandle GfxDeviceGLES30::CreateBackBufferDepthSurface(RenderSurfaceH
 
 void GfxDeviceGLES30::MapSurfacesToFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer)
 {
+    IssueHeldBackBufferClear();
     FramebufferKeyGLES30 key;
     key.count = 1;
     key.colors[0] = color ? CastGLES30(color) : m_BackColor;
@@ -577,6 +664,7 @@ void GfxDeviceGLES30::MapSurfacesToFramebuffer(RenderSurfaceHandle color, Render
 
 void GfxDeviceGLES30::SetBackBuffer(RenderSurfaceHandle colorHandle, RenderSurfaceHandle depthHandle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES30* color = colorHandle ? CastGLES30(colorHandle) : m_BackColor;
     RenderSurfaceGLES30* depth = depthHandle ? CastGLES30(depthHandle) : m_BackDepth;
     // The framebuffer the app shell mapped the new buffers to, else the window system's.
@@ -613,6 +701,7 @@ void GfxDeviceGLES30::SetBackBuffer(RenderSurfaceHandle colorHandle, RenderSurfa
 
 void GfxDeviceGLES30::DestroyBackBufferSurface(RenderSurfaceHandle handle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES30* surface = handle ? CastGLES30(handle) : nullptr;
     if (!surface || surface == m_BackColor || surface == m_BackDepth)
         return;
@@ -623,6 +712,7 @@ void GfxDeviceGLES30::DestroyBackBufferSurface(RenderSurfaceHandle handle)
 
 void GfxDeviceGLES30::ForgetAllFramebuffers()
 {
+    IssueHeldBackBufferClear();
     for (auto& entry : m_Framebuffers)
         if (entry.second != m_BackBufferFramebuffer)
             ORBEL_DELETE(entry.second, kMemGfxDevice);
