@@ -73,7 +73,7 @@ void ClearMainDisplay()
     GfxDevice* device = GetGfxDeviceUnchecked();
     const int before = device != nullptr ? device->GetFrameStats().drawCalls : 0;
     if (device != nullptr)
-        device->Clear(kGfxClearAll, kClearColor, 1.0f, 0);
+        device->ClearAllPlanes(kClearColor, 1.0f, 0);
     if (gRenderCameras != nullptr)
         gRenderCameras();
     gLastFrameDrawCalls = device != nullptr ? device->GetFrameStats().drawCalls - before : 0;

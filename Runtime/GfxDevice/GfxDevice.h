@@ -21,6 +21,9 @@ public:
     virtual void AfterPluginEvent();
     virtual void SetMaxQueuedFrames(int frames);
     virtual void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) = 0;
+    // Clears every plane of the bound target, as Clear; a device may make a clear of its whole
+    // back buffer later, at the back buffer's next use (what is drawn or read next is the same).
+    virtual void ClearAllPlanes(const ColorRGBAf& color, float depth, int stencil) { Clear(kGfxClearAll, color, depth, stencil); }
     virtual void SetInvertProjectionMatrix(bool enable);
 
     // --- render states

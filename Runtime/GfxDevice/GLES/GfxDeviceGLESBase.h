@@ -33,6 +33,7 @@ public:
 
     void InvalidateState() override;
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
+    void ClearAllPlanes(const ColorRGBAf& color, float depth, int stencil) override;
 
     DeviceBlendState* CreateBlendState(const BlendStateDesc& state) override;
     DeviceDepthState* CreateDepthState(const DepthStateDesc& state) override;
@@ -166,8 +167,8 @@ protected:
     }
     virtual void BindRequestedTargets() { m_RenderTargetPending = false; }
     // ES 3.0 holds the back buffer's whole clears (see GfxDeviceGLES30): true when this clear
-    // was held instead of made. Clear asks first; a clear not held makes a held one first when
-    // it goes to the back buffer, and so does a draw.
+    // was held instead of made. ClearAllPlanes asks first; a clear made while the back buffer is
+    // bound makes a held one first, and so does a draw.
     virtual bool HoldsBackBufferClear(uint32_t, const ColorRGBAf&, float, int) { return false; }
     virtual void IssueHeldClearIfBackBufferBound() {}
     // Makes a held clear of the back buffer now, whichever target is bound.

@@ -308,10 +308,16 @@ void GfxDeviceGLESBase::Clear(uint32_t clearFlags, const ColorRGBAf& color, floa
 {
     if (!m_IsES3)
         BindPendingRenderTarget();
-    if (HoldsBackBufferClear(clearFlags, color, depth, stencil))
-        return;
     IssueHeldClearIfBackBufferBound();
     ClearNow(clearFlags, color, depth, stencil);
+}
+
+void GfxDeviceGLESBase::ClearAllPlanes(const ColorRGBAf& color, float depth, int stencil)
+{
+    if (!m_IsES3)
+        BindPendingRenderTarget();
+    if (!HoldsBackBufferClear(kGfxClearAll, color, depth, stencil))
+        Clear(kGfxClearAll, color, depth, stencil);
 }
 
 void GfxDeviceGLESBase::ClearNow(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)

@@ -334,6 +334,52 @@ TEST_F(RenderSurfaceTest, BeginFrameClearsTheBackBuffer)
     EXPECT_TRUE(Near(Read(2, 2, 1, 1), 255, 0, 0));
 }
 
+// A whole clear of the back buffer may be made later than asked (ES 3.0 holds it until the back
+// buffer's next use); whatever uses the back buffer next sees it as cleared at once: a draw
+// after it (its pixels kept, the cleared depth tested against), another target's clear and
+// drawing in between, a scissor set afterwards, a second whole clear (the last one's values).
+TEST_F(RenderSurfaceTest, WholeBackBufferClearsAreSeenAsMadeAtOnce)
+{
+    GfxDevice& device = Device();
+    ResetStates(0, 0, 0);
+    DepthStateDesc lessEqual;
+    lessEqual.depthFunc = kFuncLEqual;
+    lessEqual.depthWrite = 1;
+    device.SetDepthState(device.CreateDepthState(lessEqual));
+
+    // A draw right after: its pixels stay, the rest shows the clear colour.
+    device.ClearAllPlanes(ColorRGBAf{1, 0, 0, 1}, 1.0f, 0);
+    DrawQuad(0, 1, 0, -1, -1, 0, 0);
+    EXPECT_TRUE(Near(Read(10, 10, 1, 1), 0, 255, 0)) << Text(Read(10, 10, 1, 1));
+    EXPECT_TRUE(Near(Read(50, 50, 1, 1), 255, 0, 0)) << Text(Read(50, 50, 1, 1));
+
+    // Cleared to a near depth: a quad at mid depth behind it is hidden.
+    device.ClearAllPlanes(ColorRGBAf{0, 0, 1, 1}, 0.25f, 0);
+    DrawQuad(1, 1, 1);
+    EXPECT_TRUE(Near(Read(30, 30, 1, 1), 0, 0, 255)) << Text(Read(30, 30, 1, 1));
+
+    // Another target cleared and drawn into between the back buffer's clear and its next use;
+    // a scissor set after the clear limits only what comes after it.
+    Target& target = MakeTarget(16);
+    device.SetDepthState(device.CreateDepthState(lessEqual));
+    device.DisableScissor();   // known off again after MakeTarget's InvalidateState
+    device.ClearAllPlanes(ColorRGBAf{1, 0, 0, 1}, 1.0f, 0);
+    device.ClearAllPlanes(ColorRGBAf{1, 1, 0, 1}, 1.0f, 0);   // the last whole clear counts
+    device.SetScissorRect(0, 0, 32, 32);
+    Bind(target);
+    device.SetViewport(0, 0, 16, 16);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 1, 1}, 1.0f, 0);
+    DrawQuad(0, 1, 0, -1, -1, 0, 0);
+    BindBackBuffer();
+    DrawQuad(0, 1, 1);
+    device.DisableScissor();
+    EXPECT_TRUE(Near(Read(10, 10, 1, 1), 0, 255, 255)) << Text(Read(10, 10, 1, 1));
+    EXPECT_TRUE(Near(Read(50, 50, 1, 1), 255, 255, 0)) << Text(Read(50, 50, 1, 1));
+    EXPECT_TRUE(Near(TexturePixel(target.texture, 2, 2), 0, 255, 0)) << Text(TexturePixel(target.texture, 2, 2));
+    EXPECT_TRUE(Near(TexturePixel(target.texture, 12, 12), 0, 0, 255)) << Text(TexturePixel(target.texture, 12, 12));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 namespace
 {
 TextureID g_ReloadTexture = 0;
