@@ -67,6 +67,7 @@ void GfxDeviceGLES20::BeginFrame()
 
 void GfxDeviceGLES20::EndFrame()
 {
+    IssueHeldBackBufferClear();
     if (!m_RenderTargetPending && m_Bound.depth == &m_BackBufferDepth && gGraphicsCaps.hasDiscardFramebuffer)
     {
         const bool window = m_BoundFramebuffer == 0;

@@ -221,6 +221,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID texture,
 
 void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& handle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES20* surface = Cast(handle);
     if (!surface || surface->backBuffer)
         return;
@@ -347,8 +348,11 @@ void GfxDeviceGLES20::BindRequestedTargets()
     const int* s = m_State.scissor;
     GLES_CHK(glViewport(v[0], v[1], v[2], v[3]));
     GLES_CHK(glScissor(s[0], s[1], s[2], s[3]));
+    if (m_Bound.Uses(&m_BackBufferColor) || m_Bound.Uses(&m_BackBufferDepth))
+        IssueHeldBackBufferClear();
 
-    // Contents marked for clearing are cleared whole, whatever the scissor.
+    // Contents marked for clearing are cleared whole, whatever the scissor (the back buffer's
+    // whole clear is held).
     RenderSurfaceGLES20* color = m_Bound.colors[0];
     RenderSurfaceGLES20* depth = m_Bound.depth;
     uint32_t clear = 0;
@@ -360,7 +364,7 @@ void GfxDeviceGLES20::BindRequestedTargets()
         color->shouldClear = false;
     if (depth)
         depth->shouldClear = false;
-    if (clear)
+    if (clear && !(clear == kGfxClearAll && HoldWholeClear(ColorRGBAf{0, 0, 0, 1}, 1.0f, 0)))
     {
         const bool scissor = m_State.scissorEnabled == 1;
         if (scissor)
@@ -377,6 +381,65 @@ void GfxDeviceGLES20::BindRequestedTargets()
         SetTexture(kShaderFragment, 0, 0, previousColor->textureID, cube ? kTexDimCUBE : kTexDim2D, 0.0f);
         GLES_CHK(glGenerateMipmap(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D));
     }
+}
+
+bool GfxDeviceGLES20::HoldsBackBufferClear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
+{
+    return clearFlags == kGfxClearAll && m_State.scissorEnabled == 0 && HoldWholeClear(color, depth, stencil);
+}
+
+bool GfxDeviceGLES20::HoldWholeClear(const ColorRGBAf& color, float depth, int stencil)
+{
+    if (m_RenderTargetPending || m_Bound != BackBufferSet())
+        return false;
+    m_ClearHeld = true;
+    m_HeldColor = color;
+    m_HeldDepth = depth;
+    m_HeldStencil = stencil;
+    return true;
+}
+
+void GfxDeviceGLES20::IssueHeldClearIfBackBufferBound()
+{
+    if (m_ClearHeld && (m_Bound.Uses(&m_BackBufferColor) || m_Bound.Uses(&m_BackBufferDepth)))
+        IssueHeldBackBufferClear();
+}
+
+void GfxDeviceGLES20::IssueHeldBackBufferClear()
+{
+    if (!m_ClearHeld)
+        return;
+    m_ClearHeld = false;
+    // Made on the back buffer's framebuffer, unscissored; the bound framebuffer, the targets the
+    // device draws into next and the scissor test are as before after it.
+    const RenderTargetSetGLES20 back = BackBufferSet();
+    const RenderTargetSetGLES20 bound = m_Bound;
+    const unsigned boundFramebuffer = m_BoundFramebuffer;
+    RenderSurfaceBase* const activeColor = m_ActiveColor;
+    RenderSurfaceBase* const activeDepth = m_ActiveDepth;
+    const bool other = bound != back;
+    if (other)
+    {
+        m_Bound = back;
+        m_BoundFramebuffer = GetFramebuffer(back);
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer));
+    }
+    m_ActiveColor = back.colors[0];
+    m_ActiveDepth = back.depth;
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissor)
+        GLES_CHK(glDisable(GL_SCISSOR_TEST));
+    ClearNow(kGfxClearAll, m_HeldColor, m_HeldDepth, m_HeldStencil);
+    if (scissor)
+        GLES_CHK(glEnable(GL_SCISSOR_TEST));
+    if (other)
+    {
+        m_Bound = bound;
+        m_BoundFramebuffer = boundFramebuffer;
+        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer));
+    }
+    m_ActiveColor = activeColor;
+    m_ActiveDepth = activeDepth;
 }
 
 unsigned GfxDeviceGLES20::GetFramebuffer(const RenderTargetSetGLES20& set)
@@ -450,6 +513,7 @@ unsigned GfxDeviceGLES20::MakeFramebuffer(const RenderTargetSetGLES20& set)
 
 void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle& handle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES20* surface = Cast(handle);
     if (!surface)
         return;
@@ -493,6 +557,7 @@ unsigned GfxDeviceGLES20::GetOrCreateAuxFramebuffer(int index)
 
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle sourceHandle, RenderSurfaceHandle destinationHandle)
 {
+    IssueHeldBackBufferClear();
     GetOrCreateAuxFramebuffer(0);
     GetOrCreateAuxFramebuffer(1);
     RenderSurfaceGLES20* source = Cast(sourceHandle);
@@ -550,6 +615,7 @@ RenderSurfaceGLES20* GfxDeviceGLES20::ResolveBoundIntoTemporary()
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, RenderSurfaceHandle, int x, int y, int width, int height)
 {
+    IssueHeldBackBufferClear();
     GetOrCreateAuxFramebuffer(0);
     GetOrCreateAuxFramebuffer(1);
     RenderSurfaceGLES20* destination = Cast(colorHandle);
@@ -577,6 +643,7 @@ void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
 
 bool GfxDeviceGLES20::ReadbackImage(ImageBuffer& image, int left, int bottom, int width, int height, int destX, int destY)
 {
+    IssueHeldBackBufferClear();
     const int format = image.GetFormat();
     GLenum glFormat = 0, type = GL_UNSIGNED_BYTE;
     switch (format)
@@ -616,6 +683,7 @@ bool GfxDeviceGLES20::ReadbackImage(ImageBuffer& image, int left, int bottom, in
 
 bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
+    IssueHeldBackBufferClear();
     if (!rgba32 || width <= 0 || height <= 0)
         return false;
     BindPendingRenderTarget();
@@ -646,6 +714,7 @@ RenderSurfaceGLES20* GfxDeviceGLES20::FillBackBufferSurface(RenderSurfaceHandle 
 
 RenderSurfaceHandle GfxDeviceGLES20::CreateBackBufferColorSurface(RenderSurfaceHandle existing, unsigned textureName, unsigned renderBuffer, int width, int height, bool flag, int samples, bool backBuffer)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES20* surface = FillBackBufferSurface(existing, textureName, renderBuffer, width, height, samples, true, backBuffer);
     surface->format = flag ? 0 : 4;
     surface->dimension = kTexDim2D;
@@ -654,6 +723,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateBackBufferColorSurface(RenderSurfaceH
 
 RenderSurfaceHandle GfxDeviceGLES20::CreateBackBufferDepthSurface(RenderSurfaceHandle existing, unsigned textureName, unsigned renderBuffer, int width, int height, bool flag, int samples, bool backBuffer)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES20* surface = FillBackBufferSurface(existing, textureName, renderBuffer, width, height, samples, false, backBuffer);
     surface->format = flag ? 2 : 1;
     surface->hasStencil = flag && gGraphicsCaps.hasStencil;
@@ -662,6 +732,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateBackBufferDepthSurface(RenderSurfaceH
 
 void GfxDeviceGLES20::MapSurfacesToFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer)
 {
+    IssueHeldBackBufferClear();
     RenderTargetSetGLES20 set;
     set.count = 1;
     set.colors[0] = color ? Cast(color) : &m_BackBufferColor;
@@ -671,6 +742,7 @@ void GfxDeviceGLES20::MapSurfacesToFramebuffer(RenderSurfaceHandle color, Render
 
 void GfxDeviceGLES20::DestroyBackBufferSurface(RenderSurfaceHandle handle)
 {
+    IssueHeldBackBufferClear();
     RenderSurfaceGLES20* surface = handle ? Cast(handle) : nullptr;
     if (!surface || surface == &m_BackBufferColor || surface == &m_BackBufferDepth)
         return;
@@ -687,6 +759,7 @@ void GfxDeviceGLES20::DestroyBackBufferSurface(RenderSurfaceHandle handle)
 
 void GfxDeviceGLES20::SetBackBuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
+    IssueHeldBackBufferClear();
     RenderTargetSetGLES20 registered;
     registered.count = 1;
     registered.colors[0] = color ? Cast(color) : &m_BackBufferColor;
