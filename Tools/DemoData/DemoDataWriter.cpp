@@ -1595,8 +1595,8 @@ private:
     }
 
     // The level's asset of that name a reference of stored type `type` ("PPtr<AudioClip>") names, or
-    // null: a sound clip, a material (the demo's or a procedural one), a mesh, a shader, a texture
-    // or a terrain's data.
+    // null: a sound clip, a material (the demo's or a procedural one), a mesh, a shader, a texture,
+    // the built-in font or a terrain's data.
     // A script's field names its type "PPtr<$AudioClip>", an engine class's "PPtr<AudioClip>".
     const Object* FindContentAsset(const std::string& name, const std::string& stored) const
     {
@@ -1611,6 +1611,8 @@ private:
             return m_Shaders ? m_Shaders->Find(name.c_str()) : nullptr;
         if (type == "PPtr<Texture>" || type == "PPtr<Texture2D>")
             return m_Textures ? m_Textures->Find(name.c_str()) : nullptr;
+        if (type == "PPtr<Font>")
+            return m_Font != nullptr && m_Font->GetName() == name ? m_Font : nullptr;
         if (type == "PPtr<TerrainData>")
             for (TerrainData* data : m_TerrainData)
                 if (data->GetName() == name)

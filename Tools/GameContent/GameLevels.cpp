@@ -50,14 +50,6 @@ std::vector<DemoScriptField> NoneFields(int count)
     return std::vector<DemoScriptField>(size_t(count), DemoScriptField::None());
 }
 
-// A widget's stored fields with its depth changed: within a panel a widget of higher depth draws
-// later, over those of lower depth.
-std::vector<DemoScriptField> WidgetAtDepth(std::vector<DemoScriptField> fields, int depth)
-{
-    fields[UnanchoredRectFields().size() + 7] = DemoScriptField::Int(depth);
-    return fields;
-}
-
 // A panel of the level flow's, stored switched off: the level flow shows it when it is wanted (its
 // fields are the levels' content file's).
 DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
@@ -373,8 +365,8 @@ void AddGameHud(GameLevelParts& p)
     const DemoPhysics& controlBox = kGameHudControlBox;
     // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
     // its panel and atlas, then the widgets the level flow finds by name (positions in layout
-    // pixels from the screen's centre). The root's, the camera's and the panel's fields are the
-    // levels' content file's (Tools/GameContent/Content/Levels.yaml).
+    // pixels from the screen's centre). The root's, the camera's, the panel's and the labels'
+    // fields are the levels' content file's (Tools/GameContent/Content/Levels.yaml).
     const int hud = p.hud = add({.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
                                  .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
     add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .layer = kGameHudLayer,
@@ -382,7 +374,7 @@ void AddGameHud(GameLevelParts& p)
     const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel"));
     const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameHudAtlasSprites(), "Game HUD Atlas")));
     // The run's score in the upper left corner.
-    add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", GameLabelFields("0", 300, 40)));
+    add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel"));
     // The HUD's controls: those with a sprite carry a touch box too.
     static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
                                               "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
@@ -405,11 +397,11 @@ void AddGameHud(GameLevelParts& p)
     add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint"));
     add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 1, 0, 1.0f)));
     add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
-    add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel", GameLabelFields("", 600, 40)));
-    add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", GameLabelFields("", 300, 40)));
+    add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel"));
+    add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel"));
     // The message line and where it goes.
     add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
-    const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
+    const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel"));
     // The band under the message, within the line: stored off, it is switched on as a message
     // shows (while the ride controls are shown) and fades in and out with the line.
     DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 300.0f, -20.0f, "UITextureQuad", TextureQuadFields("MessageUnderlay", 640, 44, -1));
@@ -432,7 +424,7 @@ void AddGameLevelPanels(GameLevelParts& p)
     p.pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel"));
     const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
     const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
-    DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", GameLabelFields("OK", 80, 40));
+    DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel");
     hintClose.physics = controlBox;
     add(std::move(hintClose));
     DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
@@ -441,8 +433,8 @@ void AddGameLevelPanels(GameLevelParts& p)
     add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
     add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
     const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
-    add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel", GameLabelFields("", 400, 40)));
-    add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel", GameLabelFields("", 400, 80)));
+    add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel"));
+    add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel"));
     add(HiddenGamePanel("RecordPanel", hud, 0.0f));
     const int end = p.end = add(HiddenGamePanel("EndPanel", hud, 700.0f));
     add(GameHud("EndPanelHidden", hud, 0.0f, 700.0f, nullptr));
@@ -611,7 +603,7 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     // screen's centre, its title at the top and the resume button in the middle. The texts lie at
     // depth 3, over the box (1) and the icon (2), so the box's translucent fill does not dim them.
     add(GameHud("PauseBackdrop", pauseFade, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Bar Frame", 360, 240, 1, 1, 1.0f)));
-    add(GameHud("PauseTitle", pauseFade, -45.0f, 105.0f, "UITextLabel", WidgetAtDepth(GameLabelFields("Paused", 120, 40), 3)));
+    add(GameHud("PauseTitle", pauseFade, -45.0f, 105.0f, "UITextLabel"));
     // The resume button in the screen's centre, a play icon over its word: a click asks the level
     // flow to resume (ResumeFromPause). The level flow switches its 120-pixel touch box on only
     // while the panel shows.
@@ -621,7 +613,7 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     resume.physics = {.collider = DemoPhysics::kBox, .size = {120.0f, 120.0f, 0.0f}, .trigger = true};
     const int resumeButton = add(std::move(resume));
     add(GameHud("ResumeIcon", resumeButton, 0.0f, 10.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Icon Pedal", 80, 80, 2, 0, 1.0f)));
-    add(GameHud("ResumeLabel", resumeButton, -45.0f, -40.0f, "UITextLabel", WidgetAtDepth(GameLabelFields("Resume", 120, 40), 3)));
+    add(GameHud("ResumeLabel", resumeButton, -45.0f, -40.0f, "UITextLabel"));
     // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
     // switches on its finish check (stored off).
     add({.name = "FinishZone", .parent = -1, .position = {finishX, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
@@ -654,15 +646,10 @@ void AddGameLevelMenu(GameLevelParts& p)
     // The lines 40 pixels apart in the right half, the message line's band (80 to 120) left free
     // between the first and the combo goal, the progress bar above the end panel's buttons (at
     // -100); each goal's icon right of its line.
-    // The score is stored clear (alpha 0), as the menu puts it back for every later run: the
-    // count fades it in over the title, which fades out.
+    // The score is stored clear (alpha 0, in the levels' content file), as the menu puts it back
+    // for every later run: the count fades it in over the title, which fades out.
     for (const auto& line : kMenuLines)
-    {
-        std::vector<DemoScriptField> fields = GameLabelFields("", 270, 40);
-        if (line.name == std::string("MenuScore"))
-            fields[UnanchoredRectFields().size() + 3] = DemoScriptField(0.0f);
-        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", std::move(fields)));
-    }
+        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel"));
     DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 300.0f, 20.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
     badge.scriptEnabled = false;
     add(std::move(badge));
@@ -704,20 +691,20 @@ void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
     list[size_t(card)].scriptFields = {F::String(levelName)};
     static const char* const kLines[6] = {"Title", "Heading", "ValueA", "ValueB", "Text", "Count"};
     for (int i = 0; i < 6; ++i)
-        add(GameHud(kLines[i], card, 0.0f, -40.0f * float(i), "UITextLabel", GameLabelFields("", 300, 40)));
+        add(GameHud(kLines[i], card, 0.0f, -40.0f * float(i), "UITextLabel"));
     // The page buttons 50 layout pixels apart, 40 square, and the ride button beside them.
     const DemoPhysics pageBox = {.collider = DemoPhysics::kBox, .size = {40.0f, 40.0f, 0.0f}, .center = {20.0f, -20.0f, 0.0f}, .trigger = true};
-    static const char* const kPages[3][3] = {{"PageButton1", "PageRef1", "1"}, {"PageButton2", "PageRef2", "2"}, {"PageButton3", "PageRef3", "3"}};
+    static const char* const kPages[3][2] = {{"PageButton1", "PageRef1"}, {"PageButton2", "PageRef2"}, {"PageButton3", "PageRef3"}};
     for (int i = 0; i < 3; ++i)
     {
-        DemoSceneNode button = GameHud(kPages[i][0], card, 50.0f * float(i), -270.0f, "UITextLabel", GameLabelFields(kPages[i][2], 40, 40));
+        DemoSceneNode button = GameHud(kPages[i][0], card, 50.0f * float(i), -270.0f, "UITextLabel");
         button.physics = pageBox;
         button.moreScripts = {{"LevelPanelPageButton"}};
         add(std::move(button));
         add(GameHud(kPages[i][1], card, 50.0f * float(i), -270.0f, nullptr));
     }
     add(GameHud("PageMarker", card, 0.0f, -270.0f, nullptr));
-    DemoSceneNode ride = GameHud("CardRide", card, 160.0f, -270.0f, "UITextLabel", GameLabelFields("Ride", 60, 40));
+    DemoSceneNode ride = GameHud("CardRide", card, 160.0f, -270.0f, "UITextLabel");
     ride.physics = {.collider = DemoPhysics::kBox, .size = {60.0f, 40.0f, 0.0f}, .center = {30.0f, -20.0f, 0.0f}, .trigger = true};
     ride.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(card), F::String("Play"), F::Int(0), F::Bool(false)}, kDemoToolkitAssembly}};
     add(std::move(ride));
@@ -804,21 +791,12 @@ void AddGameRiderPresentation(GameLevelParts& p)
         if (more.scriptClass == std::string("RideSound"))
             more.fields = sources;
     }
-    // The end buttons' labels, which the level flow's button states switch and colour.
+    // The end buttons' labels, which the level flow's button states switch and colour (their
+    // texts, sizes and which are stored off are the levels' content file's).
     static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
                                                   "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
-    static const char* const kEndLabels[8] = {"Retry", "Skip", "Menu", "Retry", "Next", "Resume", "Levels", "Replay"};
     for (int i = 0; i < 8; ++i)
-    {
-        // Centred under the button's icon, over its frame: its 100 x 30 box about its place
-        // (pivot 4, the centre) and its text centred in the box (alignment 2).
-        std::vector<DemoScriptField> fields = WidgetAtDepth(GameLabelFields(kEndLabels[i], 100, 30), 3);
-        fields[UnanchoredRectFields().size() + 4] = DemoScriptField::Int(4);
-        fields[UnanchoredRectFields().size() + 24] = DemoScriptField::Int(2);
-        DemoSceneNode label = GameHud(kEndLabelNames[i], endButtons[i], 0.0f, -22.0f, "UITextLabel", std::move(fields));
-        label.scriptEnabled = kEndButtonShown[i];
-        add(std::move(label));
-    }
+        add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, -22.0f, "UITextLabel"));
     // The crashed rider's hips turn their collisions into impact sounds.
     list[size_t(hips)].scriptClass = "ImpactSound";
     // The level's music (its world's loop) and ambience (the wind) at the camera (the listener),
