@@ -59,25 +59,15 @@ DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
     return node;
 }
 
-// The light feeder's stored fields at their defaults: a pool of 32 tweens made, engine lights
-// kept, ranking 1 unit ahead, ambient at half, feeding on; no extra float (0.5) or colour
-// (1, 0.5, 0.1, 1), unit light scales, vertex lights not fed; nothing written yet.
-std::vector<DemoScriptField> LightFeederFields()
-{
-    using F = DemoScriptField;
-    return {F::Bool(true), F::Int(32), F::Bool(true), F(1.0f), F(0.5f), F::Bool(true), F(1.0f), F::Bool(false), F(0.5f),
-            F::Bool(false), F(1.0f), F(0.5f), F(0.1f), F(1.0f), F::Bool(false), F(1.0f), F::Bool(false), F(1.0f),
-            F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f)};
-}
-
-// The level's light feeding: the light feeder on the main camera, the ground in the material
-// whose shader reads the main light and ambient the feeder writes.
+// The level's light feeding: the light feeder on the main camera (its fields are the levels'
+// content file's), the ground in the material whose shader reads the main light and ambient the
+// feeder writes.
 void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
 {
     for (DemoSceneNode& node : list)
     {
         if (node.name == std::string("Main Camera"))
-            node.moreScripts.push_back({"LightShaderFeeder", LightFeederFields()});
+            node.moreScripts.push_back({"LightShaderFeeder"});
         const bool builtGround = node.meshBuiltAtLoad && node.material != nullptr && node.material == std::string("Ground");
         if ((node.mesh != nullptr && node.mesh == std::string("Ground")) || builtGround)
             node.material = "Fed Ground";
@@ -168,20 +158,6 @@ std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int 
     return fields;
 }
 
-// A control group's slide-in tween, stored switched off with the group in place: played back, it
-// moves the group to `out` (pixels beside its place) in 0.3 s on unscaled time (the controls go
-// while time stands still in a pause), played forward it brings the group back.
-std::vector<DemoScriptField> ControlGroupTweenFields(float outX, float outY)
-{
-    std::vector<DemoScriptField> fields = SlideTweenFields(-1, -1);
-    fields.resize(fields.size() - 3, DemoScriptField::None());
-    fields[8] = DemoScriptField(0.3f);
-    for (const DemoScriptField& f : {DemoScriptField(outX), DemoScriptField(outY), DemoScriptField(0.0f), DemoScriptField(0.0f),
-                                     DemoScriptField(0.0f), DemoScriptField(0.0f), DemoScriptField::Bool(false)})
-        fields.push_back(f);
-    return fields;
-}
-
 // The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
 // the controls' camera: each ride and run button (but the record-stop button, shown only while
 // recording) an outline while up and filled while pressed, with the icon of what it does on top
@@ -204,13 +180,14 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
                            .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f}, .scriptAssembly = kDemoToolkitAssembly});
     // The two groups the ride controls slide away under a panel and back (their names are the
     // ride controls'): the left one (restart, mode, stick) leaves to the left, the right one
-    // (pedal, throttle, pause, menu) to the right.
-    auto group = [&](const char* name, float outX) {
+    // (pedal, throttle, pause, menu) to the right, by their slide tweens (the levels' content
+    // file's).
+    auto group = [&](const char* name) {
         return add({.name = name, .parent = panel, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
                     .layer = kGameTouchControlsLayer,
-                    .moreScripts = {{"PositionTween", ControlGroupTweenFields(outX, 0.0f), kDemoToolkitAssembly, false}}});
+                    .moreScripts = {{"PositionTween", {}, kDemoToolkitAssembly}}});
     };
-    const int leftGroup = group("ControlsA", -600.0f), rightGroup = group("ControlsB", 600.0f);
+    const int leftGroup = group("ControlsA"), rightGroup = group("ControlsB");
     // The HUD's controls along the bottom and the mode icons are ride-control widgets too (the ride
     // controls switch their touch boxes off and on with the groups): each joins the group of its
     // side, on the controls' layer at the same place, so it leaves and comes back with the others.
@@ -459,7 +436,7 @@ void AddGameLevelPanels(GameLevelParts& p)
                                kDemoToolkitAssembly}};
         // The buttons that may take the accent carry a highlight, stored off.
         if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
-            button.moreScripts.push_back({"ButtonHighlight", {}, nullptr, false});
+            button.moreScripts.push_back({"ButtonHighlight"});
         // An ordinary level's end panel is the same as pause menu, after a crash and after the
         // finish but for the retry button swapped in for the resume button: menu, resume and
         // levels show; the other buttons are stored hidden (tint, touch box, pictures and label
@@ -706,7 +683,7 @@ void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
     add(GameHud("PageMarker", card, 0.0f, -270.0f, nullptr));
     DemoSceneNode ride = GameHud("CardRide", card, 160.0f, -270.0f, "UITextLabel");
     ride.physics = {.collider = DemoPhysics::kBox, .size = {60.0f, 40.0f, 0.0f}, .center = {30.0f, -20.0f, 0.0f}, .trigger = true};
-    ride.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(card), F::String("Play"), F::Int(0), F::Bool(false)}, kDemoToolkitAssembly}};
+    ride.moreScripts = {{"UIButtonSendMessage", {}, kDemoToolkitAssembly}};
     add(std::move(ride));
     static const char* const kBadges[4] = {"LevelBadge", "PageBadge1", "PageBadge2", "PageBadge3"};
     for (int i = 0; i < 4; ++i)
