@@ -481,6 +481,65 @@ using namespace content_fields;
 
 std::string ContentMark::Text() const { return file + ":" + std::to_string(line) + ":" + std::to_string(column); }
 
+ContentNode ContentText(const std::string& text)
+{
+    ContentNode node;
+    node.kind = ContentNode::kScalar;
+    node.text = text;
+    return node;
+}
+
+ContentNode ContentMapping(const std::vector<std::pair<std::string, ContentNode>>& entries)
+{
+    ContentNode node;
+    node.kind = ContentNode::kMap;
+    for (const auto& [key, item] : entries)
+    {
+        node.keys.push_back(key);
+        node.keyMarks.emplace_back();
+        node.items.push_back(item);
+    }
+    return node;
+}
+
+namespace content_fields
+{
+// Every node of a procedure's value (and each key) at the place of the mapping it replaces.
+void PlaceContent(ContentNode& node, const ContentMark& mark)
+{
+    node.mark = mark;
+    for (ContentMark& keyMark : node.keyMarks)
+        keyMark = mark;
+    for (ContentNode& item : node.items)
+        PlaceContent(item, mark);
+}
+} // namespace content_fields
+
+bool ExpandContentProcedures(ContentNode& node, const ContentProcedures& procedures, std::string* error)
+{
+    if (const ContentNode* name = node.Get("procedural"))
+    {
+        if (node.keys.size() != 1 || name->kind != ContentNode::kScalar)
+            return content_fields::ContentError(error, node.mark.Text() + ": 'procedural' takes the name of a procedure alone");
+        const auto procedure = procedures.find(name->text);
+        if (procedure == procedures.end())
+        {
+            std::string known;
+            for (const auto& [key, make] : procedures)
+                known += (known.empty() ? "" : ", ") + key;
+            return content_fields::ContentError(error, name->mark.Text() + ": no procedural content '" + name->text + "' (the builder makes: " + known + ")");
+        }
+        const ContentMark mark = node.mark;
+        node = procedure->second();
+        content_fields::PlaceContent(node, mark);
+        return true;
+    }
+    for (ContentNode& item : node.items)
+        if (!ExpandContentProcedures(item, procedures, error))
+            return false;
+    return true;
+}
+
 const ContentNode* ContentNode::Get(const std::string& key) const
 {
     if (kind != kMap)

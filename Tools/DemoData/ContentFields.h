@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,18 @@ struct ContentScene
     // The object at a path of names ("Rider/Back Wheel"); null when none has it.
     const ContentObject* Find(const std::string& path) const;
 };
+
+// Content values the builder's code makes where code is their natural form (the sprite table of
+// an atlas the builder draws), each by its name.
+using ContentProcedures = std::map<std::string, std::function<ContentNode()>>;
+// A content node of text, and a mapping of such nodes by key, as a procedure builds its value.
+ContentNode ContentText(const std::string& text);
+ContentNode ContentMapping(const std::vector<std::pair<std::string, ContentNode>>& entries);
+// Replaces each mapping `{procedural: NAME}` under `node` (a file's nodes as read) by the value the
+// procedure of that name makes, placed where the mapping stands, so an error within it names the
+// file's line. False with "file:line:col: no procedural content 'NAME' ..." for a name no
+// procedure has, or when `procedural` is given more keys or no name.
+bool ExpandContentProcedures(ContentNode& node, const ContentProcedures& procedures, std::string* error);
 
 // Reads a content file's text (named `fileName` in errors) into nodes; false with
 // "file:line:col: message" when it is not well-formed YAML.

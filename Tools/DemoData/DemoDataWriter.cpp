@@ -21,6 +21,7 @@
 #include "DemoData/DemoSpectator.h"
 #include "DemoData/DemoSynth.h"
 #include "DemoData/DemoTextures.h"
+#include "GameContent/GameSceneParts.h"
 
 #include "Animation/Animation.h"
 #include "Animator/Animator.h"
@@ -2375,11 +2376,13 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
     return true;
 }
 
-// One of the game's content files (in kGameContentFolder) as a scene's content.
+// One of the game's content files (in kGameContentFolder) as a scene's content, the values it
+// calls by name (`{procedural: NAME}`) made by the game's code.
 bool ReadGameContent(const char* file, ContentScene& out, std::string* error)
 {
     ContentNode text;
-    return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) && ReadContentScene(text, out, error);
+    return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) &&
+           ExpandContentProcedures(text, GetGameContentProcedures(), error) && ReadContentScene(text, out, error);
 }
 
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,

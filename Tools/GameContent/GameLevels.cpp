@@ -349,7 +349,7 @@ void AddGameHud(GameLevelParts& p)
     add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .layer = kGameHudLayer,
          .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly});
     const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel"));
-    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameHudAtlasSprites(), "Game HUD Atlas")));
+    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas"));
     // The run's score in the upper left corner.
     add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel"));
     // The HUD's controls: those with a sprite carry a touch box too.

@@ -29,7 +29,7 @@ std::vector<DemoSceneNode> MenuSceneStart()
         {.name = "HUD Camera", .parent = 1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .layer = kGameHudLayer,
          .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly},
         GameHud("HUD Panel", 1, 0.0f, 0.0f, "UIPanel"),
-        GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas")),
+        GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas"),
     };
 }
 

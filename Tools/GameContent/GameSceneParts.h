@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoData/ContentFields.h"
 #include "DemoData/DemoDataWriter.h"
 
 struct DemoHudAtlasSprite;
@@ -20,6 +21,9 @@ std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int hei
 std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites, const char* material = "HUD Atlas");
 std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, int width, int height, int depth, int drawMode, float fill);
 extern const std::vector<DemoScriptField> kTouchManagerFields;
+// The game's content made by code, by the names its content files call it by
+// (`{procedural: GameHudAtlasSprites}`).
+const ContentProcedures& GetGameContentProcedures();
 std::vector<DemoScriptField> WrappedFontFields();
 std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth);
 std::vector<DemoScriptField> SlideTweenFields(int from, int to);

@@ -2,6 +2,7 @@
 // the screen root, event camera, panels, labels, atlases, sprites, texture quads and slide tweens,
 // in each class's stored order.
 #include "GameContent/GameSceneParts.h"
+#include "DemoData/DemoGameAtlas.h"
 #include "DemoData/DemoTextures.h"
 
 // The stored fields of a two-state touch button (the game's TouchControlVariantE) on node `self`,
@@ -83,6 +84,43 @@ std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtl
     for (const F& f : {F::None(), F::Int(0), F(1.0f), F::Int(0), F::Int(-1)})
         fields.push_back(f);
     return fields;
+}
+
+// An atlas's sprite records as the content gives them, each a UISpriteData by field name: its
+// name, its rectangle in the atlas's pixels, the same border and the same padding on every side.
+ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites)
+{
+    ContentNode records;
+    records.kind = ContentNode::kList;
+    for (const DemoHudAtlasSprite& sprite : sprites)
+    {
+        const ContentNode border = ContentText(std::to_string(sprite.border)), padding = ContentText(std::to_string(sprite.padding));
+        records.items.push_back(ContentMapping({{"name", ContentText(sprite.name)},
+                                                {"x", ContentText(std::to_string(sprite.x))},
+                                                {"y", ContentText(std::to_string(sprite.y))},
+                                                {"width", ContentText(std::to_string(sprite.width))},
+                                                {"height", ContentText(std::to_string(sprite.height))},
+                                                {"leftBorder", border},
+                                                {"rightBorder", border},
+                                                {"topBorder", border},
+                                                {"bottomBorder", border},
+                                                {"leftPadding", padding},
+                                                {"rightPadding", padding},
+                                                {"topPadding", padding},
+                                                {"bottomPadding", padding}}));
+    }
+    return records;
+}
+
+// The game's content made by code, by the names its content files call it by: the sprite tables
+// of the atlases the builder draws (Tools/DemoData/DemoGameAtlas.cpp).
+const ContentProcedures& GetGameContentProcedures()
+{
+    static const ContentProcedures procedures = {
+        {"GameHudAtlasSprites", [] { return AtlasSpriteRecords(GetGameHudAtlasSprites()); }},
+        {"GameAtlasSprites", [] { return AtlasSpriteRecords(GetGameAtlasSprites()); }},
+    };
+    return procedures;
 }
 
 // A toolkit atlas sprite of the HUD as stored, drawing `spriteName` of the atlas on node `atlas`:

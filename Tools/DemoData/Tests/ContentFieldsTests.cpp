@@ -260,6 +260,51 @@ TEST_F(ContentFieldsTest, FaultsNameTheFileLineAndField)
         EXPECT_EQ(Apply(c.text), c.error) << c.text;
 }
 
+// A value the builder's code makes stands where the file calls it by name: it is applied as the
+// file's own values are, a fault within it names the place of the call, and a name no procedure
+// has (or a call with more than the name) stops with its place.
+TEST_F(ContentFieldsTest, ProceduralValuesAreCalledByName)
+{
+    const ContentProcedures procedures = {
+        {"Entries", [] {
+             ContentNode list;
+             list.kind = ContentNode::kList;
+             list.items = {ContentMapping({{"label", ContentText("made")}, {"weight", ContentText("4")}}),
+                           ContentMapping({{"weight", ContentText("5")}})};
+             return list;
+         }},
+        {"Heavy", [] { return ContentMapping({{"weight", ContentText("heavy")}}); }},
+    };
+    const auto apply = [&](const std::string& text) -> std::string {
+        ContentNode node;
+        std::string error;
+        if (!ReadContentText(text, "level.yaml", node, &error) || !ExpandContentProcedures(node, procedures, &error))
+            return error;
+        return ApplyContentFields(node, values, "Sample", content_fields_tests::Resolve, &error) ? "" : error;
+    };
+    ASSERT_EQ(apply("speed: 3\nentries: {procedural: Entries}\n"), "");
+    const Sample sample = ReadBack();
+    EXPECT_EQ(sample.speed, 3.0f);
+    ASSERT_EQ(sample.entries.size(), 2u);
+    EXPECT_EQ(sample.entries[0].label, "made");
+    EXPECT_EQ(sample.entries[0].weight, 4);
+    EXPECT_EQ(sample.entries[1].weight, 5);
+
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"speed: 1\nentries: [{procedural: Heavy}]\n",
+         "level.yaml:2:11: field 'entries[0].weight' of Sample: expects a whole number, not 'heavy'"},
+        {"entries: {procedural: Entrys}\n", "level.yaml:1:23: no procedural content 'Entrys' (the builder makes: Entries, Heavy)"},
+        {"entries: {procedural: Entries, more: 1}\n", "level.yaml:1:10: 'procedural' takes the name of a procedure alone"},
+        {"entries: {procedural: [Entries]}\n", "level.yaml:1:10: 'procedural' takes the name of a procedure alone"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(apply(c.text), c.error) << c.text;
+}
+
 // Aliases that expand past any real file's size are refused, not expanded without end.
 TEST_F(ContentFieldsTest, AFileOfNestedAliasesIsRefused)
 {
