@@ -165,16 +165,15 @@ std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int 
 // knob follows the finger, with the lean back and lean forward arrows at its left and right.
 void AddDrawnControls(std::vector<DemoSceneNode>& list)
 {
-    int atlas = -1;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == std::string("HUD Atlas"))
-            atlas = int(i);
     auto add = [&list](DemoSceneNode node) {
         list.push_back(std::move(node));
         return int(list.size()) - 1;
     };
-    auto sprite = [&](const char* name, int parent, float x, float y, const char* look, int size, int depth, bool enabled) {
-        return add(ControlSprite(name, parent, x, y, atlas, look, size, depth, enabled));
+    // A sprite of the HUD's atlas on the controls' layer (its look, size and depth are the levels'
+    // content file's).
+    auto sprite = [&](const char* name, int parent, float x, float y) {
+        return add({.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = "UIAtlasSprite", .layer = kGameTouchControlsLayer,
+                    .scriptAssembly = kDemoToolkitAssembly});
     };
     const int panel = add({.name = "Controls Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
                            .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f}, .scriptAssembly = kDemoToolkitAssembly});
@@ -222,22 +221,22 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
             continue;
         const float x = list[size_t(button)].position[0] * 100.0f, y = (list[size_t(button)].position[1] - 50.0f) * 100.0f;
         const int side = x < 0.0f ? leftGroup : rightGroup;
-        const int up = sprite(drawn.up, side, x, y, "Bar Frame", 90, 1, true);
-        const int down = sprite(drawn.down, side, x, y, "Bar Fill", 90, 1, false);
+        const int up = sprite(drawn.up, side, x, y);
+        const int down = sprite(drawn.down, side, x, y);
         // The icon under the up look, so that it goes and comes with the button's looks.
-        sprite(drawn.iconNode, up, 0.0f, 0.0f, drawn.icon, 56, 2, true);
+        sprite(drawn.iconNode, up, 0.0f, 0.0f);
         list[size_t(button)].scriptClass = "TouchControlVariantH";
         list[size_t(button)].scriptFields = ToolkitButtonFields(drawn.name, button, up, down);
     }
     const int stick = int(list.size());
     add({.name = "Stick", .parent = leftGroup, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
          .scriptFields = ToolkitStickFields("Stick", stick, stick + 2), .layer = kGameTouchControlsLayer});
-    sprite("StickRing", stick, 0.0f, 0.0f, "Bar Frame", 120, 2, true);
-    const int knob = sprite("StickKnob", stick, 0.0f, 0.0f, "Bar Fill", 60, 3, true);
+    sprite("StickRing", stick, 0.0f, 0.0f);
+    const int knob = sprite("StickKnob", stick, 0.0f, 0.0f);
     list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
     // After the knob, which the stick's fields name as its second node on.
-    sprite("StickLeanBack", stick, -95.0f, 0.0f, "Icon Lean Back", 44, 2, true);
-    sprite("StickLeanForward", stick, 95.0f, 0.0f, "Icon Lean Forward", 44, 2, true);
+    sprite("StickLeanBack", stick, -95.0f, 0.0f);
+    sprite("StickLeanForward", stick, 95.0f, 0.0f);
 }
 
 // The parts of a game level's node table as they are added: the list and the nodes that later
@@ -246,7 +245,7 @@ struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
     int world = 1;
-    int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, levelFlow = -1, hud = -1, panel = -1, atlas = -1, pause = -1,
+    int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, levelFlow = -1, hud = -1, panel = -1, pause = -1,
         pauseFade = -1, levelMenuPanel = -1, end = -1, hips = -1;
     int endButtons[8] = {};
     int Add(DemoSceneNode node)
@@ -349,7 +348,7 @@ void AddGameHud(GameLevelParts& p)
     add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .layer = kGameHudLayer,
          .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly});
     const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel"));
-    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas"));
+    add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas"));
     // The run's score in the upper left corner.
     add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel"));
     // The HUD's controls: those with a sprite carry a touch box too.
@@ -360,19 +359,17 @@ void AddGameHud(GameLevelParts& p)
     // the first mode set, which the level starts in.
     for (int i = 0; i < 11; ++i)
     {
-        const char* look = i == 9 ? "RiderModeA1" : i == 10 ? "ControlModeA1" : "Bar Frame";
-        DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr,
-                                        kWithSprite[i] ? HudSpriteFields(atlas, look, 60, 60, 2, i >= 9 ? 0 : 1, 1.0f) : std::vector<DemoScriptField>{});
+        DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr);
         if (kWithSprite[i])
             control.physics = controlBox;
         add(std::move(control));
     }
-    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "ControlModeB1", 20, 20, 3, 0, 1.0f)));
-    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "RiderModeB1", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite"));
+    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite"));
     add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint"));
     add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint"));
     add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint"));
-    add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 1, 0, 1.0f)));
+    add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite"));
     add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
     add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel"));
     add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel"));
@@ -452,16 +449,9 @@ void AddGameLevelPanels(GameLevelParts& p)
         // pixels, which the tint colours by the button's state, and over its upper half the icon
         // of its action (retry, skip ahead, back to the menu, next, resume, the level list,
         // replay); the label lies under the icon.
-        static const char* const kEndIcons[8] = {"Icon Restart", "Icon Throttle",     "Icon Lean Back", "Icon Restart",
-                                                 "Icon Lean Forward", "Icon Pedal", "Icon Menu",      "Icon Record"};
-        DemoSceneNode frame = GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite",
-                                      HudSpriteFields(p.atlas, "Bar Frame", 100, 80, 1, 1, 1.0f));
-        frame.scriptEnabled = kEndButtonShown[i];
-        p.list[size_t(endButtons[i])].scriptFields[0] = DemoScriptField::GameObjectOf(add(std::move(frame)));
-        DemoSceneNode icon = GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 14.0f, "UIAtlasSprite",
-                                     HudSpriteFields(p.atlas, kEndIcons[i], 36, 36, 2, 0, 1.0f));
-        icon.scriptEnabled = kEndButtonShown[i];
-        add(std::move(icon));
+        const int frame = add(GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
+        p.list[size_t(endButtons[i])].scriptFields[0] = DemoScriptField::GameObjectOf(frame);
+        add(GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 14.0f, "UIAtlasSprite"));
     }
     add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
 }
@@ -579,7 +569,7 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     // The pause panel, drawn as its fade shows it: a framed box 360 x 240 pixels about the
     // screen's centre, its title at the top and the resume button in the middle. The texts lie at
     // depth 3, over the box (1) and the icon (2), so the box's translucent fill does not dim them.
-    add(GameHud("PauseBackdrop", pauseFade, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Bar Frame", 360, 240, 1, 1, 1.0f)));
+    add(GameHud("PauseBackdrop", pauseFade, 0.0f, 0.0f, "UIAtlasSprite"));
     add(GameHud("PauseTitle", pauseFade, -45.0f, 105.0f, "UITextLabel"));
     // The resume button in the screen's centre, a play icon over its word: a click asks the level
     // flow to resume (ResumeFromPause). The level flow switches its 120-pixel touch box on only
@@ -589,7 +579,7 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
                                     DemoScriptField::Int(0), DemoScriptField::Bool(false)});
     resume.physics = {.collider = DemoPhysics::kBox, .size = {120.0f, 120.0f, 0.0f}, .trigger = true};
     const int resumeButton = add(std::move(resume));
-    add(GameHud("ResumeIcon", resumeButton, 0.0f, 10.0f, "UIAtlasSprite", HudSpriteFields(p.atlas, "Icon Pedal", 80, 80, 2, 0, 1.0f)));
+    add(GameHud("ResumeIcon", resumeButton, 0.0f, 10.0f, "UIAtlasSprite"));
     add(GameHud("ResumeLabel", resumeButton, -45.0f, -40.0f, "UITextLabel"));
     // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
     // switches on its finish check (stored off).
@@ -606,14 +596,7 @@ void AddGameLevelMenu(GameLevelParts& p)
     // The level menu's widgets under its panel: the title, with the run's score over it; the
     // tier page's heading and goal lines; the best score and its new-best badge; the tier
     // marker over its three tab anchors; the four goal icons (stored off: unlit).
-    int menuPanel = -1, hudAtlas = -1;
-    for (size_t i = 0; i < list.size(); ++i)
-    {
-        if (list[i].name == std::string("LevelMenuPanel"))
-            menuPanel = int(i);
-        if (list[i].name == std::string("HUD Atlas"))
-            hudAtlas = int(i);
-    }
+    const int menuPanel = NodeNamed(list, "LevelMenuPanel");
     static const struct
     {
         const char* name;
@@ -627,9 +610,7 @@ void AddGameLevelMenu(GameLevelParts& p)
     // for every later run: the count fades it in over the title, which fades out.
     for (const auto& line : kMenuLines)
         add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel"));
-    DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 300.0f, 20.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
-    badge.scriptEnabled = false;
-    add(std::move(badge));
+    add(GameHud("MenuNewBest", menuPanel, 300.0f, 20.0f, "UIAtlasSprite"));
     add(GameHud("TierMarker", menuPanel, -120.0f, 200.0f, nullptr));
     static const char* const kTierAnchors[3] = {"TierAnchor1", "TierAnchor2", "TierAnchor3"};
     for (int i = 0; i < 3; ++i)
@@ -637,18 +618,13 @@ void AddGameLevelMenu(GameLevelParts& p)
     static const char* const kMenuIcons[4] = {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon"};
     static const float kMenuIconY[4] = {240.0f, 200.0f, 160.0f, 60.0f};
     for (int i = 0; i < 4; ++i)
-    {
-        DemoSceneNode icon = GameHud(kMenuIcons[i], menuPanel, 300.0f, kMenuIconY[i], "UIAtlasSprite",
-                                     HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
-        icon.scriptEnabled = false;
-        add(std::move(icon));
-    }
+        add(GameHud(kMenuIcons[i], menuPanel, 300.0f, kMenuIconY[i], "UIAtlasSprite"));
     // The bar over the level's ten marks: a frame, its fill (filled from the left) and the value
     // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
     // no steps).
-    add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -45.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 240, 24, 1, 1, 1.0f)));
+    add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -45.0f, "UIAtlasSprite"));
     const int barFill =
-        add(GameHud("ProgressBarFill", menuPanel, 0.0f, -45.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 224, 16, 2, 3, 0.0f)));
+        add(GameHud("ProgressBarFill", menuPanel, 0.0f, -45.0f, "UIAtlasSprite"));
     add(GameHud("ProgressBar", menuPanel, 0.0f, -45.0f, "UIValueBar",
                 {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
                  DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
@@ -662,7 +638,7 @@ void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
     using F = DemoScriptField;
     std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int menuPanel = NodeNamed(list, "LevelMenuPanel"), hudAtlas = NodeNamed(list, "HUD Atlas");
+    const int menuPanel = NodeNamed(list, "LevelMenuPanel");
     const int card = add(GameHud("LevelCard", menuPanel, -470.0f, 250.0f, nullptr));
     list[size_t(card)].scriptClass = "LevelPanel";
     list[size_t(card)].scriptFields = {F::String(levelName)};
@@ -688,15 +664,12 @@ void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
     static const char* const kBadges[4] = {"LevelBadge", "PageBadge1", "PageBadge2", "PageBadge3"};
     for (int i = 0; i < 4; ++i)
     {
-        DemoSceneNode badge = GameHud(kBadges[i], card, 310.0f, -40.0f * float(i), "UIAtlasSprite",
-                                      HudSpriteFields(hudAtlas, "Bar Fill", 20, 20, 2, 0, 1.0f));
-        badge.scriptEnabled = false;
-        add(std::move(badge));
+        add(GameHud(kBadges[i], card, 310.0f, -40.0f * float(i), "UIAtlasSprite"));
     }
     static const char* const kStars[5] = {"Star1", "Star2", "Star3", "Star4", "Star5"};
     for (int i = 0; i < 5; ++i)
-        add(GameHud(kStars[i], card, 24.0f * float(i), -240.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 20, 20, 2, 1, 1.0f)));
-    const int fill = add(GameHud("CompletionFill", card, 130.0f, -246.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 100, 8, 2, 3, 0.0f)));
+        add(GameHud(kStars[i], card, 24.0f * float(i), -240.0f, "UIAtlasSprite"));
+    const int fill = add(GameHud("CompletionFill", card, 130.0f, -246.0f, "UIAtlasSprite"));
     add(GameHud("Completion", card, 130.0f, -246.0f, "UIValueBar",
                 {F::None(), F::None(), F::BehaviourOf(fill), F::Int(0), F(0.0f), F::Int(0), F::Int(0)}));
 }
