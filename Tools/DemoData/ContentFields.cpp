@@ -3,6 +3,7 @@
 // values its own transfer laid out.
 #include "DemoData/ContentFields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -572,6 +573,40 @@ const ContentObject* ContentScene::Find(const std::string& path) const
         start = slash + 1;
     }
     return found;
+}
+
+namespace content_fields
+{
+void OverlayObjects(std::vector<ContentObject>& family, const std::vector<ContentObject>& scene)
+{
+    for (const ContentObject& object : scene)
+    {
+        auto same = std::find_if(family.begin(), family.end(), [&object](const ContentObject& o) { return o.name == object.name; });
+        if (same == family.end())
+        {
+            family.push_back(object);
+            continue;
+        }
+        if (object.fields.kind != ContentNode::kNull)
+            same->fields = object.fields;
+        for (const ContentComponent& component : object.components)
+        {
+            auto given = std::find_if(same->components.begin(), same->components.end(), [&component](const ContentComponent& c) {
+                return c.script == component.script && c.className == component.className;
+            });
+            if (given == same->components.end())
+                same->components.push_back(component);
+            else
+                *given = component;
+        }
+        OverlayObjects(same->children, object.children);
+    }
+}
+} // namespace content_fields
+
+void OverlayContentScene(ContentScene& family, const ContentScene& scene)
+{
+    content_fields::OverlayObjects(family.objects, scene.objects);
 }
 
 bool ReadContentText(const std::string& text, const std::string& fileName, ContentNode& out, std::string* error)

@@ -85,6 +85,13 @@ bool ReadContentFile(const std::string& path, ContentNode& out, std::string* err
 // A scene's or prefab's tree from a file's nodes; false with "file:line:col: message" for a key it
 // does not know, a missing object name or a component without its class or script.
 bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error);
+// Lays a scene's own content file over the file of its family (the parts every scene of the
+// family shares): an object the scene's file names that the family's does not is added, with its
+// children; on an object both name, the scene's own fields (when it gives any) stand in for the
+// family's, each component the scene's file gives stands in whole for the family's component of
+// the same class (or script), the others are added, and the children combine the same way.
+void OverlayContentScene(ContentScene& family, const ContentScene& scene);
+
 // Whether every object and component of a content file names one of the level it is for: the
 // level answers `hasObject(path)` and `hasComponent(path, component)`. False with
 // "file:line:col: ..." naming the first that names nothing, which would otherwise be left out of

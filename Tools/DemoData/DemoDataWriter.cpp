@@ -2378,11 +2378,33 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
 
 // One of the game's content files (in kGameContentFolder) as a scene's content, the values it
 // calls by name (`{procedural: NAME}`) made by the game's code.
-bool ReadGameContent(const char* file, ContentScene& out, std::string* error)
+bool ReadGameContent(const std::string& file, ContentScene& out, std::string* error)
 {
     ContentNode text;
     return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) &&
            ExpandContentProcedures(text, GetGameContentProcedures(), error) && ReadContentScene(text, out, error);
+}
+
+// A game scene's content: its family's file (the parts all its family's scenes share), with the
+// scene's own file ("WorldSelect.yaml" beside it, when there is one) laid over it, which names
+// the scene as its `scene:`.
+bool ReadGameSceneContent(const char* familyFile, const std::string& sceneName, ContentScene& out, std::string* error)
+{
+    if (!ReadGameContent(familyFile, out, error))
+        return false;
+    const std::string sceneFile = sceneName + ".yaml";
+    if (!std::ifstream(std::string(kGameContentFolder) + "/" + sceneFile))
+        return true;
+    ContentScene own;
+    if (!ReadGameContent(sceneFile, own, error))
+        return false;
+    if (own.name != sceneName)
+    {
+        SetError(error, std::string(kGameContentFolder) + "/" + sceneFile + ": names the scene '" + own.name + "', not '" + sceneName + "'");
+        return false;
+    }
+    OverlayContentScene(out, own);
+    return true;
 }
 
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
@@ -2416,7 +2438,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     else
     {
         // The game's main menu is one of its menu scenes.
-        if (!ReadGameContent("Menus.yaml", content, error))
+        if (!ReadGameSceneContent("Menus.yaml", GetGameScenes()[0].name, content, error))
             return false;
         scene.SetContent(&content);
     }
@@ -3409,22 +3431,26 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
     // Every level scene of the game (the tutorials, Level01 and the table levels, all made of the
-    // same parts) takes the fields its content file gives, every menu scene (the world select, the
-    // level list, the loading scene; the main menu is mainData's) those of the menus' file.
-    ContentScene levels, menus;
-    if (options.game && (!ReadGameContent("Levels.yaml", levels, error) || !ReadGameContent("Menus.yaml", menus, error)))
-        return false;
-    const auto contentOf = [&](size_t i) -> const ContentScene* {
+    // same parts) takes the fields the levels' file gives, every menu scene (the world select, the
+    // level list, the loading scene; the main menu is mainData's) those of the menus' file, each
+    // with its own file's laid over them.
+    const auto familyOf = [&](size_t i) -> const char* {
         const std::string name = options.game ? GetGameScenes()[i + 1].name : "";
         if (name == "WorldSelect" || name == "LevelList" || name == "Loading")
-            return &menus;
-        return name.rfind("Level", 0) == 0 || name.rfind("Tutorial", 0) == 0 ? &levels : nullptr;
+            return "Menus.yaml";
+        return name.rfind("Level", 0) == 0 || name.rfind("Tutorial", 0) == 0 ? "Levels.yaml" : nullptr;
     };
     for (size_t i = 0; i < further.size(); ++i)
+    {
+        ContentScene content;
+        const char* family = familyOf(i);
+        if (family != nullptr && !ReadGameSceneContent(family, GetGameScenes()[i + 1].name, content, error))
+            return false;
         if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), *further[i], options.game ? nullptr : "SecondLevel.yaml", options, made,
-                        scripts, options.game ? &first : nullptr, contentOf(i), error) ||
+                        scripts, options.game ? &first : nullptr, family != nullptr ? &content : nullptr, error) ||
             !WriteSharedAssets(JoinPath(folder, FormatString("sharedassets%d.assets", int(i) + 1)), made, SharedAssets(), error))
             return false;
+    }
     return WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, fontMaterial, font, made,

@@ -43,15 +43,17 @@ const char* MenuPipName(int pip)
 
 } // namespace
 
-// A label of a menu, 240 x 40 layout pixels from its top left corner.
+// A label of a menu, 240 x 40 layout pixels from its top left corner, showing `text`; without a
+// text its fields are the scene's content file's.
 DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text)
 {
-    return GameHud(name, parent, x, y, "UITextLabel", GameLabelFields(text, 240, 40));
+    return GameHud(name, parent, x, y, "UITextLabel", text != nullptr ? GameLabelFields(text, 240, 40) : std::vector<DemoScriptField>{});
 }
 
 // A menu label that takes taps through a touch box; its click sends `message` to `target`, and
 // a toolkit click button (the tint's defaults, no state sprites or callbacks) tints it and can
-// switch it off.
+// switch it off. Without a text the label's and the message's fields are the scene's content
+// file's (`target` unused).
 DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const char* text, int target, const char* message)
 {
     using F = DemoScriptField;
@@ -63,9 +65,10 @@ DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const c
         for (const F& f : {F::String(""), F::String(""), F::String(""), F::None(), F::None(), F::None(), F::Int(0), F::Bool(false),
                            F::Bool(false)})
             click.push_back(f);
-        node.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(target), F::String(message), F::Int(0), F::Bool(false)},
-                             kDemoToolkitAssembly},
-                            {"UIClickButton", std::move(click), kDemoToolkitAssembly}};
+        std::vector<F> send;
+        if (text != nullptr)
+            send = {F::GameObjectOf(target), F::String(message), F::Int(0), F::Bool(false)};
+        node.moreScripts = {{"UIButtonSendMessage", std::move(send), kDemoToolkitAssembly}, {"UIClickButton", std::move(click), kDemoToolkitAssembly}};
     }
     return node;
 }
@@ -109,15 +112,14 @@ void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
     using F = DemoScriptField;
     list.push_back({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
                     .camera = &kGameControlsCamera});
-    list.push_back({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
-                    .scriptFields = kTouchManagerFields});
+    list.push_back({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController"});
     for (float pitch : {1.0f, 1.5f})
         list.push_back({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
                         .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("MenuClick"), F::Int(0), F(1.0f), F(pitch)},
                         .scriptAssembly = kDemoToolkitAssembly});
     const int panel = int(list.size());
     list.push_back({.name = "Closers Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
-                    .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
+                    .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
                     .scriptAssembly = kDemoToolkitAssembly});
     static const char* const kClosers[3][5] = {{"Page1A", "Page1A Out", "Page1A In", "CloseButton1", "MenuPanelButton1"},
                                                {"Page3", "Page3 Out", "Page3 In", "CloseButton3", "MenuPanelButton3"},
@@ -149,32 +151,33 @@ void AddMenuPageContents(std::vector<DemoSceneNode>& list, int menu, int setting
 {
     auto add = [&list](DemoSceneNode node) { list.push_back(std::move(node)); };
     // The settings page: the audio mode's three buttons and the stepper of the rider's dress.
-    add(MenuLabel("SettingsTitle", settings, -120.0f, 280.0f, "Settings"));
-    add(MenuButton("AudioAll", settings, -420.0f, 140.0f, "Music", menu, "SetAudioAll"));
-    add(MenuButton("AudioEffects", settings, -140.0f, 140.0f, "Sounds", menu, "SetAudioEffectsOnly"));
-    add(MenuButton("AudioMute", settings, 140.0f, 140.0f, "Mute", menu, "SetAudioMute"));
-    add(MenuButton("WorldStepButton", settings, -420.0f, 20.0f, "Body", menu, "SelectWorldMode"));
-    add(MenuButton("LevelStepButton", settings, -140.0f, 20.0f, "Accent", menu, "SelectLevelMode"));
+    add(MenuLabel("SettingsTitle", settings, -120.0f, 280.0f, nullptr));
+    add(MenuButton("AudioAll", settings, -420.0f, 140.0f, nullptr, menu, "SetAudioAll"));
+    add(MenuButton("AudioEffects", settings, -140.0f, 140.0f, nullptr, menu, "SetAudioEffectsOnly"));
+    add(MenuButton("AudioMute", settings, 140.0f, 140.0f, nullptr, menu, "SetAudioMute"));
+    add(MenuButton("WorldStepButton", settings, -420.0f, 20.0f, nullptr, menu, "SelectWorldMode"));
+    add(MenuButton("LevelStepButton", settings, -140.0f, 20.0f, nullptr, menu, "SelectLevelMode"));
     // The two arrows take touches on their own 80 pixels (a label's 240 would reach over the
     // other arrow).
     for (const auto& arrow : {std::pair<const char*, float>{"StepBack", 140.0f}, std::pair<const char*, float>{"StepForward", 300.0f}})
     {
-        DemoSceneNode step = MenuButton(arrow.first, settings, arrow.second, 20.0f, arrow.first[4] == 'B' ? "<" : ">", menu, arrow.first);
+        DemoSceneNode step = MenuButton(arrow.first, settings, arrow.second, 20.0f, nullptr, menu, arrow.first);
         step.physics.size[0] = 80.0f;
         step.physics.center[0] = 40.0f;
         add(std::move(step));
     }
     // The two unlockable options, their buttons switched off until unlocked.
-    add(MenuButton("OptionXOn", options, -420.0f, -100.0f, "Platforms on", menu, "SetOptionXOn"));
-    add(MenuButton("OptionXOff", options, -140.0f, -100.0f, "Platforms off", menu, "SetOptionXOff"));
-    add(MenuButton("OptionYOn", options, -420.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
-    add(MenuButton("OptionYOff", options, -140.0f, -200.0f, "Assist off", menu, "SetOptionYOff"));
+    add(MenuButton("OptionXOn", options, -420.0f, -100.0f, nullptr, menu, "SetOptionXOn"));
+    add(MenuButton("OptionXOff", options, -140.0f, -100.0f, nullptr, menu, "SetOptionXOff"));
+    add(MenuButton("OptionYOn", options, -420.0f, -200.0f, nullptr, menu, "SetOptionYOn"));
+    add(MenuButton("OptionYOff", options, -140.0f, -200.0f, nullptr, menu, "SetOptionYOff"));
     // The credits page.
-    static const char* const kCredits[] = {"Credits", "Orbel Rider", "Built with Orbel", "Levels, art, sound:", "all made by code",
-                                           "Thanks for riding!"};
+    // Its title's text is the main menu's content file's; the lines share one name, so they are
+    // given here.
+    static const char* const kCredits[] = {"Orbel Rider", "Built with Orbel", "Levels, art, sound:", "all made by code", "Thanks for riding!"};
     for (int line = 0; line < 6; ++line)
         add(MenuLabel(line == 0 ? "CreditsTitle" : "CreditsLine", credits, -120.0f, 280.0f - (line == 0 ? 0.0f : 60.0f + 50.0f * float(line)),
-                      kCredits[line]));
+                      line == 0 ? nullptr : kCredits[line - 1]));
 }
 
 } // namespace
@@ -244,16 +247,16 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
                                   std::array<const char*, 3>{"Page3Sub", "Page3Sub Out", "Page3Sub In"},
                                   std::array<const char*, 3>{"PageMarker", "PageMarker Out", "PageMarker In"}})
             slid(GameHud(names[0], kMenuPanel, 0.0f, -600.0f, nullptr), names[1], names[2], -1400.0f, -600.0f);
-        add(MenuLabel("Title", mainPanel, -120.0f, 280.0f, "Orbel Rider"));
+        add(MenuLabel("Title", mainPanel, -120.0f, 280.0f, nullptr));
         // Play leads to the world select at once; under it the entries of the settings (page 1)
         // and the credits (page 3).
-        DemoSceneNode play = MenuButton("PlayButton", mainPanel, -60.0f, 140.0f, "Play");
+        DemoSceneNode play = MenuButton("PlayButton", mainPanel, -60.0f, 140.0f, nullptr);
         play.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("WorldSelect"), DemoScriptField::Bool(false)}}};
         add(std::move(play));
-        DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, -60.0f, 20.0f, "Settings");
+        DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, -60.0f, 20.0f, nullptr);
         openSettings.moreScripts = {{"MenuPanelButton2"}};
         add(std::move(openSettings));
-        DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, -60.0f, -100.0f, "Credits");
+        DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, -60.0f, -100.0f, nullptr);
         openCredits.moreScripts = {{"MenuPanelButton4"}};
         add(std::move(openCredits));
         AddMenuPageContents(list, menu, settings, options, credits);
@@ -268,7 +271,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         for (const char* name : {"BackControl", "PageEntry1", "PageEntry2", "PageEntry3", "HintPointer"})
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
-        add(MenuButton("HintButton", mainPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
+        add(MenuButton("HintButton", mainPanel, 200.0f, 140.0f, nullptr, menu, "OpenPage2"));
         // The selector that puts the device's atlas and font pair in place of the reference atlas
         // and font (the editor, where it would skip, is never here).
         add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",

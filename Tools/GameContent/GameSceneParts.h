@@ -15,12 +15,10 @@ struct DemoHudAtlasSprite;
 // Widget fields, in the classes' stored order.
 std::vector<DemoScriptField> TouchButtonFields(const char* name, int self);
 std::vector<DemoScriptField> UnanchoredRectFields();
-std::vector<DemoScriptField> HudPanelFields();
 std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size = 24,
                                            DemoScriptField font = DemoScriptField::None());
 std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites, const char* material = "HUD Atlas");
 std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, int width, int height, int depth, int drawMode, float fill);
-extern const std::vector<DemoScriptField> kTouchManagerFields;
 // The game's content made by code, by the names its content files call it by
 // (`{procedural: GameHudAtlasSprites}`).
 const ContentProcedures& GetGameContentProcedures();

@@ -1,6 +1,6 @@
-// The widget toolkit's behaviours as the game's scenes store them: the fields of touch buttons,
-// the screen root, event camera, panels, labels, atlases, sprites, texture quads and slide tweens,
-// in each class's stored order.
+// The widget toolkit's behaviours as the game's scenes still store them from code: the fields of
+// touch buttons, labels, atlases, sprites, texture quads and slide tweens, in each class's stored
+// order; and the atlases' sprite tables the content files call by name.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoGameAtlas.h"
 #include "DemoData/DemoTextures.h"
@@ -30,20 +30,6 @@ std::vector<DemoScriptField> UnanchoredRectFields()
         for (const F& f : {F::None(), F::None(), F::None(), F(relative), F::Int(0)})
             fields.push_back(f);
     fields.push_back(F::Int(1));
-    return fields;
-}
-
-// The toolkit's panel with its defaults: unanchored (as above); listed, no normals, moving widgets,
-// culling; batches numbered after the previous panel's from queue 3000; opaque, no clipping over
-// a 300 x 200 area with 4-pixel soft edges, depth 0.
-std::vector<DemoScriptField> HudPanelFields()
-{
-    using F = DemoScriptField;
-    std::vector<F> fields = UnanchoredRectFields();
-    for (const F& f : {F::Bool(true), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false),
-                       F::Int(0), F::Int(3000), F(1.0f), F::Int(0), F(0.0f), F(0.0f), F(300.0f), F(200.0f), F(4.0f), F(4.0f),
-                       F::Int(0), F::Int(0), F(0.0f), F(0.0f)})
-        fields.push_back(f);
     return fields;
 }
 
@@ -141,9 +127,6 @@ std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, 
         fields.push_back(f);
     return fields;
 }
-
-// The touch manager's stored fields: multi-touch on, records not yet changed.
-const std::vector<DemoScriptField> kTouchManagerFields = {DemoScriptField::Bool(true), DemoScriptField::Bool(false)};
 
 // A toolkit font as stored that wraps the built-in font at the labels' size: the whole texture, no
 // glyphs of its own (16-pixel glyphs, baseline 0, no texture size, no sprite), no symbols, its

@@ -396,6 +396,62 @@ TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
     }
 }
 
+// A scene's own file over its family's: the family's objects, components and children stay,
+// the scene's are added, and a component both give is the scene's whole (its fields and
+// switch), as are the object's own fields; the scene's component keeps its place in its file.
+TEST(ContentSceneTest, ASceneFileLiesOverItsFamilysFile)
+{
+    const auto read = [](const char* text, const char* file) {
+        ContentNode node;
+        ContentScene scene;
+        std::string error;
+        EXPECT_TRUE(ReadContentText(text, file, node, &error) && ReadContentScene(node, scene, &error)) << error;
+        return scene;
+    };
+    ContentScene family = read("scene: Menus\n"
+                               "objects:\n"
+                               "  - name: HUD\n"
+                               "    fields: {m_Layer: 5}\n"
+                               "    components:\n"
+                               "      - {script: UIPanel, fields: {depth: 1}}\n"
+                               "      - {script: UICamera}\n"
+                               "    children:\n"
+                               "      - name: Title\n"
+                               "        components: [{script: UITextLabel, fields: {text: Menu}}]\n",
+                               "Menus.yaml");
+    const ContentScene scene = read("scene: WorldSelect\n"
+                                    "objects:\n"
+                                    "  - name: HUD\n"
+                                    "    components:\n"
+                                    "      - {script: UIPanel, enabled: false}\n"
+                                    "    children:\n"
+                                    "      - name: Title\n"
+                                    "        components: [{script: UIButtonTint}]\n"
+                                    "      - name: World1\n"
+                                    "        children: [{name: Info}]\n"
+                                    "  - name: Tutorials\n",
+                                    "WorldSelect.yaml");
+    OverlayContentScene(family, scene);
+    ASSERT_EQ(family.objects.size(), 2u);
+    const ContentObject* hud = family.Find("HUD");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->fields.Get("m_Layer")->text, "5");
+    ASSERT_EQ(hud->components.size(), 2u);
+    EXPECT_EQ(hud->components[0].script, "UIPanel");
+    EXPECT_FALSE(hud->components[0].enabled);
+    EXPECT_EQ(hud->components[0].fields.Get("depth"), nullptr);
+    EXPECT_EQ(hud->components[0].mark.Text(), "WorldSelect.yaml:5:9");
+    EXPECT_EQ(hud->components[1].script, "UICamera");
+    const ContentObject* title = family.Find("HUD/Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->components.size(), 2u);
+    EXPECT_EQ(title->components[0].fields.Get("text")->text, "Menu");
+    EXPECT_EQ(title->components[1].script, "UIButtonTint");
+    EXPECT_NE(family.Find("HUD/World1/Info"), nullptr);
+    EXPECT_NE(family.Find("Tutorials"), nullptr);
+    EXPECT_EQ(family.name, "Menus");
+}
+
 // A content object or component that names nothing of the level stops the build at its place: the
 // level below has Rider (a Transform and the script RiderController), Rider/Back Wheel and Ground.
 TEST(ContentSceneTest, NamesTheLevelLacksAreFaults)
