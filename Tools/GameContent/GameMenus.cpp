@@ -311,32 +311,30 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
         std::vector<DemoSceneNode> list = MenuSceneStart();
-        list.push_back(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, "Choose a world"));
+        list.push_back(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, nullptr));
         // Five world buttons in a row of three and one of two, each with its info line and its
         // world's backdrop under them.
         static const char* const kWorlds[5] = {"World1", "World2", "World3", "World4", "World5"};
-        static const char* const kTexts[5] = {"World 1", "World 2", "World 3", "World 4", "World 5"};
         static const char* const kBackdrops[5] = {"Backdrop1", "Backdrop2", "Backdrop3", "Backdrop4", "Backdrop5"};
         for (int i = 0; i < 5; ++i)
         {
-            DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f, kTexts[i]);
-            world.moreScripts = {{"WorldSelectMenu", {DemoScriptField::Int(i + 1)}}};
+            DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f, nullptr);
+            world.moreScripts = {{"WorldSelectMenu"}};
             list.push_back(std::move(world));
             const int button = int(list.size()) - 1;
-            list.push_back(MenuLabel("Info", button, 0.0f, -40.0f, ""));
+            list.push_back(MenuLabel("Info", button, 0.0f, -40.0f, nullptr));
             // The world's number in pips (the world button fills as many as its number), the bar
             // of its earned marks (a frame, its fill from the left and the value bar driving it)
             // and its backdrop.
             for (int pip = 0; pip < 5; ++pip)
-                list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite",
-                                       HudSpriteFields(kMenuAtlas, "Pip Empty", 16, 16, 2, 0, 1.0f)));
+                list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite"));
             AddMenuProgressBar(list, button, 170.0f, -80.0f, 100);
             list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
         }
         // In the free place of the second row, the way into the tutorials: the first opens
         // through the loading scene, and each leads on to the next.
-        DemoSceneNode tutorials = MenuButton("Tutorials", kMenuPanel, 180.0f, -80.0f, "Tutorials");
-        tutorials.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("Tutorial1"), DemoScriptField::Bool(true)}}};
+        DemoSceneNode tutorials = MenuButton("Tutorials", kMenuPanel, 180.0f, -80.0f, nullptr);
+        tutorials.moreScripts = {{"SceneLoadButton"}};
         list.push_back(std::move(tutorials));
         return list;
     }();
@@ -350,7 +348,7 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
         std::vector<DemoSceneNode> list = MenuSceneStart();
-        list.push_back(MenuLabel("LoadingText", kMenuPanel, -60.0f, 160.0f, "Loading..."));
+        list.push_back(MenuLabel("LoadingText", kMenuPanel, -60.0f, 160.0f, nullptr));
         list.push_back(GameHud("BackdropB", kMenuPanel, 0.0f, -20.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 480, 240, -6)));
         list.push_back(GameHud("BackdropA", kMenuPanel, 0.0f, -20.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 480, 240, -5)));
         list.push_back({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
