@@ -993,6 +993,8 @@ public:
         for (const auto& [child, parent] : laterParents)
             if (parent < transforms.size() && transforms[child] && transforms[parent])
                 transforms[child]->SetParent(transforms[parent], 0);
+        if (!StoreContentTransforms(nodes, transforms, error))
+            return false;
         // Human avatars from the finished hierarchies.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (nodes[i].humanoid && transforms[i] && !AddHumanoidAnimator(transforms[i]->GetGameObject(), *nodes[i].humanoid, error))
@@ -1534,7 +1536,8 @@ private:
     }
 
     // Whether the content file names only objects of the level's nodes and, on each, only scripts
-    // of its node's classes (its own and its further ones), which the build takes from the file.
+    // of its node's classes (its own and its further ones) and its transform, which the build
+    // takes from the file.
     bool CheckContentNamesTheNodes(const std::vector<DemoSceneNode>& nodes, std::string* error) const
     {
         const auto nodeAt = [&nodes](const std::string& path) -> const DemoSceneNode* {
@@ -1547,14 +1550,28 @@ private:
             *m_Content, [&nodeAt](const std::string& path) { return nodeAt(path) != nullptr; },
             [&nodeAt](const std::string& path, const ContentComponent& component) {
                 const DemoSceneNode* node = nodeAt(path);
+                // Of the engine components, only the transform is written from the file so far.
                 if (node == nullptr || component.script.empty())
-                    return false;
+                    return node != nullptr && component.className == "Transform";
                 bool known = node->scriptClass != nullptr && component.script == node->scriptClass;
                 for (const DemoMoreScript& more : node->moreScripts)
                     known = known || component.script == more.scriptClass;
                 return known;
             },
             error);
+    }
+
+    // The transform fields the content file gives a node's object (its `class: Transform`
+    // component: its place, turn and scale), set over the node table's through the class's own
+    // transfer once the hierarchy stands; the fields the file leaves out keep the table's.
+    bool StoreContentTransforms(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms, std::string* error) const
+    {
+        for (size_t i = 0; m_Content != nullptr && i < nodes.size(); ++i)
+            if (const ContentObject* object = transforms[i] != nullptr ? m_Content->Find(NodePath(nodes, i)) : nullptr)
+                for (const ContentComponent& component : object->components)
+                    if (component.className == "Transform" && !SetContentObjectFields(*transforms[i], component.fields, "Transform", error))
+                        return false;
+        return true;
     }
 
     // The content file's script of that class on the node's object, or null.

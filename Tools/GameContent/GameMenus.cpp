@@ -146,38 +146,38 @@ void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
 
 // The settings page (the audio mode's buttons, the stepper of the rider's dress and the two
 // unlockable options) and the credits page, on the slid pages `settings`, `options` and `credits`;
-// their buttons call the menu controller `menu`.
+// their buttons call the menu controller `menu`. The labels' and buttons' places, texts and
+// messages are the main menu's content file's (MainMenu.yaml).
 void AddMenuPageContents(std::vector<DemoSceneNode>& list, int menu, int settings, int options, int credits)
 {
     auto add = [&list](DemoSceneNode node) { list.push_back(std::move(node)); };
     // The settings page: the audio mode's three buttons and the stepper of the rider's dress.
-    add(MenuLabel("SettingsTitle", settings, -120.0f, 280.0f, nullptr));
-    add(MenuButton("AudioAll", settings, -420.0f, 140.0f, nullptr, menu, "SetAudioAll"));
-    add(MenuButton("AudioEffects", settings, -140.0f, 140.0f, nullptr, menu, "SetAudioEffectsOnly"));
-    add(MenuButton("AudioMute", settings, 140.0f, 140.0f, nullptr, menu, "SetAudioMute"));
-    add(MenuButton("WorldStepButton", settings, -420.0f, 20.0f, nullptr, menu, "SelectWorldMode"));
-    add(MenuButton("LevelStepButton", settings, -140.0f, 20.0f, nullptr, menu, "SelectLevelMode"));
+    add(MenuLabel("SettingsTitle", settings, 0.0f, 0.0f, nullptr));
+    add(MenuButton("AudioAll", settings, 0.0f, 0.0f, nullptr, menu, "SetAudioAll"));
+    add(MenuButton("AudioEffects", settings, 0.0f, 0.0f, nullptr, menu, "SetAudioEffectsOnly"));
+    add(MenuButton("AudioMute", settings, 0.0f, 0.0f, nullptr, menu, "SetAudioMute"));
+    add(MenuButton("WorldStepButton", settings, 0.0f, 0.0f, nullptr, menu, "SelectWorldMode"));
+    add(MenuButton("LevelStepButton", settings, 0.0f, 0.0f, nullptr, menu, "SelectLevelMode"));
     // The two arrows take touches on their own 80 pixels (a label's 240 would reach over the
     // other arrow).
-    for (const auto& arrow : {std::pair<const char*, float>{"StepBack", 140.0f}, std::pair<const char*, float>{"StepForward", 300.0f}})
+    for (const char* arrow : {"StepBack", "StepForward"})
     {
-        DemoSceneNode step = MenuButton(arrow.first, settings, arrow.second, 20.0f, nullptr, menu, arrow.first);
+        DemoSceneNode step = MenuButton(arrow, settings, 0.0f, 0.0f, nullptr, menu, arrow);
         step.physics.size[0] = 80.0f;
         step.physics.center[0] = 40.0f;
         add(std::move(step));
     }
     // The two unlockable options, their buttons switched off until unlocked.
-    add(MenuButton("OptionXOn", options, -420.0f, -100.0f, nullptr, menu, "SetOptionXOn"));
-    add(MenuButton("OptionXOff", options, -140.0f, -100.0f, nullptr, menu, "SetOptionXOff"));
-    add(MenuButton("OptionYOn", options, -420.0f, -200.0f, nullptr, menu, "SetOptionYOn"));
-    add(MenuButton("OptionYOff", options, -140.0f, -200.0f, nullptr, menu, "SetOptionYOff"));
-    // The credits page.
-    // Its title's text is the main menu's content file's; the lines share one name, so they are
-    // given here.
+    add(MenuButton("OptionXOn", options, 0.0f, 0.0f, nullptr, menu, "SetOptionXOn"));
+    add(MenuButton("OptionXOff", options, 0.0f, 0.0f, nullptr, menu, "SetOptionXOff"));
+    add(MenuButton("OptionYOn", options, 0.0f, 0.0f, nullptr, menu, "SetOptionYOn"));
+    add(MenuButton("OptionYOff", options, 0.0f, 0.0f, nullptr, menu, "SetOptionYOff"));
+    // The credits page: its title, then its lines, which share one name, so they are given here
+    // (texts and places) rather than in the content file.
+    add(MenuLabel("CreditsTitle", credits, 0.0f, 0.0f, nullptr));
     static const char* const kCredits[] = {"Orbel Rider", "Built with Orbel", "Levels, art, sound:", "all made by code", "Thanks for riding!"};
-    for (int line = 0; line < 6; ++line)
-        add(MenuLabel(line == 0 ? "CreditsTitle" : "CreditsLine", credits, -120.0f, 280.0f - (line == 0 ? 0.0f : 60.0f + 50.0f * float(line)),
-                      line == 0 ? nullptr : kCredits[line - 1]));
+    for (int line = 1; line < 6; ++line)
+        add(MenuLabel("CreditsLine", credits, -120.0f, 280.0f - (60.0f + 50.0f * float(line)), kCredits[line - 1]));
 }
 
 } // namespace
@@ -247,16 +247,18 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
                                   std::array<const char*, 3>{"Page3Sub", "Page3Sub Out", "Page3Sub In"},
                                   std::array<const char*, 3>{"PageMarker", "PageMarker Out", "PageMarker In"}})
             slid(GameHud(names[0], kMenuPanel, 0.0f, -600.0f, nullptr), names[1], names[2], -1400.0f, -600.0f);
-        add(MenuLabel("Title", mainPanel, -120.0f, 280.0f, nullptr));
+        // The front screen's title and buttons (their places and texts are the main menu's content
+        // file's).
+        add(MenuLabel("Title", mainPanel, 0.0f, 0.0f, nullptr));
         // Play leads to the world select at once; under it the entries of the settings (page 1)
         // and the credits (page 3).
-        DemoSceneNode play = MenuButton("PlayButton", mainPanel, -60.0f, 140.0f, nullptr);
+        DemoSceneNode play = MenuButton("PlayButton", mainPanel, 0.0f, 0.0f, nullptr);
         play.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("WorldSelect"), DemoScriptField::Bool(false)}}};
         add(std::move(play));
-        DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, -60.0f, 20.0f, nullptr);
+        DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, 0.0f, 0.0f, nullptr);
         openSettings.moreScripts = {{"MenuPanelButton2"}};
         add(std::move(openSettings));
-        DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, -60.0f, -100.0f, nullptr);
+        DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, 0.0f, 0.0f, nullptr);
         openCredits.moreScripts = {{"MenuPanelButton4"}};
         add(std::move(openCredits));
         AddMenuPageContents(list, menu, settings, options, credits);
@@ -271,7 +273,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         for (const char* name : {"BackControl", "PageEntry1", "PageEntry2", "PageEntry3", "HintPointer"})
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
-        add(MenuButton("HintButton", mainPanel, 200.0f, 140.0f, nullptr, menu, "OpenPage2"));
+        add(MenuButton("HintButton", mainPanel, 0.0f, 0.0f, nullptr, menu, "OpenPage2"));
         // The selector that puts the device's atlas and font pair in place of the reference atlas
         // and font (the editor, where it would skip, is never here).
         add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
