@@ -246,7 +246,7 @@ struct GameLevelParts
     std::vector<DemoSceneNode> list;
     int world = 1;
     int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, levelFlow = -1, hud = -1, panel = -1, pause = -1,
-        pauseFade = -1, levelMenuPanel = -1, end = -1, hips = -1;
+        pauseFade = -1, end = -1, hips = -1;
     int endButtons[8] = {};
     int Add(DemoSceneNode node)
     {
@@ -387,7 +387,6 @@ void AddGameHud(GameLevelParts& p)
 void AddGameLevelPanels(GameLevelParts& p)
 {
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int rider = p.rider;
     const int hud = p.hud;
     const DemoPhysics& controlBox = kGameHudControlBox;
     // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
@@ -403,7 +402,7 @@ void AddGameLevelPanels(GameLevelParts& p)
     add(std::move(hintClose));
     DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
     levelMenu.moreScripts = {{"LevelMenu"}};
-    const int levelMenuPanel = p.levelMenuPanel = add(std::move(levelMenu));
+    add(std::move(levelMenu));
     add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
     add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
     const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
@@ -423,14 +422,9 @@ void AddGameLevelPanels(GameLevelParts& p)
     int* endButtons = p.endButtons;
     for (int i = 0; i < 8; ++i)
     {
-        DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
+        DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint");
         button.physics = kEndButtonBox;
-        static const char* const kEndActions[8] = {"RetryRun",      "LoadNextPart", "QuitToMenu",  "RetryRun",
-                                                   "PlayNextLevel", "ResumeGame",   "QuitToScene", "ReplayLevel"};
-        button.moreScripts = {{"UIButtonSendMessage",
-                               {DemoScriptField::GameObjectOf(i == 7 ? levelMenuPanel : rider), DemoScriptField::String(kEndActions[i]),
-                                DemoScriptField::Int(0), DemoScriptField::Bool(false)},
-                               kDemoToolkitAssembly}};
+        button.moreScripts = {{"UIButtonSendMessage", {}, kDemoToolkitAssembly}};
         // The buttons that may take the accent carry a highlight, stored off.
         if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
             button.moreScripts.push_back({"ButtonHighlight"});
@@ -449,8 +443,7 @@ void AddGameLevelPanels(GameLevelParts& p)
         // pixels, which the tint colours by the button's state, and over its upper half the icon
         // of its action (retry, skip ahead, back to the menu, next, resume, the level list,
         // replay); the label lies under the icon.
-        const int frame = add(GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
-        p.list[size_t(endButtons[i])].scriptFields[0] = DemoScriptField::GameObjectOf(frame);
+        add(GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
         add(GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 14.0f, "UIAtlasSprite"));
     }
     add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});

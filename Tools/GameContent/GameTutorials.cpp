@@ -64,14 +64,10 @@ std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
         list.push_back(std::move(node));
         return int(list.size()) - 1;
     };
-    const int rider = NodeNamed(list, "Rider");
+    // The hint's close button dismisses the hint; the done panel's accented next button leads to
+    // the next tutorial scene (the messages are the tutorial's content file's, Tutorial1.yaml..).
     DemoSceneNode& close = list[size_t(NodeNamed(list, "HintClose"))];
-    close.moreScripts.push_back({"UIButtonSendMessage", {F::GameObjectOf(rider), F::String("DismissHint"), F::Int(0), F::Bool(false)},
-                                 kDemoToolkitAssembly});
-    // The done panel's accented next button leads to the next tutorial scene (through the
-    // loading scene), not to the next level of a world's list, which a tutorial is in none of.
-    DemoSceneNode& next = list[size_t(NodeNamed(list, "EndButton5"))];
-    next.moreScripts[0].fields[1] = F::String("LoadNextPartFromEnd");
+    close.moreScripts.push_back({"UIButtonSendMessage", {}, kDemoToolkitAssembly});
     DemoSceneNode& end = list[size_t(NodeNamed(list, "FinishZone"))];
     end.scriptClass = scene == 1 ? "HintTrigger2" : "TutorialTrigger1";
     end.scriptEnabled = true;
