@@ -75,13 +75,6 @@ DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const c
 
 namespace
 {
-// The four menu pictures, in order, as script fields: the backdrops of worlds 1 to 4.
-std::vector<DemoScriptField> MenuPictureFields()
-{
-    using F = DemoScriptField;
-    return {F::TextureNamed("Backdrop1"), F::TextureNamed("Backdrop2"), F::TextureNamed("Backdrop3"), F::TextureNamed("Backdrop4")};
-}
-
 // A node that slides: a transform tween, stored switched off, between two reference transforms
 // added beside it (its place out of the way at (outX, outY) and its place on screen, where it is
 // stored). Answers the node's index.
@@ -115,8 +108,7 @@ void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
     list.push_back({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController"});
     for (float pitch : {1.0f, 1.5f})
         list.push_back({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
-                        .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("MenuClick"), F::Int(0), F(1.0f), F(pitch)},
-                        .scriptAssembly = kDemoToolkitAssembly});
+                        .scriptClass = "UISoundTrigger", .scriptAssembly = kDemoToolkitAssembly});
     const int panel = int(list.size());
     list.push_back({.name = "Closers Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
                     .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
@@ -191,37 +183,27 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
             return int(list.size()) - 1;
         };
         // The services that live through every scene: the store, the menu music (started by the
-        // audio mode, not on wake-up), the Game Center login and the achievements service.
+        // audio mode, not on wake-up), the Game Center login and the achievements service (the
+        // scripts' fields here and below are the main menu's content file's, but the store's).
         add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData", .scriptFields = StoreFields()});
-        const int musicPlayer = add({.name = "MusicPlayer", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MusicPlayer",
+        add({.name = "MusicPlayer", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MusicPlayer",
                                      .audioSource = "MusicMenu", .audioPlayOnAwake = false});
-        list[size_t(musicPlayer)].scriptFields = {DemoScriptField::AudioSourceOf(musicPlayer)};
-        const int ambience = add({.name = "MenuAmbience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
+        add({.name = "MenuAmbience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
                                   .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.3f});
         add({"GameCenterLogin", -1, {0.0f, -300.0f, 0.0f}, "GameCenterLogin"});
-        add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
-             .scriptFields = {DemoScriptField::Int(0)}});
+        add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter"});
         // The menu's own scene-music source, which its sound toggle switches off in the menus (the
         // menu music plays there instead): the toggle must not hold the music player's source, or
         // it would silence the menu music the audio mode has just started.
-        const int sceneMusic = add({.name = "MenuSceneMusic", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
+        add({.name = "MenuSceneMusic", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
                                     .audioSource = "MusicMenu", .audioPlayOnAwake = false});
-        add({.name = "Ambience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
-             .scriptFields = {DemoScriptField::AudioSourceOf(sceneMusic), DemoScriptField::AudioSourceOf(ambience)}});
+        add({.name = "Ambience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle"});
         const int menu = add({"MainMenu", -1, {0.0f, -300.0f, 0.0f}, "MainMenuController"});
         // The menu's scene variant from the unlock flags: its prop and lightmap. The menu is the
         // only scene it lights; each level brings its own lightmap settings when it loads.
-        // Its stored fields: the variant (1) and its four positions (x, y, z each), which it sets
-        // itself as it starts.
-        std::vector<DemoScriptField> variantFields(13, DemoScriptField(0.0f));
-        variantFields[0] = DemoScriptField::Int(1);
-        add({.name = "SceneVariants", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LightmapSwitcher",
-             .scriptFields = std::move(variantFields)});
+        add({.name = "SceneVariants", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LightmapSwitcher"});
         // The stepper's choices go to the rider's dress (no rider in the menu to wear it yet).
-        std::vector<DemoScriptField> dress = {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::Int(6)};
-        dress.resize(dress.size() + 6, DemoScriptField::None());
-        add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
-             .scriptFields = std::move(dress)});
+        add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection"});
         // The objects the controller slides and colours. Each slid one carries a transform tween,
         // stored switched off, between two reference transforms beside it: its place out of the
         // way and its place on screen (where it is stored); the controller sets each play's delay
@@ -253,7 +235,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // Play leads to the world select at once; under it the entries of the settings (page 1)
         // and the credits (page 3).
         DemoSceneNode play = MenuButton("PlayButton", mainPanel, 0.0f, 0.0f, nullptr);
-        play.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("WorldSelect"), DemoScriptField::Bool(false)}}};
+        play.moreScripts = {{"SceneLoadButton"}};
         add(std::move(play));
         DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, 0.0f, 0.0f, nullptr);
         openSettings.moreScripts = {{"MenuPanelButton2"}};
@@ -285,10 +267,9 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // store remembers; in the upper right the picture of the furthest unlocked world.
         add(GameHud("BackdropB", mainPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -6)));
         add(GameHud("BackdropA", mainPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5)));
-        add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
-             .scriptFields = MenuPictureFields()});
+        add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder"});
         DemoSceneNode world = GameHud("WorldPicture", mainPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5));
-        world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
+        world.moreScripts = {{"PrefsFlagActivator"}};
         add(std::move(world));
         AddMenuPageClosers(list);
         return list;
@@ -353,8 +334,7 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes()
         list.push_back(MenuLabel("LoadingText", kMenuPanel, -60.0f, 160.0f, nullptr));
         list.push_back(GameHud("BackdropB", kMenuPanel, 0.0f, -20.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 480, 240, -6)));
         list.push_back(GameHud("BackdropA", kMenuPanel, 0.0f, -20.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 480, 240, -5)));
-        list.push_back({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
-                        .scriptFields = MenuPictureFields()});
+        list.push_back({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder"});
         list.push_back({"LoadingScreen", -1, {0.0f, 0.0f, 0.0f}, "LoadingScreen"});
         return list;
     }();
