@@ -378,7 +378,7 @@ void AddGameHud(GameLevelParts& p)
     const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel"));
     // The band under the message, within the line: stored off, it is switched on as a message
     // shows (while the ride controls are shown) and fades in and out with the line.
-    DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 300.0f, -20.0f, "UITextureQuad", TextureQuadFields("MessageUnderlay", 640, 44, -1));
+    DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 300.0f, -20.0f, "UITextureQuad");
     underlay.scriptEnabled = false;
     add(std::move(underlay));
 }

@@ -265,10 +265,10 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // The backdrop in the upper left: two stacked layers (B under A, both on the first
         // picture) that the binder cross-fades between the four pictures, starting on the one the
         // store remembers; in the upper right the picture of the furthest unlocked world.
-        add(GameHud("BackdropB", mainPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -6)));
-        add(GameHud("BackdropA", mainPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5)));
+        add(GameHud("BackdropB", mainPanel, -380.0f, 280.0f, "UITextureQuad"));
+        add(GameHud("BackdropA", mainPanel, -380.0f, 280.0f, "UITextureQuad"));
         add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder"});
-        DemoSceneNode world = GameHud("WorldPicture", mainPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5));
+        DemoSceneNode world = GameHud("WorldPicture", mainPanel, 380.0f, 280.0f, "UITextureQuad");
         world.moreScripts = {{"PrefsFlagActivator"}};
         add(std::move(world));
         AddMenuPageClosers(list);
@@ -298,7 +298,6 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
         // Five world buttons in a row of three and one of two, each with its info line and its
         // world's backdrop under them.
         static const char* const kWorlds[5] = {"World1", "World2", "World3", "World4", "World5"};
-        static const char* const kBackdrops[5] = {"Backdrop1", "Backdrop2", "Backdrop3", "Backdrop4", "Backdrop5"};
         for (int i = 0; i < 5; ++i)
         {
             DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f, nullptr);
@@ -312,7 +311,7 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
             for (int pip = 0; pip < 5; ++pip)
                 list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite"));
             AddMenuProgressBar(list, button, 170.0f, -80.0f, 100);
-            list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
+            list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad"));
         }
         // In the free place of the second row, the way into the tutorials: the first opens
         // through the loading scene, and each leads on to the next.
@@ -332,8 +331,8 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes()
     static const std::vector<DemoSceneNode> nodes = [] {
         std::vector<DemoSceneNode> list = MenuSceneStart();
         list.push_back(MenuLabel("LoadingText", kMenuPanel, -60.0f, 160.0f, nullptr));
-        list.push_back(GameHud("BackdropB", kMenuPanel, 0.0f, -20.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 480, 240, -6)));
-        list.push_back(GameHud("BackdropA", kMenuPanel, 0.0f, -20.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 480, 240, -5)));
+        list.push_back(GameHud("BackdropB", kMenuPanel, 0.0f, -20.0f, "UITextureQuad"));
+        list.push_back(GameHud("BackdropA", kMenuPanel, 0.0f, -20.0f, "UITextureQuad"));
         list.push_back({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder"});
         list.push_back({"LoadingScreen", -1, {0.0f, 0.0f, 0.0f}, "LoadingScreen"});
         return list;

@@ -23,7 +23,6 @@ std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, 
 // (`{procedural: GameHudAtlasSprites}`).
 const ContentProcedures& GetGameContentProcedures();
 std::vector<DemoScriptField> WrappedFontFields();
-std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth);
 std::vector<DemoScriptField> SlideTweenFields(int from, int to);
 
 // The game's HUD camera sees only the HUD's layer, the controls' camera only the controls'.

@@ -1,5 +1,5 @@
 // The widget toolkit's behaviours as the game's scenes still store them from code: the fields of
-// touch buttons, labels, atlases, sprites, texture quads and slide tweens, in each class's stored
+// touch buttons, labels, atlases, sprites and slide tweens, in each class's stored
 // order; and the atlases' sprite tables the content files call by name.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -136,21 +136,6 @@ std::vector<DemoScriptField> WrappedFontFields()
     using F = DemoScriptField;
     return {F(0.0f), F(0.0f), F(1.0f), F(1.0f), F::Int(16), F::Int(0), F::Int(0), F::Int(0), F::String(""), F::Int(0), F::Int(0),
             F::Int(24), F::Int(-1), F::Int(-1), F::None(), F::None(), F::None(), F::BuiltinFont(), F::Int(0)};
-}
-
-// A toolkit texture widget as stored, drawing the demo texture (by recipe name) whole: the
-// widget and image settings of a plain atlas sprite of that size and depth, then the texture, no
-// material or shader of its own (the toolkit's default shader), the whole texture, no border,
-// the premultiplied answer not yet known.
-std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth)
-{
-    using F = DemoScriptField;
-    std::vector<F> fields = HudSpriteFields(-1, "", width, height, depth, 0, 1.0f);
-    fields.erase(fields.end() - 3, fields.end());
-    for (const F& f : {F::TextureNamed(texture), F::None(), F::None(), F(0.0f), F(0.0f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), F(0.0f),
-                       F(0.0f), F::Int(-1)})
-        fields.push_back(f);
-    return fields;
 }
 
 // A toolkit transform tween as stored between the transforms of two nodes: its curve (fast at
