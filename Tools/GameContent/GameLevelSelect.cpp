@@ -12,20 +12,16 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
         };
         // The entry the list copies, out of sight: its child takes the taps.
         const int entry = add(GameHud("LevelEntry", kMenuPanel, 0.0f, -2000.0f, nullptr));
-        DemoSceneNode entryButton = MenuButton("Entry", entry, 0.0f, 0.0f, "");
+        DemoSceneNode entryButton = MenuButton("Entry", entry, 0.0f, 0.0f, nullptr);
         entryButton.moreScripts = {{"LevelStartMenu"}};
         const int entryNode = add(std::move(entryButton));
-        add(MenuLabel("Name", entryNode, 0.0f, 0.0f, ""));
+        add(MenuLabel("Name", entryNode, 0.0f, 0.0f, nullptr));
         // Right of the name, the bar of the level's earned marks.
         AddMenuProgressBar(list, entryNode, 222.0f, -13.0f, 60);
         // The list: a column of entries 50 layout pixels apart, upper left.
-        using F = DemoScriptField;
-        DemoSceneNode builder = GameHud("LevelList", kMenuPanel, -440.0f, 240.0f, "ItemListBuilder", {F::GameObjectOf(entry)});
+        DemoSceneNode builder = GameHud("LevelList", kMenuPanel, -440.0f, 240.0f, "ItemListBuilder");
         builder.scriptAssembly = nullptr;
-        builder.moreScripts = {{"UIGridLayout",
-                                {F::Int(1), F::Int(0), F::Int(0), F::Int(0), F(240.0f), F(50.0f), F::Bool(false), F::Bool(true),
-                                 F::Bool(false), F::Bool(false)},
-                                kDemoToolkitAssembly}};
+        builder.moreScripts = {{"UIGridLayout", {}, kDemoToolkitAssembly}};
         add(std::move(builder));
         add(GameHud("LevelValue", kMenuPanel, 0.0f, -600.0f, nullptr));
         add(GameHud("SelectionMarker", kMenuPanel, 0.0f, -600.0f, nullptr));
@@ -39,33 +35,23 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             const int panel = add(GameHud(name, kMenuPanel, name[10] == 'A' ? 120.0f : 900.0f, 100.0f, nullptr));
             // Its click sound (the mode marker's) on itself.
             list[size_t(panel)].scriptClass = "GameCenterMenu";
-            list[size_t(panel)].scriptFields = {F::AudioSourceOf(panel)};
             list[size_t(panel)].audioSource = "MenuClick";
             list[size_t(panel)].audioLoop = false;
             list[size_t(panel)].audioPlayOnAwake = false;
-            add(MenuLabel("Title", panel, 0.0f, 120.0f, ""));
-            add(MenuLabel("Counter", panel, 0.0f, 80.0f, ""));
-            add(MenuLabel("Caption", panel, 0.0f, 30.0f, ""));
-            add(MenuLabel("FirstValue", panel, 0.0f, -10.0f, ""));
-            add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, ""));
-            add(MenuLabel("Word", panel, 0.0f, -90.0f, ""));
-            add(MenuButton("PlayButton", panel, 0.0f, -160.0f, "Ride", panel, "PlayLevel"));
+            add(MenuLabel("Title", panel, 0.0f, 120.0f, nullptr));
+            add(MenuLabel("Counter", panel, 0.0f, 80.0f, nullptr));
+            add(MenuLabel("Caption", panel, 0.0f, 30.0f, nullptr));
+            add(MenuLabel("FirstValue", panel, 0.0f, -10.0f, nullptr));
+            add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, nullptr));
+            add(MenuLabel("Word", panel, 0.0f, -90.0f, nullptr));
+            add(MenuButton("PlayButton", panel, 0.0f, -160.0f, nullptr, panel, "PlayLevel"));
             // The bar of the level's earned marks between the goal lines and the ride button.
             AddMenuProgressBar(list, panel, 100.0f, -138.0f, 200);
             // The completion mark and the three medals of the chosen mode right of the goal lines,
             // stored off: the panel shows each once it is earned.
-            static const struct
-            {
-                const char* name;
-                const char* sprite;
-            } kMarks[] = {{"Completed", "Completed"}, {"Medal1", "Medal Bronze"}, {"Medal2", "Medal Silver"}, {"Medal3", "Medal Gold"}};
+            static const char* const kMarks[4] = {"Completed", "Medal1", "Medal2", "Medal3"};
             for (int mark = 0; mark < 4; ++mark)
-            {
-                DemoSceneNode sprite = GameHud(kMarks[mark].name, panel, 270.0f + 40.0f * float(mark), 10.0f, "UIAtlasSprite",
-                                               HudSpriteFields(kMenuAtlas, kMarks[mark].sprite, 32, 32, 2, 0, 1.0f));
-                sprite.scriptEnabled = false;
-                add(std::move(sprite));
-            }
+                add(GameHud(kMarks[mark], panel, 270.0f + 40.0f * float(mark), 10.0f, "UIAtlasSprite"));
             // The mode tabs and the marker that slides to the chosen one; over each tab a touch
             // box whose name picks its mode (nothing drawn yet).
             add(GameHud("ModeTab1", panel, 0.0f, 160.0f, nullptr));
@@ -89,8 +75,7 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
         for (DemoSceneNode& node : list)
             if (node.name == std::string("LevelPanelA"))
                 node.physics = {.collider = DemoPhysics::kBox, .size = {360.0f, 400.0f, 1.0f}, .center = {120.0f, -20.0f, 0.0f}, .trigger = true};
-        add({.name = "ScreenFitter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "ScreenFitter",
-             .scriptFields = {F::CameraOf(2)}});
+        add({.name = "ScreenFitter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "ScreenFitter"});
         return list;
     }();
     return nodes;
