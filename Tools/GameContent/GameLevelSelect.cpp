@@ -17,7 +17,7 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
         const int entryNode = add(std::move(entryButton));
         add(MenuLabel("Name", entryNode, 0.0f, 0.0f, nullptr));
         // Right of the name, the bar of the level's earned marks.
-        AddMenuProgressBar(list, entryNode, 222.0f, -13.0f, 60);
+        AddMenuProgressBar(list, entryNode, 222.0f, -13.0f);
         // The list: a column of entries 50 layout pixels apart, upper left.
         DemoSceneNode builder = GameHud("LevelList", kMenuPanel, -440.0f, 240.0f, "ItemListBuilder");
         builder.scriptAssembly = nullptr;
@@ -46,7 +46,7 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(MenuLabel("Word", panel, 0.0f, -90.0f, nullptr));
             add(MenuButton("PlayButton", panel, 0.0f, -160.0f, nullptr, panel, "PlayLevel"));
             // The bar of the level's earned marks between the goal lines and the ride button.
-            AddMenuProgressBar(list, panel, 100.0f, -138.0f, 200);
+            AddMenuProgressBar(list, panel, 100.0f, -138.0f);
             // The completion mark and the three medals of the chosen mode right of the goal lines,
             // stored off: the panel shows each once it is earned.
             static const char* const kMarks[4] = {"Completed", "Medal1", "Medal2", "Medal3"};

@@ -616,11 +616,8 @@ void AddGameLevelMenu(GameLevelParts& p)
     // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
     // no steps).
     add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -45.0f, "UIAtlasSprite"));
-    const int barFill =
-        add(GameHud("ProgressBarFill", menuPanel, 0.0f, -45.0f, "UIAtlasSprite"));
-    add(GameHud("ProgressBar", menuPanel, 0.0f, -45.0f, "UIValueBar",
-                {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
-                 DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+    add(GameHud("ProgressBarFill", menuPanel, 0.0f, -45.0f, "UIAtlasSprite"));
+    add(GameHud("ProgressBar", menuPanel, 0.0f, -45.0f, "UIValueBar"));
     // The achievement service, which outlives the level; it stores its rules (none yet: the levels'
     // content file lists it at the script's defaults).
     add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter"});
@@ -662,9 +659,8 @@ void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
     static const char* const kStars[5] = {"Star1", "Star2", "Star3", "Star4", "Star5"};
     for (int i = 0; i < 5; ++i)
         add(GameHud(kStars[i], card, 24.0f * float(i), -240.0f, "UIAtlasSprite"));
-    const int fill = add(GameHud("CompletionFill", card, 130.0f, -246.0f, "UIAtlasSprite"));
-    add(GameHud("Completion", card, 130.0f, -246.0f, "UIValueBar",
-                {F::None(), F::None(), F::BehaviourOf(fill), F::Int(0), F(0.0f), F::Int(0), F::Int(0)}));
+    add(GameHud("CompletionFill", card, 130.0f, -246.0f, "UIAtlasSprite"));
+    add(GameHud("Completion", card, 130.0f, -246.0f, "UIValueBar"));
 }
 
 // The rider's skinned body and accent, sounds, dress, the end buttons' labels and the level's music.

@@ -277,17 +277,13 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
     return nodes;
 }
 
-// A menu's bar of earned marks under `parent`, `width` layout pixels wide and 16 high, centred
-// at (x, y): a frame, its fill (filled from the left) and the value bar "Progress" driving the
-// fill (no thumb or background, no callbacks, value 0, left to right, no steps).
-void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y, int width)
+// A menu's bar of earned marks under `parent`, centred at (x, y): a frame, its fill and the value
+// bar "Progress" driving the fill (their sizes, looks and links are the scene's content file's).
+void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y)
 {
-    list.push_back(GameHud("ProgressFrame", parent, x, y, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Frame", width, 16, 1, 1, 1.0f)));
-    const int fill = int(list.size());
-    list.push_back(GameHud("ProgressFill", parent, x, y, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Fill", width - 8, 10, 2, 3, 0.0f)));
-    list.push_back(GameHud("Progress", parent, x, y, "UIValueBar",
-                           {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(fill), DemoScriptField::Int(0),
-                            DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+    list.push_back(GameHud("ProgressFrame", parent, x, y, "UIAtlasSprite"));
+    list.push_back(GameHud("ProgressFill", parent, x, y, "UIAtlasSprite"));
+    list.push_back(GameHud("Progress", parent, x, y, "UIValueBar"));
 }
 
 const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
@@ -310,7 +306,7 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
             // and its backdrop.
             for (int pip = 0; pip < 5; ++pip)
                 list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite"));
-            AddMenuProgressBar(list, button, 170.0f, -80.0f, 100);
+            AddMenuProgressBar(list, button, 170.0f, -80.0f);
             list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad"));
         }
         // In the free place of the second row, the way into the tutorials: the first opens

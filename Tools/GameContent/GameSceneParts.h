@@ -46,4 +46,4 @@ constexpr int kMenuAtlas = 4;
 std::vector<DemoSceneNode> MenuSceneStart();
 DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text);
 DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const char* text, int target = -1, const char* message = nullptr);
-void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y, int width);
+void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y);
