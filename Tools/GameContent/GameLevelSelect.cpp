@@ -12,7 +12,7 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
         };
         // The entry the list copies, out of sight: its child takes the taps.
         const int entry = add(GameHud("LevelEntry", kMenuPanel, 0.0f, -2000.0f, nullptr));
-        DemoSceneNode entryButton = MenuButton("Entry", entry, 0.0f, 0.0f, nullptr);
+        DemoSceneNode entryButton = MenuButton("Entry", entry, 0.0f, 0.0f);
         entryButton.moreScripts = {{"LevelStartMenu"}};
         const int entryNode = add(std::move(entryButton));
         add(MenuLabel("Name", entryNode, 0.0f, 0.0f, nullptr));
@@ -44,7 +44,7 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(MenuLabel("FirstValue", panel, 0.0f, -10.0f, nullptr));
             add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, nullptr));
             add(MenuLabel("Word", panel, 0.0f, -90.0f, nullptr));
-            add(MenuButton("PlayButton", panel, 0.0f, -160.0f, nullptr, panel, "PlayLevel"));
+            add(MenuButton("PlayButton", panel, 0.0f, -160.0f, true));
             // The bar of the level's earned marks between the goal lines and the ride button.
             AddMenuProgressBar(list, panel, 100.0f, -138.0f);
             // The completion mark and the three medals of the chosen mode right of the goal lines,

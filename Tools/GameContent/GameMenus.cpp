@@ -50,26 +50,15 @@ DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const ch
     return GameHud(name, parent, x, y, "UITextLabel", text != nullptr ? GameLabelFields(text, 240, 40) : std::vector<DemoScriptField>{});
 }
 
-// A menu label that takes taps through a touch box; its click sends `message` to `target`, and
-// a toolkit click button (the tint's defaults, no state sprites or callbacks) tints it and can
-// switch it off. Without a text the label's and the message's fields are the scene's content
-// file's (`target` unused).
-DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const char* text, int target, const char* message)
+// A menu label that takes taps through a touch box; when it `sends`, its click sends a message
+// and a toolkit click button tints it and can switch it off. The label's, the message's and the
+// click button's fields are the scene's content file's.
+DemoSceneNode MenuButton(const char* name, int parent, float x, float y, bool sends)
 {
-    using F = DemoScriptField;
-    DemoSceneNode node = MenuLabel(name, parent, x, y, text);
+    DemoSceneNode node = MenuLabel(name, parent, x, y, nullptr);
     node.physics = kMenuButtonBox;
-    if (message != nullptr)
-    {
-        std::vector<F> click = TintFields();
-        for (const F& f : {F::String(""), F::String(""), F::String(""), F::None(), F::None(), F::None(), F::Int(0), F::Bool(false),
-                           F::Bool(false)})
-            click.push_back(f);
-        std::vector<F> send;
-        if (text != nullptr)
-            send = {F::GameObjectOf(target), F::String(message), F::Int(0), F::Bool(false)};
-        node.moreScripts = {{"UIButtonSendMessage", std::move(send), kDemoToolkitAssembly}, {"UIClickButton", std::move(click), kDemoToolkitAssembly}};
-    }
+    if (sends)
+        node.moreScripts = {{"UIButtonSendMessage", {}, kDemoToolkitAssembly}, {"UIClickButton", {}, kDemoToolkitAssembly}};
     return node;
 }
 
@@ -138,32 +127,32 @@ void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
 
 // The settings page (the audio mode's buttons, the stepper of the rider's dress and the two
 // unlockable options) and the credits page, on the slid pages `settings`, `options` and `credits`;
-// their buttons call the menu controller `menu`. The labels' and buttons' places, texts and
+// their buttons call the menu controller. The labels' and buttons' places, texts and
 // messages are the main menu's content file's (MainMenu.yaml).
-void AddMenuPageContents(std::vector<DemoSceneNode>& list, int menu, int settings, int options, int credits)
+void AddMenuPageContents(std::vector<DemoSceneNode>& list, int settings, int options, int credits)
 {
     auto add = [&list](DemoSceneNode node) { list.push_back(std::move(node)); };
     // The settings page: the audio mode's three buttons and the stepper of the rider's dress.
     add(MenuLabel("SettingsTitle", settings, 0.0f, 0.0f, nullptr));
-    add(MenuButton("AudioAll", settings, 0.0f, 0.0f, nullptr, menu, "SetAudioAll"));
-    add(MenuButton("AudioEffects", settings, 0.0f, 0.0f, nullptr, menu, "SetAudioEffectsOnly"));
-    add(MenuButton("AudioMute", settings, 0.0f, 0.0f, nullptr, menu, "SetAudioMute"));
-    add(MenuButton("WorldStepButton", settings, 0.0f, 0.0f, nullptr, menu, "SelectWorldMode"));
-    add(MenuButton("LevelStepButton", settings, 0.0f, 0.0f, nullptr, menu, "SelectLevelMode"));
+    add(MenuButton("AudioAll", settings, 0.0f, 0.0f, true));
+    add(MenuButton("AudioEffects", settings, 0.0f, 0.0f, true));
+    add(MenuButton("AudioMute", settings, 0.0f, 0.0f, true));
+    add(MenuButton("WorldStepButton", settings, 0.0f, 0.0f, true));
+    add(MenuButton("LevelStepButton", settings, 0.0f, 0.0f, true));
     // The two arrows take touches on their own 80 pixels (a label's 240 would reach over the
     // other arrow).
     for (const char* arrow : {"StepBack", "StepForward"})
     {
-        DemoSceneNode step = MenuButton(arrow, settings, 0.0f, 0.0f, nullptr, menu, arrow);
+        DemoSceneNode step = MenuButton(arrow, settings, 0.0f, 0.0f, true);
         step.physics.size[0] = 80.0f;
         step.physics.center[0] = 40.0f;
         add(std::move(step));
     }
     // The two unlockable options, their buttons switched off until unlocked.
-    add(MenuButton("OptionXOn", options, 0.0f, 0.0f, nullptr, menu, "SetOptionXOn"));
-    add(MenuButton("OptionXOff", options, 0.0f, 0.0f, nullptr, menu, "SetOptionXOff"));
-    add(MenuButton("OptionYOn", options, 0.0f, 0.0f, nullptr, menu, "SetOptionYOn"));
-    add(MenuButton("OptionYOff", options, 0.0f, 0.0f, nullptr, menu, "SetOptionYOff"));
+    add(MenuButton("OptionXOn", options, 0.0f, 0.0f, true));
+    add(MenuButton("OptionXOff", options, 0.0f, 0.0f, true));
+    add(MenuButton("OptionYOn", options, 0.0f, 0.0f, true));
+    add(MenuButton("OptionYOff", options, 0.0f, 0.0f, true));
     // The credits page: its title, then its lines, which share one name, so they are given here
     // (texts and places) rather than in the content file.
     add(MenuLabel("CreditsTitle", credits, 0.0f, 0.0f, nullptr));
@@ -198,7 +187,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         add({.name = "MenuSceneMusic", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
                                     .audioSource = "MusicMenu", .audioPlayOnAwake = false});
         add({.name = "Ambience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle"});
-        const int menu = add({"MainMenu", -1, {0.0f, -300.0f, 0.0f}, "MainMenuController"});
+        add({"MainMenu", -1, {0.0f, -300.0f, 0.0f}, "MainMenuController"});
         // The menu's scene variant from the unlock flags: its prop and lightmap. The menu is the
         // only scene it lights; each level brings its own lightmap settings when it loads.
         add({.name = "SceneVariants", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LightmapSwitcher"});
@@ -234,16 +223,16 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         add(MenuLabel("Title", mainPanel, 0.0f, 0.0f, nullptr));
         // Play leads to the world select at once; under it the entries of the settings (page 1)
         // and the credits (page 3).
-        DemoSceneNode play = MenuButton("PlayButton", mainPanel, 0.0f, 0.0f, nullptr);
+        DemoSceneNode play = MenuButton("PlayButton", mainPanel, 0.0f, 0.0f);
         play.moreScripts = {{"SceneLoadButton"}};
         add(std::move(play));
-        DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, 0.0f, 0.0f, nullptr);
+        DemoSceneNode openSettings = MenuButton("SettingsButton", mainPanel, 0.0f, 0.0f);
         openSettings.moreScripts = {{"MenuPanelButton2"}};
         add(std::move(openSettings));
-        DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, 0.0f, 0.0f, nullptr);
+        DemoSceneNode openCredits = MenuButton("CreditsButton", mainPanel, 0.0f, 0.0f);
         openCredits.moreScripts = {{"MenuPanelButton4"}};
         add(std::move(openCredits));
-        AddMenuPageContents(list, menu, settings, options, credits);
+        AddMenuPageContents(list, settings, options, credits);
         // The start object: its own tween grows it in at the intro, its slide moves it.
         DemoSceneNode start = GameHud("StartObject", kMenuPanel, 0.0f, -600.0f, nullptr);
         std::vector<F> grow = SlideTweenFields(-1, -1);
@@ -255,7 +244,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         for (const char* name : {"BackControl", "PageEntry1", "PageEntry2", "PageEntry3", "HintPointer"})
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
-        add(MenuButton("HintButton", mainPanel, 0.0f, 0.0f, nullptr, menu, "OpenPage2"));
+        add(MenuButton("HintButton", mainPanel, 0.0f, 0.0f, true));
         // The selector that puts the device's atlas and font pair in place of the reference atlas
         // and font (the editor, where it would skip, is never here).
         add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
@@ -296,7 +285,7 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
         static const char* const kWorlds[5] = {"World1", "World2", "World3", "World4", "World5"};
         for (int i = 0; i < 5; ++i)
         {
-            DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f, nullptr);
+            DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f);
             world.moreScripts = {{"WorldSelectMenu"}};
             list.push_back(std::move(world));
             const int button = int(list.size()) - 1;
@@ -311,7 +300,7 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
         }
         // In the free place of the second row, the way into the tutorials: the first opens
         // through the loading scene, and each leads on to the next.
-        DemoSceneNode tutorials = MenuButton("Tutorials", kMenuPanel, 180.0f, -80.0f, nullptr);
+        DemoSceneNode tutorials = MenuButton("Tutorials", kMenuPanel, 180.0f, -80.0f);
         tutorials.moreScripts = {{"SceneLoadButton"}};
         list.push_back(std::move(tutorials));
         return list;

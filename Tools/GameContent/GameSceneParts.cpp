@@ -19,14 +19,6 @@ DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, 
             .scale = {sx, sy, 3.0f}};
 }
 
-// A button tint at its defaults: no target, the hover, pressed and disabled colours, 0.2 s.
-std::vector<DemoScriptField> TintFields()
-{
-    using F = DemoScriptField;
-    return {F::None(), F(225.0f / 255.0f), F(200.0f / 255.0f), F(150.0f / 255.0f), F(1.0f),
-            F(183.0f / 255.0f), F(163.0f / 255.0f), F(123.0f / 255.0f), F(1.0f), F(0.5f), F(0.5f), F(0.5f), F(1.0f), F(0.2f)};
-}
-
 // A name that lives as long as the node tables and stored fields do.
 const char* KeptName(const std::string& name)
 {
