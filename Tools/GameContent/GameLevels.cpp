@@ -245,7 +245,7 @@ struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
     int world = 1;
-    int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, levelFlow = -1, hud = -1, panel = -1, pause = -1,
+    int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, hud = -1, panel = -1, pause = -1,
         pauseFade = -1, end = -1, hips = -1;
     int endButtons[8] = {};
     int Add(DemoSceneNode node)
@@ -330,8 +330,8 @@ void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
          .scriptFields = StoreFields()});
     // The level flow with its own collider (a trigger far below the ride); its stored fields (the
     // three goal notification requests, none set) are the levels' content file's.
-    p.levelFlow = add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
-                       .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true}});
+    add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
+         .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true}});
 }
 
 // The HUD's root, cameras, panel, atlas and the widgets the level flow finds by name.
@@ -541,7 +541,6 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
 {
     std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int levelFlow = p.levelFlow;
     const int pauseFade = p.pauseFade;
     // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
     // pause (the pause panel), menu (the pause menu on the end panel) and record-stop, whose
@@ -567,9 +566,7 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     // The resume button in the screen's centre, a play icon over its word: a click asks the level
     // flow to resume (ResumeFromPause). The level flow switches its 120-pixel touch box on only
     // while the panel shows.
-    DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage",
-                                   {DemoScriptField::GameObjectOf(levelFlow), DemoScriptField::String("ResumeFromPause"),
-                                    DemoScriptField::Int(0), DemoScriptField::Bool(false)});
+    DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage");
     resume.physics = {.collider = DemoPhysics::kBox, .size = {120.0f, 120.0f, 0.0f}, .trigger = true};
     const int resumeButton = add(std::move(resume));
     add(GameHud("ResumeIcon", resumeButton, 0.0f, 10.0f, "UIAtlasSprite"));
