@@ -629,12 +629,15 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
         }
         const bool additive = layer.m_LayerBlendingMode == 1;
         // Layer 0 blends at weight 1 over nothing: unless it adds to the defaults, its blend is
-        // its values, so it blends straight into the output.
-        ValueArray& layerValues = (i == 0 && !additive) ? dynamicValues : *cw->m_LayerValues;
+        // its values, so its clips and its blend go straight into the output. An additive layer 0
+        // holds changes, which only the layer blend adds to the defaults: its clips stay in the
+        // slots, even a single one at full weight.
+        const bool intoOutput = i == 0 && !additive;
+        ValueArray& layerValues = intoOutput ? dynamicValues : *cw->m_LayerValues;
         bool inOutput = false;
         bool clipsMaskFull = false;
-        const uint32_t count =
-            EvaluateLayer(bindings, input, i, layerValues, memory, workspace, i == 0 ? &dynamicValues : nullptr, setMemory, inOutput, clipsMaskFull);
+        ValueArray* outputValues = intoOutput ? &dynamicValues : nullptr;
+        const uint32_t count = EvaluateLayer(bindings, input, i, layerValues, memory, workspace, outputValues, setMemory, inOutput, clipsMaskFull);
         const bool setMaskFull = i < setMemory.m_LayerCount && setMemory.m_LayerMaskFull[i];
         const bool setMasked = i < set.m_LayerCount && set.m_LayerMasks && set.m_LayerMasks[i];
         if (setMasked && !setMaskFull)

@@ -54,8 +54,9 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
                         AvatarWorkspace& workspace, AnimationSetMemory& setMemory);
 
 // One layer into the workspace's layer records; returns the filled slot count. inOutput is set
-// when layer 0's values are already in outputValues: its only clip was sampled there, or
-// layerValues is outputValues. maskFull is set when the layer mask lets every value through.
+// when layer 0's values are already in outputValues (given for an override layer 0 only): its
+// only clip was sampled there, or layerValues is outputValues. maskFull is set when the layer
+// mask lets every value through.
 uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex, ValueArray& layerValues,
                        AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& inOutput,
                        bool& maskFull);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -39,11 +40,15 @@ constexpr int32_t kDefaultInt = 7;
 constexpr uint32_t kBlendParameter = 20; // float parameter 0 of the controller
 constexpr uint32_t kDrivenParameter = 21; // float parameter 1, driven by the curve of float value 1
 
+const math::float4 kDefaultRotation{0.70710678f, 0.0f, 0.0f, 0.70710678f}; // a quarter turn about x
+const math::float4 kDefaultScale{2.0f, 2.0f, 2.0f, 1.0f};
+
 // A clip of five curves (position x, y, z, float 0, float 1) and an int curve, keyed by a dense
-// part at 0, 0.5 and 1 s (linear between), which values it binds chosen per clip.
+// part at 0, 0.5 and 1 s (linear between), which values it binds chosen per clip. Thirteen
+// values a frame add a rotation (curves 6-9) and a scale (curves 10-12), bound on a rig that has them.
 struct ClipSpec
 {
-    std::vector<float> at0, atHalf, at1; // six values each
+    std::vector<float> at0, atHalf, at1; // six (or thirteen) values each
     bool position = true, f0 = true, f1 = true, integer = false;
     bool loopTime = false, loopBlend = false;
     // The two float curves stored the other way round (curve 3 holds float 1), bound to match.
@@ -60,12 +65,13 @@ struct BuiltClip
 
 struct Rig
 {
-    // floatsOnly: the rig animates the two floats alone.
-    explicit Rig(bool floatsOnly = false)
+    // floatsOnly: the rig animates the two floats alone; rotationAndScale: a rotation and a
+    // scale after the int.
+    explicit Rig(bool floatsOnly = false, bool rotationAndScale = false)
     {
-        const uint32_t allKinds[] = {kPositionType, kFloatType, kFloatType, kIntType};
+        const uint32_t allKinds[] = {kPositionType, kFloatType, kFloatType, kIntType, kQuaternionType, kScaleType};
         const uint32_t* kinds = floatsOnly ? allKinds + 1 : allKinds;
-        const uint32_t count = floatsOnly ? 2 : 4;
+        const uint32_t count = floatsOnly ? 2 : (rotationAndScale ? 6 : 4);
         valueConstant = BuildValueArrayConstant(kinds, count, constants);
         for (uint32_t i = 0; i < count; ++i)
             valueConstant->m_ValueArray[i].m_ID = i + 1;
@@ -74,6 +80,11 @@ struct Rig
         {
             defaults->m_PositionValues[0] = kDefaultPosition;
             defaults->m_IntValues[0] = kDefaultInt;
+        }
+        if (rotationAndScale)
+        {
+            defaults->m_QuaternionValues[0] = kDefaultRotation;
+            defaults->m_ScaleValues[0] = kDefaultScale;
         }
         defaults->m_FloatValues[0] = kDefaultF0;
         defaults->m_FloatValues[1] = kDefaultF1;
@@ -103,7 +114,8 @@ struct Rig
         built.spec = spec;
         DenseSpec dense;
         dense.frameCount = 3;
-        dense.curveCount = 6;
+        const uint32_t curves = uint32_t(spec.at0.size());
+        dense.curveCount = curves;
         dense.sampleRate = 2.0f;
         ClipSpec stored = spec;
         if (spec.swapFloats)
@@ -112,15 +124,15 @@ struct Rig
         for (const std::vector<float>* frame : {&stored.at0, &stored.atHalf, &stored.at1})
             dense.samples.insert(dense.samples.end(), frame->begin(), frame->end());
         built.curves = std::make_unique<TestClip>(std::vector<uint32_t>{}, 0, dense, std::vector<float>{});
-        built.deltas.reset(new ValueDelta[6]);
-        for (int i = 0; i < 6; ++i)
+        built.deltas.reset(new ValueDelta[curves]);
+        for (uint32_t i = 0; i < curves; ++i)
             built.deltas[i].m_Start = stored.at0[i], built.deltas[i].m_Stop = stored.at1[i];
         built.muscle = CreateClipMuscleConstant(constants);
         built.muscle->m_Clip.Set(&built.curves->Get());
         built.muscle->m_StopTime = 1.0f;
         built.muscle->m_LoopTime = spec.loopTime;
         built.muscle->m_LoopBlend = spec.loopBlend;
-        built.muscle->m_ValueArrayDeltaCount = 6;
+        built.muscle->m_ValueArrayDeltaCount = curves;
         built.muscle->m_ValueArrayDelta.Set(built.deltas.get());
         clips.push_back(std::move(built));
         return uint32_t(clips.size() - 1);
@@ -226,6 +238,9 @@ struct Rig
             const int f0Curve = spec.swapFloats ? 4 : 3, f1Curve = spec.swapFloats ? 3 : 4;
             entry.m_FloatIndexArray = Map({spec.f0 ? f0Curve : -1, spec.f1 ? f1Curve : -1});
             entry.m_IntIndexArray = Map({spec.integer ? 5 : -1});
+            const bool turns = spec.at0.size() >= 13;
+            entry.m_QuaternionIndexArray = Map({turns ? 6 : -1});
+            entry.m_ScaleIndexArray = Map({turns ? 10 : -1});
             entry.m_IntValueCount = 3;
             entry.m_IntValues = intTable;
         }
@@ -233,13 +248,17 @@ struct Rig
         for (size_t i = 0; i < layers.size(); ++i)
         {
             ValueMask* mask = BuildValueMask(*valueConstant, constants);
-            const std::vector<bool> flags = i < layerMasks.size() ? layerMasks[i] : std::vector<bool>{true, true, true, true};
+            const std::vector<bool> flags = i < layerMasks.size() ? layerMasks[i] : std::vector<bool>(6, true);
             if (defaults->m_PositionCount)
                 mask->m_PositionValues[0] = flags[0];
             mask->m_FloatValues[0] = flags[1];
             mask->m_FloatValues[1] = flags[2];
             if (defaults->m_IntCount)
                 mask->m_IntValues[0] = flags[3];
+            if (defaults->m_QuaternionCount)
+                mask->m_QuaternionValues[0] = flags.size() > 4 ? flags[4] : true;
+            if (defaults->m_ScaleCount)
+                mask->m_ScaleValues[0] = flags.size() > 5 ? flags[5] : true;
             masks.push_back(mask);
         }
         set.m_LayerMasks = masks.data();
@@ -682,6 +701,84 @@ TEST(ControllerEvaluation, ABlendedAdditiveFirstLayerAddsToTheDefaultsEachStep)
         rig.Out().m_FloatValues[1] = -1.0f;
         rig.Out().m_PositionValues[0] = math::float4{-1.0f, -1.0f, -1.0f, 0.0f};
         rig.Out().m_IntValues[0] = -1;
+    }
+}
+
+// An additive layer adds its clips' changes to the base, the defaults where no layer below wrote
+// the value, whether it is the first layer or a later one and whatever its number of clips.
+TEST(ControllerEvaluation, AnAdditiveLayerAddsItsChangesToTheDefaults)
+{
+    // From the first frame to the one at 0.5 s: position +4 on each axis, float 0 +10, float 1
+    // unchanged, a quarter turn about z (identity to (0, 0, r, r)), scale x4, x9, x0.25.
+    const float r = 0.70710678f;
+    ClipSpec turning;
+    turning.at0 = {0, 1, 2, 10, 1, 0, 0, 0, 0, 1, 1, 1, 1};
+    turning.atHalf = {4, 5, 6, 20, 1, 0, 0, 0, r, r, 4, 9, 0.25f};
+    turning.at1 = {8, 9, 10, 30, 1, 0, 0, 0, r, r, 4, 9, 0.25f};
+    struct Expected
+    {
+        float x, f0;
+        math::float4 rotation, scale;
+    };
+    // Weight 1: 9 + 4, 50 + 10; the default quarter turn about x times the quarter turn about z
+    // (Hamilton product of (r, 0, 0, r) and (0, 0, r, r)); 2 x (4, 9, 0.25).
+    const Expected full{13.0f, 60.0f, {0.5f, -0.5f, 0.5f, 0.5f}, {8.0f, 18.0f, 0.5f, 0.0f}};
+    // Weight 0.5: 9 + 2, 50 + 5; the z turn scaled towards identity, normalise(0, 0, r / 2, r) =
+    // (0, 0, 1, 2) / sqrt 5, after the default; 2 x (4, 9, 0.25)^0.5 = 2 x (2, 3, 0.5).
+    const float a = 1.0f / std::sqrt(10.0f), b = 2.0f / std::sqrt(10.0f);
+    const Expected half{11.0f, 55.0f, {b, -a, a, b}, {4.0f, 6.0f, 1.0f, 0.0f}};
+    struct Case
+    {
+        const char* what;
+        bool firstLayer;
+        int clips; // two: a 1D blend of two copies at half weight each
+        float weight; // of the second layer
+        const Expected& expected;
+    };
+    const Case cases[] = {
+        {"first layer, one clip", true, 1, 1.0f, full},
+        {"first layer, two clips", true, 2, 1.0f, full},
+        {"second layer, one clip", false, 1, 1.0f, full},
+        {"second layer, two clips", false, 2, 1.0f, full},
+        {"second layer at half weight, one clip", false, 1, 0.5f, half},
+        {"second layer at half weight, two clips", false, 2, 0.5f, half},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig(false, true);
+        std::vector<std::vector<bool>> masks;
+        if (!c.firstLayer)
+        {
+            // A first layer whose mask lets nothing through: every value is still the default's.
+            rig.Machine({rig.State({rig.Clip(turning)})});
+            rig.Layer(0, 1.0f);
+            masks.push_back(std::vector<bool>(6, false));
+        }
+        std::vector<uint32_t> leaves;
+        for (int i = 0; i < c.clips; ++i)
+            leaves.push_back(rig.Clip(turning) + (c.clips > 1 ? 1 : 0));
+        rig.Machine({rig.State(leaves)});
+        rig.Layer(c.firstLayer ? 0 : 1, c.weight, 1);
+        rig.parameterDefaults->m_FloatValues[0] = 0.5f;
+        rig.Build(nullptr, masks);
+        rig.Step(0.5f);
+        const ValueArray& out = rig.Out();
+        const Expected& e = c.expected;
+        auto lanes = [](const math::float4& v) { return std::array<float, 4>{v.x, v.y, v.z, v.w}; };
+        const std::array<float, 4> position = lanes(out.m_PositionValues[0]), rotation = lanes(out.m_QuaternionValues[0]),
+                                   scale = lanes(out.m_ScaleValues[0]);
+        const std::array<float, 4> wantRotation = lanes(e.rotation), wantScale = lanes(e.scale);
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            EXPECT_NEAR(rotation[lane], wantRotation[lane], 1e-5f) << c.what << ", rotation " << lane;
+            if (lane == 3)
+                continue;
+            EXPECT_NEAR(position[lane], e.x, 1e-5f) << c.what << ", position " << lane;
+            EXPECT_NEAR(scale[lane], wantScale[lane], 1e-5f) << c.what << ", scale " << lane;
+        }
+        EXPECT_NEAR(out.m_FloatValues[0], e.f0, 1e-4f) << c.what;
+        EXPECT_NEAR(out.m_FloatValues[1], kDefaultF1, 1e-4f) << c.what << ": no change";
+        EXPECT_EQ(out.m_IntValues[0], kDefaultInt) << c.what << ": no int curve";
     }
 }
 
