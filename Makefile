@@ -28,9 +28,10 @@
 #                   and Level02; `make goldens ONLY="GameMenu GameScene"` writes only the groups named
 #                   (GOLDEN_NAMES lists them)
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
-# build much faster and an edit's rebuild slower, and their test programs against precompiled
-# test headers (PCH=ON) and register each test program as one test (see docs/testing.md); the
-# developer builds compile file by file and list every test case.
+# build much faster and an edit's rebuild slower, every target against precompiled standard and
+# core engine headers (PCH=ON; the test programs' with the test framework's too) and register
+# each test program as one test (see docs/testing.md); the developer builds compile file by file
+# and list every test case.
 # Each step of `make check` and `make run` prints its wall and CPU time ("ci: ..." lines).
 JOBS       ?= $(shell nproc)
 BUILD_DIR  ?= build/debug

@@ -190,11 +190,37 @@ function(orbel_batch_all_targets)
   endif()
 endfunction()
 
-# Precompiled headers (ORBEL_PCH): every test program compiles against one precompiled copy of
-# the test framework, its mocking library and the standard headers the tests use most, made once by the small
-# program OrbelTestHeaders, instead of parsing them again in each of its sources. Engine
-# libraries include few standard headers, so only the test programs use it.
-option(ORBEL_PCH "Compile the test programs against precompiled test headers" OFF)
+# Precompiled headers (ORBEL_PCH): every C++ target compiles against one precompiled copy of the
+# standard headers the engine includes most and the engine's lowest-level headers (logging,
+# allocation, the math types, words and arrays), instead of parsing them again in each of its
+# sources (in a batched build, each batch):
+#   - the test programs against OrbelTestHeaders', which adds the test framework and its mocking
+#     library,
+#   - every library (the test support ones too) against OrbelEngineHeaders', every other program
+#     against OrbelProgramHeaders' (the same headers).
+# Only the standard library and Foundation's own headers go in: a third-party header stays in the
+# files that call it, and no module sees a header of a module above it.
+option(ORBEL_PCH "Compile every target against precompiled standard and core engine headers" OFF)
+
+set(ORBEL_PCH_ENGINE_HEADERS
+  <algorithm> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <fstream> <functional> <limits> <map> <memory> <set> <string> <utility> <vector>
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Logging/LogAssert.h"
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Memory/Allocation.h"
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Math/Color.h"
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Math/Matrix4x4.h"
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Math/Quaternion.h"
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Math/Vector2.h"
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Math/Vector3.h"
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Utilities/Word.h"
+  "${CMAKE_SOURCE_DIR}/Runtime/Foundation/Utilities/dynamic_array.h")
+
+# gcc takes a precompiled header only where the macros its headers test are defined as they
+# were when it was made. pkg-config gives the users of the script runtime, the window library
+# and the sound server -D_REENTRANT, which the C library's headers test; it changes nothing
+# there (the compiler's own _GNU_SOURCE already selects a later POSIX level), so every target
+# that shares the headers, and the headers themselves, are compiled with it.
+set(ORBEL_PCH_DEFINITIONS _REENTRANT)
 
 function(_orbel_links_gtest target out)
   get_target_property(_libs ${target} LINK_LIBRARIES)
@@ -207,16 +233,46 @@ function(_orbel_links_gtest target out)
   set(${out} ${_found} PARENT_SCOPE)
 endfunction()
 
+# Whether a target compiles C++ sources of its own (a generated batch counts) and no C source:
+# the shared headers are C++ only, and a reused precompiled header must cover every language of
+# the target.
+function(_orbel_compiles_cxx target out)
+  get_target_property(_sources ${target} SOURCES)
+  set(_found FALSE)
+  set(_c FALSE)
+  foreach(_src IN LISTS _sources)
+    if(_src MATCHES "\\.(cpp|cc|cxx)$")
+      set(_found TRUE)
+    elseif(_src MATCHES "\\.c$")
+      set(_c TRUE)
+    endif()
+  endforeach()
+  if(_c)
+    set(_found FALSE)
+  endif()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
 function(_orbel_precompile_directory dir)
   get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_t IN LISTS _targets)
     get_target_property(_type ${_t} TYPE)
-    if(_type STREQUAL "EXECUTABLE" AND NOT _t STREQUAL "OrbelTestHeaders")
+    get_target_property(_imported ${_t} IMPORTED)
+    if(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+       AND NOT _imported AND NOT _t MATCHES "^Orbel(Test|Engine|Program)Headers$")
       _orbel_links_gtest(${_t} _tests)
+      _orbel_compiles_cxx(${_t} _cxx)
       get_target_property(_own ${_t} PRECOMPILE_HEADERS)
       get_target_property(_reused ${_t} PRECOMPILE_HEADERS_REUSE_FROM)
-      if(_tests AND NOT _own AND NOT _reused)
-        target_precompile_headers(${_t} REUSE_FROM OrbelTestHeaders)
+      if(_cxx AND NOT _own AND NOT _reused)
+        target_compile_definitions(${_t} PRIVATE ${ORBEL_PCH_DEFINITIONS})
+        if(NOT _type STREQUAL "EXECUTABLE")
+          target_precompile_headers(${_t} REUSE_FROM OrbelEngineHeaders)
+        elseif(_tests AND TARGET OrbelTestHeaders)
+          target_precompile_headers(${_t} REUSE_FROM OrbelTestHeaders)
+        elseif(NOT _tests)
+          target_precompile_headers(${_t} REUSE_FROM OrbelProgramHeaders)
+        endif()
       endif()
     endif()
   endforeach()
@@ -226,21 +282,40 @@ function(_orbel_precompile_directory dir)
   endforeach()
 endfunction()
 
-# Gives every test program the shared precompiled headers; called once, after every folder is
-# configured.
-function(orbel_precompile_test_headers)
-  if(NOT ORBEL_PCH OR NOT ORBEL_BUILD_TESTS)
+# One small target that makes a precompiled header for others to reuse: <type> EXECUTABLE or
+# STATIC_LIBRARY, its one source <text>.
+function(_orbel_header_target name type text)
+  set(_main "${CMAKE_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${_main}" CONTENT "${text}")
+  if(type STREQUAL "EXECUTABLE")
+    add_executable(${name} "${_main}")
+  else()
+    add_library(${name} STATIC "${_main}")
+  endif()
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/Runtime")
+  target_compile_definitions(${name} PRIVATE ${ORBEL_PCH_DEFINITIONS})
+  # The same warning options as the batched targets that reuse it.
+  if(ORBEL_BATCH)
+    target_compile_options(${name} PRIVATE $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+# Gives every target its precompiled headers; called once, after every folder is configured.
+# A precompiled header serves only objects of its own kind (a program's position-independent
+# executable code, a library's position-independent code), so libraries and programs each have
+# their own copy.
+function(orbel_precompile_headers)
+  if(NOT ORBEL_PCH)
     return()
   endif()
-  set(_main "${CMAKE_BINARY_DIR}/OrbelTestHeaders.cpp")
-  file(CONFIGURE OUTPUT "${_main}" CONTENT "int main() { return 0; }\n")
-  add_executable(OrbelTestHeaders "${_main}")
-  target_link_libraries(OrbelTestHeaders PRIVATE GTest::gtest GTest::gmock)
-  target_precompile_headers(OrbelTestHeaders PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <cstring> <cstdint> <algorithm>)
-  # The same warning options as the batched programs that reuse it.
-  if(ORBEL_BATCH)
-    target_compile_options(OrbelTestHeaders PRIVATE $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
+  _orbel_header_target(OrbelEngineHeaders STATIC_LIBRARY "void orbelEngineHeaders() {}\n")
+  target_precompile_headers(OrbelEngineHeaders PRIVATE ${ORBEL_PCH_ENGINE_HEADERS})
+  _orbel_header_target(OrbelProgramHeaders EXECUTABLE "int main() { return 0; }\n")
+  target_precompile_headers(OrbelProgramHeaders PRIVATE ${ORBEL_PCH_ENGINE_HEADERS})
+  if(ORBEL_BUILD_TESTS)
+    _orbel_header_target(OrbelTestHeaders EXECUTABLE "int main() { return 0; }\n")
+    target_link_libraries(OrbelTestHeaders PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(OrbelTestHeaders PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ORBEL_PCH_ENGINE_HEADERS})
   endif()
   _orbel_precompile_directory("${CMAKE_SOURCE_DIR}")
 endfunction()
