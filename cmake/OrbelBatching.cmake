@@ -18,10 +18,11 @@
 # only, which keeps the target's compiles ordered after the commands that write them.
 
 option(ORBEL_BATCH "Compile each target's C++ sources in a few batched translation units" OFF)
-# About 320 kB a batch: twice the bytes took a tenth less compile time than 160 kB in the sanitizer
-# tree (its headers parsed half as often), and a full build still has hundreds of independent
-# compiles to spread over the cores.
-set(ORBEL_BATCH_BYTES 320000 CACHE STRING "Bytes of source per batched translation unit")
+# About 640 kB a batch: 320 kB took a tenth less compile time than 160 kB in the sanitizer tree
+# (its headers parsed half as often), and 640 kB, which makes one batch of each of the eight
+# targets that still had two, took their batches another tenth less; a full build still has two
+# hundred independent compiles to spread over the cores, the longest about half a minute.
+set(ORBEL_BATCH_BYTES 640000 CACHE STRING "Bytes of source per batched translation unit")
 set(ORBEL_BATCH_GENERATED_FILES 25 CACHE STRING "Generated sources per batched translation unit")
 
 # orbel_unbatched(<target> <files...>): files (relative to the calling folder, or absolute)

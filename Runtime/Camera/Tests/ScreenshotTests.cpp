@@ -22,9 +22,9 @@
 
 namespace
 {
-const int kWidth = 480, kHeight = 320;
+const int kShotWidth = 480, kShotHeight = 320;
 
-class ScreenshotDeviceTest : public HeadlessDeviceSuite<CameraTest, kWidth, kHeight>
+class ScreenshotDeviceTest : public HeadlessDeviceSuite<CameraTest, kShotWidth, kShotHeight>
 {
 protected:
     void RegisterMoreClasses() override { RegisterClass_Texture2D(); }
@@ -32,7 +32,7 @@ protected:
     {
         CameraTest::SetUp();
         m_Folder = MakeTemporaryFolder("screenshot");
-        Manager().SetWindowRect({0, 0, float(kWidth), float(kHeight)});
+        Manager().SetWindowRect({0, 0, float(kShotWidth), float(kShotHeight)});
         GfxDevice& device = GetGfxDevice();
         RenderSurfaceHandle color = device.GetBackBufferColorSurface();
         device.SetRenderTargets(1, &color, device.GetBackBufferDepthSurface(), 0, 0);
@@ -151,8 +151,8 @@ TEST_F(ScreenshotDeviceTest, OnlyTheLastRequestOfAFrameIsWrittenAtTheWindowSize)
     ASSERT_TRUE(FinishScreenshotWriter());
     EXPECT_FALSE(std::filesystem::exists(PathOf("first.png")));
     const Picture picture = ReadPicture(PathOf("second.png"));
-    ASSERT_EQ(picture.width, kWidth);
-    ASSERT_EQ(picture.height, kHeight);
+    ASSERT_EQ(picture.width, kShotWidth);
+    ASSERT_EQ(picture.height, kShotHeight);
     EXPECT_EQ(picture.At(100, 100), (std::vector<uint8_t>{255, 128, 0}));
     // Nothing pending: the next present writes nothing.
     CaptureRequestedScreenshot();
@@ -177,7 +177,7 @@ TEST_F(ScreenshotDeviceTest, SuperSizesClampToZeroAndSixteen)
     EXPECT_EQ(GetScreenshotSuperSize(), 0);
     CaptureRequestedScreenshot();
     ASSERT_TRUE(FinishScreenshotWriter());
-    EXPECT_EQ(ReadPicture(PathOf("script.png")).width, kWidth);
+    EXPECT_EQ(ReadPicture(PathOf("script.png")).width, kShotWidth);
 }
 
 TEST_F(ScreenshotDeviceTest, FailuresAreLoggedAndDropTheRequest)
@@ -190,7 +190,7 @@ TEST_F(ScreenshotDeviceTest, FailuresAreLoggedAndDropTheRequest)
     EXPECT_FALSE(IsScreenshotRequested());
     EXPECT_FALSE(std::filesystem::exists(PathOf("empty.png")));
     // A file that cannot be made: the writer says so and the next wait answers false.
-    Manager().SetWindowRect({0, 0, float(kWidth), float(kHeight)});
+    Manager().SetWindowRect({0, 0, float(kShotWidth), float(kShotHeight)});
     RequestScreenshot(PathOf("no/such/folder/shot.png"), 0);
     CaptureRequestedScreenshot();
     EXPECT_FALSE(FinishScreenshotWriter());

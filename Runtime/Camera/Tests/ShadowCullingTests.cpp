@@ -38,7 +38,8 @@ protected:
     GraphicsCaps m_SavedCaps;
 };
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+// What the borders past the cascade count hold: the calculation must leave them alone.
+const float kUnwritten = std::numeric_limits<float>::quiet_NaN();
 
 void ExpectPlane(const Plane& expected, const Plane& actual, const char* what)
 {
@@ -68,7 +69,8 @@ TEST_F(ShadowArithmeticTest, CascadeBordersSplitTheRangeInFifteenthsOrThirds)
     };
     for (const auto& c : cases)
     {
-        float distances[5] = {kNaN, kNaN, kNaN, kNaN, kNaN}, fractions[5] = {kNaN, kNaN, kNaN, kNaN, kNaN};
+        float distances[5] = {kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten};
+        float fractions[5] = {kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten};
         CalculateCascadeDistances(c.nearDistance, c.farDistance, c.count, distances, fractions);
         for (size_t i = 0; i < 5; ++i)
         {

@@ -14,9 +14,9 @@ using math::float4;
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.0174532924f;
-constexpr float kHalfAngleLimit = 1.57079542f;
-constexpr float kEulerPole = 0.4999989867f;
+constexpr float kDoFDegreesToRadians = 0.0174532924f;
+constexpr float kDoFHalfAngleLimit = 1.57079542f;
+constexpr float kDoFEulerPole = 0.4999989867f;
 
 const Axes* NodeAxes(const Skeleton& skeleton, int32_t node)
 {
@@ -46,7 +46,7 @@ float4 Nlerp(const float4& a, const float4& b, float t)
     return math::normalize((1.0f - t) * a + t * b);
 }
 
-float Lane(const float4& v, int lane)
+float DoFLane(const float4& v, int lane)
 {
     return lane == 0 ? v.x : lane == 1 ? v.y : v.z;
 }
@@ -54,15 +54,15 @@ float Lane(const float4& v, int lane)
 // tan of a half angle clamped short of a quarter turn.
 float HalfTangentClamped(float angle)
 {
-    return HalfAngleTangent(std::clamp(angle * 0.5f, -kHalfAngleLimit, kHalfAngleLimit));
+    return HalfAngleTangent(std::clamp(angle * 0.5f, -kDoFHalfAngleLimit, kDoFHalfAngleLimit));
 }
 
-float SignOf(float s)
+float DoFSign(float s)
 {
     return std::signbit(s) ? -1.0f : 1.0f;
 }
 
-float4 AxisRotation(int axis, float angle)
+float4 DoFAxisRotation(int axis, float angle)
 {
     float4 q{0.0f, 0.0f, 0.0f, std::cos(angle * 0.5f)};
     const float s = std::sin(angle * 0.5f);
@@ -139,7 +139,7 @@ void SkeletonGetDoF(float4& dof, const Skeleton& skeleton, const SkeletonPose& l
     {
         const float x = qp.x, y = qp.y, z = qp.z, w = qp.w;
         const float k = w * y - z * x;
-        if (k >= kEulerPole || k <= -kEulerPole)
+        if (k >= kDoFEulerPole || k <= -kDoFEulerPole)
         {
             angle[0] = 2.0f * std::atan2(x, w);
             angle[1] = k > 0.0f ? 1.57079637f : -1.57079637f;
@@ -156,7 +156,7 @@ void SkeletonGetDoF(float4& dof, const Skeleton& skeleton, const SkeletonPose& l
     {
         const float w = qp.w == 0.0f ? 0.000001f : qp.w;
         const float tx = qp.x / w, ty = qp.y / w, tz = qp.z / w;
-        const float sx = SignOf(axes->m_Sgn.x), sy = SignOf(axes->m_Sgn.y), sz = SignOf(axes->m_Sgn.z);
+        const float sx = DoFSign(axes->m_Sgn.x), sy = DoFSign(axes->m_Sgn.y), sz = DoFSign(axes->m_Sgn.z);
         angle[0] = 2.0f * std::atan(sx * tx);
         if (axes->m_Type == 0)
         {
@@ -174,7 +174,7 @@ void SkeletonGetDoF(float4& dof, const Skeleton& skeleton, const SkeletonPose& l
     }
     float value[3];
     for (int lane = 0; lane < 3; ++lane)
-        value[lane] = DoFAngleToValue(angle[lane], Lane(axes->m_Limit.m_Min, lane), Lane(axes->m_Limit.m_Max, lane));
+        value[lane] = DoFAngleToValue(angle[lane], DoFLane(axes->m_Limit.m_Min, lane), DoFLane(axes->m_Limit.m_Max, lane));
     dof = {value[0], value[1], value[2], 0.0f};
 }
 
@@ -189,15 +189,15 @@ void SkeletonSetDoF(const Skeleton& skeleton, SkeletonPose& local, const float4&
     }
     float angle[3];
     for (int lane = 0; lane < 3; ++lane)
-        angle[lane] = DoFValueToAngle(Lane(dof, lane), Lane(axes->m_Limit.m_Min, lane), Lane(axes->m_Limit.m_Max, lane));
+        angle[lane] = DoFValueToAngle(DoFLane(dof, lane), DoFLane(axes->m_Limit.m_Min, lane), DoFLane(axes->m_Limit.m_Max, lane));
     float4 qp;
     if (axes->m_Type == 3)
-        qp = math::quatMul(math::quatMul(AxisRotation(2, angle[2]), AxisRotation(1, angle[1])), AxisRotation(0, angle[0]));
+        qp = math::quatMul(math::quatMul(DoFAxisRotation(2, angle[2]), DoFAxisRotation(1, angle[1])), DoFAxisRotation(0, angle[0]));
     else
     {
-        const float tx = SignOf(axes->m_Sgn.x) * HalfTangentClamped(angle[0]);
-        const float ty = SignOf(axes->m_Sgn.y) * HalfTangentClamped(angle[1]);
-        const float tz = SignOf(axes->m_Sgn.z) * HalfTangentClamped(angle[2]);
+        const float tx = DoFSign(axes->m_Sgn.x) * HalfTangentClamped(angle[0]);
+        const float ty = DoFSign(axes->m_Sgn.y) * HalfTangentClamped(angle[1]);
+        const float tz = DoFSign(axes->m_Sgn.z) * HalfTangentClamped(angle[2]);
         const float4 twist{tx, 0.0f, 0.0f, 1.0f};
         const float4 swing{0.0f, ty, tz, 1.0f};
         if (axes->m_Type == 0)
@@ -295,8 +295,8 @@ void SkeletonSetupAxes(Skeleton& skeleton, const SkeletonPose& globalDefault, co
     if (id < 0)
         return;
     Axes& axes = skeleton.m_AxesArray[uint32_t(id)];
-    axes.m_Limit.m_Min = float4{row.m_Min[0], row.m_Min[1], row.m_Min[2], 0.0f} * kDegreesToRadians;
-    axes.m_Limit.m_Max = float4{row.m_Max[0], row.m_Max[1], row.m_Max[2], 0.0f} * kDegreesToRadians;
+    axes.m_Limit.m_Min = float4{row.m_Min[0], row.m_Min[1], row.m_Min[2], 0.0f} * kDoFDegreesToRadians;
+    axes.m_Limit.m_Max = float4{row.m_Max[0], row.m_Max[1], row.m_Max[2], 0.0f} * kDoFDegreesToRadians;
     axes.m_Limit.m_Min.w = 0.0f;
     axes.m_Limit.m_Max.w = 0.0f;
     if (mirror)

@@ -50,7 +50,7 @@ ScriptingClassPtr IntClass()
 
 // A script record class of the engine assembly and the offsets of its fields from the object's
 // start, looked up once the assembly is loaded (false while the class or a field is missing).
-template <size_t N> struct RecordLayout
+template <size_t N> struct TerrainRecordLayout
 {
     const char* className;
     const char* fieldNames[N];
@@ -85,9 +85,9 @@ template <size_t N> struct RecordLayout
     }
 };
 
-RecordLayout<4> gSplatRecord{"SplatPrototype", {"m_Texture", "m_NormalMap", "m_TileSize", "m_TileOffset"}};
-RecordLayout<2> gTreeRecord{"TreePrototype", {"m_Prefab", "m_BendFactor"}};
-RecordLayout<12> gDetailRecord{"DetailPrototype",
+TerrainRecordLayout<4> gSplatRecord{"SplatPrototype", {"m_Texture", "m_NormalMap", "m_TileSize", "m_TileOffset"}};
+TerrainRecordLayout<2> gTreeRecord{"TreePrototype", {"m_Prefab", "m_BendFactor"}};
+TerrainRecordLayout<12> gDetailRecord{"DetailPrototype",
                                {"m_Prototype", "m_PrototypeTexture", "m_HealthyColor", "m_DryColor", "m_MinWidth", "m_MaxWidth", "m_MinHeight",
                                 "m_MaxHeight", "m_NoiseSpread", "m_BendFactor", "m_RenderMode", "m_UsePrototypeMesh"}};
 
@@ -147,7 +147,7 @@ void DetailFromScript(ScriptingObjectPtr element, DetailPrototype& record)
 }
 
 template <class Record, size_t N>
-ScriptingArrayPtr RecordsToScript(RecordLayout<N>& layout, const std::vector<Record>& records, void (*convert)(const Record&, ScriptingObjectPtr))
+ScriptingArrayPtr RecordsToScript(TerrainRecordLayout<N>& layout, const std::vector<Record>& records, void (*convert)(const Record&, ScriptingObjectPtr))
 {
     if (!layout.Resolve())
         return nullptr;
@@ -158,7 +158,7 @@ ScriptingArrayPtr RecordsToScript(RecordLayout<N>& layout, const std::vector<Rec
 // The records of a script array, converted over `records` (whose existing entries give what
 // the script records do not hold); false (NullReferenceException pending) at a null element.
 template <class Record, size_t N>
-bool RecordsFromScript(RecordLayout<N>& layout, ScriptingArrayPtr array, std::vector<Record>& records, void (*convert)(ScriptingObjectPtr, Record&))
+bool RecordsFromScript(TerrainRecordLayout<N>& layout, ScriptingArrayPtr array, std::vector<Record>& records, void (*convert)(ScriptingObjectPtr, Record&))
 {
     records.resize(size_t(ScriptingArrayLength(array)));
     if (records.empty())
