@@ -60,6 +60,11 @@ SAN_ENV    := ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS
 # A test without a time limit of its own gets 15 minutes (the slowest take about one), so a hung
 # test fails the run instead of holding it. A test runs once: none is run again after a timeout.
 CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error --timeout 900
+# A fresh tree starts its longest tests first (CTest orders waiting tests by the run times it
+# keeps in Testing/Temporary/CTestCostData.txt; Tools/test-costs.txt seeds them, measured on two
+# cores), so a short run of the suite does not end with one core waiting on one long test.
+SEED_COSTS  = @test -f $(1)/Testing/Temporary/CTestCostData.txt || \
+              { mkdir -p $(1)/Testing/Temporary && cp Tools/test-costs.txt $(1)/Testing/Temporary/CTestCostData.txt; }
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
 # The sanitizer trees are clang builds: they build the fuzzers too, from the same libraries.
 SAN_CC     := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
@@ -143,10 +148,12 @@ check: check-sanitized check-nosan
 
 check-sanitized: programs $(CHECK_DIR)/build.ninja
 	@$(PHASE) "sanitizer build" cmake --build $(CHECK_DIR) -j $(JOBS)
+	$(call SEED_COSTS,$(CHECK_DIR))
 	@cd $(CHECK_DIR) && $(CURDIR)/$(PHASE) "sanitizer tests" env $(SAN_ENV) $(CTEST) -LE nosan
 
 check-nosan: programs $(REL_DIR)/build.ninja
 	@$(PHASE) "release build" cmake --build $(REL_DIR) -j $(JOBS)
+	$(call SEED_COSTS,$(REL_DIR))
 	@cd $(REL_DIR) && $(CURDIR)/$(PHASE) "nosan tests" $(CTEST) -L nosan
 
 bench: deps $(BENCH_DIR)/build.ninja
