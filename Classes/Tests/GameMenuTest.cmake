@@ -65,12 +65,8 @@ foreach(api 2 3)
     message(FATAL_ERROR "ES ${api}.0: the rider did not launch in Level01:\n${first_out}")
   endif()
   foreach(frame ${menu_shots})
-    execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-first-es${api}-${frame}.png"
-                            "${GOLDEN}/GameMenu-${frame}-ES${api}.png"
-                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
-    if(NOT png_code EQUAL 0)
-      message(FATAL_ERROR "ES ${api}.0: frame ${frame} does not match its golden image: ${png_out}")
-    endif()
+    expect_golden("${OUT}/game-menu-first-es${api}-${frame}.png" "${GOLDEN}/GameMenu-${frame}-ES${api}.png"
+                  "ES ${api}.0: frame ${frame} does not match its golden image")
   endforeach()
   # The second entry's tap selects Level02 and opens nothing.
   menu_run(detail detail-es${api} ${api} 120 "${DETAIL_INPUT}")
@@ -78,11 +74,8 @@ foreach(api 2 3)
   if(NOT detail_order STREQUAL "\"MainMenu\";\"WorldSelect\";\"Loading\";\"LevelList\"")
     message(FATAL_ERROR "ES ${api}.0: selecting the second level opened ${detail_order}:\n${detail_out}")
   endif()
-  execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-detail-es${api}.png" "${GOLDEN}/GameMenu-Detail-120-ES${api}.png"
-                  RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
-  if(NOT png_code EQUAL 0)
-    message(FATAL_ERROR "ES ${api}.0: the level detail of Level02 does not match its golden image: ${png_out}")
-  endif()
+  expect_golden("${OUT}/game-menu-detail-es${api}.png" "${GOLDEN}/GameMenu-Detail-120-ES${api}.png"
+                "ES ${api}.0: the level detail of Level02 does not match its golden image")
   # The main menu's pages: the settings page open in frame 60, the credits page in frame 150,
   # and the front screen back in frame 200 after both close buttons, as the menu starts: one run
   # shoots the three.
@@ -93,11 +86,8 @@ foreach(api 2 3)
     if(page STREQUAL "Front-200")
       set(golden "${GOLDEN}/GameScene-MainMenu-60-ES${api}.png")
     endif()
-    execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-pages-es${api}-${frame}.png" "${golden}"
-                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
-    if(NOT png_code EQUAL 0)
-      message(FATAL_ERROR "ES ${api}.0: the main menu's page frame ${page} does not match ${golden}: ${png_out}")
-    endif()
+    expect_golden("${OUT}/game-menu-pages-es${api}-${frame}.png" "${golden}"
+                  "ES ${api}.0: the main menu's page frame ${page} does not match ${golden}")
   endforeach()
   menu_run(ride ride-es${api} ${api} 500 "${RIDE_INPUT}")
   # The rider's dust plays through the ride: its one particle system is running at the run's end
@@ -106,9 +96,6 @@ foreach(api 2 3)
     string(REGEX MATCH "Particle systems playing:[^\n]*" report "${ride_out}")
     message(FATAL_ERROR "ES ${api}.0: the ride's dust is not playing at frame 500: '${report}'")
   endif()
-  execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-ride-es${api}.png" "${GOLDEN}/GameRide-500-ES${api}.png"
-                  RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
-  if(NOT png_code EQUAL 0)
-    message(FATAL_ERROR "ES ${api}.0: Level01's mid-ride frame does not match its golden image: ${png_out}")
-  endif()
+  expect_golden("${OUT}/game-menu-ride-es${api}.png" "${GOLDEN}/GameRide-500-ES${api}.png"
+                "ES ${api}.0: Level01's mid-ride frame does not match its golden image")
 endforeach()

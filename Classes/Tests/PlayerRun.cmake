@@ -102,9 +102,6 @@ function(expect_png_region shot region what)
   endif()
 endfunction()
 
-# A traced game run (PLAYER_ENV names the scene and switches the trace on) of `frames` frames at
-# device level `api` on DATA with INPUT, in the home folder OUT/home-<name>: its trace lines, its
-# whole output in `<result>_out`.
 # Adds to the list in FAILED_VAR the line "<what>: <check_png.py's report>" when the screenshot does
 # not match the golden image within check_png.py's (PNG_CHECK) default tolerance.
 function(note_golden_mismatch failed_var shot golden what)
@@ -115,6 +112,18 @@ function(note_golden_mismatch failed_var shot golden what)
   endif()
 endfunction()
 
+# Fails with "<what>: <check_png.py's report>" when the screenshot does not match the golden image.
+function(expect_golden shot golden what)
+  set(failed "")
+  note_golden_mismatch(failed "${shot}" "${golden}" "${what}")
+  if(failed)
+    message(FATAL_ERROR "${failed}")
+  endif()
+endfunction()
+
+# A traced game run (PLAYER_ENV names the scene and switches the trace on) of `frames` frames at
+# device level `api` on DATA with INPUT, in the home folder OUT/home-<name>: its trace lines, its
+# whole output in `<result>_out`.
 function(traced_game_run result name api frames)
   set(home "${OUT}/home-${name}")
   file(REMOVE_RECURSE "${home}")
