@@ -130,10 +130,10 @@ bool NoneBound(const int16_t* map, uint32_t count)
 ClipBindingSummary SummarizeClipBinding(const AnimationSet& set, const AnimationSetClip& entry, const Clip& clip, uint32_t curveCount)
 {
     ClipBindingSummary summary;
-    uint32_t counts[11] = {};
+    uint32_t counts[kNoneType + 1] = {};
     if (const ValueArrayConstant* constant = set.m_ValueConstant)
         for (uint32_t i = 0; i < constant->m_Count; ++i)
-            if (constant->m_ValueArray[i].m_Type < 11)
+            if (constant->m_ValueArray[i].m_Type <= kNoneType)
                 ++counts[constant->m_ValueArray[i].m_Type];
     const uint32_t floats = counts[kFloatType];
     const int16_t* map = entry.m_FloatIndexArray;

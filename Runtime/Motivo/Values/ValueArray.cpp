@@ -347,11 +347,21 @@ void InvertValueMask(ValueMask& mask)
     });
 }
 
+namespace
+{
+// Whether every one of count flags is set (a full mask lets the loops below run without tests).
+bool AllFlagsSet(const bool* flags, uint32_t count)
+{
+    return count == 0 || std::memchr(flags, 0, count) == nullptr;
+}
+
+}
+
 bool ValueMaskIsFull(const ValueMask& mask)
 {
     bool full = true;
     ForEachMaskPart(const_cast<ValueMask&>(mask), mask, [&full](bool* flags, const bool*, uint32_t count) {
-        full = full && (count == 0 || std::memchr(flags, 0, count) == nullptr);
+        full = full && AllFlagsSet(flags, count);
     });
     return full;
 }
@@ -401,12 +411,6 @@ void CopyValuesByReverseMap(const ValueArrayConstant& sourceConstant, const Valu
 
 namespace
 {
-// Whether every one of count flags is set (a full mask lets the loops below run without tests).
-bool AllFlagsSet(const bool* flags, uint32_t count)
-{
-    return count == 0 || std::memchr(flags, 0, count) == nullptr;
-}
-
 // f(k) for each slot k below count whose flag is set.
 template<class F> void ForEachFlagged(const bool* flags, uint32_t count, F f)
 {
