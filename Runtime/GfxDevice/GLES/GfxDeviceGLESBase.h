@@ -4,6 +4,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
 
+#include "Foundation/Math/Color.h"
 #include "Foundation/Math/Matrix4x4.h"
 
 #include <vector>
@@ -166,13 +167,42 @@ protected:
             BindRequestedTargets();
     }
     virtual void BindRequestedTargets() { m_RenderTargetPending = false; }
-    // ES 3.0 holds the back buffer's whole clears (see GfxDeviceGLES30): true when this clear
-    // was held instead of made. ClearAllPlanes asks first; a clear made while the back buffer is
-    // bound makes a held one first, and so does a draw.
-    virtual bool HoldsBackBufferClear(uint32_t, const ColorRGBAf&, float, int) { return false; }
-    virtual void IssueHeldClearIfBackBufferBound() {}
+    // A clear of every plane of the whole back buffer (the frame's first clears: the device's at
+    // the frame's start, the player's before the cameras) is held until the back buffer is next
+    // used: drawn into, cleared otherwise, bound again after another target, read, copied,
+    // resolved, discarded, presented, its framebuffers or surfaces changed, or GL used by code
+    // outside the device. A later whole clear replaces it. The software rasteriser runs a
+    // framebuffer's queued work when another one is bound, so a clear made at once and followed
+    // by a shadow map's drawing clears every tile of the back buffer one time more than needed
+    // (the first camera clears it again); held, it is made when the camera binds the back buffer
+    // again and joins that camera's own clear. Whatever reads or draws into the back buffer sees
+    // the same contents either way.
+    // True when this clear was held instead of made: only a clear of every plane, unscissored.
+    // ClearAllPlanes asks first.
+    bool HoldsBackBufferClear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
+    {
+        return clearFlags == kGfxClearAll && m_State.scissorEnabled == 0 && HoldWholeClear(color, depth, stencil);
+    }
+    // Holds a clear of every plane when the back buffer's own framebuffer is bound.
+    bool HoldWholeClear(const ColorRGBAf& color, float depth, int stencil);
+    // A clear made or a draw while a target with the back buffer's colour or depth is bound
+    // makes a held clear first.
+    void IssueHeldClearIfBackBufferBound()
+    {
+        if (m_HeldClear.held && BoundTargetUsesBackBuffer())
+            IssueHeldBackBufferClear();
+    }
     // Makes a held clear of the back buffer now, whichever target is bound.
-    virtual void IssueHeldBackBufferClear() {}
+    void IssueHeldBackBufferClear();
+    // The devices' part of the held clear. Whether the bound framebuffer is the back buffer's
+    // own, which a held clear is then made on (the device remembers it); whether the bound
+    // target draws into the back buffer's colour or depth.
+    virtual bool HoldOnBoundFramebuffer() { return false; }
+    virtual bool BoundTargetUsesBackBuffer() const { return false; }
+    // Binds the framebuffer the held clear is made on (with its surfaces as the active ones) and
+    // answers whether another was bound; that one is bound again after the clear.
+    virtual bool BindHeldClearFramebuffer() { return false; }
+    virtual void RebindAfterHeldClear() {}
     // The clear itself (Clear without the holding).
     void ClearNow(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
     // The bound target has a colour buffer: none is bound, it is the back buffer, or a colour surface.
@@ -193,6 +223,14 @@ protected:
     StateObjectMapsGLES* m_StateObjects = nullptr;
     UniformBuffersGLES30* m_UniformBuffers = nullptr;
     bool m_RenderTargetPending = false;
+    struct HeldClear
+    {
+        bool held = false;
+        ColorRGBAf color;
+        float depth = 1.0f;
+        int stencil = 0;
+    };
+    HeldClear m_HeldClear;
 
     // The colour and depth surfaces drawn into (ES 2.0: the requested ones).
     RenderSurfaceBase* m_ActiveColor = nullptr;

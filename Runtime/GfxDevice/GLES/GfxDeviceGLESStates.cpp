@@ -320,6 +320,37 @@ void GfxDeviceGLESBase::ClearAllPlanes(const ColorRGBAf& color, float depth, int
         Clear(kGfxClearAll, color, depth, stencil);
 }
 
+bool GfxDeviceGLESBase::HoldWholeClear(const ColorRGBAf& color, float depth, int stencil)
+{
+    if (!HoldOnBoundFramebuffer())
+        return false;
+    m_HeldClear = HeldClear{true, color, depth, stencil};
+    return true;
+}
+
+void GfxDeviceGLESBase::IssueHeldBackBufferClear()
+{
+    if (!m_HeldClear.held)
+        return;
+    m_HeldClear.held = false;
+    // Made as it would have been: on the back buffer's framebuffer, with every plane written
+    // and nothing scissored; the bound framebuffer, the targets the device draws into next and
+    // the scissor test are as before after it.
+    RenderSurfaceBase* const activeColor = m_ActiveColor;
+    RenderSurfaceBase* const activeDepth = m_ActiveDepth;
+    const bool rebound = BindHeldClearFramebuffer();
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissor)
+        GLES_CHK(glDisable(GL_SCISSOR_TEST));
+    ClearNow(kGfxClearAll, m_HeldClear.color, m_HeldClear.depth, m_HeldClear.stencil);
+    if (scissor)
+        GLES_CHK(glEnable(GL_SCISSOR_TEST));
+    if (rebound)
+        RebindAfterHeldClear();
+    m_ActiveColor = activeColor;
+    m_ActiveDepth = activeDepth;
+}
+
 void GfxDeviceGLESBase::ClearNow(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
 {
     if (!HasColorTarget())

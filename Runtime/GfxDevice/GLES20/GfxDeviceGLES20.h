@@ -74,19 +74,17 @@ private:
     void DestroySurfaceRecord(RenderSurfaceGLES20* surface);
     unsigned GetOrCreateAuxFramebuffer(int index);
 
-    // The back buffer's clears that allow it wait for its next use, as on ES 3.0 (see
-    // GfxDeviceGLES30): the frame's first clear (at the back buffer's first bind) and
-    // ClearAllPlanes while the back buffer is bound; made at the next bind of a target with the
-    // back buffer's colour or depth, a draw or clear while one is bound, a read, copy, resolve,
-    // discard, the frame's end or present, or a change of the back buffer or of any surface.
-    bool HoldsBackBufferClear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
-    void IssueHeldClearIfBackBufferBound() override;
-    void IssueHeldBackBufferClear() override;
-    bool HoldWholeClear(const ColorRGBAf& color, float depth, int stencil);
-    bool m_ClearHeld = false;
-    ColorRGBAf m_HeldColor;
-    float m_HeldDepth = 1.0f;
-    int m_HeldStencil = 0;
+    // The back buffer's clears that allow it wait for its next use (GfxDeviceGLESBase): the
+    // frame's first clear (at the back buffer's first bind) and ClearAllPlanes while the back
+    // buffer is bound; made at the next bind of a target with the back buffer's colour or depth,
+    // a draw or clear while one is bound, a read, copy, resolve, discard, the frame's end or
+    // present, or a change of the back buffer or of any surface.
+    bool HoldOnBoundFramebuffer() override;
+    bool BoundTargetUsesBackBuffer() const override;
+    bool BindHeldClearFramebuffer() override;
+    void RebindAfterHeldClear() override;
+    RenderTargetSetGLES20 m_BoundBeforeHeldClear;
+    unsigned m_FramebufferBeforeHeldClear = 0;
 
     RenderSurfaceGLES20 m_BackBufferColor;
     RenderSurfaceGLES20 m_BackBufferDepth;

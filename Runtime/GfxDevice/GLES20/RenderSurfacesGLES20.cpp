@@ -348,7 +348,7 @@ void GfxDeviceGLES20::BindRequestedTargets()
     const int* s = m_State.scissor;
     GLES_CHK(glViewport(v[0], v[1], v[2], v[3]));
     GLES_CHK(glScissor(s[0], s[1], s[2], s[3]));
-    if (m_Bound.Uses(&m_BackBufferColor) || m_Bound.Uses(&m_BackBufferDepth))
+    if (BoundTargetUsesBackBuffer())
         IssueHeldBackBufferClear();
 
     // Contents marked for clearing are cleared whole, whatever the scissor (the back buffer's
@@ -383,63 +383,36 @@ void GfxDeviceGLES20::BindRequestedTargets()
     }
 }
 
-bool GfxDeviceGLES20::HoldsBackBufferClear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
+bool GfxDeviceGLES20::HoldOnBoundFramebuffer()
 {
-    return clearFlags == kGfxClearAll && m_State.scissorEnabled == 0 && HoldWholeClear(color, depth, stencil);
+    return !m_RenderTargetPending && m_Bound == BackBufferSet();
 }
 
-bool GfxDeviceGLES20::HoldWholeClear(const ColorRGBAf& color, float depth, int stencil)
+bool GfxDeviceGLES20::BoundTargetUsesBackBuffer() const
 {
-    if (m_RenderTargetPending || m_Bound != BackBufferSet())
+    return m_Bound.Uses(&m_BackBufferColor) || m_Bound.Uses(&m_BackBufferDepth);
+}
+
+bool GfxDeviceGLES20::BindHeldClearFramebuffer()
+{
+    const RenderTargetSetGLES20 back = BackBufferSet();
+    m_ActiveColor = back.colors[0];
+    m_ActiveDepth = back.depth;
+    if (m_Bound == back)
         return false;
-    m_ClearHeld = true;
-    m_HeldColor = color;
-    m_HeldDepth = depth;
-    m_HeldStencil = stencil;
+    m_BoundBeforeHeldClear = m_Bound;
+    m_FramebufferBeforeHeldClear = m_BoundFramebuffer;
+    m_Bound = back;
+    m_BoundFramebuffer = GetFramebuffer(back);
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer));
     return true;
 }
 
-void GfxDeviceGLES20::IssueHeldClearIfBackBufferBound()
+void GfxDeviceGLES20::RebindAfterHeldClear()
 {
-    if (m_ClearHeld && (m_Bound.Uses(&m_BackBufferColor) || m_Bound.Uses(&m_BackBufferDepth)))
-        IssueHeldBackBufferClear();
-}
-
-void GfxDeviceGLES20::IssueHeldBackBufferClear()
-{
-    if (!m_ClearHeld)
-        return;
-    m_ClearHeld = false;
-    // Made on the back buffer's framebuffer, unscissored; the bound framebuffer, the targets the
-    // device draws into next and the scissor test are as before after it.
-    const RenderTargetSetGLES20 back = BackBufferSet();
-    const RenderTargetSetGLES20 bound = m_Bound;
-    const unsigned boundFramebuffer = m_BoundFramebuffer;
-    RenderSurfaceBase* const activeColor = m_ActiveColor;
-    RenderSurfaceBase* const activeDepth = m_ActiveDepth;
-    const bool other = bound != back;
-    if (other)
-    {
-        m_Bound = back;
-        m_BoundFramebuffer = GetFramebuffer(back);
-        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer));
-    }
-    m_ActiveColor = back.colors[0];
-    m_ActiveDepth = back.depth;
-    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-    if (scissor)
-        GLES_CHK(glDisable(GL_SCISSOR_TEST));
-    ClearNow(kGfxClearAll, m_HeldColor, m_HeldDepth, m_HeldStencil);
-    if (scissor)
-        GLES_CHK(glEnable(GL_SCISSOR_TEST));
-    if (other)
-    {
-        m_Bound = bound;
-        m_BoundFramebuffer = boundFramebuffer;
-        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer));
-    }
-    m_ActiveColor = activeColor;
-    m_ActiveDepth = activeDepth;
+    m_Bound = m_BoundBeforeHeldClear;
+    m_BoundFramebuffer = m_FramebufferBeforeHeldClear;
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer));
 }
 
 unsigned GfxDeviceGLES20::GetFramebuffer(const RenderTargetSetGLES20& set)

@@ -99,29 +99,15 @@ private:
     bool IsWindowFramebuffer(const FramebufferGLES30* framebuffer) const { return framebuffer && framebuffer->name == 0; }
     void ForgetAllFramebuffers();
 
-    // A clear of every plane of the whole back buffer (the frame's first clears: the device's at
-    // the frame's start, the player's before the cameras) is held until the back buffer is next
-    // used: drawn into, cleared otherwise, bound again after another target, read, copied,
-    // resolved, presented, or its framebuffers changed. A later whole clear replaces it. The
-    // software rasteriser runs a framebuffer's queued work when another one is bound, so a clear
-    // made at once and followed by a shadow map's drawing clears every tile of the back buffer
-    // one time more than needed (the first camera clears it again); held, it is made when the
-    // camera binds the back buffer again and joins that camera's own clear. Whatever reads or
-    // draws into the back buffer sees the same contents either way.
-    bool HoldsBackBufferClear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
-    void IssueHeldClearIfBackBufferBound() override;
-    void IssueHeldBackBufferClear() override;
-    // Holds a clear of every plane, unscissored, when the back buffer's framebuffer is bound.
-    bool HoldWholeClear(const ColorRGBAf& color, float depth, int stencil);
+    // The back buffer's whole clears wait for its next use (GfxDeviceGLESBase); the held one is
+    // made on the framebuffer bound when it was held (null: none held).
+    bool HoldOnBoundFramebuffer() override;
+    bool BoundTargetUsesBackBuffer() const override;
+    bool BindHeldClearFramebuffer() override;
+    void RebindAfterHeldClear() override;
     bool UsesBackBuffer(const FramebufferGLES30* framebuffer) const;
-    struct HeldClear
-    {
-        FramebufferGLES30* framebuffer = nullptr;  // null: none held
-        ColorRGBAf color;
-        float depth = 1.0f;
-        int stencil = 0;
-    };
-    HeldClear m_HeldClear;
+    FramebufferGLES30* m_HeldClearFramebuffer = nullptr;
+    FramebufferGLES30* m_BoundBeforeHeldClear = nullptr;
 
     BackBufferSurfaceGLES30* m_BackColor = nullptr;
     BackBufferSurfaceGLES30* m_BackDepth = nullptr;

@@ -291,7 +291,7 @@ bool GfxDeviceGLES30::UsesBackBuffer(const FramebufferGLES30* framebuffer) const
 {
     if (!framebuffer)
         return false;
-    if (framebuffer == m_HeldClear.framebuffer || (m_BackDepth && framebuffer->key.depth == m_BackDepth))
+    if (framebuffer == m_HeldClearFramebuffer || (m_BackDepth && framebuffer->key.depth == m_BackDepth))
         return true;
     for (int i = 0; i < framebuffer->key.count; ++i)
         if (m_BackColor && framebuffer->key.colors[i] == m_BackColor)
@@ -299,63 +299,39 @@ bool GfxDeviceGLES30::UsesBackBuffer(const FramebufferGLES30* framebuffer) const
     return false;
 }
 
-bool GfxDeviceGLES30::HoldsBackBufferClear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
-{
-    // Only a clear of every plane, unlimited by the scissor.
-    return clearFlags == kGfxClearAll && m_State.scissorEnabled == 0 && HoldWholeClear(color, depth, stencil);
-}
-
-bool GfxDeviceGLES30::HoldWholeClear(const ColorRGBAf& color, float depth, int stencil)
+bool GfxDeviceGLES30::HoldOnBoundFramebuffer()
 {
     // Only on the back buffer's own framebuffer.
     const bool back = m_Bound && m_BackColor && m_BackDepth && m_Bound->key.count == 1 && m_Bound->key.colors[0] == m_BackColor &&
                       m_Bound->key.depth == m_BackDepth;
-    if (!back)
+    if (back)
+        m_HeldClearFramebuffer = m_Bound;
+    return back;
+}
+
+bool GfxDeviceGLES30::BoundTargetUsesBackBuffer() const
+{
+    return UsesBackBuffer(m_Bound);
+}
+
+bool GfxDeviceGLES30::BindHeldClearFramebuffer()
+{
+    FramebufferGLES30* const target = m_HeldClearFramebuffer;
+    m_HeldClearFramebuffer = nullptr;
+    m_ActiveColor = target->key.colors[0];
+    m_ActiveDepth = target->key.depth;
+    if (target == m_Bound)
         return false;
-    m_HeldClear.framebuffer = m_Bound;
-    m_HeldClear.color = color;
-    m_HeldClear.depth = depth;
-    m_HeldClear.stencil = stencil;
+    m_BoundBeforeHeldClear = m_Bound;
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, target->name));
+    m_Bound = target;
     return true;
 }
 
-void GfxDeviceGLES30::IssueHeldClearIfBackBufferBound()
+void GfxDeviceGLES30::RebindAfterHeldClear()
 {
-    if (m_HeldClear.framebuffer && UsesBackBuffer(m_Bound))
-        IssueHeldBackBufferClear();
-}
-
-void GfxDeviceGLES30::IssueHeldBackBufferClear()
-{
-    FramebufferGLES30* const target = m_HeldClear.framebuffer;
-    if (!target)
-        return;
-    m_HeldClear.framebuffer = nullptr;
-    // Made as it would have been: on the back buffer's framebuffer, with every plane written
-    // and nothing scissored; the bound framebuffer and the scissor test are as before after it.
-    FramebufferGLES30* const bound = m_Bound;
-    RenderSurfaceBase* const boundColor = m_ActiveColor;
-    RenderSurfaceBase* const boundDepth = m_ActiveDepth;
-    if (target != bound)
-    {
-        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, target->name));
-        m_Bound = target;
-        m_ActiveColor = target->key.colors[0];
-        m_ActiveDepth = target->key.depth;
-    }
-    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-    if (scissor)
-        GLES_CHK(glDisable(GL_SCISSOR_TEST));
-    ClearNow(kGfxClearAll, m_HeldClear.color, m_HeldClear.depth, m_HeldClear.stencil);
-    if (scissor)
-        GLES_CHK(glEnable(GL_SCISSOR_TEST));
-    if (target != bound)
-    {
-        GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, bound ? bound->name : 0));
-        m_Bound = bound;
-        m_ActiveColor = boundColor;
-        m_ActiveDepth = boundDepth;
-    }
+    m_Bound = m_BoundBeforeHeldClear;
+    GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, m_Bound ? m_Bound->name : 0));
 }
 
 void GfxDeviceGLES30::Rebind(FramebufferGLES30* framebuffer)
