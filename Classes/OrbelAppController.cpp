@@ -423,12 +423,16 @@ void OrbelAppController::drawFullScreenMovie()
     OrbelRenderingSurface& surface = _mainDisplay->surface;
     if (!surface.context)
         return;
+    // The movie's GL runs outside the device: a clear the device still holds of the back buffer
+    // is made before the movie draws over it, and the device's cached GL state (the framebuffer
+    // bound here among it) is forgotten after.
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device)
+        device->BeforeOutsideGL();
     glBindFramebuffer(GL_FRAMEBUFFER, surface.msaaFB ? surface.msaaFB : surface.targetFB ? surface.targetFB : surface.systemFB);
-    if (!DrawFullScreenMovie(int(surface.targetW), int(surface.targetH)))
-        return;
-    // The device's cached GL state no longer holds.
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
-        device->InvalidateState();
+    DrawFullScreenMovie(int(surface.targetW), int(surface.targetH));
+    if (device)
+        device->AfterOutsideGL();
 }
 
 namespace

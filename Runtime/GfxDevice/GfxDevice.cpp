@@ -87,8 +87,8 @@ void GfxDevice::ResetBaseState()
     MakeNativeTextureMap();
 }
 
-void GfxDevice::BeforePluginEvent() { InvalidateState(); }
-void GfxDevice::AfterPluginEvent() { InvalidateState(); }
+void GfxDevice::BeforeOutsideGL() { InvalidateState(); }
+void GfxDevice::AfterOutsideGL() { InvalidateState(); }
 void GfxDevice::SetMaxQueuedFrames(int frames) { m_MaxQueuedFrames = frames; }
 
 void GfxDevice::SetInvertProjectionMatrix(bool enable)
@@ -504,8 +504,8 @@ void InvokeRenderPluginEvent(int eventID)
         return;
     for (RenderPluginEventFunc callback : g_RenderPluginCallbacks)
     {
-        device->BeforePluginEvent();
+        device->BeforeOutsideGL();
         callback(eventID);
-        device->AfterPluginEvent();
+        device->AfterOutsideGL();
     }
 }

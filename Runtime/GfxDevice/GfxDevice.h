@@ -15,10 +15,14 @@ public:
     GfxDevice();
     virtual ~GfxDevice();
 
-    // --- state cache and plugins
+    // --- state cache and GL used outside the device
+    // Forgets the cached GL state (someone else changed it).
     virtual void InvalidateState() = 0;
-    virtual void BeforePluginEvent();
-    virtual void AfterPluginEvent();
+    // Code that uses GL itself (render plugins, the full-screen movie) runs between these two:
+    // before it, the device makes whatever drawing it still owes (a held clear), so that it
+    // never lands on what the outside code draws; after it, the device forgets its cached state.
+    virtual void BeforeOutsideGL();
+    virtual void AfterOutsideGL();
     virtual void SetMaxQueuedFrames(int frames);
     virtual void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) = 0;
     // Clears every plane of the bound target, as Clear; a device may make a clear of its whole

@@ -47,6 +47,7 @@ std::vector<uint8_t> SamplerProgram::Draw(TextureID texture, int width, int heig
 {
     GfxDevice& device = GetGfxDevice();
     RenderTexture::SetActive(nullptr);
+    device.BeforeOutsideGL();
     const GLuint name = GLuint(reinterpret_cast<uintptr_t>(device.GetNativeTexturePointer(texture)));
     EXPECT_NE(name, 0u);
     glBindFramebuffer(GL_FRAMEBUFFER, HeadlessDeviceBackBuffer());
@@ -75,6 +76,6 @@ std::vector<uint8_t> SamplerProgram::Draw(TextureID texture, int width, int heig
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    device.InvalidateState();
+    device.AfterOutsideGL();
     return pixels;
 }

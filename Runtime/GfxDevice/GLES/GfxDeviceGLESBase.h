@@ -127,10 +127,10 @@ public:
     bool ProgramReadsPreviousWorldMatrix() const override;
     bool AnyNormalRequiredForTexGen() const override;
 
-    // Native plugins may leave any GL state behind: the caches forget everything after them.
-    // A plugin may draw into or read the back buffer, so a held clear of it is made first.
-    void BeforePluginEvent() override { IssueHeldBackBufferClear(); }
-    void AfterPluginEvent() override { InvalidateState(); }
+    // Outside code may draw into or read the back buffer, so a held clear of it is made first;
+    // it may leave any GL state behind, so the caches forget everything after it.
+    void BeforeOutsideGL() override { IssueHeldBackBufferClear(); }
+    void AfterOutsideGL() override { InvalidateState(); }
 
     void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TexEnvBinding* bindings, const float (*colors)[4]) override;
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* params, const uint8_t* const* paramsBuffer) override;

@@ -128,7 +128,7 @@ void DeviceTest::TearDown()
 GfxDeviceGLESBase& DeviceTest::Device() { return static_cast<GfxDeviceGLESBase&>(GetGfxDevice()); }
 GLContext* DeviceTest::Context() { return HeadlessDeviceContext(); }
 
-void DeviceTest::ResetStates(float clearR, float clearG, float clearB)
+void DeviceTest::SetPlainStates()
 {
     GfxDevice& device = Device();
     BlendStateDesc opaque;
@@ -141,7 +141,12 @@ void DeviceTest::ResetStates(float clearR, float clearG, float clearB)
     device.SetRasterState(device.CreateRasterState(RasterStateDesc()));
     device.DisableScissor();
     device.SetViewport(0, 0, kWidth, kHeight);
-    device.Clear(kGfxClearAll, ColorRGBAf{clearR, clearG, clearB, 1}, 1.0f, 0);
+}
+
+void DeviceTest::ResetStates(float clearR, float clearG, float clearB)
+{
+    SetPlainStates();
+    Device().Clear(kGfxClearAll, ColorRGBAf{clearR, clearG, clearB, 1}, 1.0f, 0);
 }
 unsigned DeviceTest::BackBuffer() { return HeadlessDeviceBackBuffer(); }
 

@@ -32,8 +32,9 @@ protected:
 
     static GfxDeviceGLESBase& Device();
     static GLContext* Context();
-    // Opaque writes of every channel, no depth, stencil or scissor test, no culling, and a
-    // cleared back buffer.
+    // Opaque writes of every channel, no depth, stencil or scissor test, no culling, the whole
+    // back buffer as the viewport; ResetStates clears the back buffer too.
+    static void SetPlainStates();
     static void ResetStates(float clearR, float clearG, float clearB);
     // ResetStates to black, plus unlit white drawing with identity matrices.
     static void ResetDrawState();

@@ -380,6 +380,31 @@ TEST_F(RenderSurfaceTest, WholeBackBufferClearsAreSeenAsMadeAtOnce)
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+// Code that draws with GL itself (the full-screen movie, a plugin) after a whole clear of the
+// back buffer: the clear comes before its drawing, and the outside drawing survives the device's
+// next use of the back buffer, even when it left a colour mask and a scissor behind.
+TEST_F(RenderSurfaceTest, OutsideGLDrawingAfterAHeldClearSurvives)
+{
+    GfxDevice& device = Device();
+    ResetStates(0, 0, 0);
+    device.ClearAllPlanes(ColorRGBAf{1, 0, 0, 1}, 1.0f, 0);
+    device.BeforeOutsideGL();
+    glBindFramebuffer(GL_FRAMEBUFFER, BackBuffer());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 16, 16);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE);
+    device.AfterOutsideGL();
+    SetPlainStates();
+    DrawQuad(0, 0, 1, 0, 0, 1, 1);
+    EXPECT_TRUE(Near(Read(8, 8, 1, 1), 0, 255, 0)) << "the outside drawing: " << Text(Read(8, 8, 1, 1));
+    EXPECT_TRUE(Near(Read(8, 50, 1, 1), 255, 0, 0)) << "the clear: " << Text(Read(8, 50, 1, 1));
+    EXPECT_TRUE(Near(Read(50, 50, 1, 1), 0, 0, 255)) << "the device's drawing: " << Text(Read(50, 50, 1, 1));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 namespace
 {
 TextureID g_ReloadTexture = 0;
