@@ -21,6 +21,7 @@
 #include "ObjectModel/GlobalCallbacks.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerSettings.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/GameObject.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/MessageIdentifier.h"

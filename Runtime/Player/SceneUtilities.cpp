@@ -26,19 +26,6 @@ void BroadcastMessageToAllGameObjects(const MessageIdentifier& message, MessageD
     }
 }
 
-void DestroyGameObjectAndComponents(GameObject& gameObject)
-{
-    gameObject.WillDestroyGameObject();
-    std::vector<Object*> components;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-            components.push_back(component);
-    for (Object* component : components)
-        DeleteObjectNow(component);
-    gameObject.GetComponentContainer().clear();
-    DeleteObjectNow(&gameObject);
-}
-
 bool HasDontSaveFlag(const Object& object)
 {
     return (object.GetHideFlags() & kHideDontSave) != 0;

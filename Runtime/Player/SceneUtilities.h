@@ -1,6 +1,5 @@
 #pragma once
 
-class GameObject;
 class Object;
 struct MessageIdentifier;
 struct MessageData;
@@ -10,8 +9,6 @@ struct MessageData;
 // Sends the message to the components of every game object active in the hierarchy, in
 // ascending instance-ID order; one destroyed or deactivated by an earlier receiver is skipped.
 void BroadcastMessageToAllGameObjects(const MessageIdentifier& message, MessageData& data);
-// Deletes the game object and its components now.
-void DestroyGameObjectAndComponents(GameObject& gameObject);
 
 // Hide flag of objects that are never saved; the player's clean-ups pass over them first.
 const int kHideDontSave = 4;

@@ -214,6 +214,19 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
     DeleteObjectsInBatch(batch);
 }
 
+void DestroyGameObjectAndComponents(GameObject& gameObject)
+{
+    gameObject.WillDestroyGameObject();
+    std::vector<Object*> components;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+            components.push_back(component);
+    for (Object* component : components)
+        DeleteObjectNow(component);
+    gameObject.GetComponentContainer().clear();
+    DeleteObjectNow(&gameObject);
+}
+
 void CreateDestructionBatch(DestructionBatch& batch, int capacity)
 {
     batch.capacity = capacity;

@@ -19,6 +19,10 @@ bool CanRemoveComponent(Component& component, std::string* error);
 
 // Destroys a game object, its components and all descendants with theirs in one batch.
 void DestroyGameObjectHierarchy(GameObject& gameObject);
+// Deletes the game object and its components now, as the player's shut-down does: they hear
+// that the game object is destroyed, then go without being deactivated first; its children
+// are left to be deleted on their own.
+void DestroyGameObjectAndComponents(GameObject& gameObject);
 
 // Objects freed together under one hold of the object-table lock. Entries may be null.
 struct DestructionBatch

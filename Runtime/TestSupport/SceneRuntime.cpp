@@ -46,18 +46,6 @@ void StopSceneRuntimeWithGameObjects()
     DestroyMessageHandler();
 }
 
-void DeleteGameObjectWithoutDeactivation(GameObject& gameObject)
-{
-    gameObject.WillDestroyGameObject();
-    std::vector<Object*> components;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        components.push_back(gameObject.GetComponentPtrAtIndex(i));
-    for (Object* component : components)
-        DeleteObjectNow(component);
-    gameObject.GetComponentContainer().clear();
-    DeleteObjectNow(&gameObject);
-}
-
 void DeleteLiveObjects()
 {
     // By instance ID, each looked up again before it goes: an object may delete others it owns

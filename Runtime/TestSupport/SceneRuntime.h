@@ -17,9 +17,6 @@ void StopSceneRuntime();
 void StopSceneRuntimeWithGameObjects();
 // Deletes every live object at once.
 void DeleteLiveObjects();
-// Deletes the game object and its components as the player's shut-down does: they hear that the
-// game object is destroyed, then go without being deactivated first.
-void DeleteGameObjectWithoutDeactivation(GameObject& gameObject);
 // Entries the log capture recorded as errors, in order.
 std::vector<std::string> LoggedErrors();
 // "type name" of each top-level stored field of the object, in order; the tree in `tree`.

@@ -25,6 +25,7 @@
 #include "Foundation/Memory/MemoryManager.h"
 #include "Foundation/Threads/JobScheduler.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/MessageIdentifier.h"
@@ -197,7 +198,7 @@ TEST_F(AnimatorTest, LeavesTheManagersListsWhenDeletedWithoutDeactivation)
     Animator& other = SignAnimator();
     ASSERT_EQ(manager.GetNormalList().size(), 2u);
 
-    DeleteGameObjectWithoutDeactivation(lone.GetGameObject());
+    DestroyGameObjectAndComponents(lone.GetGameObject());
 
     ASSERT_EQ(manager.GetNormalList().size(), 1u);
     EXPECT_EQ(manager.GetNormalList()[0], &other);

@@ -339,7 +339,7 @@ TEST_F(Physics2DTest, AnObjectDestroyedComponentByComponentTakesItsCollidersWith
     const int bodies = world.GetBodyCount();
     ASSERT_EQ(disc.GetComponentClassIDAtIndex(0), Transform::kClassID);
 
-    DeleteGameObjectWithoutDeactivation(disc);
+    DestroyGameObjectAndComponents(disc);
 
     EXPECT_EQ(bodies - 1, world.GetBodyCount());
     int groundFixtures = 0;
