@@ -65,10 +65,6 @@ void DeleteCurve(void* curve)
 
 void ScriptAnimationCurve_Init(ScriptingObjectPtr self, const dynamic_array<Keyframe>& keys)
 {
-    // Curves the finaliser thread gave up are freed here as well, so that they do not pile up
-    // between the other main-thread drains.
-    if (IsScriptingMainThread())
-        RunQueuedMainThreadTasks();
     AnimationCurve* curve = new AnimationCurve();
     ScriptingObjectSetNativeDataPointer(self, curve);
     ReplaceKeys(*curve, keys);

@@ -415,6 +415,21 @@ TEST_F(CoroutineTest, AFinalisedCoroutineObjectIsReleasedOnTheMainThread)
     EXPECT_EQ(GetLiveCoroutineRecordCount(), m_BaseRecords);
 }
 
+// What finalisers hand the main thread waits no longer than the frame's script-release step,
+// whether or not a coroutine step or an operation call drains the queue before it.
+TEST_F(CoroutineTest, TheFramesScriptReleaseStepRunsTheTasksQueuedForTheMainThread)
+{
+    static int s_Ran;
+    s_Ran = 0;
+    std::thread finaliser([] { QueueMainThreadTask([](void* ran) { ++*static_cast<int*>(ran); }, &s_Ran); });
+    finaliser.join();
+    EXPECT_EQ(s_Ran, 0);
+    RunQueuedScriptReleases();
+    EXPECT_EQ(s_Ran, 1);
+    RunQueuedScriptReleases();
+    EXPECT_EQ(s_Ran, 1) << "run once";
+}
+
 TEST_F(CoroutineTest, ALevelLoadOperationResumesItsCoroutineWhenItIsDone)
 {
     // The level the operation adds: one game object without scripts.
