@@ -27,11 +27,11 @@ public class ColorTween : TweenBase
     {
         if (!targetsCached)
             Cache();
-        if (UIToolbox.IsAlive(cachedWidget))
+        if (cachedWidget != null)
             return cachedWidget.color;
-        if (UIToolbox.IsAlive(cachedLight))
+        if (cachedLight != null)
             return cachedLight.color;
-        if (UIToolbox.IsAlive(cachedMaterial))
+        if (cachedMaterial != null)
             return cachedMaterial.color;
         return Color.black;
     }
@@ -40,11 +40,11 @@ public class ColorTween : TweenBase
     {
         if (!targetsCached)
             Cache();
-        if (UIToolbox.IsAlive(cachedWidget))
+        if (cachedWidget != null)
             cachedWidget.SetColor(value);
-        if (UIToolbox.IsAlive(cachedMaterial))
+        if (cachedMaterial != null)
             cachedMaterial.color = value;
-        if (UIToolbox.IsAlive(cachedLight))
+        if (cachedLight != null)
         {
             cachedLight.color = value;
             cachedLight.enabled = value.r + value.g + value.b > 0.01f;

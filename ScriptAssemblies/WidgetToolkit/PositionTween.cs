@@ -30,7 +30,7 @@ public class PositionTween : TweenBase
 
     public void SetValue(Vector3 value)
     {
-        if (!UIToolbox.IsAlive(cachedRect) || !cachedRect.UsesAnchors() || worldSpace)
+        if (cachedRect == null || !cachedRect.UsesAnchors() || worldSpace)
         {
             if (worldSpace)
                 GetOwnTransform().position = value;

@@ -244,13 +244,10 @@ public class UIGridLayout : UIWidgetContainerBase
         }
         Transform own = transform;
         int children = own.childCount;
-        // A child's spring is looked for only when the grid's hierarchy holds any spring at all
-        // (one walk of the engine's, inactive objects included), not once per child.
-        bool anySpring = own.GetComponentsInChildren<PositionSpring>(true).Length > 0;
         for (int i = 0; i < children; ++i)
         {
             Transform t = own.GetChild(i);
-            PositionSpring spring = anySpring ? t.GetComponent<PositionSpring>() : null;
+            PositionSpring spring = t.GetComponent<PositionSpring>();
             if (spring != null)
             {
                 spring.target.x -= fx;

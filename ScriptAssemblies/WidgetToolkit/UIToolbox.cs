@@ -182,16 +182,9 @@ public static class UIToolbox
         return b != null && b.enabled && b.gameObject.activeInHierarchy;
     }
 
-    // Not null and not destroyed. A reference that was never set (or was cleared) is null without
-    // asking the engine; only an object that exists is asked whether it was destroyed.
-    public static bool IsAlive(OrbelEngine.Object o)
-    {
-        return !ReferenceEquals(o, null) && o != null;
-    }
-
     public static bool IsObjectActive(GameObject go)
     {
-        return IsAlive(go) && go.activeInHierarchy;
+        return go != null && go.activeInHierarchy;
     }
 
     public static void SetObjectActive(GameObject go, bool state)

@@ -672,7 +672,7 @@ public class UIWidget : UIAnchoredRect
     public float ParentChainAlpha(int frame)
     {
         UIAnchoredRect parent = GetParent();
-        return UIToolbox.IsAlive(parent) ? parent.ResolveAlpha(frame) * color.a : color.a;
+        return parent != null ? parent.ResolveAlpha(frame) * color.a : color.a;
     }
 
     void RecomputeAlpha(int frame)

@@ -15,7 +15,9 @@ public static class UIWidgetRectDump
     public const string Variable = "ORBEL_TEST_WIDGET_RECTS";
 
     static int[] s_Frames;
+    // The cameras as the dump began (fetched once per dump, not per widget).
     static Camera[] s_Cameras = new Camera[0];
+    static int s_CameraCount;
 
     static bool Asked(int frame)
     {
@@ -34,13 +36,17 @@ public static class UIWidgetRectDump
         return false;
     }
 
+    static void FetchCameras()
+    {
+        s_CameraCount = Camera.allCamerasCount;
+        if (s_Cameras.Length < s_CameraCount)
+            s_Cameras = new Camera[s_CameraCount];
+        Camera.GetAllCameras(s_Cameras);
+    }
+
     static Camera CameraOf(int layer)
     {
-        int count = Camera.allCamerasCount;
-        if (s_Cameras.Length < count)
-            s_Cameras = new Camera[count];
-        Camera.GetAllCameras(s_Cameras);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < s_CameraCount; ++i)
         {
             Camera c = s_Cameras[i];
             if (c != null && c.enabled && (c.cullingMask & (1 << layer)) != 0)
@@ -120,6 +126,7 @@ public static class UIWidgetRectDump
     {
         if (!Asked(frame))
             return;
+        FetchCameras();
         string head = "WidgetRect frame " + frame.ToString(CultureInfo.InvariantCulture) + ": ";
         StringBuilder lines = new StringBuilder();
         OrbelEngine.Object[] widgets = OrbelEngine.Object.FindObjectsOfType(typeof(UIWidget));
