@@ -47,7 +47,7 @@ struct DenseFrames
     float fraction;
 };
 
-DenseFrames FindDenseFrames(const DenseClip& clip, float time)
+[[gnu::always_inline]] inline DenseFrames FindDenseFrames(const DenseClip& clip, float time)
 {
     const float frame = (time - clip.m_BeginTime) * clip.m_SampleRate;
     const int64_t last = int64_t(clip.m_FrameCount) - 1;

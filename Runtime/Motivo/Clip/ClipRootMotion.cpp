@@ -47,18 +47,6 @@ float ClipCycleOffset(const ClipMuscleConstant& clip, const ClipSampleInput& inp
 }
 } // namespace
 
-ClipTime ComputeClipTime(float normalizedTime, float start, float stop, float cycleOffset, bool loop, bool reverse)
-{
-    const float sum = normalizedTime + cycleOffset;
-    const float whole = std::trunc(sum);
-    const float fraction = sum - whole;
-    float n = normalizedTime < 0.0f ? 0.0f : (normalizedTime > 1.0f ? 1.0f : normalizedTime);
-    if (loop)
-        n = fraction;
-    if (reverse)
-        n = 1.0f - n;
-    return {start + (stop - start) * n, n, whole};
-}
 
 xform GetMotionX(const ClipMuscleConstant& clip, ClipMemory& memory, float clipTime)
 {

@@ -5,6 +5,7 @@
 // generic root motion between two times with the clip's options, loops included.
 #include "Motivo/Math/xform.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace motivo
@@ -30,7 +31,18 @@ struct ClipTime
     float cycle;      // the whole part of normalised time + cycle offset
 };
 
-ClipTime ComputeClipTime(float normalizedTime, float start, float stop, float cycleOffset, bool loop, bool reverse);
+inline ClipTime ComputeClipTime(float normalizedTime, float start, float stop, float cycleOffset, bool loop, bool reverse)
+{
+    const float sum = normalizedTime + cycleOffset;
+    const float whole = std::trunc(sum);
+    const float fraction = sum - whole;
+    float n = normalizedTime < 0.0f ? 0.0f : (normalizedTime > 1.0f ? 1.0f : normalizedTime);
+    if (loop)
+        n = fraction;
+    if (reverse)
+        n = 1.0f - n;
+    return {start + (stop - start) * n, n, whole};
+}
 
 // Transforms stored as curves at a clip time; missing curves take the identity's values and a
 // rotation whose curves are all zero is the identity.
