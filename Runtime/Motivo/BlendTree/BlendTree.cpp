@@ -27,16 +27,19 @@ float Length(const Vector2Value& v)
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-// A parameter's float by its ID; false when the values do not hold it.
-bool ReadBlendParameter(const BlendTreeInput& input, uint32_t id, float& value)
+// The float slot of the parameter with this ID in the constant; kNoParameterSlot when absent.
+uint32_t ParameterSlot(const ValueArrayConstant* constant, uint32_t id)
 {
-    const int32_t entry = FindValueIndexByID(input.m_ValueConstant, id);
-    if (entry < 0 || !input.m_CurrentValues)
+    const int32_t entry = FindValueIndexByID(constant, id);
+    return entry < 0 ? kNoParameterSlot : constant->m_ValueArray[uint32_t(entry)].m_Index;
+}
+
+// A parameter's float by its slot; false when the values do not hold it.
+bool ReadBlendParameter(const ValueArray* values, uint32_t slot, float& value)
+{
+    if (!values || slot >= values->m_FloatCount)
         return false;
-    const uint32_t slot = input.m_ValueConstant->m_ValueArray[uint32_t(entry)].m_Index;
-    if (slot >= input.m_CurrentValues->m_FloatCount)
-        return false;
-    value = input.m_CurrentValues->m_FloatValues[slot];
+    value = values->m_FloatValues[slot];
     return true;
 }
 
@@ -306,25 +309,47 @@ const BlendTreeNodeConstant* NodeAt(const BlendTreeConstant& tree, uint32_t inde
     return tree.m_NodeArray[index].Get();
 }
 
-// Each blend node's parameters into the workspace; true when every one holds the bits (and the
-// found flag) it held before. The nodes read are the tree's alone, whatever the weights.
-bool ReadTreeParameters(const BlendTreeConstant& tree, uint32_t nodeCount, const BlendTreeInput& input, BlendTreeWorkspace& workspace)
+// The tree's blend nodes (those with children) and their parameters' slots in the constant.
+void FindBlendNodeParameters(const BlendTreeConstant& tree, uint32_t nodeCount, const ValueArrayConstant* constant, BlendTreeWorkspace& workspace)
 {
-    Vector2Value* inputs = workspace.m_NodeInputArray.Get();
-    bool* found = workspace.m_NodeFoundArray.Get();
-    bool same = true;
+    BlendNodeParameters* nodes = workspace.m_BlendNodeArray.Get();
+    uint32_t count = 0;
     for (uint32_t index = 0; index < nodeCount; ++index)
     {
         const BlendTreeNodeConstant& node = *NodeAt(tree, index);
         if (node.IsLeaf() || node.m_ChildCount == 0)
             continue;
+        BlendNodeParameters& entry = nodes[count++];
+        entry.m_Node = index;
+        entry.m_TwoD = node.m_BlendType != kBlend1d;
+        entry.m_SlotX = ParameterSlot(constant, node.m_BlendEventID);
+        entry.m_SlotY = entry.m_TwoD ? ParameterSlot(constant, node.m_BlendEventYID) : kNoParameterSlot;
+    }
+    workspace.m_BlendNodeCount = count;
+    workspace.m_ParametersTree = &tree;
+    workspace.m_ParametersConstant = constant;
+}
+
+// Each blend node's parameters into the workspace; true when every one holds the bits (and the
+// found flag) it held before. The nodes read are the tree's alone, whatever the weights.
+bool ReadTreeParameters(const BlendTreeConstant& tree, uint32_t nodeCount, const BlendTreeInput& input, BlendTreeWorkspace& workspace)
+{
+    if (workspace.m_ParametersTree != &tree || workspace.m_ParametersConstant != input.m_ValueConstant)
+        FindBlendNodeParameters(tree, nodeCount, input.m_ValueConstant, workspace);
+    const BlendNodeParameters* nodes = workspace.m_BlendNodeArray.Get();
+    Vector2Value* inputs = workspace.m_NodeInputArray.Get();
+    bool* found = workspace.m_NodeFoundArray.Get();
+    bool same = true;
+    for (uint32_t i = 0; i < workspace.m_BlendNodeCount; ++i)
+    {
+        const BlendNodeParameters& node = nodes[i];
         Vector2Value v{0.0f, 0.0f};
-        bool f = ReadBlendParameter(input, node.m_BlendEventID, v.x);
-        if (f && node.m_BlendType != kBlend1d)
-            f = ReadBlendParameter(input, node.m_BlendEventYID, v.y);
-        same = same && f == found[index] && std::memcmp(&v, &inputs[index], sizeof(v)) == 0;
-        inputs[index] = v;
-        found[index] = f;
+        bool f = ReadBlendParameter(input.m_CurrentValues, node.m_SlotX, v.x);
+        if (f && node.m_TwoD)
+            f = ReadBlendParameter(input.m_CurrentValues, node.m_SlotY, v.y);
+        same = same && f == found[node.m_Node] && std::memcmp(&v, &inputs[node.m_Node], sizeof(v)) == 0;
+        inputs[node.m_Node] = v;
+        found[node.m_Node] = f;
     }
     return same;
 }
@@ -584,7 +609,7 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t size, memory::Allocator& a
         return nullptr;
     if (!AllocateBlendArray(workspace->m_NodeWeightArray, size, allocator) || !AllocateBlendArray(workspace->m_ChildWeightArray, size, allocator) ||
         !AllocateBlendArray(workspace->m_ChildInputVectorArray, size, allocator) || !AllocateBlendArray(workspace->m_NodeInputArray, size, allocator) ||
-        !AllocateBlendArray(workspace->m_NodeFoundArray, size, allocator))
+        !AllocateBlendArray(workspace->m_NodeFoundArray, size, allocator) || !AllocateBlendArray(workspace->m_BlendNodeArray, size, allocator))
     {
         DestroyBlendTreeWorkspace(workspace, allocator);
         return nullptr;
@@ -602,6 +627,7 @@ void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator&
     FreeBlendArray(workspace->m_ChildInputVectorArray, allocator);
     FreeBlendArray(workspace->m_NodeInputArray, allocator);
     FreeBlendArray(workspace->m_NodeFoundArray, allocator);
+    FreeBlendArray(workspace->m_BlendNodeArray, allocator);
     allocator.Deallocate(workspace);
 }
 } // namespace motivo

@@ -44,6 +44,17 @@ struct BlendTreeOutput
     float m_Duration = 0.0f;
 };
 
+// A blend node of a tree and the float slots of its parameters (x, and y for the 2D types) in
+// the values, kNoParameterSlot when the value constant has no parameter of that ID.
+constexpr uint32_t kNoParameterSlot = 0xFFFFFFFFu;
+struct BlendNodeParameters
+{
+    uint32_t m_Node = 0;
+    uint32_t m_SlotX = kNoParameterSlot;
+    uint32_t m_SlotY = kNoParameterSlot;
+    bool m_TwoD = false;
+};
+
 // Scratch of one evaluation, m entries per array (m: the largest node count to be evaluated).
 struct BlendTreeWorkspace
 {
@@ -54,6 +65,12 @@ struct BlendTreeWorkspace
     // Each blend node's parameters (x, y) and whether the values held them, as last read.
     OffsetPtr<Vector2Value> m_NodeInputArray;
     OffsetPtr<bool> m_NodeFoundArray;
+    // The blend nodes of m_ParametersTree in node order with their parameters' slots in
+    // m_ParametersConstant (found once for the pair: both are constants while the workspace lives).
+    OffsetPtr<BlendNodeParameters> m_BlendNodeArray;
+    uint32_t m_BlendNodeCount = 0;
+    const BlendTreeConstant* m_ParametersTree = nullptr;
+    const ValueArrayConstant* m_ParametersConstant = nullptr;
     // The last evaluation's tree, output, set and first clip slot: with these and every blend
     // node's parameters the same, the output already holds the result.
     const BlendTreeConstant* m_LastTree = nullptr;

@@ -173,6 +173,37 @@ struct Evaluation
     AnimationSet set;
     BlendTreeOutput* output = nullptr;
 };
+
+struct ExpectedLeaf
+{
+    uint32_t id;
+    float weight;
+};
+
+// A 1D blend over x at 0, 1 and 2 of the leaves with clip IDs 10, 11 and 12.
+const BlendTreeConstant* OverXToThreeLeaves(TreeBuilder& builder)
+{
+    BlendTreeNodeConstant* overX = builder.Blend1d(kParamX, {0.0f, 1.0f, 2.0f});
+    builder.Children(overX, {builder.Leaf(10), builder.Leaf(11), builder.Leaf(12)});
+    return builder.Tree();
+}
+
+// The output holds these leaves, then no more, and this duration.
+void ExpectLeaves(const BlendTreeOutput& output, const std::vector<ExpectedLeaf>& leaves, float duration)
+{
+    for (uint32_t i = 0; i < output.m_MaxBlendCount; ++i)
+    {
+        const BlendTreeLeafOutput& leaf = output.m_LeafArray[i];
+        if (i >= leaves.size())
+        {
+            EXPECT_EQ(leaf.m_ClipID, kNoClipID) << "leaf " << i;
+            continue;
+        }
+        EXPECT_EQ(leaf.m_ClipID, leaves[i].id) << "leaf " << i;
+        EXPECT_FLOAT_EQ(leaf.m_Weight, leaves[i].weight) << "leaf " << i;
+    }
+    EXPECT_FLOAT_EQ(output.m_Duration, duration);
+}
 } // namespace
 
 TEST(BlendTreeWeights, OneDimensional)
@@ -374,9 +405,7 @@ TEST(BlendTree, MaxBlendCountsAndTheOneClipTree)
 TEST(BlendTree, RepeatedEvaluationsFollowTheParametersTheValuesAndTheTree)
 {
     TreeBuilder first;
-    BlendTreeNodeConstant* overX = first.Blend1d(kParamX, {0.0f, 1.0f, 2.0f});
-    first.Children(overX, {first.Leaf(10), first.Leaf(11), first.Leaf(12)});
-    const BlendTreeConstant* treeX = first.Tree();
+    const BlendTreeConstant* treeX = OverXToThreeLeaves(first);
     TreeBuilder second;
     BlendTreeNodeConstant* overY = second.Blend1d(kParamY, {0.0f, 1.0f});
     second.Children(overY, {second.Leaf(20), second.Leaf(21)});
@@ -390,18 +419,13 @@ TEST(BlendTree, RepeatedEvaluationsFollowTheParametersTheValuesAndTheTree)
     otherValues->m_FloatValues[0] = 0.25f;
     BlendTreeOutput* output = CreateBlendTreeOutput(3, run.allocator);
     BlendTreeWorkspace* workspace = CreateBlendTreeWorkspace(4, run.allocator);
-    struct Leaf
-    {
-        uint32_t id;
-        float weight;
-    };
     struct Step
     {
         const char* what;
         const BlendTreeConstant* tree;
         float x, y;
         bool otherValues;
-        std::vector<Leaf> leaves;
+        std::vector<ExpectedLeaf> leaves;
         float duration;
     };
     const Step steps[] = {
@@ -423,17 +447,63 @@ TEST(BlendTree, RepeatedEvaluationsFollowTheParametersTheValuesAndTheTree)
         run.values->m_FloatValues[1] = step.y;
         run.input.m_CurrentValues = step.otherValues ? otherValues : run.values;
         EvaluateBlendTree(*step.tree, run.input, *output, *workspace, run.set, 0);
-        for (size_t i = 0; i < 3; ++i)
-        {
-            const BlendTreeLeafOutput& leaf = output->m_LeafArray[uint32_t(i)];
-            if (i >= step.leaves.size())
-            {
-                EXPECT_EQ(leaf.m_ClipID, kNoClipID) << "leaf " << i;
-                continue;
-            }
-            EXPECT_EQ(leaf.m_ClipID, step.leaves[i].id) << "leaf " << i;
-            EXPECT_FLOAT_EQ(leaf.m_Weight, step.leaves[i].weight) << "leaf " << i;
-        }
-        EXPECT_FLOAT_EQ(output->m_Duration, step.duration);
+        ExpectLeaves(*output, step.leaves, step.duration);
+    }
+}
+
+// One workspace through trees and value constants that hold the parameters at other slots (or
+// not at all): each evaluation reads the parameters where its own constant puts them.
+TEST(BlendTree, ParametersAreReadWhereEachValueConstantHoldsThem)
+{
+    TreeBuilder first;
+    const BlendTreeConstant* treeX = OverXToThreeLeaves(first);
+    TreeBuilder second;
+    BlendTreeNodeConstant* cross = second.Blend2d(kBlend2dSimpleDirectional, {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}});
+    second.Children(cross, {second.Leaf(20), second.Leaf(21), second.Leaf(22), second.Leaf(23), second.Leaf(24)});
+    const BlendTreeConstant* treeXY = second.Tree();
+
+    // Clip slots 0 ... 4 last 1, 2, 4, 8 and 16 seconds.
+    Evaluation run({1.0f, 2.0f, 4.0f, 8.0f, 16.0f});
+    // The run's constant holds x then y; swapped holds y then x; onlyY holds y alone.
+    const uint32_t kinds[] = {kFloatType, kFloatType};
+    ValueArrayConstant* swapped = BuildValueArrayConstant(kinds, 2, run.allocator);
+    swapped->m_ValueArray[0].m_ID = kParamY;
+    swapped->m_ValueArray[1].m_ID = kParamX;
+    ValueArrayConstant* onlyY = BuildValueArrayConstant(kinds, 1, run.allocator);
+    onlyY->m_ValueArray[0].m_ID = kParamY;
+    ValueArray* swappedValues = BuildValueArray(*swapped, run.allocator);
+    ValueArray* onlyYValues = BuildValueArray(*onlyY, run.allocator);
+    BlendTreeOutput* output = CreateBlendTreeOutput(5, run.allocator);
+    BlendTreeWorkspace* workspace = CreateBlendTreeWorkspace(6, run.allocator);
+    struct Step
+    {
+        const char* what;
+        const BlendTreeConstant* tree;
+        const ValueArrayConstant* constant;
+        ValueArray* values;
+        float first, second; // the values' floats 0 and 1
+        std::vector<ExpectedLeaf> leaves;
+        float duration;
+    };
+    const Step steps[] = {
+        {"x 0.5", treeX, run.constant, run.values, 0.5f, 0.25f, {{10, 0.5f}, {11, 0.5f}}, 0.5f * 1.0f + 0.5f * 2.0f},
+        {"x 1.5 in the second slot", treeX, swapped, swappedValues, 0.25f, 1.5f, {{11, 0.5f}, {12, 0.5f}}, 0.5f * 2.0f + 0.5f * 4.0f},
+        {"no x", treeX, onlyY, onlyYValues, 0.25f, 0.0f, {}, 1.0f},
+        {"(0.25, 0)", treeXY, run.constant, run.values, 0.25f, 0.0f, {{20, 0.75f}, {21, 0.25f}}, 0.75f * 1.0f + 0.25f * 2.0f},
+        {"(0, 0.25), swapped", treeXY, swapped, swappedValues, 0.25f, 0.0f, {{20, 0.75f}, {22, 0.25f}}, 0.75f * 1.0f + 0.25f * 4.0f},
+        {"y without x", treeXY, onlyY, onlyYValues, 0.25f, 0.0f, {}, 1.0f},
+        {"x 1.5 in the first slot", treeX, run.constant, run.values, 1.5f, 0.0f, {{11, 0.5f}, {12, 0.5f}}, 3.0f},
+        {"(0, 0.25) right after the 1D tree", treeXY, run.constant, run.values, 0.0f, 0.25f, {{20, 0.75f}, {22, 0.25f}}, 1.75f},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.values->m_FloatValues[0] = step.first;
+        if (step.values->m_FloatCount > 1)
+            step.values->m_FloatValues[1] = step.second;
+        run.input.m_ValueConstant = step.constant;
+        run.input.m_CurrentValues = step.values;
+        EvaluateBlendTree(*step.tree, run.input, *output, *workspace, run.set, 0);
+        ExpectLeaves(*output, step.leaves, step.duration);
     }
 }
