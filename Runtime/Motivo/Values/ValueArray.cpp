@@ -309,10 +309,16 @@ void FreeValueMask(ValueMask* mask, memory::Allocator& allocator)
 
 void FillValueMask(ValueMask& mask, bool flag)
 {
-    ForEachMaskPart(mask, mask, [flag](bool* to, const bool*, uint32_t count) {
-        for (uint32_t k = 0; k < count; ++k)
-            to[k] = flag;
-    });
+    // Only the parts that have flags are looked up.
+    auto fill = [flag](OffsetPtr<bool>& flags, uint32_t count) {
+        if (count)
+            std::memset(flags.Get(), flag, count);
+    };
+    fill(mask.m_IntValues, mask.m_IntCount);
+    fill(mask.m_FloatValues, mask.m_FloatCount);
+    fill(mask.m_PositionValues, mask.m_PositionCount);
+    fill(mask.m_QuaternionValues, mask.m_QuaternionCount);
+    fill(mask.m_ScaleValues, mask.m_ScaleCount);
 }
 
 void CopyValueMask(ValueMask& destination, const ValueMask& source)
@@ -540,6 +546,8 @@ void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const
     const float w = weight;
     // Each masked value of one kind becomes blend(base, layer value), its not-written flag cleared.
     auto blendPart = [&](OffsetPtr<float4> ValueArray::*part, OffsetPtr<bool> ValueMask::*flags, uint32_t count, auto blend) {
+        if (count == 0)
+            return;
         const float4* value = (layer.*part).Get();
         const float4* d = (defaults.*part).Get();
         float4* out = (output.*part).Get();
@@ -618,6 +626,7 @@ void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const
                 fresh[k] = false;
             }
     }
+    if (layer.m_IntCount)
     {
         const int32_t* value = layer.m_IntValues.Get();
         const int32_t* d = defaults.m_IntValues.Get();
