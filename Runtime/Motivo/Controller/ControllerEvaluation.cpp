@@ -657,7 +657,7 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
             notWrittenSet = true;
         }
         else
-            BlendLayerValues(*bindings.m_DefaultValues, layerValues, *cw->m_LayerMask, weight, additive, dynamicValues, notWritten());
+            BlendLayerValues(*bindings.m_DefaultValues, layerValues, *cw->m_LayerMask, weight, additive, dynamicValues, notWritten(), allWritten);
         // Once a layer writes every value, none is left for the defaults.
         allWritten = allWritten || layerMaskFull;
 

@@ -330,8 +330,9 @@ TEST_F(ValueArrayFixture, LayerBlendsOverrideAndAdditive)
 }
 
 // A layer of seven floats over the output at weight 0.3, its base the output where the layers
-// below wrote, else the default: every base (none fresh, all fresh, mixed) gives, value by value,
-// 0.3 v + 0.7 base as written out by hand.
+// below wrote, else the default: every base (none fresh, all fresh, mixed; none fresh as the
+// caller says when a layer below wrote every value) gives, value by value, 0.3 v + 0.7 base as
+// written out by hand.
 TEST(ValueArrayBlends, LayerFloatsBlendOverTheirBaseValueByValue)
 {
     memory::MotivoAllocator heap{kMemAnimation};
@@ -347,7 +348,11 @@ TEST(ValueArrayBlends, LayerFloatsBlendOverTheirBaseValueByValue)
     {
         const char* what;
         bool fresh[7];
-    } cases[] = {{"none fresh", {}}, {"all fresh", {true, true, true, true, true, true, true}}, {"mixed", {true, false, false, true, false, true, true}}};
+        bool allWritten;
+    } cases[] = {{"none fresh", {}, false},
+                 {"all fresh", {true, true, true, true, true, true, true}, false},
+                 {"mixed", {true, false, false, true, false, true, true}, false},
+                 {"none fresh, as the caller knows", {}, true}};
     for (const auto& c : cases)
     {
         for (uint32_t k = 0; k < 7; ++k)
@@ -357,7 +362,7 @@ TEST(ValueArrayBlends, LayerFloatsBlendOverTheirBaseValueByValue)
             output->m_FloatValues[k] = std::cos(0.9f * float(k)) * 5.0f;
             notWritten->m_FloatValues[k] = c.fresh[k];
         }
-        BlendLayerValues(*defaults, *layer, *mask, 0.3f, false, *output, *notWritten);
+        BlendLayerValues(*defaults, *layer, *mask, 0.3f, false, *output, *notWritten, c.allWritten);
         for (uint32_t k = 0; k < 7; ++k)
         {
             const float base = c.fresh[k] ? 0.1f * float(k) - 3.0f : std::cos(0.9f * float(k)) * 5.0f;

@@ -541,7 +541,7 @@ void BlendValueArrays(const ValueArray* defaults, ValueArray& output, const Valu
 }
 
 void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const ValueMask& layerMask, float weight, bool additive,
-                      ValueArray& output, ValueMask& notWritten)
+                      ValueArray& output, ValueMask& notWritten, bool allWritten)
 {
     const float w = weight;
     // Each masked value of one kind becomes blend(base, layer value), its not-written flag cleared.
@@ -596,7 +596,7 @@ void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const
             {
                 // No value fresh (the layers below wrote them all) or every one: the base is one
                 // array, blended four values at a time (each lane rounded as the one-value form).
-                const bool noneFresh = n == 0 || std::memchr(fresh, 1, n) == nullptr;
+                const bool noneFresh = allWritten || n == 0 || std::memchr(fresh, 1, n) == nullptr;
                 const float* base = noneFresh ? out : (AllFlagsSet(fresh, n) ? d : nullptr);
                 uint32_t k = 0;
                 if (base)
@@ -610,7 +610,7 @@ void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const
             }
             else if (n)
                 std::memcpy(out, value, size_t(n) * sizeof(float));
-            if (n)
+            if (n && !allWritten)
                 std::memset(fresh, 0, n);
         }
         else

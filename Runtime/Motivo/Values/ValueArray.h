@@ -142,9 +142,10 @@ void CopyValuesByReverseMap(const ValueArrayConstant& sourceConstant, const Valu
 void BlendValueArrays(const ValueArray* defaults, ValueArray& output, const ValueArray* const* arrays, const float* weights, uint32_t count,
                       const ValueMask& mask);
 // One layer over output, as an override or additively; a value still flagged in notWritten
-// blends against defaults and its flag clears.
+// blends against defaults and its flag clears. allWritten: the caller knows no value is flagged
+// (a layer below wrote every one), so the floats' flags are not searched.
 void BlendLayerValues(const ValueArray& defaults, const ValueArray& layer, const ValueMask& layerMask, float weight, bool additive,
-                      ValueArray& output, ValueMask& notWritten);
+                      ValueArray& output, ValueMask& notWritten, bool allWritten = false);
 // values := values - reference in each kind's algebra.
 void SubtractReferenceValues(const ValueArray& reference, ValueArray& values, const ValueMask& mask);
 // output += weight (a - b) in each kind's algebra.
