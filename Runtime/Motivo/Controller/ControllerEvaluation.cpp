@@ -284,16 +284,9 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
         const ClipMuscleConstant& clip = *entry.m_Clip;
         const uint32_t c = slotCount;
 
-        ClipSampleInput motionInput;
-        motionInput.m_Time = state.m_StateTime;
-        motionInput.m_PreviousTime = state.m_PreviousStateTime;
-        motionInput.m_TargetIndex = 0;
-        motionInput.m_TargetTime = 1.0f;
-        motionInput.m_Reverse = leaves->m_ReverseArray[h];
-        motionInput.m_Mirror = leaves->m_MirrorArray[h];
-        motionInput.m_CycleOffset = leaves->m_CycleOffsetArray[h];
+        const bool reverse = leaves->m_ReverseArray[h];
         const float cycleOffset = clip.m_CycleOffset + leaves->m_CycleOffsetArray[h];
-        const ClipTime time = ComputeClipTime(state.m_StateTime, clip.m_StartTime, clip.m_StopTime, cycleOffset, clip.m_LoopTime, motionInput.m_Reverse);
+        const ClipTime time = ComputeClipTime(state.m_StateTime, clip.m_StartTime, clip.m_StopTime, cycleOffset, clip.m_LoopTime, reverse);
         const float weight = stateWeight * leaves->m_WeightArray[h];
         if (ValueArray* sum = context.summedValues)
         {
@@ -302,20 +295,30 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
                                       sum->m_FloatCount, weight, c == 0, sum->m_FloatValues.Get());
         }
         else
+        {
+            ClipSampleInput motionInput;
+            motionInput.m_Time = state.m_StateTime;
+            motionInput.m_PreviousTime = state.m_PreviousStateTime;
+            motionInput.m_TargetIndex = 0;
+            motionInput.m_TargetTime = 1.0f;
+            motionInput.m_Reverse = reverse;
+            motionInput.m_Mirror = leaves->m_MirrorArray[h];
+            motionInput.m_CycleOffset = leaves->m_CycleOffsetArray[h];
             SampleLeafIntoSlot(context, clipIndex, entry, *clipMemory, c, motionInput, time);
+        }
 
         slots.m_SlotWeights[c] = weight;
         if (cw.m_ClipInfos)
         {
             const ClipTime previous =
-                ComputeClipTime(state.m_PreviousStateTime, clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset, clip.m_LoopTime, motionInput.m_Reverse);
+                ComputeClipTime(state.m_PreviousStateTime, clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset, clip.m_LoopTime, reverse);
             ClipPlaybackInfo& info = cw.m_ClipInfos[cw.m_ClipInfoCount++];
             info.m_ClipID = entry.m_ClipIndex;
             info.m_LayerIndex = int32_t(context.layerIndex);
             info.m_Weight = weight;
             info.m_PreviousTime = previous.time;
             info.m_Time = time.time;
-            info.m_Reverse = motionInput.m_Reverse;
+            info.m_Reverse = reverse;
         }
         slotCount = c + 1;
     }

@@ -494,7 +494,10 @@ float EvaluateState(const ValueArray& values, const ValueArrayConstant& constant
                 term *= 1.0f - input.m_MotionSetWeights[k];
         duration += term;
     }
-    duration /= std::fabs(state.m_Speed);
+    // At speed 1 or -1 (most states) the quotient is the duration itself: no division on the way
+    // to the state's time.
+    if (std::fabs(state.m_Speed) != 1.0f)
+        duration /= std::fabs(state.m_Speed);
     // No motion at speed 0 is 0 / 0: a duration of 0, as with no motion at all.
     if (std::isnan(duration))
         duration = 0.0f;
