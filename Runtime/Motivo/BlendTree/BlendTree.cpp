@@ -406,16 +406,13 @@ void ComputeBlendNodeChildWeights(const BlendTreeNodeConstant& node, BlendTreeWo
     }
 }
 
-void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
-                       const AnimationSet& animationSet, uint32_t indexOffset)
+namespace
 {
-    ++workspace.m_Evaluations;
-    const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Size ? tree.m_NodeCount : workspace.m_Size;
-    const bool sameParameters = ReadTreeParameters(tree, nodeCount, input, workspace);
-    // The result depends on the parameters read, not on which values held them.
-    if (sameParameters && tree.m_NodeCount > 0 && workspace.m_LastTree == &tree && workspace.m_LastOutput == &output &&
-        workspace.m_LastSet == &animationSet && workspace.m_LastIndexOffset == indexOffset)
-        return;
+// The walk of EvaluateBlendTree once the output cannot be kept (out of line, so that keeping it
+// costs a short call).
+[[gnu::noinline]] void WalkBlendTree(const BlendTreeConstant& tree, uint32_t nodeCount, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
+                                     const AnimationSet& animationSet, uint32_t indexOffset)
+{
     BlendTreeLeafOutput* leaves = output.m_LeafArray.Get();
     for (uint32_t i = 0; i < output.m_MaxBlendCount; ++i)
         leaves[i].m_ClipID = kNoClipID;
@@ -485,6 +482,20 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
     }
     if (written == 0)
         output.m_Duration = 1.0f;
+}
+} // namespace
+
+void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output, BlendTreeWorkspace& workspace,
+                       const AnimationSet& animationSet, uint32_t indexOffset)
+{
+    ++workspace.m_Evaluations;
+    const uint32_t nodeCount = tree.m_NodeCount < workspace.m_Size ? tree.m_NodeCount : workspace.m_Size;
+    const bool sameParameters = ReadTreeParameters(tree, nodeCount, input, workspace);
+    // The result depends on the parameters read, not on which values held them.
+    if (sameParameters && tree.m_NodeCount > 0 && workspace.m_LastTree == &tree && workspace.m_LastOutput == &output &&
+        workspace.m_LastSet == &animationSet && workspace.m_LastIndexOffset == indexOffset)
+        return;
+    WalkBlendTree(tree, nodeCount, output, workspace, animationSet, indexOffset);
 }
 
 uint32_t GetLeafCount(const BlendTreeConstant& tree)

@@ -511,9 +511,12 @@ void EvaluateStateMachines(const AvatarConstant*, const AvatarInput& input, Avat
 
 // ---- One layer
 
-uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex, ValueArray& layerValues,
-                       AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& inOutput,
-                       bool& maskFull)
+namespace
+{
+// EvaluateLayer for an avatar whose human and root-motion answers the caller already has.
+uint32_t EvaluateAvatarLayer(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex, ValueArray& layerValues,
+                             AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& inOutput,
+                             bool& maskFull, bool human, bool rootMotion)
 {
     inOutput = false;
     maskFull = false;
@@ -532,8 +535,6 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
     const StateMachineOutput& machineOutput = *cw.m_StateMachineOutputs[m];
     BlendingState& saved = controllerMemory.m_InteruptedTransitionsBlendingStateArray[layerIndex];
     const bool additive = layer.m_LayerBlendingMode == 1;
-    const bool human = AvatarIsHuman(bindings.m_AvatarConstant);
-    const bool rootMotion = AvatarHasRootMotion(bindings.m_AvatarConstant);
     const bool keepsRoot = rootMotion && bindings.m_LayerKeepsRootMotion && bindings.m_LayerKeepsRootMotion[layerIndex];
     BlendSlots& slots = cw.m_BlendSlots;
     bool layerMaskFull = false;
@@ -579,6 +580,15 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
     if (human && !cw.m_LayerHumanPose.IsNull())
         BlendLayerHumanPoses(slots, count, *cw.m_LayerHumanPose, savedState ? saved.m_HumanPoseBlending.Get() : nullptr, input, workspace);
     return count;
+}
+} // namespace
+
+uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex, ValueArray& layerValues,
+                       AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& inOutput,
+                       bool& maskFull)
+{
+    return EvaluateAvatarLayer(bindings, input, layerIndex, layerValues, memory, workspace, outputValues, setMemory, inOutput, maskFull,
+                               AvatarIsHuman(bindings.m_AvatarConstant), AvatarHasRootMotion(bindings.m_AvatarConstant));
 }
 
 // ---- The controller pass
@@ -640,7 +650,8 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
         bool inOutput = false;
         bool clipsMaskFull = false;
         ValueArray* outputValues = intoOutput ? &dynamicValues : nullptr;
-        const uint32_t count = EvaluateLayer(bindings, input, i, layerValues, memory, workspace, outputValues, setMemory, inOutput, clipsMaskFull);
+        const uint32_t count =
+            EvaluateAvatarLayer(bindings, input, i, layerValues, memory, workspace, outputValues, setMemory, inOutput, clipsMaskFull, human, rootMotion);
         const bool setMaskFull = i < setMemory.m_LayerCount && setMemory.m_LayerMaskFull[i];
         const bool setMasked = i < set.m_LayerCount && set.m_LayerMasks && set.m_LayerMasks[i];
         if (setMasked && !setMaskFull)

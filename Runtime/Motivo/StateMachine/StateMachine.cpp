@@ -575,10 +575,11 @@ void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachin
     const uint32_t sets = machine.m_MotionSetCount < workspace.m_MotionSetCount ? machine.m_MotionSetCount : workspace.m_MotionSetCount;
     float* autoWeights = memory.m_MotionSetAutoWeightArray.Get();
     output.m_BlendFactor = 0.0f;
-    ClearLeafCounts(output.m_CurrentState, sets);
+    // The current state's leaves are cleared by its evaluation (of every set the workspace has).
     ClearLeafCounts(output.m_NextState, sets);
     if (machine.m_StateConstantCount == 0 || memory.m_CurrentStateIndex >= machine.m_StateConstantCount)
     {
+        ClearLeafCounts(output.m_CurrentState, sets);
         for (uint32_t i = 0; i < sets && autoWeights; ++i)
             autoWeights[i] = 0.0f;
         return;
