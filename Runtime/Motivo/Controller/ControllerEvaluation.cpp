@@ -567,10 +567,12 @@ uint32_t EvaluateAvatarLayer(const EvaluationBindings& bindings, const AvatarInp
         if (outputValues)
             CopyValuesMasked(*slots.m_SlotValues[0], *outputValues, *cw.m_LayerMask);
     }
-    else
+    else if (currentHasLeaves)
         EvaluateStateClips(context, machineOutput, machineOutput.m_CurrentState, k, count, nextHasLeaves ? 1.0f - blend : 1.0f);
-    EvaluateStateClips(context, machineOutput, machineOutput.m_NextState, k, count,
-                       (currentHasLeaves || machineMemory.m_InInterruptedTransition) ? blend : 1.0f);
+    // A state without leaves (no next state out of a transition) plays nothing.
+    if (nextHasLeaves)
+        EvaluateStateClips(context, machineOutput, machineOutput.m_NextState, k, count,
+                           (currentHasLeaves || machineMemory.m_InInterruptedTransition) ? blend : 1.0f);
 
     BlendingState* savedState = machineMemory.m_InTransition ? &saved : nullptr;
     inOutput = BlendLayerStates(*bindings.m_DefaultValues, *cw.m_LayerMask, slots, count, layerValues, savedState, outputValues, additive, summed);
