@@ -2402,13 +2402,23 @@ bool ReadGameContent(const std::string& file, ContentScene& out, std::string* er
            ExpandContentProcedures(text, GetGameContentProcedures(), error) && ReadContentScene(text, out, error);
 }
 
-// A game scene's content: its family's file (the parts all its family's scenes share), with the
-// scene's own file ("WorldSelect.yaml" beside it, when there is one) laid over it, which names
-// the scene as its `scene:`.
-bool ReadGameSceneContent(const char* familyFile, const std::string& sceneName, ContentScene& out, std::string* error)
+// A game scene's content: the files its build list names (its family's, then the parts it shares
+// with other scenes), each laid over the ones before, with the scene's own file
+// ("WorldSelect.yaml" beside them, when there is one) laid over them last, which names the scene
+// as its `scene:`.
+bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error)
 {
-    if (!ReadGameContent(familyFile, out, error))
-        return false;
+    for (size_t i = 0; i < scene.content.size(); ++i)
+    {
+        ContentScene part;
+        if (!ReadGameContent(scene.content[i], part, error))
+            return false;
+        if (i == 0)
+            out = std::move(part);
+        else
+            OverlayContentScene(out, part);
+    }
+    const std::string sceneName = scene.name;
     const std::string sceneFile = sceneName + ".yaml";
     if (!std::ifstream(std::string(kGameContentFolder) + "/" + sceneFile))
         return true;
@@ -2455,7 +2465,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     else
     {
         // The game's main menu is one of its menu scenes.
-        if (!ReadGameSceneContent("Menus.yaml", GetGameScenes()[0].name, content, error))
+        if (!ReadGameSceneContent(GetGameScenes()[0], content, error))
             return false;
         scene.SetContent(&content);
     }
@@ -3447,24 +3457,18 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
             }
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
-    // Every level scene of the game (the tutorials, Level01 and the table levels, all made of the
-    // same parts) takes the fields the levels' file gives, every menu scene (the world select, the
-    // level list, the loading scene; the main menu is mainData's) those of the menus' file, each
-    // with its own file's laid over them.
-    const auto familyOf = [&](size_t i) -> const char* {
-        const std::string name = options.game ? GetGameScenes()[i + 1].name : "";
-        if (name == "WorldSelect" || name == "LevelList" || name == "Loading")
-            return "Menus.yaml";
-        return name.rfind("Level", 0) == 0 || name.rfind("Tutorial", 0) == 0 ? "Levels.yaml" : nullptr;
-    };
+    // Every scene of the game takes the fields of the content files its build list names: the
+    // level scenes (the tutorials, Level01 and the table levels) those of the levels' file, the
+    // menu scenes (the world select, the level list, the loading scene; the main menu is
+    // mainData's) those of the menus' file, each with its own file's laid over them.
     for (size_t i = 0; i < further.size(); ++i)
     {
         ContentScene content;
-        const char* family = familyOf(i);
-        if (family != nullptr && !ReadGameSceneContent(family, GetGameScenes()[i + 1].name, content, error))
+        const bool fromContent = options.game && !GetGameScenes()[i + 1].content.empty();
+        if (fromContent && !ReadGameSceneContent(GetGameScenes()[i + 1], content, error))
             return false;
         if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), *further[i], options.game ? nullptr : "SecondLevel.yaml", options, made,
-                        scripts, options.game ? &first : nullptr, family != nullptr ? &content : nullptr, error) ||
+                        scripts, options.game ? &first : nullptr, fromContent ? &content : nullptr, error) ||
             !WriteSharedAssets(JoinPath(folder, FormatString("sharedassets%d.assets", int(i) + 1)), made, SharedAssets(), error))
             return false;
     }

@@ -655,6 +655,9 @@ struct GameScene
 {
     const char* name;
     const std::vector<DemoSceneNode>* nodes;
+    // The content files (in Tools/GameContent/Content) the scene's fields come from, each laid over
+    // the ones before: its family's first, then the parts it shares with other scenes.
+    std::vector<const char*> content;
 };
 const std::vector<GameScene>& GetGameScenes();
 // The node tables of the table levels, in the rows' order: Level01's nodes around each row's

@@ -6,14 +6,22 @@
 const std::vector<GameScene>& GetGameScenes()
 {
     static const std::vector<GameScene> scenes = [] {
-        std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes()}, {"WorldSelect", &GetGameWorldSelectNodes()},
-                                       {"LevelList", &GetGameLevelListNodes()}, {"Loading", &GetGameLoadingNodes()},
-                                       {"Tutorial1", &GetGameTutorialNodes(1)}, {"Tutorial2", &GetGameTutorialNodes(2)},
-                                       {"Tutorial3", &GetGameTutorialNodes(3)}, {"Tutorial4", &GetGameTutorialNodes(4)},
-                                       {"Tutorial5", &GetGameTutorialNodes(5)}, {"Level01", &GetGameLevelNodes()}};
+        // The menu scenes take the menus' file, the level scenes the levels' file, and the tutorials
+        // the file of what they share too.
+        const std::vector<const char*> menu = {"Menus.yaml"}, level = {"Levels.yaml"}, tutorial = {"Levels.yaml", "Tutorials.yaml"};
+        std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes(), menu},
+                                       {"WorldSelect", &GetGameWorldSelectNodes(), menu},
+                                       {"LevelList", &GetGameLevelListNodes(), menu},
+                                       {"Loading", &GetGameLoadingNodes(), menu},
+                                       {"Tutorial1", &GetGameTutorialNodes(1), tutorial},
+                                       {"Tutorial2", &GetGameTutorialNodes(2), tutorial},
+                                       {"Tutorial3", &GetGameTutorialNodes(3), tutorial},
+                                       {"Tutorial4", &GetGameTutorialNodes(4), tutorial},
+                                       {"Tutorial5", &GetGameTutorialNodes(5), tutorial},
+                                       {"Level01", &GetGameLevelNodes(), level}};
         const std::vector<LevelRow>& rows = GetGameLevelRows();
         for (size_t i = 0; i < rows.size(); ++i)
-            list.push_back({rows[i].name.c_str(), i == 0 ? &GetGameSecondLevelNodes() : &GetGameTableLevelNodes()[i]});
+            list.push_back({rows[i].name.c_str(), i == 0 ? &GetGameSecondLevelNodes() : &GetGameTableLevelNodes()[i], level});
         return list;
     }();
     return scenes;
