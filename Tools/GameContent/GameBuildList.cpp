@@ -6,10 +6,12 @@
 const std::vector<GameScene>& GetGameScenes()
 {
     static const std::vector<GameScene> scenes = [] {
-        // The menu scenes take the menus' file, the level scenes the levels' file, and the tutorials
-        // the file of what they share too.
-        const std::vector<const char*> menu = {"Menus.yaml"}, level = {"Levels.yaml"}, tutorial = {"Levels.yaml", "Tutorials.yaml"};
-        std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes(), menu},
+        // The menu scenes take the menus' file, the level scenes the levels' file; the scenes that
+        // hold the store (the main menu and every level scene) its file too, and the tutorials
+        // the file of what they share.
+        const std::vector<const char*> menu = {"Menus.yaml"}, level = {"Levels.yaml", "Store.yaml"},
+                                       tutorial = {"Levels.yaml", "Store.yaml", "Tutorials.yaml"};
+        std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes(), {"Menus.yaml", "Store.yaml"}},
                                        {"WorldSelect", &GetGameWorldSelectNodes(), menu},
                                        {"LevelList", &GetGameLevelListNodes(), menu},
                                        {"Loading", &GetGameLoadingNodes(), menu},

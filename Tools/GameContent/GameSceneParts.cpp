@@ -1,10 +1,11 @@
 // The parts every scene family of the game uses: its HUD and controls cameras, unit boxes,
-// toolkit widgets and buttons, kept names and the store with the catalogue's records.
+// toolkit widgets and buttons, kept names and the store's catalogue records.
 #include "GameContent/GameSceneParts.h"
 #include "Camera/Camera.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoLevels.h"
+#include <cstdio>
 #include <deque>
 
 // The HUD's camera sees only the HUD's layer, the touch controls' camera only the controls'.
@@ -25,6 +26,97 @@ const char* KeptName(const std::string& name)
     static std::deque<std::string> names;
     names.push_back(name);
     return names.back().c_str();
+}
+
+namespace
+{
+// A number as content text that reads back as the same float (17 digits of its double).
+ContentNode ContentFloat(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.17g", double(value));
+    return ContentText(text);
+}
+
+ContentNode ContentInt(int value)
+{
+    return ContentText(std::to_string(value));
+}
+
+ContentNode ContentBool(bool value)
+{
+    return ContentText(value ? "true" : "false");
+}
+
+ContentNode ContentList(std::vector<ContentNode> items)
+{
+    ContentNode list;
+    list.kind = ContentNode::kList;
+    list.items = std::move(items);
+    return list;
+}
+
+// A combination goal's run records (RunRecord by field name): each combo's tricks (TrickRecord,
+// the trick table's row of each id), flip counts of the two kinds, spins and its content flag.
+ContentNode ComboGoalRuns(const DemoComboGoal& goal)
+{
+    std::vector<ContentNode> runs;
+    for (const DemoComboRun& run : goal.runs)
+    {
+        std::vector<ContentNode> tricks;
+        for (int id : run.trickIds)
+        {
+            const DemoGoalTrick* t = FindDemoGoalTrick(id);
+            if (t == nullptr)
+            {
+                tricks.push_back(ContentMapping({{"id", ContentInt(id)}}));
+                continue;
+            }
+            tricks.push_back(ContentMapping({{"id", ContentInt(t->id)},
+                                             {"name", ContentText(t->name)},
+                                             {"clipBase", ContentText(t->clipBase)},
+                                             {"flagA", ContentBool(t->flagA)},
+                                             {"linked", ContentBool(t->linked)},
+                                             {"points", ContentInt(t->points)},
+                                             {"startSpeed", ContentFloat(t->startSpeed)},
+                                             {"endSpeed", ContentFloat(t->endSpeed)},
+                                             {"loopSpeed", ContentFloat(t->loopSpeed)},
+                                             {"chainMark", ContentInt(t->chainMark)}}));
+        }
+        runs.push_back(ContentMapping({{"tricks", ContentList(std::move(tricks))},
+                                       {"kindThreeCount", ContentInt(run.kindThreeCount)},
+                                       {"kindTwoCount", ContentInt(run.kindTwoCount)},
+                                       {"spins", ContentInt(run.spins)},
+                                       {"hasContent", ContentBool(true)}}));
+    }
+    return ContentList(std::move(runs));
+}
+} // namespace
+
+// The store's catalogue: the 50 level records (LevelRecord by field name) with the title, scene,
+// list value, world and stars of DemoGameCatalogue, the combination goals' texts and run lists of
+// DemoComboGoals and the thresholds of the two measured goals (best combo, run score) at tiers 1
+// to 3.
+ContentNode GameStoreRecords()
+{
+    std::vector<ContentNode> records;
+    for (int level = 1; level <= kGameLevelCount; ++level)
+    {
+        const auto goals = GetLevelComboGoals(level);
+        records.push_back(ContentMapping({{"title", ContentText(GameLevelTitle(level))},
+                                          {"sceneName", ContentText(GameLevelScene(level))},
+                                          {"comboGoalText", ContentList({ContentText(goals[0].text), ContentText(goals[1].text),
+                                                                         ContentText(goals[2].text)})},
+                                          {"comboGoals1", ComboGoalRuns(goals[0])},
+                                          {"comboGoals2", ComboGoalRuns(goals[1])},
+                                          {"comboGoals3", ComboGoalRuns(goals[2])},
+                                          {"listValue", ContentInt(GameLevelListValue(level))},
+                                          {"world", ContentInt(GameLevelWorld(level))},
+                                          {"firstGoal", ContentList({ContentInt(1500), ContentInt(4000), ContentInt(8000)})},
+                                          {"secondGoal", ContentList({ContentInt(3000), ContentInt(8000), ContentInt(15000)})},
+                                          {"stars", ContentInt(GameLevelStars(level))}}));
+    }
+    return ContentList(std::move(records));
 }
 
 namespace

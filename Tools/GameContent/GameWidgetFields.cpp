@@ -99,12 +99,13 @@ ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites)
 }
 
 // The game's content made by code, by the names its content files call it by: the sprite tables
-// of the atlases the builder draws (Tools/DemoData/DemoGameAtlas.cpp).
+// of the atlases the builder draws (Tools/DemoData/DemoGameAtlas.cpp) and the store's catalogue.
 const ContentProcedures& GetGameContentProcedures()
 {
     static const ContentProcedures procedures = {
         {"GameHudAtlasSprites", [] { return AtlasSpriteRecords(GetGameHudAtlasSprites()); }},
         {"GameAtlasSprites", [] { return AtlasSpriteRecords(GetGameAtlasSprites()); }},
+        {"GameStoreRecords", GameStoreRecords},
     };
     return procedures;
 }
