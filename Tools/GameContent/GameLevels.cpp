@@ -326,8 +326,8 @@ void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
          .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
     add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
          .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
-    add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData",
-         .scriptFields = StoreFields()});
+    // The store's fields are its content file's (Store.yaml).
+    add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData"});
     // The level flow with its own collider (a trigger far below the ride); its stored fields (the
     // three goal notification requests, none set) are the levels' content file's.
     add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",

@@ -173,8 +173,8 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         };
         // The services that live through every scene: the store, the menu music (started by the
         // audio mode, not on wake-up), the Game Center login and the achievements service (the
-        // scripts' fields here and below are the main menu's content file's, but the store's).
-        add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData", .scriptFields = StoreFields()});
+        // scripts' fields here and below are the main menu's content file's, the store's Store.yaml's).
+        add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData"});
         add({.name = "MusicPlayer", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MusicPlayer",
                                      .audioSource = "MusicMenu", .audioPlayOnAwake = false});
         add({.name = "MenuAmbience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,

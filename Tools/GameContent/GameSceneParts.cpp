@@ -119,60 +119,6 @@ ContentNode GameStoreRecords()
     return ContentList(std::move(records));
 }
 
-namespace
-{
-// A list of run records as a level record stores its combination goal: each combo's tricks (the
-// fields of their trick records), flip counts of the two kinds, spins and its content flag.
-void AddComboGoalFields(std::vector<DemoScriptField>& fields, const DemoComboGoal& goal)
-{
-    using F = DemoScriptField;
-    fields.push_back(F::Int(int(goal.runs.size())));
-    for (const DemoComboRun& run : goal.runs)
-    {
-        fields.push_back(F::Int(int(run.trickIds.size())));
-        for (int id : run.trickIds)
-        {
-            const DemoGoalTrick& t = *FindDemoGoalTrick(id);
-            for (const F& f : {F::Int(t.id), F::String(t.name), F::String(t.clipBase), F::Bool(t.flagA), F::Bool(t.linked),
-                               F::Int(t.points), F(t.startSpeed), F(t.endSpeed), F(t.loopSpeed), F::Int(t.chainMark)})
-                fields.push_back(f);
-        }
-        for (const F& f : {F::Int(run.kindThreeCount), F::Int(run.kindTwoCount), F::Int(run.spins), F::Bool(true)})
-            fields.push_back(f);
-    }
-}
-} // namespace
-
-// The store: no scene to return to; the catalogue's 50 records (the title, scene, list value,
-// world and stars of DemoGameCatalogue, the combination goals' texts and run lists of
-// DemoComboGoals, the thresholds of the two measured goals — best combo, run score — at tiers 1
-// to 3); the rider option off; the three collider gates open.
-std::vector<DemoScriptField> StoreFields()
-{
-    using F = DemoScriptField;
-    std::vector<F> fields = {F::String(""), F::Int(kGameLevelCount)};
-    for (int i = 0; i < kGameLevelCount; ++i)
-    {
-        const int level = i + 1;
-        const auto goals = GetLevelComboGoals(level);
-        fields.push_back(F::String(GameLevelTitle(level)));
-        fields.push_back(F::String(KeptName(GameLevelScene(level))));
-        fields.push_back(F::Int(3));
-        for (const DemoComboGoal& goal : goals)
-            fields.push_back(F::String(KeptName(goal.text)));
-        for (const DemoComboGoal& goal : goals)
-            AddComboGoalFields(fields, goal);
-        for (const F& f : {F::Int(GameLevelListValue(level)), F::Int(GameLevelWorld(level)), F::Int(3), F::Int(1500), F::Int(4000),
-                           F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000), F::Int(15000), F::Int(GameLevelStars(level))})
-            fields.push_back(f);
-    }
-    // A bool array: its count, then one byte per element padded to four (three true bytes).
-    fields.push_back(F::Bool(false));
-    fields.push_back(F::Int(3));
-    fields.push_back(F::Int(0x00010101));
-    return fields;
-}
-
 // A HUD object under the HUD's panel: its script (null for none) of the widget toolkit.
 DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields)
 {

@@ -32,7 +32,6 @@ DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, 
 const char* KeptName(const std::string& name);
 // The store's catalogue records as content (`levelRecords: {procedural: GameStoreRecords}`).
 ContentNode GameStoreRecords();
-std::vector<DemoScriptField> StoreFields();
 DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields = {});
 std::vector<DemoScriptField> GameLabelFields(const char* text, int width, int height);
 std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down);
