@@ -12,42 +12,13 @@ const char* const kTutorialPictures[] = {"HintHold",      "HintPedal",    "HintL
                                          "HintTrick",     "HintPlatform", "HintStep1", "HintStep2",     "HintStep3Done", "HintStep4",
                                          "HintStep5",     "HintStep6Done", "HintFinal", "HintKeepGoing"};
 
-// The hint pictures' atlas: every picture a framed panel of the HUD atlas's texture (the HUD
-// material), listed as the toolkit's atlas lists its sprites.
-std::vector<DemoScriptField> TutorialPictureAtlasFields()
-{
-    std::vector<DemoHudAtlasSprite> pictures;
-    for (const char* picture : kTutorialPictures)
-    {
-        DemoHudAtlasSprite sprite = kDemoHudAtlasSprites[0];
-        sprite.name = picture;
-        pictures.push_back(sprite);
-    }
-    return HudMaterialAtlasFields(pictures);
-}
-
-// A tutorial zone: a trigger box of the width across the ride, 6 high, with its relay.
-DemoSceneNode TutorialZone(const char* name, float x, float width, const char* relay, std::vector<DemoScriptField> fields = {})
+// A tutorial zone: a trigger box of the width across the ride, 6 high, with its relay (its fields,
+// when it has any, are the tutorial's content file's).
+DemoSceneNode TutorialZone(const char* name, float x, float width, const char* relay)
 {
     return {.name = name, .parent = -1, .position = {x, 2.0f, 0.0f}, .scriptClass = relay,
-            .physics = {.collider = DemoPhysics::kBox, .size = {width, 6.0f, 10.0f}, .trigger = true}, .scriptFields = std::move(fields)};
+            .physics = {.collider = DemoPhysics::kBox, .size = {width, 6.0f, 10.0f}, .trigger = true}};
 }
-
-// What a tutorial scene asks for: its two tricks (by the trick table's kinds) and the failure
-// texts of their checkpoints.
-struct TutorialChallenges
-{
-    int trickA, trickB;
-    const char* failTextA;
-    const char* failTextB;
-};
-
-const TutorialChallenges kTutorialChallenges[4] = {
-    {21, 13, "No Lazy Boy in the jump: try again!", "No Heel Clicker in the jump: try again!"},
-    {24, 29, "No Barhop in the jump: try again!", "No Tail Whip in the jump: try again!"},
-    {34, 24, "No Table Top in the jump: try again!", "No Barhop in the jump: try again!"},
-    {12, 21, "No No Footer in the jump: try again!", "No Lazy Boy in the jump: try again!"},
-};
 
 // Tutorial scene `scene` (1 to 5): a copy of Level01 with the tutorial's objects. The hint panel
 // gains its picture and its close button asks the rider's controls to dismiss it; the finish zone
@@ -56,9 +27,10 @@ const TutorialChallenges kTutorialChallenges[4] = {
 // the others run the step machine (TutorialController): steps 1 and 2 at the start, the first
 // trick asked for in the jump over the deadly block and checked after the landing, steps 4 and 5,
 // the second trick in the jump off a second ramp on the slow ground, checked after it, then the end.
+// The scripts' fields are the content files' (Tutorials.yaml, Tutorial1.yaml ..): the hint atlas's
+// pictures, the hint image's first picture, the step machine's pictures, failure texts and tricks.
 std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
 {
-    using F = DemoScriptField;
     std::vector<DemoSceneNode> list = GetGameLevelNodes();
     auto add = [&list](DemoSceneNode node) {
         list.push_back(std::move(node));
@@ -74,27 +46,18 @@ std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
     end.moreScripts.clear();
     end.position[0] = scene == 1 ? 34.0f : 78.0f;
 
-    const int atlas = add(GameHud("HintAtlas", NodeNamed(list, "HUD"), 0.0f, 0.0f, "UISpriteAtlas", TutorialPictureAtlasFields()));
-    add(GameHud("HintImage", NodeNamed(list, "HintMover"), 0.0f, 140.0f, "UIAtlasSprite",
-                HudSpriteFields(atlas, scene == 1 ? "HintPedal" : "HintStep1", 320, 200, 4, 1, 1.0f)));
+    add(GameHud("HintAtlas", NodeNamed(list, "HUD"), 0.0f, 0.0f, "UISpriteAtlas"));
+    add(GameHud("HintImage", NodeNamed(list, "HintMover"), 0.0f, 140.0f, "UIAtlasSprite"));
     if (scene == 1)
     {
         add({"Tutorial", -1, {0.0f, -300.0f, 0.0f}, "TutorialHints"});
         add(TutorialZone("HintZoneStart", 3.0f, 2.0f, "HintTrigger4"));
-        add(TutorialZone("HintZonePedalHeld", 9.0f, 1.0f, "HintTrigger5", {F::Bool(true)}));
+        add(TutorialZone("HintZonePedalHeld", 9.0f, 1.0f, "HintTrigger5"));
         add(TutorialZone("HintZoneNoPedal", 12.0f, 1.0f, "HintTrigger1"));
-        add(TutorialZone("HintZoneHold", 19.0f, 6.0f, "HintTrigger3", {F::Bool(false)}));
+        add(TutorialZone("HintZoneHold", 19.0f, 6.0f, "HintTrigger3"));
         return list;
     }
-    const TutorialChallenges& challenge = kTutorialChallenges[scene - 2];
-    std::vector<F> fields = {F::Int(7)};
-    for (size_t i = 8; i < 15; ++i)
-        fields.push_back(F::String(kTutorialPictures[i]));
-    for (const F& f : {F::String(challenge.failTextA), F::String(challenge.failTextB), F::Int(challenge.trickA), F::Int(challenge.trickB),
-                       F::Bool(true)})
-        fields.push_back(f);
-    add({.name = "Tutorial", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "TutorialController",
-         .scriptFields = std::move(fields)});
+    add({.name = "Tutorial", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "TutorialController"});
     add(TutorialZone("StepZoneStart", 3.0f, 2.0f, "TutorialTrigger3"));
     add(TutorialZone("CheckpointFirst", 38.0f, 1.0f, "TutorialTrigger2"));
     add(TutorialZone("StepZoneMiddle", 42.0f, 2.0f, "TutorialTrigger3"));
@@ -107,6 +70,27 @@ std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
 }
 
 } // namespace
+
+ContentNode TutorialPictures()
+{
+    std::vector<DemoHudAtlasSprite> pictures;
+    for (const char* picture : kTutorialPictures)
+    {
+        DemoHudAtlasSprite sprite = kDemoHudAtlasSprites[0];
+        sprite.name = picture;
+        pictures.push_back(sprite);
+    }
+    return AtlasSpriteRecords(pictures);
+}
+
+ContentNode TutorialStepPictures()
+{
+    ContentNode names;
+    names.kind = ContentNode::kList;
+    for (size_t i = 8; i < 15; ++i)
+        names.items.push_back(ContentText(kTutorialPictures[i]));
+    return names;
+}
 
 const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene)
 {

@@ -99,13 +99,16 @@ ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites)
 }
 
 // The game's content made by code, by the names its content files call it by: the sprite tables
-// of the atlases the builder draws (Tools/DemoData/DemoGameAtlas.cpp) and the store's catalogue.
+// of the atlases the builder draws (Tools/DemoData/DemoGameAtlas.cpp), the store's catalogue and the
+// tutorials' pictures.
 const ContentProcedures& GetGameContentProcedures()
 {
     static const ContentProcedures procedures = {
         {"GameHudAtlasSprites", [] { return AtlasSpriteRecords(GetGameHudAtlasSprites()); }},
         {"GameAtlasSprites", [] { return AtlasSpriteRecords(GetGameAtlasSprites()); }},
         {"GameStoreRecords", GameStoreRecords},
+        {"TutorialPictures", TutorialPictures},
+        {"TutorialStepPictures", TutorialStepPictures},
     };
     return procedures;
 }
