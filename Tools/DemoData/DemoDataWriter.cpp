@@ -125,6 +125,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <set>
 
 const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
 const char* const kDemoContentFolder = ORBEL_DEMO_CONTENT_DIR;
@@ -2013,13 +2014,29 @@ private:
 // assets after every other asset (so no other asset's place moves) and listed in the resources
 // under their paths in lower case. Loaded objects of a file are not part of any scene: they never
 // wake.
+bool ReadGameContent(const std::string& file, ContentScene& out, std::string* error);
+
 class PrefabAssets
 {
 public:
-    // Built once the other shared assets exist, whose materials and font they may name.
+    // Built once the other shared assets exist, whose materials and font they may name. The
+    // prefabs' content files (each read once) give their scripts' fields.
     bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, std::string* error)
     {
         m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
+        std::set<std::string> read;
+        m_Content = ContentScene();
+        for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
+        {
+            ContentScene part;
+            if (prefab.content == nullptr || !read.insert(prefab.content).second)
+                continue;
+            if (!ReadGameContent(prefab.content, part, error))
+                return false;
+            OverlayContentScene(m_Content, part);
+        }
+        if (!read.empty())
+            m_Scene->SetContent(&m_Content);
         // One table of every prefab's nodes, each prefab's numbering moved to where its root
         // lands.
         std::vector<DemoSceneNode> nodes;
@@ -2089,6 +2106,7 @@ public:
 
 private:
     std::unique_ptr<SceneBuilder> m_Scene;
+    ContentScene m_Content;
     std::vector<Texture2D*> m_Lightmaps;
     // Where each prefab's root stands among the made game objects.
     std::vector<size_t> m_Roots;

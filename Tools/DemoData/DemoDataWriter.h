@@ -627,6 +627,9 @@ struct DemoResourcePrefab
     const char* path;
     DemoSceneNode node;
     std::vector<DemoSceneNode> parts = {};
+    // The game's content file (in Tools/GameContent/Content) that gives its scripts' fields by
+    // name, its objects' paths the prefab's own (its root's name first); null for none.
+    const char* content = nullptr;
 };
 // The rider as one table: the "Rider" node of a game level and every node below it, the rider
 // first, parents and node references renumbered within the table. Every level's rider is this
