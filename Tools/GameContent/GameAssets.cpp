@@ -1,7 +1,6 @@
 // The game's shared assets: the physic materials of its riding and crashing, the rider's dress
 // materials and the resource prefabs of each device size's interface atlas and font.
 #include "GameContent/GameSceneParts.h"
-#include "DemoData/DemoGameAtlas.h"
 
 // The wheels' grip while riding, the slide of an ordinary crash and the stop of the second kind.
 // The wheels are spheres fixed to the bike's one body, so they slide where a wheel would roll: their
@@ -18,18 +17,20 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
 {
     static const std::vector<DemoResourcePrefab> prefabs = [] {
         // The interface's atlas of each device size (the same sprite names at two sizes of the
-        // pictures) and its font, the built-in one; each pair is told apart by its name.
-        const std::vector<DemoScriptField> standardAtlas = HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas");
+        // pictures) and its font, the built-in one; each pair is told apart by its name. The
+        // reference atlas and font are assets, like the pairs, so that the selector that names
+        // them keeps no scene object alive across scene loads. Their fields are
+        // InterfacePrefabs.yaml's.
+        const auto interface = [](const char* path, const char* name, const char* toolkitClass) {
+            return DemoResourcePrefab{path, GameHud(name, -1, 0.0f, 0.0f, toolkitClass), {}, "InterfacePrefabs.yaml"};
+        };
         std::vector<DemoResourcePrefab> list = {
-            // The reference atlas and font: assets, like the pairs, so that the selector that
-            // names them keeps no scene object alive across scene loads.
-            {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
-            {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-            {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas",
-                                           HudMaterialAtlasFields(GetGameAtlasSmallSprites(), "Game Atlas Small"))},
-            {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-            {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
-            {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            interface("UI/HUD Atlas", "HUD Atlas Reference", "UISpriteAtlas"),
+            interface("UI/HUD Font", "HUD Font Reference", "UIBitmapFont"),
+            interface("UI/Small/HUD Atlas", "Small HUD Atlas", "UISpriteAtlas"),
+            interface("UI/Small/HUD Font", "Small HUD Font", "UIBitmapFont"),
+            interface("UI/Standard/HUD Atlas", "Standard HUD Atlas", "UISpriteAtlas"),
+            interface("UI/Standard/HUD Font", "Standard HUD Font", "UIBitmapFont"),
             // The tutorial scenes' two props, which their step machine places beside the ride: a
             // crate past the first step zone, a post past the middle one for the second challenge.
             {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr,

@@ -17,7 +17,6 @@ std::vector<DemoScriptField> TouchButtonFields(const char* name, int self);
 std::vector<DemoScriptField> UnanchoredRectFields();
 std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size = 24,
                                            DemoScriptField font = DemoScriptField::None());
-std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites, const char* material = "HUD Atlas");
 std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, int width, int height, int depth, int drawMode, float fill);
 // The game's content made by code, by the names its content files call it by
 // (`{procedural: GameHudAtlasSprites}`).
@@ -28,7 +27,6 @@ ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites);
 // texture) and the step machine's seven step pictures, by name.
 ContentNode TutorialPictures();
 ContentNode TutorialStepPictures();
-std::vector<DemoScriptField> WrappedFontFields();
 std::vector<DemoScriptField> SlideTweenFields(int from, int to);
 
 // The game's HUD camera sees only the HUD's layer, the controls' camera only the controls'.

@@ -1,5 +1,5 @@
 // The widget toolkit's behaviours as the game's scenes still store them from code: the fields of
-// touch buttons, labels, atlases, sprites and slide tweens, in each class's stored
+// touch buttons, labels, sprites and slide tweens, in each class's stored
 // order; and the atlases' sprite tables the content files call by name.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -52,26 +52,6 @@ std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int hei
     return fields;
 }
 
-// The toolkit's atlas of the HUD as stored: its material, its sprite records (name, rectangle,
-// borders left, right, top, bottom, paddings left, right, top, bottom), no replacement and no
-// legacy records, pixel scale 1, pixel rectangles, the premultiplied answer not yet known; over
-// the HUD atlas's material, listing these sprites.
-std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites, const char* material)
-{
-    using F = DemoScriptField;
-    std::vector<F> fields = {F::MaterialNamed(material), F::Int(int(sprites.size()))};
-    for (const DemoHudAtlasSprite& sprite : sprites)
-    {
-        fields.push_back(F::String(sprite.name));
-        for (int value : {sprite.x, sprite.y, sprite.width, sprite.height, sprite.border, sprite.border, sprite.border, sprite.border,
-                          sprite.padding, sprite.padding, sprite.padding, sprite.padding})
-            fields.push_back(F::Int(value));
-    }
-    for (const F& f : {F::None(), F::Int(0), F(1.0f), F::Int(0), F::Int(-1)})
-        fields.push_back(f);
-    return fields;
-}
-
 // An atlas's sprite records as the content gives them, each a UISpriteData by field name: its
 // name, its rectangle in the atlas's pixels, the same border and the same padding on every side.
 ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites)
@@ -106,6 +86,7 @@ const ContentProcedures& GetGameContentProcedures()
     static const ContentProcedures procedures = {
         {"GameHudAtlasSprites", [] { return AtlasSpriteRecords(GetGameHudAtlasSprites()); }},
         {"GameAtlasSprites", [] { return AtlasSpriteRecords(GetGameAtlasSprites()); }},
+        {"GameAtlasSmallSprites", [] { return AtlasSpriteRecords(GetGameAtlasSmallSprites()); }},
         {"GameStoreRecords", GameStoreRecords},
         {"TutorialPictures", TutorialPictures},
         {"TutorialStepPictures", TutorialStepPictures},
@@ -130,16 +111,6 @@ std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, 
                        F::BehaviourOf(atlas), F::String(spriteName), F::Bool(true)})
         fields.push_back(f);
     return fields;
-}
-
-// A toolkit font as stored that wraps the built-in font at the labels' size: the whole texture, no
-// glyphs of its own (16-pixel glyphs, baseline 0, no texture size, no sprite), no symbols, its
-// premultiplied and packed answers not yet known, no material, atlas or replacement, plain style.
-std::vector<DemoScriptField> WrappedFontFields()
-{
-    using F = DemoScriptField;
-    return {F(0.0f), F(0.0f), F(1.0f), F(1.0f), F::Int(16), F::Int(0), F::Int(0), F::Int(0), F::String(""), F::Int(0), F::Int(0),
-            F::Int(24), F::Int(-1), F::Int(-1), F::None(), F::None(), F::None(), F::BuiltinFont(), F::Int(0)};
 }
 
 // A toolkit transform tween as stored between the transforms of two nodes: its curve (fast at
