@@ -141,23 +141,6 @@ void AddRiderDust(std::vector<DemoSceneNode>& list)
                     .dust = &kGameWheelDust, .scriptAssembly = kDemoUtilitiesAssembly});
 }
 
-// The stick's stored fields (the game's TouchControlVariantG): its name, the knob as the moving
-// part and its box, the stick itself as the base; always shown, no touch zone, the origin where
-// the finger lands, a drag radius of 50 pixels, unit axes without a dead zone; nothing touched.
-std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int knob)
-{
-    using F = DemoScriptField;
-    std::vector<F> fields = {F::None(), F::None(), 0.0f, 0.0f, 0.0f, F::String(name), F::GameObjectOf(knob), F::GameObjectOf(self),
-                             F::GameObjectOf(knob), F::Int(0), F::Bool(true), F::Bool(false), 0.0f, 0.0f, 1.0f, 1.0f};
-    for (int i = 0; i < 6; ++i)
-        fields.push_back(F::Bool(false));
-    for (const F& f : {F(50.0f), F(0.2f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), F(1.0f), F(1.0f), F(2500.0f), F(0.0f), F(0.0f), F(0.0f),
-                       F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F(0.0f),
-                       F::Bool(true), F::Bool(true), F(0.0f), F::Int(0), F::None()})
-        fields.push_back(f);
-    return fields;
-}
-
 // The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
 // the controls' camera: each ride and run button (but the record-stop button, shown only while
 // recording) an outline while up and filled while pressed, with the icon of what it does on top
@@ -222,19 +205,18 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
         const float x = list[size_t(button)].position[0] * 100.0f, y = (list[size_t(button)].position[1] - 50.0f) * 100.0f;
         const int side = x < 0.0f ? leftGroup : rightGroup;
         const int up = sprite(drawn.up, side, x, y);
-        const int down = sprite(drawn.down, side, x, y);
+        sprite(drawn.down, side, x, y);
         // The icon under the up look, so that it goes and comes with the button's looks.
         sprite(drawn.iconNode, up, 0.0f, 0.0f);
+        // Drawn by the toolkit's sprites (its looks and touch box are the levels' content file's).
         list[size_t(button)].scriptClass = "TouchControlVariantH";
-        list[size_t(button)].scriptFields = ToolkitButtonFields(drawn.name, button, up, down);
     }
-    const int stick = int(list.size());
-    add({.name = "Stick", .parent = leftGroup, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
-         .scriptFields = ToolkitStickFields("Stick", stick, stick + 2), .layer = kGameTouchControlsLayer});
+    // The stick (its fields, naming its knob, are the levels' content file's).
+    const int stick = add({.name = "Stick", .parent = leftGroup, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
+                           .layer = kGameTouchControlsLayer});
     sprite("StickRing", stick, 0.0f, 0.0f);
     const int knob = sprite("StickKnob", stick, 0.0f, 0.0f);
     list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
-    // After the knob, which the stick's fields name as its second node on.
     sprite("StickLeanBack", stick, -95.0f, 0.0f);
     sprite("StickLeanForward", stick, 95.0f, 0.0f);
 }
@@ -311,7 +293,7 @@ void AddGameRider(GameLevelParts& p)
     // streak behind it, a third of a unit wide: its trail is stored off and emitting, so it draws
     // only while the rider state shows it, from the crash to the reset.
     add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
-         .moreScripts = {{"DistanceTrail", DistanceTrailFields("Wheel", 1.0f, 0.1f, 0.15f, true), kDemoUtilitiesAssembly, false}}});
+         .moreScripts = {{"DistanceTrail", {}, kDemoUtilitiesAssembly, false}}});
 }
 
 // How far the level's camera stands behind the rider's plane (its follow script keeps that
@@ -452,7 +434,6 @@ void AddGameLevelPanels(GameLevelParts& p)
 // The on-screen controls and the screen recorder.
 void AddGameTouchControls(GameLevelParts& p)
 {
-    std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     // The on-screen controls, far above the ride, seen by their own camera: the touch
     // manager and the ride controls' buttons in the lower right of the 960 x 640 screen, the
@@ -467,12 +448,10 @@ void AddGameTouchControls(GameLevelParts& p)
         float x, y;
     } kButtons[] = {{"PedalButton", 3.6f, 47.8f}, {"ThrottleButton", 2.5f, 47.8f}, {"RestartButton", -3.6f, 52.2f},
                     {"ModeButton", -3.6f, 47.8f}};
+    // Their fields are the levels' content file's, as drawn buttons (AddDrawnControls).
     for (const auto& button : kButtons)
-    {
-        const int self = int(list.size());
         add({.name = button.name, .parent = -1, .position = {button.x, button.y, 0.0f}, .scriptClass = "TouchControlVariantE",
-             .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer});
-    }
+             .physics = kTouchButtonBox, .layer = kGameTouchControlsLayer});
     // The screen recorder, stored switched off (its enabled flag is the record switch).
     add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
          .scriptEnabled = false});
@@ -539,7 +518,6 @@ void AddGameRigReferences(GameLevelParts& p)
 // The run's buttons, the pause panel's resume button and the finish zone at finishX.
 void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
 {
-    std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     const int pauseFade = p.pauseFade;
     // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
@@ -551,13 +529,10 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
         float x;
         bool enabled;
     } kRunButtons[] = {{"PauseButton", 3.6f, true}, {"MenuButton", 2.5f, true}, {"RecordStopButton", 1.4f, false}};
+    // Their fields are the levels' content file's (pause and menu as drawn buttons).
     for (const auto& button : kRunButtons)
-    {
-        const int self = int(list.size());
         add({.name = button.name, .parent = -1, .position = {button.x, 52.2f, 0.0f}, .scriptClass = "TouchControlVariantE",
-             .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer,
-             .scriptEnabled = button.enabled});
-    }
+             .physics = kTouchButtonBox, .layer = kGameTouchControlsLayer, .scriptEnabled = button.enabled});
     // The pause panel, drawn as its fade shows it: a framed box 360 x 240 pixels about the
     // screen's centre, its title at the top and the resume button in the middle. The texts lie at
     // depth 3, over the box (1) and the icon (2), so the box's translucent fill does not dim them.
