@@ -2014,7 +2014,7 @@ private:
 // assets after every other asset (so no other asset's place moves) and listed in the resources
 // under their paths in lower case. Loaded objects of a file are not part of any scene: they never
 // wake.
-bool ReadGameContent(const std::string& file, ContentScene& out, std::string* error);
+bool ReadGameContent(const std::string& file, const ContentProcedures& procedures, ContentScene& out, std::string* error);
 
 class PrefabAssets
 {
@@ -2031,7 +2031,7 @@ public:
             ContentScene part;
             if (prefab.content == nullptr || !read.insert(prefab.content).second)
                 continue;
-            if (!ReadGameContent(prefab.content, part, error))
+            if (!ReadGameContent(prefab.content, GetGameContentProcedures(), part, error))
                 return false;
             OverlayContentScene(m_Content, part);
         }
@@ -2412,12 +2412,12 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
 }
 
 // One of the game's content files (in kGameContentFolder) as a scene's content, the values it
-// calls by name (`{procedural: NAME}`) made by the game's code.
-bool ReadGameContent(const std::string& file, ContentScene& out, std::string* error)
+// calls by name (`{procedural: NAME}`) made by the game's code for that scene.
+bool ReadGameContent(const std::string& file, const ContentProcedures& procedures, ContentScene& out, std::string* error)
 {
     ContentNode text;
-    return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) &&
-           ExpandContentProcedures(text, GetGameContentProcedures(), error) && ReadContentScene(text, out, error);
+    return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) && ExpandContentProcedures(text, procedures, error) &&
+           ReadContentScene(text, out, error);
 }
 
 // A game scene's content: the files its build list names (its family's, then the parts it shares
@@ -2426,10 +2426,11 @@ bool ReadGameContent(const std::string& file, ContentScene& out, std::string* er
 // as its `scene:`.
 bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error)
 {
+    const ContentProcedures procedures = GetGameSceneProcedures(scene.name);
     for (size_t i = 0; i < scene.content.size(); ++i)
     {
         ContentScene part;
-        if (!ReadGameContent(scene.content[i], part, error))
+        if (!ReadGameContent(scene.content[i], procedures, part, error))
             return false;
         if (i == 0)
             out = std::move(part);
@@ -2441,7 +2442,7 @@ bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string
     if (!std::ifstream(std::string(kGameContentFolder) + "/" + sceneFile))
         return true;
     ContentScene own;
-    if (!ReadGameContent(sceneFile, own, error))
+    if (!ReadGameContent(sceneFile, procedures, own, error))
         return false;
     if (own.name != sceneName)
     {

@@ -823,6 +823,19 @@ GameLevelLayout Level01Layout()
 
 } // namespace
 
+ContentProcedures GetGameSceneProcedures(const std::string& scene)
+{
+    ContentProcedures procedures = GetGameContentProcedures();
+    // A level scene's card names its own level; a tutorial scene, a copy of Level01, Level01's.
+    std::string level = scene.rfind("Tutorial", 0) == 0 || scene == "Level01" ? "Level01" : "";
+    for (const LevelRow& row : GetGameLevelRows())
+        if (row.name == scene)
+            level = scene;
+    if (!level.empty())
+        procedures["LevelName"] = [level] { return ContentText(level); };
+    return procedures;
+}
+
 // The level's parts as they make it, the rider's nodes among the others.
 std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
 {

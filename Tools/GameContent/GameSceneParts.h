@@ -27,6 +27,9 @@ ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites);
 // texture) and the step machine's seven step pictures, by name.
 ContentNode TutorialPictures();
 ContentNode TutorialStepPictures();
+// The procedures a game scene's content files may call: the game's, and those whose value is the
+// scene's own (a level scene's `{procedural: LevelName}`, the level its card names).
+ContentProcedures GetGameSceneProcedures(const std::string& scene);
 std::vector<DemoScriptField> SlideTweenFields(int from, int to);
 
 // The game's HUD camera sees only the HUD's layer, the controls' camera only the controls'.
