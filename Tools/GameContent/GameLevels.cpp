@@ -595,15 +595,14 @@ void AddGameLevelMenu(GameLevelParts& p)
     add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter"});
 }
 
-void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
+void AddGameLevelSelectCard(GameLevelParts& p)
 {
-    using F = DemoScriptField;
     std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     const int menuPanel = NodeNamed(list, "LevelMenuPanel");
+    // The card's script names the scene's level (the levels' content file's, by the scene).
     const int card = add(GameHud("LevelCard", menuPanel, -470.0f, 250.0f, nullptr));
     list[size_t(card)].scriptClass = "LevelPanel";
-    list[size_t(card)].scriptFields = {F::String(levelName)};
     static const char* const kLines[6] = {"Title", "Heading", "ValueA", "ValueB", "Text", "Count"};
     for (int i = 0; i < 6; ++i)
         add(GameHud(kLines[i], card, 0.0f, -40.0f * float(i), "UITextLabel"));
@@ -784,7 +783,6 @@ GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
     }
     layout.props = GameLevelProps(shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f);
     layout.finishX = shape.finishX;
-    layout.levelName = row.name.c_str();
     layout.world = GameLevelWorld(std::atoi(row.name.c_str() + std::strlen("Level")));
     return layout;
 }
@@ -861,7 +859,7 @@ std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
     AddRiderTrails(p.list);
     AddRiderDust(p.list);
     AddDrawnControls(p.list);
-    AddGameLevelSelectCard(p, layout.levelName);
+    AddGameLevelSelectCard(p);
     return std::move(p.list);
 }
 
