@@ -595,8 +595,6 @@ struct GameLevelLayout
     std::vector<DemoSceneNode> props;
     float finishX = 34.0f;
     std::vector<DemoSceneNode> lateSurfaces;
-    // The level's name, whose card the pause menu's level-select panel shows.
-    const char* levelName = "Level01";
     int world = 1; // whose music loop the level plays
 };
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
