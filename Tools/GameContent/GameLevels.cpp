@@ -687,12 +687,8 @@ void AddGameRiderPresentation(GameLevelParts& p)
                             .bones = {int(list.size()) + 1, int(list.size()) + 2}});
     add({"RiderAccentBackBone", accent, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
     add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
-    std::vector<DemoScriptField> dress = {DemoScriptField::GameObjectOf(skin), DemoScriptField::GameObjectOf(accent),
-                                          DemoScriptField::Int(6)};
-    for (int i = 0; i < 6; ++i)
-        dress.push_back(DemoScriptField::MeshNamed("Rider Body"));
-    add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
-         .scriptFields = std::move(dress)});
+    // The dress's fields, naming the two skinned meshes, are the levels' content file's.
+    add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection"});
     for (DemoMoreScript& more : list[size_t(rider)].moreScripts)
     {
         if (more.scriptClass == std::string("RiderAnimation"))
@@ -746,7 +742,7 @@ std::vector<DemoSceneNode> GameLevelProps(float slowZoneX)
 {
     return {{.name = "Crate", .parent = -1, .position = {-4.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
              .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
-             .scriptFields = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}},
+             .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}},
             {.name = "SlowMotionZone", .parent = -1, .position = {slowZoneX, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
              .physics = {.collider = DemoPhysics::kBox, .size = {6.0f, 6.0f, 4.0f}, .trigger = true}}};
 }
@@ -921,10 +917,10 @@ const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
         std::vector<DemoSceneNode> list = GetGameTableLevelNodes()[0];
-        using F = DemoScriptField;
-        // A crate drifting along x behind the course (no collider), gone after a minute.
+        // A crate drifting along x behind the course (no collider), gone after a minute (its
+        // speed and time, and the wanderer's, are Level02's content file's).
         list.push_back({.name = "DriftingCrate", .parent = -1, .position = {4.0f, 3.0f, 4.0f}, .scriptClass = "TimedMover",
-                        .scriptFields = {F(0.5f), F(60.0f)}, .mesh = "Box", .material = "Wheel", .rotation = {0.0f, 90.0f, 0.0f},
+                        .mesh = "Box", .material = "Wheel", .rotation = {0.0f, 90.0f, 0.0f},
                         .scale = {0.6f, 0.6f, 0.6f}});
         // A character wandering its square (x and z 50 to 250) on a field of its own, away from
         // the course.
@@ -932,7 +928,6 @@ const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
                         .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .scale = {200.0f, 1.0f, 200.0f}});
         list.push_back({.name = "Wanderer", .parent = -1, .position = {150.0f, 1.0f, 150.0f}, .scriptClass = "CharacterWanderer",
                         .physics = {.collider = DemoPhysics::kNoCollider, .size = {0.4f, 1.6f, 0.0f}, .characterController = true},
-                        .scriptFields = {F(15.0f), F(0.0f), F(0.0f), F(0.0f)},
                         .mesh = "Box", .material = "Wheel"});
         return list;
     }();
