@@ -832,6 +832,7 @@ void RenumberDemoNode(DemoSceneNode& node, Map map)
 }
 
 class PrefabAssets;
+bool ReadGameSceneContent(const char* familyFile, const std::string& sceneName, ContentScene& out, std::string* error);
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
 
@@ -1615,9 +1616,10 @@ private:
 
     // The level's asset of that name a reference of stored type `type` ("PPtr<AudioClip>") names, or
     // null: a sound clip, a material (the demo's or a procedural one), a mesh, a shader, a texture,
-    // the built-in font or a terrain's data.
+    // the built-in font, a terrain's data or a physic material of the game's (made the first time
+    // it is named).
     // A script's field names its type "PPtr<$AudioClip>", an engine class's "PPtr<AudioClip>".
-    const Object* FindContentAsset(const std::string& name, const std::string& stored) const
+    const Object* FindContentAsset(const std::string& name, const std::string& stored)
     {
         const std::string type = stored.rfind("PPtr<$", 0) == 0 ? "PPtr<" + stored.substr(6) : stored;
         if (type == "PPtr<AudioClip>")
@@ -1636,12 +1638,14 @@ private:
             for (TerrainData* data : m_TerrainData)
                 if (data->GetName() == name)
                     return data;
+        if (type == "PPtr<PhysicMaterial>")
+            return PhysicMaterialNamed(name.c_str());
         return nullptr;
     }
 
     // The content's references among the level's nodes: {object: PATH} is the game object at that
     // path, or with `component:` its component of that class or its script of that name.
-    ContentReferenceResolver ContentResolver(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms) const
+    ContentReferenceResolver ContentResolver(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms)
     {
         return [this, &nodes, &transforms](const ContentReference& reference, const std::string& type, std::string* why) -> int32_t {
             if (!reference.asset.empty())
@@ -2019,13 +2023,19 @@ bool ReadGameContent(const std::string& file, const ContentProcedures& procedure
 class PrefabAssets
 {
 public:
-    // Built once the other shared assets exist, whose materials and font they may name. The
-    // prefabs' content files (each read once) give their scripts' fields.
-    bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, std::string* error)
+    // Built once the other shared assets exist, whose materials and font they may name. A prefab
+    // taken from a level (the rider, Level01's) has its scripts' fields from that level's content:
+    // those of the content's objects that are prefab roots, by the same paths; the other prefabs'
+    // content files (each read once) give theirs.
+    bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, const ContentScene& levelContent, std::string* error)
     {
         m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
-        std::set<std::string> read;
         m_Content = ContentScene();
+        for (const ContentObject& object : levelContent.objects)
+            for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
+                if (object.name == prefab.node.name)
+                    m_Content.objects.push_back(object);
+        std::set<std::string> read;
         for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
         {
             ContentScene part;
@@ -2035,8 +2045,7 @@ public:
                 return false;
             OverlayContentScene(m_Content, part);
         }
-        if (!read.empty())
-            m_Scene->SetContent(&m_Content);
+        m_Scene->SetContent(&m_Content);
         // One table of every prefab's nodes, each prefab's numbering moved to where its root
         // lands.
         std::vector<DemoSceneNode> nodes;
@@ -3443,7 +3452,10 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         made.Add(*object);
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
                                 &audio, &localization, &prefabs, &netGhost, &signAnimator};
-    if (options.game && !prefabs.Build(made, scripts, first, error))
+    // The rider prefab is Level01's rider, its scripts' fields Level01's content's.
+    ContentScene riderContent;
+    if (options.game && (!ReadGameSceneContent("Levels.yaml", "Level01", riderContent, error) ||
+                         !prefabs.Build(made, scripts, first, riderContent, error)))
         return false;
     // The game's further scenes follow its main menu in play order, each a level file naming the
     // first level's assets, with no shared assets of its own; the five tutorial scenes are Level01
