@@ -44,12 +44,6 @@ DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* ma
             .meshBuiltAtLoad = true};
 }
 
-// Stored references to nothing.
-std::vector<DemoScriptField> NoneFields(int count)
-{
-    return std::vector<DemoScriptField>(size_t(count), DemoScriptField::None());
-}
-
 // A panel of the level flow's, stored switched off: the level flow shows it when it is wanted (its
 // fields are the levels' content file's).
 DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
@@ -74,39 +68,8 @@ void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
     }
 }
 
-// A distance trail's stored fields: its look (the material, `halfWidth` units to each side fading
-// to nothing over its age, white fading out, alive for `lifetime` seconds, facing the camera),
-// emission on or off, 50 points, a point every `spacing` units.
-std::vector<DemoScriptField> DistanceTrailFields(const char* material, float lifetime, float spacing, float halfWidth = 0.05f,
-                                                 bool emitting = false)
-{
-    using F = DemoScriptField;
-    std::vector<F> fields = {F::MaterialNamed(material)};
-    // The width curve: two keys (time, value, in and out slopes), clamped at both ends.
-    for (const F& f : {F::Int(2), F(0.0f), F(halfWidth), F(0.0f), F(-halfWidth), F(1.0f), F(0.0f), F(-halfWidth), F(0.0f), F::Int(2),
-                       F::Int(2)})
-        fields.push_back(f);
-    // The colour gradient: eight RGBA byte keys (white, then white with no alpha), eight colour
-    // and eight alpha times in 65535ths, two keys of each.
-    fields.push_back(F::Int(int(0xFFFFFFFFu)));
-    fields.push_back(F::Int(0x00FFFFFF));
-    for (int i = 0; i < 6; ++i)
-        fields.push_back(F::Int(0));
-    for (int times = 0; times < 2; ++times)
-    {
-        fields.push_back(F::Int(int(0xFFFF0000u)));
-        for (int i = 0; i < 3; ++i)
-            fields.push_back(F::Int(0));
-    }
-    fields.push_back(F::Int(0x0202));
-    for (const F& f : {F(lifetime), F::Bool(false), F::Bool(false), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F::Bool(false),
-                       F::Bool(emitting), F::Int(50), F(spacing)})
-        fields.push_back(f);
-    return fields;
-}
-
 // The rider's two trails, which its trail gate drives: one behind the rider's back while it flies,
-// one at the rear wheel while it pedals on the ground.
+// one at the rear wheel while it pedals on the ground (their looks are the levels' content file's).
 void AddRiderTrails(std::vector<DemoSceneNode>& list)
 {
     int rider = -1;
@@ -114,9 +77,9 @@ void AddRiderTrails(std::vector<DemoSceneNode>& list)
         if (list[i].name == std::string("Rider"))
             rider = int(i);
     list.push_back({.name = "RiderTrailA", .parent = rider, .position = {-0.6f, 0.6f, 0.0f}, .scriptClass = "DistanceTrail",
-                    .scriptFields = DistanceTrailFields("Wheel", 1.0f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
+                    .scriptAssembly = kDemoUtilitiesAssembly});
     list.push_back({.name = "RiderTrailB", .parent = rider, .position = {-0.8f, -0.7f, 0.0f}, .scriptClass = "DistanceTrail",
-                    .scriptFields = DistanceTrailFields("Wheel", 0.5f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
+                    .scriptAssembly = kDemoUtilitiesAssembly});
 }
 
 // Pale grains thrown back and up from under the rear wheel, fading as they rise and left behind
@@ -227,7 +190,7 @@ struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
     int world = 1;
-    int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, hud = -1, panel = -1, pause = -1,
+    int rider = -1, rear = -1, figure = -1, hud = -1, panel = -1, pause = -1,
         pauseFade = -1, end = -1, hips = -1;
     int endButtons[8] = {};
     int Add(DemoSceneNode node)
@@ -259,12 +222,12 @@ void AddGameRider(GameLevelParts& p)
     // smallest lean grew on long rides until it tipped.
     const int rider = p.rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
                            .physics = {.body = true, .kinematic = true, .constraints = 8 | 16 | 32},
-                           .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
+                           .moreScripts = {{"RiderState"}, {"RideControls"}, {"RiderRig"},
                                            {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
                                            {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}, {"PhysicsSetup"}}});
     // Each wheel is turned so that its forward axis points along the ride (+x), where the
     // drive pushes; its disc, turned back, faces the camera.
-    const int front = p.front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+    const int front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
                            .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
     const int rear = p.rear = add({.name = "RearWheel", .parent = rider, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
                           .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
@@ -276,7 +239,7 @@ void AddGameRider(GameLevelParts& p)
     add({"RearWheelProbe", rear, {0.0f, 0.0f, 0.0f}, nullptr});
     add({"FrontPointProbe", rider, {1.0f, -0.2f, 0.0f}, nullptr});
     add({"RearPointProbe", rider, {-1.0f, -0.2f, 0.0f}, nullptr});
-    const int bodyParent = p.bodyParent = add({"BikeBodyParent", rider, {0.0f, 0.0f, 0.0f}, nullptr});
+    const int bodyParent = add({"BikeBodyParent", rider, {0.0f, 0.0f, 0.0f}, nullptr});
     add({.name = "BikeBody", .parent = bodyParent, .position = {0.0f, 0.1f, 0.0f}, .scriptClass = nullptr,
          .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .material = "Rider Body",
          .scale = {1.6f, 0.3f, 0.4f}});
@@ -489,32 +452,6 @@ void AddGameRagdoll(GameLevelParts& p)
          .scale = {0.6f, 1.0f, 0.4f}});
 }
 
-// The rider rig's stored references (no nodes).
-void AddGameRigReferences(GameLevelParts& p)
-{
-    std::vector<DemoSceneNode>& list = p.list;
-    const int rider = p.rider;
-    const int figure = p.figure;
-    const int bodyParent = p.bodyParent;
-    // The rig's stored references: the ragdoll's root, the extra poses under the bike body's
-    // parent, the bike pushed by the push-off, the rider's body, the figure's animation, the bike
-    // body's parent holding the tiny crash collider, and the wheels' two crash materials and
-    // their riding one. The rider and the bike ride as one body, so that body is the rider's
-    // body too: the only one that moves with the ride (the ragdoll's bones are kinematic and
-    // carried by their transforms, so their velocities read zero). The freed ragdoll takes its
-    // velocity at a crash and the tumble sets it spinning free.
-    for (DemoSceneNode& node : list)
-        if (node.name == std::string("Rider"))
-            for (DemoMoreScript& more : node.moreScripts)
-                if (more.scriptClass == std::string("RiderRig"))
-                    more.fields = {DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
-                                   DemoScriptField::GameObjectOf(rider), DemoScriptField::GameObjectOf(rider),
-                                   DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
-                                   DemoScriptField::PhysicMaterialNamed("Crash Slide"),
-                                   DemoScriptField::PhysicMaterialNamed("Crash Stop"),
-                                   DemoScriptField::PhysicMaterialNamed("Ride Grip")};
-}
-
 // The run's buttons, the pause panel's resume button and the finish zone at finishX.
 void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
 {
@@ -651,21 +588,15 @@ void AddGameRiderPresentation(GameLevelParts& p)
                           .mesh = "Rider Body", .material = "Rider Body", .rotation = {0.0f, 0.0f, 90.0f},
                           .scale = {0.7f, 0.3f, 0.3f}, .bones = {int(list.size()) + 1, int(list.size()) + 2}});
     add({"RiderHipBone", skin, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
-    const int spine = add({"RiderSpine", skin, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+    add({"RiderSpine", skin, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
     const int rearHub = add({"RearWheelHub", rear, {0.0f, 0.0f, 0.0f}, nullptr});
-    int frontDisc = -1;
-    for (size_t i = 0; i < list.size(); ++i)
-    {
-        if (list[i].name == std::string("RearWheelDisc"))
-            list[i].parent = rearHub;
-        if (list[i].name == std::string("FrontWheelDisc"))
-            frontDisc = int(i);
-    }
+    list[size_t(NodeNamed(list, "RearWheelDisc"))].parent = rearHub;
     // The ride's sounds on the rider, started by its sound script: the riding, platform and
     // rolling loops, and the crash, finish and impact sounds played once. They sound at the
     // volumes the script gives them out to the camera's resting distance (the listener is on
     // the camera), so the ride tone is heard beside the ambience; they fall off as the camera
-    // pulls back with speed.
+    // pulls back with speed. (The sound script's sources, the animation's bone and discs, are the
+    // levels' content file's.)
     static const struct
     {
         const char* name;
@@ -673,13 +604,9 @@ void AddGameRiderPresentation(GameLevelParts& p)
         bool loop;
     } kSounds[] = {{"CrashSound", "RideCrash", false}, {"RideTone", "RideEngine", true}, {"PlatformSound", "RidePlatform", true},
                    {"RollSound", "RideRoll", true},   {"FinishSound", "RideFinish", false}, {"ImpactSound", "RideImpact", false}};
-    std::vector<DemoScriptField> sources;
     for (const auto& sound : kSounds)
-    {
-        sources.push_back(DemoScriptField::AudioSourceOf(int(list.size())));
         add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
              .audioLoop = sound.loop, .audioPlayOnAwake = false, .audioMinDistance = kGameCameraDistance});
-    }
     // The accent (a helmet over the head) is skinned to two bones of its own; the dress script
     // puts the chosen body and accent materials on the two skinned meshes.
     const int accent = add({.name = "RiderAccentSkin", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = nullptr,
@@ -689,14 +616,6 @@ void AddGameRiderPresentation(GameLevelParts& p)
     add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
     // The dress's fields, naming the two skinned meshes, are the levels' content file's.
     add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection"});
-    for (DemoMoreScript& more : list[size_t(rider)].moreScripts)
-    {
-        if (more.scriptClass == std::string("RiderAnimation"))
-            more.fields = {DemoScriptField::GameObjectOf(spine), DemoScriptField::GameObjectOf(frontDisc),
-                           DemoScriptField::GameObjectOf(rearHub)};
-        if (more.scriptClass == std::string("RideSound"))
-            more.fields = sources;
-    }
     // The end buttons' labels, which the level flow's button states switch and colour (their
     // texts, sizes and which are stored off are the levels' content file's).
     static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
@@ -845,7 +764,6 @@ std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
     AddGameRagdoll(p);
     for (const DemoSceneNode& node : layout.props)
         p.Add(node);
-    AddGameRigReferences(p);
     AddGameRunButtonsAndFinish(p, layout.finishX);
     AddGameLevelMenu(p);
     AddGameRiderPresentation(p);
