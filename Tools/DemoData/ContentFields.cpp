@@ -516,24 +516,50 @@ void PlaceContent(ContentNode& node, const ContentMark& mark)
 }
 } // namespace content_fields
 
+namespace content_fields
+{
+// The value the procedure a call `{KEY: NAME}` names makes, placed where the call stands; false
+// with the call's place when it is not a name alone or no procedure has that name.
+bool CallProcedure(const ContentNode& call, const char* key, const ContentProcedures& procedures, ContentNode& out, std::string* error)
+{
+    const ContentNode* name = call.Get(key);
+    if (call.keys.size() != 1 || name->kind != ContentNode::kScalar)
+        return ContentError(error, call.mark.Text() + ": '" + key + "' takes the name of a procedure alone");
+    const auto procedure = procedures.find(name->text);
+    if (procedure == procedures.end())
+    {
+        std::string known;
+        for (const auto& [procedureName, make] : procedures)
+            known += (known.empty() ? "" : ", ") + procedureName;
+        return ContentError(error, name->mark.Text() + ": no procedural content '" + name->text + "' (the builder makes: " + known + ")");
+    }
+    out = procedure->second();
+    PlaceContent(out, call.mark);
+    return true;
+}
+} // namespace content_fields
+
 bool ExpandContentProcedures(ContentNode& node, const ContentProcedures& procedures, std::string* error)
 {
-    if (const ContentNode* name = node.Get("procedural"))
+    if (node.Get("procedural") != nullptr)
+        return content_fields::CallProcedure(ContentNode(node), "procedural", procedures, node, error);
+    // A list's item `{procedural-items: NAME}` stands for the items of the list the procedure makes.
+    for (size_t i = 0; node.kind == ContentNode::kList && i < node.items.size();)
     {
-        if (node.keys.size() != 1 || name->kind != ContentNode::kScalar)
-            return content_fields::ContentError(error, node.mark.Text() + ": 'procedural' takes the name of a procedure alone");
-        const auto procedure = procedures.find(name->text);
-        if (procedure == procedures.end())
+        if (node.items[i].Get("procedural-items") == nullptr)
         {
-            std::string known;
-            for (const auto& [key, make] : procedures)
-                known += (known.empty() ? "" : ", ") + key;
-            return content_fields::ContentError(error, name->mark.Text() + ": no procedural content '" + name->text + "' (the builder makes: " + known + ")");
+            ++i;
+            continue;
         }
-        const ContentMark mark = node.mark;
-        node = procedure->second();
-        content_fields::PlaceContent(node, mark);
-        return true;
+        ContentNode made;
+        if (!content_fields::CallProcedure(node.items[i], "procedural-items", procedures, made, error))
+            return false;
+        if (made.kind != ContentNode::kList)
+            return content_fields::ContentError(error, node.items[i].mark.Text() + ": '" + node.items[i].Get("procedural-items")->text +
+                                                           "' makes no list of items");
+        node.items.erase(node.items.begin() + std::ptrdiff_t(i));
+        node.items.insert(node.items.begin() + std::ptrdiff_t(i), made.items.begin(), made.items.end());
+        i += made.items.size();
     }
     for (ContentNode& item : node.items)
         if (!ExpandContentProcedures(item, procedures, error))

@@ -75,7 +75,9 @@ ContentNode ContentMapping(const std::vector<std::pair<std::string, ContentNode>
 // Replaces each mapping `{procedural: NAME}` under `node` (a file's nodes as read) by the value the
 // procedure of that name makes, placed where the mapping stands, so an error within it names the
 // file's line. False with "file:line:col: no procedural content 'NAME' ..." for a name no
-// procedure has, or when `procedural` is given more keys or no name.
+// procedure has, or when `procedural` is given more keys or no name. An item of a list that is
+// `{procedural-items: NAME}` is replaced by the items of the list that procedure makes (false when
+// it makes no list).
 bool ExpandContentProcedures(ContentNode& node, const ContentProcedures& procedures, std::string* error);
 
 // Reads a content file's text (named `fileName` in errors) into nodes; false with

@@ -289,6 +289,14 @@ TEST_F(ContentFieldsTest, ProceduralValuesAreCalledByName)
     EXPECT_EQ(sample.entries[0].label, "made");
     EXPECT_EQ(sample.entries[0].weight, 4);
     EXPECT_EQ(sample.entries[1].weight, 5);
+    // A list's item may stand for the items a procedure makes, among the file's own.
+    ASSERT_EQ(apply("entries: [{weight: 1}, {procedural-items: Entries}, {weight: 2}]\n"), "");
+    const Sample spliced = ReadBack();
+    ASSERT_EQ(spliced.entries.size(), 4u);
+    EXPECT_EQ(spliced.entries[0].weight, 1);
+    EXPECT_EQ(spliced.entries[1].label, "made");
+    EXPECT_EQ(spliced.entries[2].weight, 5);
+    EXPECT_EQ(spliced.entries[3].weight, 2);
 
     const struct
     {
@@ -300,6 +308,9 @@ TEST_F(ContentFieldsTest, ProceduralValuesAreCalledByName)
         {"entries: {procedural: Entrys}\n", "level.yaml:1:23: no procedural content 'Entrys' (the builder makes: Entries, Heavy)"},
         {"entries: {procedural: Entries, more: 1}\n", "level.yaml:1:10: 'procedural' takes the name of a procedure alone"},
         {"entries: {procedural: [Entries]}\n", "level.yaml:1:10: 'procedural' takes the name of a procedure alone"},
+        {"entries: [{procedural-items: Heavy}]\n", "level.yaml:1:11: 'Heavy' makes no list of items"},
+        {"entries: [{procedural-items: Entries, more: 1}]\n", "level.yaml:1:11: 'procedural-items' takes the name of a procedure alone"},
+        {"entries: [{procedural-items: Entrys}]\n", "level.yaml:1:30: no procedural content 'Entrys' (the builder makes: Entries, Heavy)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(apply(c.text), c.error) << c.text;
