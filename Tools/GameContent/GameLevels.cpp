@@ -20,28 +20,49 @@ namespace
 const DemoCamera kGameMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kGameTouchControlsLayer) | (1u << kGameHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 
-// Ground from a closed outline in the level's XY plane (clockwise, so the ground's top runs
-// left to right), extruded depth units deep about z 0 and built with its mesh collider of the
-// same depth as the level loads. Its stored fields: the outline, no marked points, the shown
-// mesh's and the collider's parts and depths, no edge chain, corners over 35 degrees hard, the
-// level tools' handle size and snap distance, and a quarter texture repeat a unit on every part.
-DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* material, const std::vector<std::array<float, 2>>& outline,
-                                float depth)
+// A piece of a level's ground: its name, its layer (13, the slow ground 18) and its closed
+// outline in the level's XY plane (clockwise, so the ground's top runs left to right).
+struct GameGroundPiece
 {
-    using F = DemoScriptField;
-    std::vector<F> fields = {F::Int(int(outline.size()))};
-    for (const auto& point : outline)
+    const char* name;
+    unsigned layer;
+    std::vector<std::array<float, 2>> outline;
+};
+
+// The ground piece's object, built with its mesh collider as the level loads by its builder
+// script, whose fields are the piece's content (GroundPieceContent).
+DemoSceneNode GameOutlineGround(const GameGroundPiece& piece)
+{
+    return {.name = piece.name, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ProceduralMeshBuilder",
+            .physics = {.collider = DemoPhysics::kBuiltMesh}, .layer = piece.layer, .material = "Ground", .meshBuiltAtLoad = true};
+}
+
+// A number as content text that reads back as the same float.
+ContentNode ContentNumber(float value)
+{
+    return ContentText(FormatString("%.17g", double(value)));
+}
+
+// The ground piece's object as content: its builder script's outline, the shown mesh and the
+// collider both extruded 10 units deep about z 0 (the script's other fields at its defaults: no
+// marked points, every part built, corners over 35 degrees hard, a quarter texture repeat a unit).
+ContentNode GroundPieceContent(const GameGroundPiece& piece)
+{
+    ContentNode outline;
+    outline.kind = ContentNode::kList;
+    for (const auto& point : piece.outline)
     {
-        fields.push_back(point[0]);
-        fields.push_back(point[1]);
+        ContentNode pair;
+        pair.kind = ContentNode::kList;
+        pair.items = {ContentNumber(point[0]), ContentNumber(point[1])};
+        outline.items.push_back(pair);
     }
-    fields.push_back(F::Int(0));
-    for (int part = 0; part < 2; ++part)
-        fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), depth, depth * 0.5f, F::Bool(true)});
-    fields.insert(fields.end(), {F::None(), 35.0f, 0.2f, 5.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f});
-    return {.name = name, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ProceduralMeshBuilder",
-            .physics = {.collider = DemoPhysics::kBuiltMesh}, .scriptFields = std::move(fields), .layer = layer, .material = material,
-            .meshBuiltAtLoad = true};
+    const ContentNode depth = ContentMapping({{"depth", ContentNumber(10.0f)}, {"zOffset", ContentNumber(5.0f)}});
+    ContentNode components;
+    components.kind = ContentNode::kList;
+    components.items = {ContentMapping({{"script", ContentText("ProceduralMeshBuilder")},
+                                        {"fields", ContentMapping({{"outline", outline}, {"renderSettings", depth}, {"colliderSettings", depth}})}})};
+    return ContentMapping({{"name", ContentText(piece.name)}, {"components", components}});
 }
 
 // A panel of the level flow's, stored switched off: the level flow shows it when it is wanted (its
@@ -672,20 +693,40 @@ const char* NumberedName(const char* name, int number)
     return number == 1 ? name : KeptName(FormatString("%s%d", name, number));
 }
 
-// A table level's surfaces from its row: the ground pieces (layer 13, slow ground 18), the
-// platforms and deadly blocks, the finish zone; the slow-motion zone over the first slow ground
-// (or beyond the finish when there is none).
-GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
+// A table level's ground pieces from its shape, the first of each kind "Ground" and "SlowGround"
+// (layer 18), the others numbered.
+std::vector<GameGroundPiece> GroundOfLevelShape(const LevelShape& shape)
 {
-    const LevelShape shape = ShapeOfLevelRow(row);
-    GameLevelLayout layout;
+    std::vector<GameGroundPiece> pieces;
     int grounds = 0, slowGrounds = 0;
     for (const LevelGroundPiece& piece : shape.ground)
     {
         const bool slow = piece.layer == 18;
-        const char* name = slow ? NumberedName("SlowGround", ++slowGrounds) : NumberedName("Ground", ++grounds);
-        layout.surfaces.push_back(GameOutlineGround(name, piece.layer, "Ground", piece.outline, 10.0f));
+        pieces.push_back({slow ? NumberedName("SlowGround", ++slowGrounds) : NumberedName("Ground", ++grounds), piece.layer, piece.outline});
     }
+    return pieces;
+}
+
+// Level01's ground, built from outlines a unit thick: the ground (layer 13) from x -10, with a
+// ramp whose top rises from the ground at x 16 to y 1.6 at x 22 (14.93 degrees) and drops back,
+// on to x 28; a gap to x 30.5; the landing (layer 13) to x 40, where the finish zone (x 30 to 38)
+// lies; slower ground (layer 18) on to x 90.
+std::vector<GameGroundPiece> Level01Ground()
+{
+    return {{"Ground", 13, {{-10.0f, 0.0f}, {16.0f, 0.0f}, {22.0f, 1.6f}, {22.0f, 0.0f}, {28.0f, 0.0f}, {28.0f, -1.0f}, {-10.0f, -1.0f}}},
+            {"Landing", 13, {{30.5f, 0.0f}, {40.0f, 0.0f}, {40.0f, -1.0f}, {30.5f, -1.0f}}},
+            {"SlowGround", 18, {{40.0f, 0.0f}, {90.0f, 0.0f}, {90.0f, -1.0f}, {40.0f, -1.0f}}}};
+}
+
+// A table level's surfaces from its row: the ground pieces, the platforms and deadly blocks, the
+// finish zone; the slow-motion zone over the first slow ground (or beyond the finish when there
+// is none).
+GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
+{
+    const LevelShape shape = ShapeOfLevelRow(row);
+    GameLevelLayout layout;
+    for (const GameGroundPiece& piece : GroundOfLevelShape(shape))
+        layout.surfaces.push_back(GameOutlineGround(piece));
     for (size_t i = 0; i < shape.platforms.size(); ++i)
     {
         const LevelBox& box = shape.platforms[i];
@@ -710,20 +751,13 @@ GameLevelLayout Level01Layout()
     layout.finishX = 34.0f;
     std::vector<DemoSceneNode>* into = &layout.surfaces;
     auto add = [&into](DemoSceneNode node) { into->push_back(std::move(node)); };
-    // The level's ground, built from outlines a unit thick: the ground (layer 13) from x -10,
-    // with a ramp whose top rises from the ground at x 16 to y 1.6 at x 22 (14.93 degrees) and
-    // drops back, on to x 28; a gap to x 30.5; the landing (layer 13) to x 40, where the finish
-    // zone (x 30 to 38) lies; slower ground (layer 18) on to x 90. Over the ground a deadly
-    // block (layer 13) 1.45 high at x 27, with a ledge at the rider's torso height that juts
-    // back to x 25 over a gap the bike fits under, and a platform (layer 9) over the slow
-    // ground. A rider pedalling up the ramp flies over block and gap onto the landing; one too
-    // slow for the jump lands short and, riding on, strikes the ledge with its torso. (The
-    // ledge is at the end of the list.)
-    add(GameOutlineGround("Ground", 13, "Ground", {{-10.0f, 0.0f}, {16.0f, 0.0f}, {22.0f, 1.6f}, {22.0f, 0.0f}, {28.0f, 0.0f}, {28.0f, -1.0f},
-                                                 {-10.0f, -1.0f}},
-                          10.0f));
-    add(GameOutlineGround("Landing", 13, "Ground", {{30.5f, 0.0f}, {40.0f, 0.0f}, {40.0f, -1.0f}, {30.5f, -1.0f}}, 10.0f));
-    add(GameOutlineGround("SlowGround", 18, "Ground", {{40.0f, 0.0f}, {90.0f, 0.0f}, {90.0f, -1.0f}, {40.0f, -1.0f}}, 10.0f));
+    // The level's ground (Level01Ground). Over the ground a deadly block (layer 13) 1.45 high at
+    // x 27, with a ledge at the rider's torso height that juts back to x 25 over a gap the bike
+    // fits under, and a platform (layer 9) over the slow ground. A rider pedalling up the ramp
+    // flies over block and gap onto the landing; one too slow for the jump lands short and,
+    // riding on, strikes the ledge with its torso. (The ledge is at the end of the list.)
+    for (const GameGroundPiece& piece : Level01Ground())
+        add(GameOutlineGround(piece));
     add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
     add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
     layout.props = GameLevelProps(50.0f);
@@ -739,13 +773,26 @@ GameLevelLayout Level01Layout()
 ContentProcedures GetGameSceneProcedures(const std::string& scene)
 {
     ContentProcedures procedures = GetGameContentProcedures();
-    // A level scene's card names its own level; a tutorial scene, a copy of Level01, Level01's.
+    // A level scene's card names its own level, its ground pieces are its level's; a tutorial
+    // scene, a copy of Level01, Level01's.
     std::string level = scene.rfind("Tutorial", 0) == 0 || scene == "Level01" ? "Level01" : "";
+    std::vector<GameGroundPiece> ground = Level01Ground();
     for (const LevelRow& row : GetGameLevelRows())
         if (row.name == scene)
+        {
             level = scene;
-    if (!level.empty())
-        procedures["LevelName"] = [level] { return ContentText(level); };
+            ground = GroundOfLevelShape(ShapeOfLevelRow(row));
+        }
+    if (level.empty())
+        return procedures;
+    procedures["LevelName"] = [level] { return ContentText(level); };
+    procedures["LevelGrounds"] = [ground] {
+        ContentNode objects;
+        objects.kind = ContentNode::kList;
+        for (const GameGroundPiece& piece : ground)
+            objects.items.push_back(GroundPieceContent(piece));
+        return objects;
+    };
     return procedures;
 }
 
