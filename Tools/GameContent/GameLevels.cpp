@@ -381,14 +381,14 @@ void AddGameLevelPanels(GameLevelParts& p)
     static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
                                                "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
     // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
-    // around view point (95, 420)). The retry buttons (1, 4), the skip button (2), the menu
+    // around view point (95, 420); their places are the levels' content file's). The retry buttons (1, 4), the skip button (2), the menu
     // button (3), the next button (5), the resume button (6) and the levels button (7) ask the
     // rider's controls for their action when clicked; the replay button (8) asks the level menu.
     // Each action that leaves the level goes through the loading scene.
     int* endButtons = p.endButtons;
     for (int i = 0; i < 8; ++i)
     {
-        DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint");
+        DemoSceneNode button = GameHud(kEndButtons[i], end, 0.0f, 0.0f, "UIButtonTint");
         button.physics = kEndButtonBox;
         button.moreScripts = {{"UIButtonSendMessage", {}, kDemoToolkitAssembly}};
         // The buttons that may take the accent carry a highlight, stored off.
