@@ -516,38 +516,20 @@ void AddGameLevelMenu(GameLevelParts& p)
 {
     std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    // The level menu's widgets under its panel: the title, with the run's score over it; the
-    // tier page's heading and goal lines; the best score and its new-best badge; the tier
-    // marker over its three tab anchors; the four goal icons (stored off: unlit).
+    // The level menu's widgets under its panel (their places, looks and texts are the levels'
+    // content file's): the title, with the run's score over it; the tier page's heading and goal
+    // lines; the best score and its new-best badge; the tier marker over its three tab anchors;
+    // the four goal icons (stored off: unlit); the bar over the level's ten marks: a frame, its
+    // fill (filled from the left) and the value bar that drives the fill.
     const int menuPanel = NodeNamed(list, "LevelMenuPanel");
-    static const struct
-    {
-        const char* name;
-        float y;
-    } kMenuLines[] = {{"MenuTitle", 280.0f}, {"MenuScore", 280.0f}, {"MenuPageHeader", 240.0f}, {"MenuSecondGoal", 200.0f},
-                      {"MenuFirstGoal", 160.0f}, {"MenuComboGoal", 60.0f}, {"MenuBestScore", 20.0f}};
-    // The lines 40 pixels apart in the right half, the message line's band (80 to 120) left free
-    // between the first and the combo goal, the progress bar above the end panel's buttons (at
-    // -100); each goal's icon right of its line.
-    // The score is stored clear (alpha 0, in the levels' content file), as the menu puts it back
-    // for every later run: the count fades it in over the title, which fades out.
-    for (const auto& line : kMenuLines)
-        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel"));
-    add(GameHud("MenuNewBest", menuPanel, 300.0f, 20.0f, "UIAtlasSprite"));
-    add(GameHud("TierMarker", menuPanel, -120.0f, 200.0f, nullptr));
-    static const char* const kTierAnchors[3] = {"TierAnchor1", "TierAnchor2", "TierAnchor3"};
-    for (int i = 0; i < 3; ++i)
-        add(GameHud(kTierAnchors[i], menuPanel, -120.0f + 120.0f * float(i), 200.0f, nullptr));
-    static const char* const kMenuIcons[4] = {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon"};
-    static const float kMenuIconY[4] = {240.0f, 200.0f, 160.0f, 60.0f};
-    for (int i = 0; i < 4; ++i)
-        add(GameHud(kMenuIcons[i], menuPanel, 300.0f, kMenuIconY[i], "UIAtlasSprite"));
-    // The bar over the level's ten marks: a frame, its fill (filled from the left) and the value
-    // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
-    // no steps).
-    add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -45.0f, "UIAtlasSprite"));
-    add(GameHud("ProgressBarFill", menuPanel, 0.0f, -45.0f, "UIAtlasSprite"));
-    add(GameHud("ProgressBar", menuPanel, 0.0f, -45.0f, "UIValueBar"));
+    for (const char* line : {"MenuTitle", "MenuScore", "MenuPageHeader", "MenuSecondGoal", "MenuFirstGoal", "MenuComboGoal", "MenuBestScore"})
+        add(GameHud(line, menuPanel, 0.0f, 0.0f, "UITextLabel"));
+    add(GameHud("MenuNewBest", menuPanel, 0.0f, 0.0f, "UIAtlasSprite"));
+    for (const char* marker : {"TierMarker", "TierAnchor1", "TierAnchor2", "TierAnchor3"})
+        add(GameHud(marker, menuPanel, 0.0f, 0.0f, nullptr));
+    for (const char* icon : {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon", "ProgressBarFrame", "ProgressBarFill"})
+        add(GameHud(icon, menuPanel, 0.0f, 0.0f, "UIAtlasSprite"));
+    add(GameHud("ProgressBar", menuPanel, 0.0f, 0.0f, "UIValueBar"));
     // The achievement service, which outlives the level; it stores its rules (none yet: the levels'
     // content file lists it at the script's defaults).
     add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter"});
