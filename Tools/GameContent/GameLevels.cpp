@@ -540,38 +540,31 @@ void AddGameLevelSelectCard(GameLevelParts& p)
     std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     const int menuPanel = NodeNamed(list, "LevelMenuPanel");
-    // The card's script names the scene's level (the levels' content file's, by the scene).
-    const int card = add(GameHud("LevelCard", menuPanel, -470.0f, 250.0f, nullptr));
+    // The card's script names the scene's level; its widgets' places, looks and texts are the
+    // levels' content file's.
+    const int card = add(GameHud("LevelCard", menuPanel, 0.0f, 0.0f, nullptr));
     list[size_t(card)].scriptClass = "LevelPanel";
-    static const char* const kLines[6] = {"Title", "Heading", "ValueA", "ValueB", "Text", "Count"};
-    for (int i = 0; i < 6; ++i)
-        add(GameHud(kLines[i], card, 0.0f, -40.0f * float(i), "UITextLabel"));
-    // The page buttons 50 layout pixels apart, 40 square, and the ride button beside them.
+    for (const char* line : {"Title", "Heading", "ValueA", "ValueB", "Text", "Count"})
+        add(GameHud(line, card, 0.0f, 0.0f, "UITextLabel"));
+    // The page buttons 40 square, and the ride button beside them.
     const DemoPhysics pageBox = {.collider = DemoPhysics::kBox, .size = {40.0f, 40.0f, 0.0f}, .center = {20.0f, -20.0f, 0.0f}, .trigger = true};
     static const char* const kPages[3][2] = {{"PageButton1", "PageRef1"}, {"PageButton2", "PageRef2"}, {"PageButton3", "PageRef3"}};
-    for (int i = 0; i < 3; ++i)
+    for (const auto& page : kPages)
     {
-        DemoSceneNode button = GameHud(kPages[i][0], card, 50.0f * float(i), -270.0f, "UITextLabel");
+        DemoSceneNode button = GameHud(page[0], card, 0.0f, 0.0f, "UITextLabel");
         button.physics = pageBox;
         button.moreScripts = {{"LevelPanelPageButton"}};
         add(std::move(button));
-        add(GameHud(kPages[i][1], card, 50.0f * float(i), -270.0f, nullptr));
+        add(GameHud(page[1], card, 0.0f, 0.0f, nullptr));
     }
-    add(GameHud("PageMarker", card, 0.0f, -270.0f, nullptr));
-    DemoSceneNode ride = GameHud("CardRide", card, 160.0f, -270.0f, "UITextLabel");
+    add(GameHud("PageMarker", card, 0.0f, 0.0f, nullptr));
+    DemoSceneNode ride = GameHud("CardRide", card, 0.0f, 0.0f, "UITextLabel");
     ride.physics = {.collider = DemoPhysics::kBox, .size = {60.0f, 40.0f, 0.0f}, .center = {30.0f, -20.0f, 0.0f}, .trigger = true};
     ride.moreScripts = {{"UIButtonSendMessage", {}, kDemoToolkitAssembly}};
     add(std::move(ride));
-    static const char* const kBadges[4] = {"LevelBadge", "PageBadge1", "PageBadge2", "PageBadge3"};
-    for (int i = 0; i < 4; ++i)
-    {
-        add(GameHud(kBadges[i], card, 310.0f, -40.0f * float(i), "UIAtlasSprite"));
-    }
-    static const char* const kStars[5] = {"Star1", "Star2", "Star3", "Star4", "Star5"};
-    for (int i = 0; i < 5; ++i)
-        add(GameHud(kStars[i], card, 24.0f * float(i), -240.0f, "UIAtlasSprite"));
-    add(GameHud("CompletionFill", card, 130.0f, -246.0f, "UIAtlasSprite"));
-    add(GameHud("Completion", card, 130.0f, -246.0f, "UIValueBar"));
+    for (const char* sprite : {"LevelBadge", "PageBadge1", "PageBadge2", "PageBadge3", "Star1", "Star2", "Star3", "Star4", "Star5", "CompletionFill"})
+        add(GameHud(sprite, card, 0.0f, 0.0f, "UIAtlasSprite"));
+    add(GameHud("Completion", card, 0.0f, 0.0f, "UIValueBar"));
 }
 
 // The rider's skinned body and accent, sounds, dress, the end buttons' labels and the level's music.
