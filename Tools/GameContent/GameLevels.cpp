@@ -66,10 +66,10 @@ ContentNode GroundPieceContent(const GameGroundPiece& piece)
 }
 
 // A panel of the level flow's, stored switched off: the level flow shows it when it is wanted (its
-// fields are the levels' content file's).
-DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
+// place and fields are the levels' content file's).
+DemoSceneNode HiddenGamePanel(const char* name, int parent)
 {
-    DemoSceneNode node = GameHud(name, parent, 0.0f, y, "UIPanel");
+    DemoSceneNode node = GameHud(name, parent, 0.0f, 0.0f, "UIPanel");
     node.scriptEnabled = false;
     return node;
 }
@@ -356,27 +356,27 @@ void AddGameLevelPanels(GameLevelParts& p)
     const int hud = p.hud;
     const DemoPhysics& controlBox = kGameHudControlBox;
     // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
-    const int pause = p.pause = add(HiddenGamePanel("PausePanel", hud, 0.0f));
+    const int pause = p.pause = add(HiddenGamePanel("PausePanel", hud));
     // The pause panel's fade: a panel of its own within it, stored faded out, whose alpha tween
     // the level flow plays; the resume button under it takes touches only while it shows (the
     // levels' content file stores it faded out).
     p.pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel"));
-    const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
-    const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
-    DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel");
+    const int hint = add(HiddenGamePanel("HintPanel", hud));
+    const int hintMover = add(GameHud("HintMover", hint, 0.0f, 0.0f, nullptr));
+    DemoSceneNode hintClose = GameHud("HintClose", hintMover, 0.0f, 0.0f, "UITextLabel");
     hintClose.physics = controlBox;
     add(std::move(hintClose));
-    DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
+    DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud);
     levelMenu.moreScripts = {{"LevelMenu"}};
     add(std::move(levelMenu));
-    add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
+    add(GameHud("LevelMenuHidden", hud, 0.0f, 0.0f, nullptr));
     add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
-    const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
-    add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel"));
+    const int infoPanel = add(HiddenGamePanel("InfoPanel", hud));
+    add(GameHud("InfoTitle", infoPanel, 0.0f, 0.0f, "UITextLabel"));
     add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel"));
-    add(HiddenGamePanel("RecordPanel", hud, 0.0f));
-    const int end = p.end = add(HiddenGamePanel("EndPanel", hud, 700.0f));
-    add(GameHud("EndPanelHidden", hud, 0.0f, 700.0f, nullptr));
+    add(HiddenGamePanel("RecordPanel", hud));
+    const int end = p.end = add(HiddenGamePanel("EndPanel", hud));
+    add(GameHud("EndPanelHidden", hud, 0.0f, 0.0f, nullptr));
     add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
     static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
                                                "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
@@ -410,7 +410,7 @@ void AddGameLevelPanels(GameLevelParts& p)
         // of its action (retry, skip ahead, back to the menu, next, resume, the level list,
         // replay); the label lies under the icon.
         add(GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
-        add(GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 14.0f, "UIAtlasSprite"));
+        add(GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
     }
     add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
 }
@@ -495,15 +495,15 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     // screen's centre, its title at the top and the resume button in the middle. The texts lie at
     // depth 3, over the box (1) and the icon (2), so the box's translucent fill does not dim them.
     add(GameHud("PauseBackdrop", pauseFade, 0.0f, 0.0f, "UIAtlasSprite"));
-    add(GameHud("PauseTitle", pauseFade, -45.0f, 105.0f, "UITextLabel"));
+    add(GameHud("PauseTitle", pauseFade, 0.0f, 0.0f, "UITextLabel"));
     // The resume button in the screen's centre, a play icon over its word: a click asks the level
     // flow to resume (ResumeFromPause). The level flow switches its 120-pixel touch box on only
     // while the panel shows.
     DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage");
     resume.physics = {.collider = DemoPhysics::kBox, .size = {120.0f, 120.0f, 0.0f}, .trigger = true};
     const int resumeButton = add(std::move(resume));
-    add(GameHud("ResumeIcon", resumeButton, 0.0f, 10.0f, "UIAtlasSprite"));
-    add(GameHud("ResumeLabel", resumeButton, -45.0f, -40.0f, "UITextLabel"));
+    add(GameHud("ResumeIcon", resumeButton, 0.0f, 0.0f, "UIAtlasSprite"));
+    add(GameHud("ResumeLabel", resumeButton, 0.0f, 0.0f, "UITextLabel"));
     // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
     // switches on its finish check (stored off).
     add({.name = "FinishZone", .parent = -1, .position = {finishX, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
