@@ -315,8 +315,9 @@ void AddGameHud(GameLevelParts& p)
          .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly});
     const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel"));
     add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas"));
-    // The run's score in the upper left corner.
-    add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel"));
+    // The run's score (the widgets' places, looks and texts are the levels' content file's, but for
+    // the controls', whose places choose their group among the drawn controls).
+    add(GameHud("HudRoot", panel, 0.0f, 0.0f, "UITextLabel"));
     // The HUD's controls: those with a sprite carry a touch box too.
     static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
                                               "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
@@ -334,17 +335,17 @@ void AddGameHud(GameLevelParts& p)
     add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite"));
     add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint"));
     add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint"));
-    add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint"));
+    add(GameHud("RunButton", panel, 0.0f, 0.0f, "UIButtonTint"));
     add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite"));
-    add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
-    add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel"));
-    add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel"));
+    add(GameHud("TrickListAnchor", panel, 0.0f, 0.0f, nullptr));
+    add(GameHud("TrickList", panel, 0.0f, 0.0f, "UITextLabel"));
+    add(GameHud("ComboPoints", panel, 0.0f, 0.0f, "UITextLabel"));
     // The message line and where it goes.
-    add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
-    const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel"));
+    add(GameHud("MessageAnchor", panel, 0.0f, 0.0f, nullptr));
+    const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 0.0f, "UITextLabel"));
     // The band under the message, within the line: stored off, it is switched on as a message
     // shows (while the ride controls are shown) and fades in and out with the line.
-    DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 300.0f, -20.0f, "UITextureQuad");
+    DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 0.0f, 0.0f, "UITextureQuad");
     underlay.scriptEnabled = false;
     add(std::move(underlay));
 }
