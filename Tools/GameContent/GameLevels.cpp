@@ -276,7 +276,7 @@ void AddGameRider(GameLevelParts& p)
     // The crash effect follows the tumbling body (target mode 0: the second name) and draws a
     // streak behind it, a third of a unit wide: its trail is stored off and emitting, so it draws
     // only while the rider state shows it, from the crash to the reset.
-    add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
+    add({.name = "CrashEffect", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "EffectFollower",
          .moreScripts = {{"DistanceTrail", {}, kDemoUtilitiesAssembly, false}}});
 }
 
@@ -292,11 +292,11 @@ void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
          .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
     add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
          .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
-    // The store's fields are its content file's (Store.yaml).
-    add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData"});
+    // The store's fields are its content file's (Store.yaml), its place the levels'.
+    add({.name = "SaveData", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "SaveData"});
     // The level flow with its own collider (a trigger far below the ride); its stored fields (the
     // three goal notification requests, none set) are the levels' content file's.
-    add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
+    add({.name = "LevelFlow", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "LevelFlowController",
          .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true}});
 }
 
@@ -309,7 +309,7 @@ void AddGameHud(GameLevelParts& p)
     // its panel and atlas, then the widgets the level flow finds by name (positions in layout
     // pixels from the screen's centre). The root's, the camera's, the panel's and the labels'
     // fields are the levels' content file's (Tools/GameContent/Content/Levels.yaml).
-    const int hud = p.hud = add({.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
+    const int hud = p.hud = add({.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIScreenRoot",
                                  .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
     add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .layer = kGameHudLayer,
          .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly});
@@ -413,7 +413,7 @@ void AddGameLevelPanels(GameLevelParts& p)
         add(GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
         add(GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
     }
-    add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
+    add({"CameraRollPrompt", -1, {0.0f, 0.0f, 0.0f}, "requestCameraRollPermission"});
 }
 
 // The on-screen controls and the screen recorder.
@@ -438,7 +438,7 @@ void AddGameTouchControls(GameLevelParts& p)
         add({.name = button.name, .parent = -1, .position = {button.x, button.y, 0.0f}, .scriptClass = "TouchControlVariantE",
              .physics = kTouchButtonBox, .layer = kGameTouchControlsLayer});
     // The screen recorder, stored switched off (its enabled flag is the record switch).
-    add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
+    add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ScreenRecorder",
          .scriptEnabled = false});
 }
 
@@ -533,7 +533,7 @@ void AddGameLevelMenu(GameLevelParts& p)
     add(GameHud("ProgressBar", menuPanel, 0.0f, 0.0f, "UIValueBar"));
     // The achievement service, which outlives the level; it stores its rules (none yet: the levels'
     // content file lists it at the script's defaults).
-    add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter"});
+    add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "AchievementCenter"});
 }
 
 void AddGameLevelSelectCard(GameLevelParts& p)
@@ -612,7 +612,7 @@ void AddGameRiderPresentation(GameLevelParts& p)
     add({"RiderAccentBackBone", accent, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
     add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
     // The dress's fields, naming the two skinned meshes, are the levels' content file's.
-    add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection"});
+    add({.name = "RiderDress", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "LevelSelection"});
     // The end buttons' labels, which the level flow's button states switch and colour (their
     // texts, sizes and which are stored off are the levels' content file's).
     static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
@@ -634,7 +634,7 @@ void AddGameRiderPresentation(GameLevelParts& p)
     add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
          .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.15f});
     // The toggle's two sources are the levels' content file's.
-    add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle"});
+    add({.name = "SoundToggle", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "SoundToggle"});
     // The sounds the level flow and the level menu find on their own objects: the info panel's
     // and the goal icons' reveal (the medal) and the tier marker's move (a click).
     static const struct
@@ -656,7 +656,7 @@ void AddGameRiderPresentation(GameLevelParts& p)
 // puts it back; its start pose, stored empty, is taken at start) and a slow-motion zone at x.
 std::vector<DemoSceneNode> GameLevelProps(float slowZoneX)
 {
-    return {{.name = "Crate", .parent = -1, .position = {-4.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
+    return {{.name = "Crate", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "RigidbodyResetter",
              .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
              .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}},
             {.name = "SlowMotionZone", .parent = -1, .position = {slowZoneX, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
