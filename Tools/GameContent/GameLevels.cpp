@@ -195,14 +195,14 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
         // Drawn by the toolkit's sprites (its looks and touch box are the levels' content file's).
         list[size_t(button)].scriptClass = "TouchControlVariantH";
     }
-    // The stick (its fields, naming its knob, are the levels' content file's).
-    const int stick = add({.name = "Stick", .parent = leftGroup, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
+    // The stick (its place and fields, naming its knob, are the levels' content file's).
+    const int stick = add({.name = "Stick", .parent = leftGroup, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
                            .layer = kGameTouchControlsLayer});
     sprite("StickRing", stick, 0.0f, 0.0f);
     const int knob = sprite("StickKnob", stick, 0.0f, 0.0f);
     list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
-    sprite("StickLeanBack", stick, -95.0f, 0.0f);
-    sprite("StickLeanForward", stick, 95.0f, 0.0f);
+    sprite("StickLeanBack", stick, 0.0f, 0.0f);
+    sprite("StickLeanForward", stick, 0.0f, 0.0f);
 }
 
 // The parts of a game level's node table as they are added: the list and the nodes that later
