@@ -832,7 +832,7 @@ void RenumberDemoNode(DemoSceneNode& node, Map map)
 }
 
 class PrefabAssets;
-bool ReadGameSceneContent(const char* familyFile, const std::string& sceneName, ContentScene& out, std::string* error);
+bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error);
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
 
@@ -3454,7 +3454,14 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
                                 &audio, &localization, &prefabs, &netGhost, &signAnimator};
     // The rider prefab is Level01's rider, its scripts' fields Level01's content's.
     ContentScene riderContent;
-    if (options.game && (!ReadGameSceneContent("Levels.yaml", "Level01", riderContent, error) ||
+    const auto level01 = std::find_if(GetGameScenes().begin(), GetGameScenes().end(),
+                                      [](const GameScene& scene) { return std::string(scene.name) == "Level01"; });
+    if (options.game && level01 == GetGameScenes().end())
+    {
+        *error = "the game's build list has no Level01, whose rider the rider prefab is";
+        return false;
+    }
+    if (options.game && (!ReadGameSceneContent(*level01, riderContent, error) ||
                          !prefabs.Build(made, scripts, first, riderContent, error)))
         return false;
     // The game's further scenes follow its main menu in play order, each a level file naming the
