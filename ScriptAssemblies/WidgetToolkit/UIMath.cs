@@ -323,12 +323,49 @@ public static class UIMath
         return RelativeWidgetBounds(relativeTo, content, considerInactive, false, false, null);
     }
 
-    // The bounds of a transform's widgets in its own space, for a caller that has just seen its
-    // object active in the hierarchy (a layout over the active children it gathered) and holds
-    // the object's widget (its GetComponent<UIWidget>, null when it has none).
-    public static Bounds RelativeWidgetBounds(Transform t, UIWidget ownWidget, bool considerInactive, bool knownActive)
+    // The bounds of a transform's widgets in its own space on x and y, as the centre and
+    // half-size the bounds hold, for a layout over the live children it has just gathered: it
+    // holds the object's widget (its GetComponent<UIWidget>, null when it has none) and may have
+    // seen the object active in the hierarchy. An object without children is measured from its
+    // widget's rectangle alone, by the operations the bounds take in the same order: its corners
+    // widened into the lowest and highest point, the empty box at the lowest grown to hold the
+    // highest.
+    public static void OwnSpaceWidgetBox(Transform t, UIWidget ownWidget, bool considerInactive, bool knownActive,
+                                         out float centreX, out float halfX, out float centreY, out float halfY)
     {
-        return RelativeWidgetBounds(t, t, considerInactive, knownActive, true, ownWidget);
+        if ((considerInactive || knownActive) && t.childCount == 0)
+        {
+            centreX = halfX = centreY = halfY = 0.0f;
+            if (ownWidget == null || !ownWidget.enabled)
+                return;
+            float x0, y0, x1, y1;
+            ownWidget.GetLocalRect(out x0, out y0, out x1, out y1);
+            // The corners in GetLocalRectCorners' order: (x0, y0), (x0, y1), (x1, y1), (x1, y0).
+            float minX = Lower(Lower(Lower(Lower(float.MaxValue, x0), x0), x1), x1);
+            float maxX = Higher(Higher(Higher(Higher(-float.MaxValue, x0), x0), x1), x1);
+            float minY = Lower(Lower(Lower(Lower(float.MaxValue, y0), y1), y1), y0);
+            float maxY = Higher(Higher(Higher(Higher(-float.MaxValue, y0), y1), y1), y0);
+            PointGrownToHold(minX, maxX, out centreX, out halfX);
+            PointGrownToHold(minY, maxY, out centreY, out halfY);
+            return;
+        }
+        Bounds b = RelativeWidgetBounds(t, t, considerInactive, knownActive, true, ownWidget);
+        Vector3 centre = b.center, half = b.extents;
+        centreX = centre.x;
+        halfX = half.x;
+        centreY = centre.y;
+        halfY = half.y;
+    }
+
+    // One axis of Vector3.Min and Max, the same choice when a value is not a number.
+    static float Lower(float a, float b)
+    {
+        return a < b ? a : b;
+    }
+
+    static float Higher(float a, float b)
+    {
+        return a > b ? a : b;
     }
 
     static Bounds RelativeWidgetBounds(Transform relativeTo, Transform content, bool considerInactive, bool knownActive,

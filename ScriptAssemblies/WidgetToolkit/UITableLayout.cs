@@ -220,12 +220,12 @@ public class UITableLayout : UIWidgetContainerBase
         for (int i = 0; i < n; ++i)
         {
             Transform t = list[i];
-            Bounds b = UIMath.RelativeWidgetBounds(t, WidgetOf(t, i), !hideInactive, hideInactive);
+            float bx, bhx, by, bhy;
+            UIMath.OwnSpaceWidgetBox(t, WidgetOf(t, i), !hideInactive, hideInactive, out bx, out bhx, out by, out bhy);
             Vector3 scale = t.localScale;
-            Vector3 centre = b.center, half = b.extents;
             float cx, hx, cy, hy;
-            ScaledCell(centre.x, half.x, scale.x, out cx, out hx);
-            ScaledCell(centre.y, half.y, scale.y, out cy, out hy);
+            ScaledCell(bx, bhx, scale.x, out cx, out hx);
+            ScaledCell(by, bhy, scale.y, out cy, out hy);
             cellCentreX[i] = cx;
             cellHalfX[i] = hx;
             cellCentreY[i] = cy;

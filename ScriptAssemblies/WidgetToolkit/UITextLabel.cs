@@ -761,6 +761,13 @@ public class UITextLabel : UIWidget
         return base.GetLocalRectCorners();
     }
 
+    public override void GetLocalRect(out float x0, out float y0, out float x1, out float y1)
+    {
+        if (m_NeedsRebuild)
+            RebuildText();
+        base.GetLocalRect(out x0, out y0, out x1, out y1);
+    }
+
     public override Vector4 GetContentEdges()
     {
         if (m_NeedsRebuild)

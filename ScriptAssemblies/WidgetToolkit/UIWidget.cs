@@ -171,6 +171,14 @@ public class UIWidget : UIAnchoredRect
         y1 = y0 + height;
     }
 
+    // The rectangle of GetLocalRectCorners as its first and third corners, without filling the
+    // corners; a widget that brings its rectangle up to date before it is read (a label after its
+    // text changed) does so in both.
+    public virtual void GetLocalRect(out float x0, out float y0, out float x1, out float y1)
+    {
+        RectExtents(out x0, out y0, out x1, out y1);
+    }
+
     public override Vector3[] GetLocalRectCorners()
     {
         float x0, y0, x1, y1;

@@ -87,6 +87,15 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(34, grown.width);
             Assert.AreEqual(18, grown.height);
 
+            // Its rectangle read as the two corners that span it, before anything printed it,
+            // has grown already.
+            UITextLabel unread = MakeLabel("aaai", 10, 10);
+            unread.SetLineSpacing(1);
+            unread.SetOverflow(UITextOverflow.Grow);
+            float x0, y0, x1, y1;
+            unread.GetLocalRect(out x0, out y0, out x1, out y1);
+            Assert.AreEqual(new Vector4(0, -18, 34, 0), new Vector4(x0, y0, x1, y1));
+
             UITextLabel taller = MakeLabel("aa aa", 25, 10);
             taller.SetOverflow(UITextOverflow.GrowHeight);
             Assert.AreEqual("aa\naa", taller.GetProcessedText());

@@ -127,6 +127,60 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(new Vector3(13, 7, 0), UIMath.RelativeWidgetBounds(holder.transform, true).size, "unless asked");
         }
 
+        // The box a layout measures a cell by: an object without children from its widget's
+        // rectangle alone, one with children through the full measure; each as the bounds give it.
+        [Test]
+        public void OwnSpaceBoxesAreTheWidgetsRectangleWithOrWithoutChildren()
+        {
+            var cases = new[]
+            {
+                // pivot, width, height, widget enabled, active, child offset (none: no child),
+                // expected centre and half-size on x and y.
+                new { pivot = UIPivot.BottomLeft, w = 13, h = 7, on = true, active = true, child = (Vector3?)null, box = new Vector4(6.5f, 6.5f, 3.5f, 3.5f) },
+                new { pivot = UIPivot.Center, w = 9, h = 5, on = true, active = true, child = (Vector3?)null, box = new Vector4(0, 4.5f, 0, 2.5f) },
+                new { pivot = UIPivot.TopRight, w = 10, h = 4, on = true, active = true, child = (Vector3?)null, box = new Vector4(-5, 5, -2, 2) },
+                new { pivot = UIPivot.BottomLeft, w = -6, h = 2, on = true, active = true, child = (Vector3?)null, box = new Vector4(-3, 3, 1, 1) },
+                new { pivot = UIPivot.Center, w = 9, h = 5, on = false, active = true, child = (Vector3?)null, box = Vector4.zero },
+                new { pivot = UIPivot.Center, w = 9, h = 5, on = true, active = false, child = (Vector3?)null, box = new Vector4(0, 4.5f, 0, 2.5f) },
+                // A 4 x 2 child centred at (20, 0) beside the own 9 x 5 centred at 0.
+                new { pivot = UIPivot.Center, w = 9, h = 5, on = true, active = true, child = (Vector3?)new Vector3(20, 0, 0), box = new Vector4(8.75f, 13.25f, 0, 2.5f) },
+            };
+            foreach (var c in cases)
+            {
+                string name = c.pivot + " " + c.w + "x" + c.h + (c.on ? "" : " disabled") + (c.active ? "" : " inactive") +
+                              (c.child.HasValue ? " with a child" : "");
+                GameObject holder = Make("Holder");
+                holder.transform.localScale = new Vector3(3, 0.5f, 1);
+                TestQuad own = holder.AddComponent<TestQuad>();
+                own.pivot = c.pivot;
+                own.width = c.w;
+                own.height = c.h;
+                own.enabled = c.on;
+                if (c.child.HasValue)
+                {
+                    TestQuad child = MakeQuad("Child", holder, 0, null);
+                    child.width = 4;
+                    child.height = 2;
+                    child.transform.localScale = Vector3.one;
+                    child.transform.localPosition = c.child.Value;
+                }
+                holder.SetActive(c.active);
+                float cx, hx, cy, hy;
+                UIMath.OwnSpaceWidgetBox(holder.transform, own, !c.active, c.active, out cx, out hx, out cy, out hy);
+                Assert.AreEqual(c.box, new Vector4(cx, hx, cy, hy), name);
+                Bounds b = UIMath.RelativeWidgetBounds(holder.transform, true);
+                Assert.AreEqual(new Vector4(b.center.x, b.extents.x, b.center.y, b.extents.y), new Vector4(cx, hx, cy, hy), name + ": as the bounds");
+                UIMath.OwnSpaceWidgetBox(holder.transform, null, true, false, out cx, out hx, out cy, out hy);
+                if (!c.child.HasValue)
+                    Assert.AreEqual(Vector4.zero, new Vector4(cx, hx, cy, hy), name + ": without its widget, nothing");
+                if (!c.active)
+                {
+                    UIMath.OwnSpaceWidgetBox(holder.transform, own, false, false, out cx, out hx, out cy, out hy);
+                    Assert.AreEqual(Vector4.zero, new Vector4(cx, hx, cy, hy), name + ": an inactive object not considered");
+                }
+            }
+        }
+
         [Test]
         public void RelativeBoundsStopAtAClippingPanelBelowTheRoot()
         {
