@@ -1,9 +1,12 @@
 #include "Mono/ScriptTransformBindings.h"
 
 #include "Mono/ScriptMathBindings.h"
+#include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
+#include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
+#include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 
 namespace
@@ -205,4 +208,34 @@ ScriptingObjectPtr ScriptTransform_GetChild(Transform* self, int index)
         return nullptr;
     }
     return WrapperOf(self->GetChild(index));
+}
+
+namespace
+{
+// A child the gathering keeps: one with an object, active in the hierarchy when asked.
+Transform* GatheredChild(Transform& self, int index, bool activeOnly)
+{
+    Transform* child = self.GetChild(index);
+    if (child == nullptr)
+        return nullptr;
+    GameObject* gameObject = child->GetGameObjectPtr();
+    if (gameObject == nullptr || (activeOnly && !gameObject->IsActiveInHierarchy()))
+        return nullptr;
+    return child;
+}
+}
+
+ScriptingArrayPtr ScriptTransform_GetChildrenInternal(Transform* self, bool activeOnly)
+{
+    const int count = self->GetChildCount();
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        kept += GatheredChild(*self, i, activeOnly) != nullptr ? 1 : 0;
+    ScriptingArrayPtr array = ScriptingArrayNew(ClassIDToScriptingClass(Transform::kClassID), kept);
+    // Making the wrappers runs no script, so the children stay as they were counted.
+    int at = 0;
+    for (int i = 0; i < count && at < kept; ++i)
+        if (Transform* child = GatheredChild(*self, i, activeOnly))
+            ScriptingArraySetObjectElement(array, at++, WrapperOf(child));
+    return array;
 }

@@ -52,3 +52,6 @@ ScriptingObjectPtr ScriptTransform_Find(Transform* self, const std::string& name
 bool ScriptTransform_IsChildOf(Transform* self, ScriptingObjectPtr parent);
 // Out of range raises OrbelException "Transform child out of bounds".
 ScriptingObjectPtr ScriptTransform_GetChild(Transform* self, int index);
+// The children in order as one array of their wrappers, leaving out any without an object and,
+// when activeOnly, those not active in the hierarchy: a layout's gathering in one call.
+ScriptingArrayPtr ScriptTransform_GetChildrenInternal(Transform* self, bool activeOnly);

@@ -340,11 +340,13 @@ public static class UIMath
                 return;
             float x0, y0, x1, y1;
             ownWidget.GetLocalRect(out x0, out y0, out x1, out y1);
-            // The corners in GetLocalRectCorners' order: (x0, y0), (x0, y1), (x1, y1), (x1, y0).
-            float minX = Lower(Lower(Lower(Lower(float.MaxValue, x0), x0), x1), x1);
-            float maxX = Higher(Higher(Higher(Higher(-float.MaxValue, x0), x0), x1), x1);
-            float minY = Lower(Lower(Lower(Lower(float.MaxValue, y0), y1), y1), y0);
-            float maxY = Higher(Higher(Higher(Higher(-float.MaxValue, y0), y1), y1), y0);
+            // The corners in GetLocalRectCorners' order: (x0, y0), (x0, y1), (x1, y1), (x1, y0); a
+            // value met again straight after itself changes nothing, so each axis is widened by
+            // x0, x1 and by y0, y1, y0.
+            float minX = Lower(Lower(float.MaxValue, x0), x1);
+            float maxX = Higher(Higher(-float.MaxValue, x0), x1);
+            float minY = Lower(Lower(Lower(float.MaxValue, y0), y1), y0);
+            float maxY = Higher(Higher(Higher(-float.MaxValue, y0), y1), y0);
             PointGrownToHold(minX, maxX, out centreX, out halfX);
             PointGrownToHold(minY, maxY, out centreY, out halfY);
             return;

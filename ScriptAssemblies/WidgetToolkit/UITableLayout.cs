@@ -64,18 +64,8 @@ public class UITableLayout : UIWidgetContainerBase
     {
         if (children.Count > 0)
             return children;
-        Transform t = transform;
-        int count = t.childCount;
-        for (int i = 0; i < count; ++i)
-        {
-            Transform child = t.GetChild(i);
-            if (child == null)
-                continue;
-            GameObject go = child.gameObject;
-            if (go == null || (hideInactive && !go.activeInHierarchy))
-                continue;
-            children.Add(child);
-        }
+        // The children with an object, and only the active ones when inactive ones hide, in one call.
+        children.AddRange(transform.GetChildrenInternal(hideInactive));
         bool known = sorting >= Sorting.None && sorting <= Sorting.Custom;
         if ((known && sorting != Sorting.None) || legacySorted)
         {
@@ -169,29 +159,38 @@ public class UITableLayout : UIWidgetContainerBase
         return keptWidgets[i].Get(t, UIWidget.madeCount);
     }
 
-    // A box's corner moved (the other one kept) on one axis, in the order the engine's bounds do
-    // it: the half-size from the corners, then the centre from the lower corner.
-    static void SetMinMax(float min, float max, out float centre, out float half)
+    // The box on one axis grown to hold a point and then another (the bounds' Encapsulate of
+    // each in turn), in one pass over locals. Each step sets the corners as the engine's bounds
+    // do: the half-size from the corners, then the centre from the lower corner.
+    static void Encapsulate(ref float centre, ref float half, float p, float q)
     {
-        half = (max - min) * 0.5f;
-        centre = min + half;
-    }
-
-    // The box on one axis grown to hold a point (the bounds' Encapsulate of a point).
-    static void Encapsulate(ref float centre, ref float half, float p)
-    {
-        float lo = centre - half, hi = centre + half;
-        SetMinMax(lo < p ? lo : p, hi > p ? hi : p, out centre, out half);
+        float c = centre, h = half;
+        float lo = c - h, hi = c + h;
+        lo = lo < p ? lo : p;
+        hi = hi > p ? hi : p;
+        h = (hi - lo) * 0.5f;
+        c = lo + h;
+        lo = c - h;
+        hi = c + h;
+        lo = lo < q ? lo : q;
+        hi = hi > q ? hi : q;
+        h = (hi - lo) * 0.5f;
+        half = h;
+        centre = lo + h;
     }
 
     // One axis of a cell: the widgets' bounds, then their lower and upper corners scaled in turn,
     // as setting the bounds' min and then max does.
     static void ScaledCell(float centre, float half, float scale, out float outCentre, out float outHalf)
     {
-        float lo = (centre - half) * scale;
-        SetMinMax(lo, centre + half, out centre, out half);
-        float hi = (centre + half) * scale;
-        SetMinMax(centre - half, hi, out outCentre, out outHalf);
+        float lo = (centre - half) * scale, hi = centre + half;
+        half = (hi - lo) * 0.5f;
+        centre = lo + half;
+        lo = centre - half;
+        hi = (centre + half) * scale;
+        half = (hi - lo) * 0.5f;
+        outHalf = half;
+        outCentre = lo + half;
     }
 
     void Layout(List<Transform> list)
@@ -230,10 +229,8 @@ public class UITableLayout : UIWidgetContainerBase
             cellHalfX[i] = hx;
             cellCentreY[i] = cy;
             cellHalfY[i] = hy;
-            Encapsulate(ref colCentre[x], ref colHalf[x], cx - hx);
-            Encapsulate(ref colCentre[x], ref colHalf[x], cx + hx);
-            Encapsulate(ref rowCentre[y], ref rowHalf[y], cy - hy);
-            Encapsulate(ref rowCentre[y], ref rowHalf[y], cy + hy);
+            Encapsulate(ref colCentre[x], ref colHalf[x], cx - hx, cx + hx);
+            Encapsulate(ref rowCentre[y], ref rowHalf[y], cy - hy, cy + hy);
             if (++x >= c && c > 0)
             {
                 x = 0;

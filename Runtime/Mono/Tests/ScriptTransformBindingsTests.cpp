@@ -320,6 +320,31 @@ TEST_F(ScriptTransform, EnumeratorReadsTheLiveChildCount)
     EXPECT_EQ(CallString("ChildIDs", {parent}), Ids({&b, &d}));
 }
 
+// The gathering a layout makes in one call: the children in order, those inactive in the
+// hierarchy left out only when asked, and none active under an inactive parent.
+TEST_F(ScriptTransform, ChildrenGatheredInOrderWithOrWithoutTheInactiveOnes)
+{
+    Transform& parent = Make("parent");
+    Transform& a = Make("a", &parent);
+    Transform& off = Make("off", &parent);
+    Transform& c = Make("c", &parent);
+    Make("grandchild", &c);
+    off.GetGameObject().SetActive(false);
+    auto gathered = [](Transform& t, bool activeOnly) {
+        std::vector<Transform*> found;
+        ScriptingArrayPtr array = ScriptTransform_GetChildrenInternal(&t, activeOnly);
+        for (int i = 0; i < ScriptingArrayLength(array); ++i)
+            found.push_back(ScriptingObjectToNative<Transform>(ScriptingArrayGetObjectElement(array, i)));
+        return found;
+    };
+    EXPECT_EQ(gathered(parent, false), (std::vector<Transform*>{&a, &off, &c}));
+    EXPECT_EQ(gathered(parent, true), (std::vector<Transform*>{&a, &c}));
+    EXPECT_EQ(gathered(off, true), std::vector<Transform*>{}) << "no children";
+    parent.GetGameObject().SetActive(false);
+    EXPECT_EQ(gathered(parent, true), std::vector<Transform*>{}) << "under an inactive parent none is active";
+    EXPECT_EQ(gathered(parent, false), (std::vector<Transform*>{&a, &off, &c}));
+}
+
 TEST_F(ScriptTransform, BadInputRaisesTheExceptionsScriptsSee)
 {
     Transform& t = Make("t");

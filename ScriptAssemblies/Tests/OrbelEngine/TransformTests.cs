@@ -131,6 +131,7 @@ namespace OrbelEngine.Tests
             foreach (Transform child in parent)
                 seen += child == a ? "a" : child == b ? "b" : "?";
             Assert.AreEqual("ab", seen);
+            CollectionAssert.AreEqual(new[] { a, b }, parent.GetChildrenInternal(true), "the gathering in one call");
 
             b.SetAsFirstSibling();
             Assert.AreEqual(0, b.GetSiblingIndex());
