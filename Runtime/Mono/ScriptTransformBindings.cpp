@@ -149,6 +149,14 @@ void ScriptTransform_DetachChildren(Transform* self)
     }
 }
 
+bool ScriptTransform_TakeHasChanged(Transform* self)
+{
+    if (!self->GetHasChanged())
+        return false;
+    self->SetHasChanged(false);
+    return true;
+}
+
 void ScriptTransform_SetAsFirstSibling(Transform* self)
 {
     self->SetAsFirstSibling();

@@ -41,6 +41,9 @@ void ScriptTransform_SetAsFirstSibling(Transform* self);
 void ScriptTransform_SetAsLastSibling(Transform* self);
 void ScriptTransform_SetSiblingIndex(Transform* self, int index);
 int ScriptTransform_GetSiblingIndex(Transform* self);
+// Whether the transform has changed since its flag was last cleared; clears it when it has (as
+// setting hasChanged to false does), so a changed transform answers true once.
+bool ScriptTransform_TakeHasChanged(Transform* self);
 
 // Wrapper-valued calls.
 ScriptingObjectPtr ScriptTransform_GetParent(Transform* self);

@@ -31,6 +31,12 @@ public class UIGeometryBuffer
 
     public void TransformToPanel(Matrix4x4 toPanel)
     {
+        TransformToPanel(ref toPanel);
+    }
+
+    // The same with the matrix read where the caller keeps it (no copy of it made).
+    public void TransformToPanel(ref Matrix4x4 toPanel)
+    {
         panelVertexList.Clear();
         if (vertexList.count == 0)
             return;

@@ -162,9 +162,19 @@ public class UIWidget : UIAnchoredRect
 
     // --- Rectangle geometry ----------------------------------------------------------------------
 
+    // The fraction of the last pivot the rectangle was placed by, kept while the pivot stays (the
+    // unset pivot's fraction is zero, as the offset of a pivot no value names).
+    [System.NonSerialized] UIPivot fractionOf = (UIPivot)(-1);
+    [System.NonSerialized] Vector2 pivotFraction;
+
     void RectExtents(out float x0, out float y0, out float x1, out float y1)
     {
-        Vector2 p = GetPivotFraction();
+        if (fractionOf != pivot)
+        {
+            fractionOf = pivot;
+            pivotFraction = UIMath.PivotToOffset(pivot);
+        }
+        Vector2 p = pivotFraction;
         x0 = -p.x * width;
         y0 = -p.y * height;
         x1 = x0 + width;
@@ -712,16 +722,25 @@ public class UIWidget : UIAnchoredRect
 
     void UpdatePanelMatrix(int frame)
     {
-        panelMatrix = panel.worldToPanel * GetOwnTransform().localToWorldMatrix;
+        Matrix4x4 toWorld;
+        GetOwnTransform().GetLocalToWorldMatrix(out toWorld);
+        Matrix4x4.Multiply(ref panel.worldToPanel, ref toWorld, out panelMatrix);
         panelMatrixFrame = frame;
+    }
+
+    // (a - b).sqrMagnitude by the same float operations, without the difference made or the
+    // vectors copied.
+    static float SquaredDistance(ref Vector3 a, ref Vector3 b)
+    {
+        float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
+        return x * x + y * y + z * z;
     }
 
     public bool CheckMoved(int frame)
     {
         Transform t = GetOwnTransform();
-        if (!moved && !panel.staticWidgets && t.hasChanged)
+        if (!moved && !panel.staticWidgets && t.TakeHasChanged())
         {
-            t.hasChanged = false;
             UpdatePanelMatrix(frame);
             float x0, y0, x1, y1;
             RectExtents(out x0, out y0, out x1, out y1);
@@ -729,7 +748,7 @@ public class UIWidget : UIAnchoredRect
             // world-to-panel after the widget's local-to-world), not one engine call a corner.
             Vector3 c0 = panelMatrix.MultiplyPoint3x4(new Vector3(x0, y0, 0.0f));
             Vector3 c1 = panelMatrix.MultiplyPoint3x4(new Vector3(x1, y1, 0.0f));
-            if ((c0 - oldCorner0).sqrMagnitude > 0.000001f || (c1 - oldCorner1).sqrMagnitude > 0.000001f)
+            if (SquaredDistance(ref c0, ref oldCorner0) > 0.000001f || SquaredDistance(ref c1, ref oldCorner1) > 0.000001f)
             {
                 moved = true;
                 oldCorner0 = c0;
@@ -758,7 +777,7 @@ public class UIWidget : UIAnchoredRect
     {
         if (panelMatrixFrame != frame)
             UpdatePanelMatrix(frame);
-        geometry.TransformToPanel(panelMatrix);
+        geometry.TransformToPanel(ref panelMatrix);
         if (HoldsNaN(geometry))
             geometry.Clear();
     }

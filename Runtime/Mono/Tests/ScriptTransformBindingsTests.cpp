@@ -345,6 +345,19 @@ TEST_F(ScriptTransform, ChildrenGatheredInOrderWithOrWithoutTheInactiveOnes)
     EXPECT_EQ(gathered(parent, false), (std::vector<Transform*>{&a, &off, &c}));
 }
 
+// A changed transform answers true once and its flag is cleared; an unchanged one answers false.
+TEST_F(ScriptTransform, TakingTheChangedFlagAnswersOnceAndClearsIt)
+{
+    Transform& t = Make("t");
+    t.SetHasChanged(false);
+    EXPECT_FALSE(ScriptTransform_TakeHasChanged(&t));
+    t.SetLocalPosition({1, 2, 3});
+    ASSERT_TRUE(t.GetHasChanged());
+    EXPECT_TRUE(ScriptTransform_TakeHasChanged(&t));
+    EXPECT_FALSE(t.GetHasChanged());
+    EXPECT_FALSE(ScriptTransform_TakeHasChanged(&t)) << "once";
+}
+
 TEST_F(ScriptTransform, BadInputRaisesTheExceptionsScriptsSee)
 {
     Transform& t = Make("t");

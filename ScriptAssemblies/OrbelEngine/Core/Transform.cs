@@ -86,6 +86,13 @@ namespace OrbelEngine
             get { Matrix4x4 m; INTERNAL_get_localToWorldMatrix(out m); return m; }
         }
 
+        // The local-to-world matrix written where the caller keeps it, without the copy a
+        // returned matrix makes (the toolkit's panels read one a moved widget).
+        internal void GetLocalToWorldMatrix(out Matrix4x4 result)
+        {
+            INTERNAL_get_localToWorldMatrix(out result);
+        }
+
         public Vector3 lossyScale
         {
             get { Vector3 v; INTERNAL_get_lossyScale(out v); return v; }

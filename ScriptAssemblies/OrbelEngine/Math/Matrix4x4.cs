@@ -210,6 +210,14 @@ namespace OrbelEngine
         public static Matrix4x4 operator *(Matrix4x4 lhs, Matrix4x4 rhs)
         {
             Matrix4x4 r;
+            Multiply(ref lhs, ref rhs, out r);
+            return r;
+        }
+
+        // The product lhs * rhs written into r, the matrices read where they are kept (Mono copies
+        // a matrix passed by value with a call of its own); r is neither lhs nor rhs.
+        internal static void Multiply(ref Matrix4x4 lhs, ref Matrix4x4 rhs, out Matrix4x4 r)
+        {
             r.m00 = (float)((double)lhs.m00 * rhs.m00 + (double)lhs.m01 * rhs.m10 + (double)lhs.m02 * rhs.m20 + (double)lhs.m03 * rhs.m30);
             r.m01 = (float)((double)lhs.m00 * rhs.m01 + (double)lhs.m01 * rhs.m11 + (double)lhs.m02 * rhs.m21 + (double)lhs.m03 * rhs.m31);
             r.m02 = (float)((double)lhs.m00 * rhs.m02 + (double)lhs.m01 * rhs.m12 + (double)lhs.m02 * rhs.m22 + (double)lhs.m03 * rhs.m32);
@@ -226,7 +234,6 @@ namespace OrbelEngine
             r.m31 = (float)((double)lhs.m30 * rhs.m01 + (double)lhs.m31 * rhs.m11 + (double)lhs.m32 * rhs.m21 + (double)lhs.m33 * rhs.m31);
             r.m32 = (float)((double)lhs.m30 * rhs.m02 + (double)lhs.m31 * rhs.m12 + (double)lhs.m32 * rhs.m22 + (double)lhs.m33 * rhs.m32);
             r.m33 = (float)((double)lhs.m30 * rhs.m03 + (double)lhs.m31 * rhs.m13 + (double)lhs.m32 * rhs.m23 + (double)lhs.m33 * rhs.m33);
-            return r;
         }
 
         public static Vector4 operator *(Matrix4x4 lhs, Vector4 v)

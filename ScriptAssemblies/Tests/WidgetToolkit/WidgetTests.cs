@@ -82,6 +82,42 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(new Vector3(-13, -1, 3), w.transform.localPosition);
         }
 
+        // The rectangle follows the pivot from read to read, set directly or through SetPivot; a
+        // pivot no value names places it as bottom-left.
+        [Test]
+        public void TheRectangleFollowsEachPivotItIsReadWith()
+        {
+            TestQuad w = MakeQuad("W", Make("Holder"), 0, null);
+            w.width = 40;
+            w.height = 20;
+            var cases = new[]
+            {
+                new { pivot = UIPivot.Center, rect = new Vector4(-20, -10, 20, 10) },
+                new { pivot = UIPivot.TopRight, rect = new Vector4(-40, -20, 0, 0) },
+                new { pivot = UIPivot.Center, rect = new Vector4(-20, -10, 20, 10) },
+                new { pivot = UIPivot.Left, rect = new Vector4(0, -10, 40, 10) },
+                new { pivot = (UIPivot)(-1), rect = new Vector4(0, 0, 40, 20) },
+                new { pivot = UIPivot.Bottom, rect = new Vector4(-20, 0, 20, 20) },
+            };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                var c = cases[i];
+                if (i % 2 == 0)
+                    w.pivot = c.pivot;
+                else
+                    w.SetPivot(c.pivot);
+                for (int read = 0; read < 2; ++read)
+                {
+                    float x0, y0, x1, y1;
+                    w.GetLocalRect(out x0, out y0, out x1, out y1);
+                    Assert.AreEqual(c.rect, new Vector4(x0, y0, x1, y1), c.pivot + " read " + read);
+                }
+                Vector3[] corners = w.GetLocalRectCorners();
+                Assert.AreEqual(new Vector4(c.rect.x, c.rect.y, c.rect.z, c.rect.w),
+                                new Vector4(corners[0].x, corners[0].y, corners[2].x, corners[2].y), c.pivot + " corners");
+            }
+        }
+
         [Test]
         public void EqualDepthsOrderByMaterialIdInBothDirections()
         {
