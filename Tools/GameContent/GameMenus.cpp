@@ -66,7 +66,7 @@ namespace
 {
 // A node that slides: a transform tween, stored switched off, between two reference transforms
 // added beside it (its place out of the way at (outX, outY) and its place on screen, where it is
-// stored). Answers the node's index.
+// stored); the tween's fields are the main menu's content file's. Answers the node's index.
 int AddSlidNode(std::vector<DemoSceneNode>& list, DemoSceneNode node, const char* outName, const char* inName, float outX,
                 float outY)
 {
@@ -75,10 +75,8 @@ int AddSlidNode(std::vector<DemoSceneNode>& list, DemoSceneNode node, const char
     DemoSceneNode in{.name = inName, .parent = node.parent, .position = {node.position[0], node.position[1], node.position[2]},
                      .scriptClass = nullptr, .layer = node.layer};
     list.push_back(std::move(out));
-    const int from = int(list.size()) - 1;
     list.push_back(std::move(in));
-    const int to = int(list.size()) - 1;
-    node.moreScripts.push_back({"TransformTween", SlideTweenFields(from, to), kDemoToolkitAssembly, false});
+    node.moreScripts.push_back({"TransformTween", {}, kDemoToolkitAssembly, false});
     list.push_back(std::move(node));
     return int(list.size()) - 1;
 }
@@ -88,10 +86,9 @@ int AddSlidNode(std::vector<DemoSceneNode>& list, DemoSceneNode node, const char
 // Drawn as the ride's buttons are (a frame while up, filled while pressed, a cross on top), each
 // waits above the camera's view and slides into its upper right corner as its page opens: page
 // 1's first part, page 3 and page 2 all close from the same place. The two close sounds the
-// closers play.
+// closers play. The buttons', closers' and looks' fields are the main menu's content file's.
 void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
 {
-    using F = DemoScriptField;
     list.push_back({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
                     .camera = &kGameControlsCamera});
     list.push_back({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController"});
@@ -116,12 +113,15 @@ void AddMenuPageClosers(std::vector<DemoSceneNode>& list)
         list[size_t(page)].position[1] = 1000.0f;
         const int self = int(list.size());
         list.push_back({.name = closer[3], .parent = page, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantH",
-                        .physics = box, .layer = kGameTouchControlsLayer, .moreScripts = {{closer[4], {F::BehaviourOf(self)}}}});
+                        .physics = box, .layer = kGameTouchControlsLayer, .moreScripts = {{closer[4]}}});
         const int up = int(list.size());
-        list.push_back(ControlSprite("CloseButtonUp", self, 0.0f, 0.0f, kMenuAtlas, "Bar Frame", 90, 1, true));
-        list.push_back(ControlSprite("CloseButtonDown", self, 0.0f, 0.0f, kMenuAtlas, "Bar Fill", 90, 1, false));
-        list.push_back(ControlSprite("CloseButtonIcon", up, 0.0f, 0.0f, kMenuAtlas, "Cross", 56, 2, true));
-        list[size_t(self)].scriptFields = ToolkitButtonFields(closer[3], self, up, up + 1);
+        const auto look = [&list](const char* name, int parent) {
+            list.push_back({.name = name, .parent = parent, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+                            .layer = kGameTouchControlsLayer, .scriptAssembly = kDemoToolkitAssembly});
+        };
+        look("CloseButtonUp", self);
+        look("CloseButtonDown", self);
+        look("CloseButtonIcon", up);
     }
 }
 
@@ -200,14 +200,10 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // as the menu starts and out again when a page opens; the settings (page 1's second and
         // third parts) and the credits (page 3's detail) wait on the right and slide in over the
         // centre. Page 2's panels and the marker hold nothing to draw.
-        using F = DemoScriptField;
         auto slid = [&list](DemoSceneNode node, const char* outName, const char* inName, float outX, float outY) {
             return AddSlidNode(list, std::move(node), outName, inName, outX, outY);
         };
         const int mainPanel = slid(GameHud("MainPanel", kMenuPanel, 0.0f, 0.0f, nullptr), "MainPanel Out", "MainPanel In", -1400.0f, 0.0f);
-        // Its slide in at the start is quicker than the pages' (their plays set their own): the
-        // front screen is in place within a quarter of a second, before a first tap.
-        list[size_t(mainPanel)].moreScripts.back().fields[8] = F(0.25f);
         const int settings = slid(GameHud("Page1B", kMenuPanel, 0.0f, 0.0f, nullptr), "Page1B Out", "Page1B In", 1400.0f, 0.0f);
         const int options = slid(GameHud("Page1C", kMenuPanel, 0.0f, 0.0f, nullptr), "Page1C Out", "Page1C In", 1400.0f, 0.0f);
         const int credits = slid(GameHud("Page3Detail", kMenuPanel, 0.0f, 0.0f, nullptr), "Page3Detail Out", "Page3Detail In", 1400.0f, 0.0f);
@@ -235,11 +231,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         AddMenuPageContents(list, settings, options, credits);
         // The start object: its own tween grows it in at the intro, its slide moves it.
         DemoSceneNode start = GameHud("StartObject", kMenuPanel, 0.0f, -600.0f, nullptr);
-        std::vector<F> grow = SlideTweenFields(-1, -1);
-        grow.resize(grow.size() - 3, F::None());
-        for (const F& f : {F(0.0001f), F(0.0001f), F(0.0001f), F(1.0f), F(1.0f), F(1.0f), F::Bool(false)})
-            grow.push_back(f);
-        start.moreScripts.push_back({"ScaleTween", std::move(grow), kDemoToolkitAssembly, false});
+        start.moreScripts.push_back({"ScaleTween", {}, kDemoToolkitAssembly, false});
         slid(std::move(start), "StartObject Out", "StartObject In", 0.0f, -1400.0f);
         for (const char* name : {"BackControl", "PageEntry1", "PageEntry2", "PageEntry3", "HintPointer"})
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
@@ -248,9 +240,9 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // The selector that puts the device's atlas and font pair in place of the reference atlas
         // and font (the editor, where it would skip, is never here).
         add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
-             .scriptFields = {F::PrefabBehaviourNamed("HUD Atlas Reference"), F::String("HUD Atlas"), F::String("HUD Atlas"),
-                              F::PrefabBehaviourNamed("HUD Font Reference"), F::String("HUD Font"), F::String("HUD Font"), F::None(),
-                              F::None(), F::Bool(true)}});
+             .scriptFields = {DemoScriptField::PrefabBehaviourNamed("HUD Atlas Reference"), DemoScriptField::String("HUD Atlas"), DemoScriptField::String("HUD Atlas"),
+                              DemoScriptField::PrefabBehaviourNamed("HUD Font Reference"), DemoScriptField::String("HUD Font"),
+                              DemoScriptField::String("HUD Font"), DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::Bool(true)}});
         // The backdrop in the upper left: two stacked layers (B under A, both on the first
         // picture) that the binder cross-fades between the four pictures, starting on the one the
         // store remembers; in the upper right the picture of the furthest unlocked world.
