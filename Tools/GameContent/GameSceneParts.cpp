@@ -143,15 +143,6 @@ std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int
     return fields;
 }
 
-// A square sprite of the on-screen controls' layer from `atlas`, `size` pixels, switched on or
-// off as stored.
-DemoSceneNode ControlSprite(const char* name, int parent, float x, float y, int atlas, const char* look, int size, int depth, bool enabled)
-{
-    return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = "UIAtlasSprite",
-            .scriptFields = HudSpriteFields(atlas, look, size, size, depth, 0, 1.0f), .layer = kGameTouchControlsLayer,
-            .scriptEnabled = enabled, .scriptAssembly = kDemoToolkitAssembly};
-}
-
 int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name)
 {
     for (size_t i = 0; i < list.size(); ++i)

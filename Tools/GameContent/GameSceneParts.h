@@ -30,7 +30,6 @@ ContentNode TutorialStepPictures();
 // The procedures a game scene's content files may call: the game's, and those whose value is the
 // scene's own (a level scene's `{procedural: LevelName}`, the level its card names).
 ContentProcedures GetGameSceneProcedures(const std::string& scene);
-std::vector<DemoScriptField> SlideTweenFields(int from, int to);
 
 // The game's HUD camera sees only the HUD's layer, the controls' camera only the controls'.
 extern const DemoCamera kGameHudCamera;
@@ -42,14 +41,11 @@ ContentNode GameStoreRecords();
 DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields = {});
 std::vector<DemoScriptField> GameLabelFields(const char* text, int width, int height);
 std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down);
-DemoSceneNode ControlSprite(const char* name, int parent, float x, float y, int atlas, const char* look, int size, int depth, bool enabled);
 // The index of the node of that name in `list`; -1 when none has it.
 int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name);
 
-// The menu scenes' screen panel (node 3) and atlas (node 4) of MenuSceneStart: the interface
-// atlas's standard sprites.
+// The menu scenes' screen panel (node 3) of MenuSceneStart.
 constexpr int kMenuPanel = 3;
-constexpr int kMenuAtlas = 4;
 std::vector<DemoSceneNode> MenuSceneStart();
 DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text);
 DemoSceneNode MenuButton(const char* name, int parent, float x, float y, bool sends = false);

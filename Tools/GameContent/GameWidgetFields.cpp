@@ -1,5 +1,5 @@
 // The widget toolkit's behaviours as the game's scenes still store them from code: the fields of
-// touch buttons, labels, sprites and slide tweens, in each class's stored
+// touch buttons, labels and sprites, in each class's stored
 // order; and the atlases' sprite tables the content files call by name.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -113,14 +113,3 @@ std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, 
     return fields;
 }
 
-// A toolkit transform tween as stored between the transforms of two nodes: its curve (fast at
-// first, settling at the end, clamped beyond its keys), no finish callbacks, message target or
-// message, linear easing, played once on unscaled time, no delay, 0.5 s, not sharp, play group
-// 0; the two transforms; no re-parenting at the end.
-std::vector<DemoScriptField> SlideTweenFields(int from, int to)
-{
-    using F = DemoScriptField;
-    return {F::Curve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}),
-            F::Int(0), F::None(), F::String(""), F::Int(0), F::Int(0), F::Bool(true), F(0.0f), F(0.5f), F::Bool(false), F::Int(0),
-            F::TransformOf(from), F::TransformOf(to), F::Bool(false)};
-}
