@@ -411,20 +411,21 @@ struct FieldSetter
                 const std::string& key = node.keys[i];
                 std::string* target = key == "object" ? &reference.object : key == "component" ? &reference.component
                                                                           : key == "asset"     ? &reference.asset
+                                                                          : key == "prefab"    ? &reference.prefab
                                                                                                : nullptr;
                 if (!target)
-                    return Fail(node.keyMarks[i], path, "a reference has no key '" + key + "' (object, component or asset)");
+                    return Fail(node.keyMarks[i], path, "a reference has no key '" + key + "' (object, component, asset or prefab)");
                 if (node.items[i].kind != ContentNode::kScalar || node.items[i].text.empty())
                     return Fail(node.items[i].mark, path, "'" + key + "' must be a name");
                 *target = node.items[i].text;
             }
-            if (reference.object.empty() == reference.asset.empty())
-                return Fail(node.mark, path, "a reference names an object or an asset");
+            if (int(!reference.object.empty()) + int(!reference.asset.empty()) + int(!reference.prefab.empty()) != 1)
+                return Fail(node.mark, path, "a reference names an object, an asset or a prefab");
             if (!reference.component.empty() && reference.object.empty())
                 return Fail(node.mark, path, "a reference's component belongs to an object");
         }
         else if (node.kind != ContentNode::kNull)
-            return Fail(node.mark, path, "expects a reference ({object: PATH}, {asset: NAME} or null), not " + Quoted(node));
+            return Fail(node.mark, path, "expects a reference ({object: PATH}, {asset: NAME}, {prefab: NAME} or null), not " + Quoted(node));
         int32_t instanceID = 0;
         if (node.kind == ContentNode::kMap)
         {

@@ -110,6 +110,8 @@ struct ContentReference
     std::string object;
     std::string component;
     std::string asset;
+    // A resource prefab by name: its behaviour ({prefab: "HUD Atlas Reference"}).
+    std::string prefab;
 };
 // The builder's answer for a reference a field of stored type `type` ("PPtr<Material>") makes: the
 // object's instance ID, or 0 with why it names nothing in `why`.

@@ -133,6 +133,46 @@ MonoBehaviour* AddContentScript(GameObject& gameObject, MonoScript& script, cons
     return nullptr;
 }
 
+bool MakeScriptInstanceFromBytes(MonoBehaviour& behaviour, const std::vector<uint8_t>& fields, std::string* why)
+{
+    MonoScript* script = behaviour.GetScript();
+    if (script == nullptr)
+        return *why = "the behaviour has no script", false;
+    // The behaviour's own part as it stands, then the script's fields after it.
+    TypeTree ownTree;
+    StoredValue own;
+    if (!ReadObjectValues(behaviour, ownTree, own, why))
+        return false;
+    std::vector<uint8_t> bytes;
+    WriteStoredValue(own, bytes);
+    bytes.insert(bytes.end(), fields.begin(), fields.end());
+    script->Rebuild();
+    if (script->GetClass() != nullptr)
+        behaviour.RebuildScriptInstance(script->GetClass(), nullptr);
+    if (behaviour.GetInstance() == nullptr)
+        return *why = std::string("script ") + script->GetName() + ": no instance of its class can be made", false;
+    TypeTree tree;
+    StoredValue values;
+    size_t offset = 0;
+    if (!ReadObjectValues(behaviour, tree, values, why) || !ReadStoredValue(tree, bytes, offset, values, why))
+        return false;
+    if (offset != bytes.size())
+        return *why = std::string("script ") + script->GetName() + ": its stored fields do not follow its class's layout", false;
+    return StoreObjectValues(behaviour, values, why);
+}
+
+bool ScriptFieldCanHold(const std::string& type, const MonoBehaviour& behaviour)
+{
+    if (type.rfind("PPtr<$", 0) != 0 || type.back() != '>')
+        return true;
+    const std::string name = type.substr(6, type.size() - 7);
+    const MonoScript* script = behaviour.GetScript();
+    for (ScriptingClassPtr klass = script ? script->GetClass() : nullptr; klass != nullptr; klass = ScriptingClassGetParent(klass))
+        if (name == ScriptingClassGetName(klass))
+            return true;
+    return false;
+}
+
 bool SetContentScriptHeldString(MonoBehaviour& behaviour, const std::string& holder, const char* field, const std::string& text)
 {
     ScriptingObjectPtr instance = behaviour.GetInstance();

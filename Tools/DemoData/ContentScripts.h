@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "DemoData/ContentFields.h"
 
@@ -27,6 +29,15 @@ bool MakeContentScriptInstance(MonoBehaviour& behaviour, MonoScript& script, con
 // the error as above; the behaviour is left to its maker.
 bool SetContentScriptFields(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component,
                             const ContentReferenceResolver& resolve, std::string* error);
+// Gives a behaviour whose script fields were written as stored bytes (`fields`, in the layout the
+// player reads, each reference an instance ID followed by a zero) the managed instance those
+// bytes make as the player reads them, so that a content field can hold the behaviour. False with
+// why when its script's class is not in the assemblies or the bytes do not follow its layout.
+bool MakeScriptInstanceFromBytes(MonoBehaviour& behaviour, const std::vector<uint8_t>& fields, std::string* why);
+// Whether a script field of stored type `type` ("PPtr<$UISpriteAtlas>") can hold the behaviour:
+// its class or one of its base classes has the type's name (a field that holds no script's type,
+// an engine class's reference, is not judged here).
+bool ScriptFieldCanHold(const std::string& type, const MonoBehaviour& behaviour);
 // Sets the string field `field` of the object that the script field `holder` of the behaviour's
 // managed instance holds, over what reading the values gave it (a value the object's load
 // callback rewrites); `holder` is a stored field of a class type (an event). False, with nothing

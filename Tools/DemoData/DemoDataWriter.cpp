@@ -835,6 +835,7 @@ class PrefabAssets;
 bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error);
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
+bool GivePrefabBehaviourInstance(const PrefabAssets& prefabs, MonoBehaviour& behaviour, std::string* why);
 
 struct SharedAssets
 {
@@ -1117,6 +1118,19 @@ public:
             return false;
         if (!StoreObjectValues(object, values, &why))
             return ContentFault(error, fields.mark.Text() + ": " + owner + ": " + why);
+        return true;
+    }
+
+    // Gives a behaviour whose fields the node table wrote the managed instance they make, which
+    // it is then written from, so that a content field can hold it.
+    bool GiveTableBehaviourInstance(MonoBehaviour& behaviour, std::string* why)
+    {
+        const auto fields = m_ScriptFields.find(&behaviour);
+        if (fields == m_ScriptFields.end())
+            return *why = "its fields are not the node table's", false;
+        if (!MakeScriptInstanceFromBytes(behaviour, fields->second.MemoryBytes(), why))
+            return false;
+        m_ScriptFields.erase(fields);
         return true;
     }
 
@@ -1644,7 +1658,8 @@ private:
     }
 
     // The content's references among the level's nodes: {object: PATH} is the game object at that
-    // path, or with `component:` its component of that class or its script of that name.
+    // path, or with `component:` its component of that class or its script of that name;
+    // {prefab: NAME} the behaviour of the resource prefab of that name.
     ContentReferenceResolver ContentResolver(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms)
     {
         return [this, &nodes, &transforms](const ContentReference& reference, const std::string& type, std::string* why) -> int32_t {
@@ -1653,6 +1668,28 @@ private:
                 if (const Object* asset = FindContentAsset(reference.asset, type))
                     return asset->GetInstanceID();
                 *why = "no asset '" + reference.asset + "' of type " + type + " among the level's";
+                return 0;
+            }
+            if (!reference.prefab.empty())
+            {
+                // A field holds a behaviour through its managed instance: one the prefab's node
+                // table wrote gets it from its stored fields.
+                auto* behaviour = m_Prefabs ? dynamic_cast<MonoBehaviour*>(FindPrefabBehaviour(*m_Prefabs, reference.prefab.c_str())) : nullptr;
+                std::string reason;
+                if (behaviour != nullptr && IsMonoRuntimeInitialized() && behaviour->GetInstance() == nullptr &&
+                    !GivePrefabBehaviourInstance(*m_Prefabs, *behaviour, &reason))
+                {
+                    *why = "the behaviour of resource prefab '" + reference.prefab + "' cannot be held: " + reason;
+                    return 0;
+                }
+                if (behaviour != nullptr && IsMonoRuntimeInitialized() && !ScriptFieldCanHold(type, *behaviour))
+                {
+                    *why = "the behaviour of resource prefab '" + reference.prefab + "' is no " + type;
+                    return 0;
+                }
+                if (behaviour != nullptr)
+                    return behaviour->GetInstanceID();
+                *why = "no resource prefab '" + reference.prefab + "' with a behaviour among the level's";
                 return 0;
             }
             for (size_t i = 0; i < nodes.size(); ++i)
@@ -1675,6 +1712,11 @@ private:
                     {
                         *why = "script '" + name + "' of object '" + reference.object +
                                "' takes no fields from the content file, so it cannot be referenced yet";
+                        return 0;
+                    }
+                    if (name == reference.component && script != nullptr && IsMonoRuntimeInitialized() && !ScriptFieldCanHold(type, *script))
+                    {
+                        *why = "script '" + name + "' of object '" + reference.object + "' is no " + type;
                         return 0;
                     }
                     if (name == reference.component)
@@ -2088,6 +2130,12 @@ public:
         assets.insert(assets.end(), m_Lightmaps.begin(), m_Lightmaps.end());
     }
     ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
+    // A prefab's behaviour is given its managed instance when a level's content first holds it;
+    // the prefabs are written after the levels, from that instance.
+    bool GiveBehaviourInstance(MonoBehaviour& behaviour, std::string* why) const
+    {
+        return m_Scene ? m_Scene->GiveTableBehaviourInstance(behaviour, why) : (*why = "no prefabs are made", false);
+    }
     bool Empty() const { return !m_Scene || m_Scene->GetGameObjects().empty(); }
     // The script of the prefab with that name, or null (also while the prefabs are being built).
     Object* FindBehaviour(const char* name) const
@@ -2129,6 +2177,11 @@ void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name)
 {
     return prefabs.FindBehaviour(name);
+}
+
+bool GivePrefabBehaviourInstance(const PrefabAssets& prefabs, MonoBehaviour& behaviour, std::string* why)
+{
+    return prefabs.GiveBehaviourInstance(behaviour, why);
 }
 
 // A manager with its defaults, not woken: waking would run its start-up work (the script host's

@@ -139,6 +139,23 @@ std::vector<uint8_t> ScriptFieldData::PlainBytes() const
     return bytes;
 }
 
+std::vector<uint8_t> ScriptFieldData::MemoryBytes() const
+{
+    std::vector<uint8_t> bytes;
+    for (const Item& item : m_Items)
+    {
+        if (!item.bytes.empty())
+        {
+            bytes.insert(bytes.end(), item.bytes.begin(), item.bytes.end());
+            continue;
+        }
+        const int32_t reference[2] = {item.referenceInstanceID, 0};
+        const auto* at = reinterpret_cast<const uint8_t*>(reference);
+        bytes.insert(bytes.end(), at, at + sizeof(reference));
+    }
+    return bytes;
+}
+
 ScriptFieldData& ScriptFieldData::Packed(const void* data, size_t size) { return size ? Bytes(data, size, false) : *this; }
 
 ScriptFieldData& ScriptFieldData::Align()

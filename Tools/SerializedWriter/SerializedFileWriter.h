@@ -25,6 +25,8 @@ public:
     // The bytes written so far, each reference as two zero int32 (null): the layout of the fields
     // as a reader meets them.
     std::vector<uint8_t> PlainBytes() const;
+    // The same with each reference as objects in memory hold one: its instance ID, then a zero.
+    std::vector<uint8_t> MemoryBytes() const;
 
 private:
     friend class SerializedFileWriter;

@@ -89,7 +89,7 @@ template<class TransferFunction> void Sample::Transfer(TransferFunction& transfe
     TRANSFER(grid);
 }
 
-// The builder's part, for the tests: three objects and an asset by name.
+// The builder's part, for the tests: three objects, an asset and a prefab by name.
 int32_t Resolve(const ContentReference& reference, const std::string& type, std::string* why)
 {
     EXPECT_EQ(type, "PPtr<Object>");
@@ -99,7 +99,9 @@ int32_t Resolve(const ContentReference& reference, const std::string& type, std:
         return 102;
     if (reference.asset == "Diffuse")
         return 103;
-    *why = "nothing is named '" + reference.object + reference.asset + "'";
+    if (reference.prefab == "HUD Atlas Reference")
+        return 104;
+    *why = "nothing is named '" + reference.object + reference.asset + reference.prefab + "'";
     return 0;
 }
 
@@ -172,7 +174,7 @@ TEST_F(ContentFieldsTest, FieldsByNameReachTheStoredForm)
                     "title: Back Wheel  # trailing comments are no part of the text\n"
                     "at: [1, 2.5, -3]\n"
                     "single: {asset: Diffuse}\n"
-                    "targets: [{object: Rider}, null, {object: Rider/Back Wheel, component: Rigidbody}]\n"
+                    "targets: [{object: Rider}, null, {object: Rider/Back Wheel, component: Rigidbody}, {prefab: HUD Atlas Reference}]\n"
                     "entries:\n"
                     "  - {label: first, weight: 3}\n"
                     "  - {weight: 9}\n"
@@ -194,10 +196,11 @@ TEST_F(ContentFieldsTest, FieldsByNameReachTheStoredForm)
     EXPECT_EQ(sample.at.y, 2.5f);
     EXPECT_EQ(sample.at.z, -3.0f);
     EXPECT_EQ(sample.single.GetInstanceID(), 103);
-    ASSERT_EQ(sample.targets.size(), 3u);
+    ASSERT_EQ(sample.targets.size(), 4u);
     EXPECT_EQ(sample.targets[0].GetInstanceID(), 101);
     EXPECT_EQ(sample.targets[1].GetInstanceID(), 0);
     EXPECT_EQ(sample.targets[2].GetInstanceID(), 102);
+    EXPECT_EQ(sample.targets[3].GetInstanceID(), 104);
     ASSERT_EQ(sample.entries.size(), 2u);
     EXPECT_EQ(sample.entries[0].label, "first");
     EXPECT_EQ(sample.entries[0].weight, 3);
@@ -246,10 +249,15 @@ TEST_F(ContentFieldsTest, FaultsNameTheFileLineAndField)
         {"entries:\n  - {weight: 1}\n  - {weight: x}\n", "level.yaml:3:14: field 'entries[1].weight' of Sample: expects a whole number, not 'x'"},
         {"numbers: 3\n", "level.yaml:1:10: field 'numbers' of Sample: expects a list, not a plain value"},
         {"single: {object: Ridr}\n", "level.yaml:1:9: field 'single' of Sample: nothing is named 'Ridr'"},
-        {"single: Rider\n", "level.yaml:1:9: field 'single' of Sample: expects a reference ({object: PATH}, {asset: NAME} or null), not 'Rider'"},
-        {"single: {path: Rider}\n", "level.yaml:1:10: field 'single' of Sample: a reference has no key 'path' (object, component or asset)"},
-        {"single: {object: Rider, asset: Diffuse}\n", "level.yaml:1:9: field 'single' of Sample: a reference names an object or an asset"},
+        {"single: Rider\n",
+         "level.yaml:1:9: field 'single' of Sample: expects a reference ({object: PATH}, {asset: NAME}, {prefab: NAME} or null), not 'Rider'"},
+        {"single: {path: Rider}\n", "level.yaml:1:10: field 'single' of Sample: a reference has no key 'path' (object, component, asset or prefab)"},
+        {"single: {object: Rider, asset: Diffuse}\n", "level.yaml:1:9: field 'single' of Sample: a reference names an object, an asset or a prefab"},
+        {"single: {asset: Diffuse, prefab: HUD Atlas Reference}\n", "level.yaml:1:9: field 'single' of Sample: a reference names an object, an asset or a prefab"},
+        {"single: {}\n", "level.yaml:1:9: field 'single' of Sample: a reference names an object, an asset or a prefab"},
         {"single: {asset: Diffuse, component: Rigidbody}\n", "level.yaml:1:9: field 'single' of Sample: a reference's component belongs to an object"},
+        {"single: {prefab: HUD Atlas Reference, component: UISpriteAtlas}\n", "level.yaml:1:9: field 'single' of Sample: a reference's component belongs to an object"},
+        {"single: {prefab: HUD Atlas Referense}\n", "level.yaml:1:9: field 'single' of Sample: nothing is named 'HUD Atlas Referense'"},
         {"targets: [null, {object: Rider/Front Wheel}]\n", "level.yaml:1:17: field 'targets[1]' of Sample: nothing is named 'Rider/Front Wheel'"},
         {"m_Script: null\n", "level.yaml:1:1: field 'm_Script' of Sample: the file's tree gives the hierarchy's links"},
         {"count: 1\ncount: 2\n", "level.yaml:2:1: key 'count' is given twice"},

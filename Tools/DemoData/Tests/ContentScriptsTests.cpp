@@ -16,6 +16,7 @@
 #include "ObjectModel/GameManager.h"
 #include "RegisterCoreEngineClasses.h"
 #include "Scene/GameObject.h"
+#include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/SceneRuntime.h"
 
 namespace
@@ -222,6 +223,69 @@ objects:
                                                       &error);
     ASSERT_EQ(made.size(), 2u) << error;
     EXPECT_EQ(State(*made[0]), "Team Ann:True:9:first:60 |  | 1.5");
+}
+
+// A behaviour whose fields a node table wrote as stored bytes gets the managed instance those
+// bytes make, as the player reads them (so a content field can hold it): every kind of value
+// arrives, the reference among them; bytes that stop short of the class's layout are refused.
+TEST_F(ContentScriptTest, ABehaviourWrittenAsStoredBytesGetsTheInstanceTheyMake)
+{
+    auto* flag = static_cast<GameObject*>(Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    flag->Reset();
+    flag->SetName("Flag");
+    const auto rider = [](const char* name) {
+        auto* gameObject = static_cast<GameObject*>(Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        gameObject->Reset();
+        gameObject->SetName(name);
+        auto* behaviour = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        behaviour->Reset();
+        gameObject->AddComponentInternal(behaviour);
+        auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        script->Reset();
+        script->SetScriptIdentity("ContentRider", "", "ContentTestScripts.dll");
+        behaviour->SetScriptReference(script->GetInstanceID());
+        return behaviour;
+    };
+    // speed, laps, names, best (title, seconds), target, untouched: ContentRider's stored order.
+    ScriptFieldData fields;
+    fields.Float(8.5f).Int(2).Int(5).Int(6).Int(1).String("Cy").String("fast").Float(30.0f).Reference(flag);
+    ScriptFieldData whole = fields;
+    whole.Int(4);
+
+    std::string why;
+    MonoBehaviour* made = rider("Rider");
+    ASSERT_TRUE(MakeScriptInstanceFromBytes(*made, whole.MemoryBytes(), &why)) << why;
+    EXPECT_EQ(State(*made), "8.5 [5,6] [Cy] fast 30 Flag 4");
+
+    MonoBehaviour* cut = rider("Short");
+    EXPECT_FALSE(MakeScriptInstanceFromBytes(*cut, fields.MemoryBytes(), &why));
+    EXPECT_FALSE(why.empty());
+}
+
+// A script field holds a behaviour of its own class or of a class derived from it; an engine
+// class's reference is not judged by the scripts' classes.
+TEST_F(ContentScriptTest, AScriptFieldHoldsOnlyABehaviourOfItsClass)
+{
+    std::string error;
+    const std::vector<MonoBehaviour*> made = MakeEach(R"(scene: Squad
+objects:
+  - name: Coach
+    components:
+      - {script: ContentCoach, assembly: ContentTestScripts.dll}
+  - name: Team
+    components:
+      - {script: ContentTeam, assembly: ContentTestScripts.dll}
+)",
+                                                      &error);
+    ASSERT_EQ(made.size(), 2u) << error;
+    const struct
+    {
+        const char* type;
+        bool holds;
+    } cases[] = {{"PPtr<$ContentTeam>", true}, {"PPtr<$MonoBehaviour>", true}, {"PPtr<$ContentCoach>", false},
+                 {"PPtr<$ContentMember>", false}, {"PPtr<Material>", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScriptFieldCanHold(c.type, *made[1]), c.holds) << c.type;
 }
 
 // A held string is set only where the fields' declared types say there is one: the holder a
