@@ -238,11 +238,8 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // The hint sits on the button of the page that clears it.
         add(MenuButton("HintButton", mainPanel, 0.0f, 0.0f, true));
         // The selector that puts the device's atlas and font pair in place of the reference atlas
-        // and font (the editor, where it would skip, is never here).
-        add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
-             .scriptFields = {DemoScriptField::PrefabBehaviourNamed("HUD Atlas Reference"), DemoScriptField::String("HUD Atlas"), DemoScriptField::String("HUD Atlas"),
-                              DemoScriptField::PrefabBehaviourNamed("HUD Font Reference"), DemoScriptField::String("HUD Font"),
-                              DemoScriptField::String("HUD Font"), DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::Bool(true)}});
+        // and font (its fields are the main menu's content file's).
+        add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector"});
         // The backdrop in the upper left: two stacked layers (B under A, both on the first
         // picture) that the binder cross-fades between the four pictures, starting on the one the
         // store remembers; in the upper right the picture of the furthest unlocked world.
