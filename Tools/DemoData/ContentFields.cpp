@@ -633,7 +633,38 @@ void OverlayObjects(std::vector<ContentObject>& family, const std::vector<Conten
 
 void OverlayContentScene(ContentScene& family, const ContentScene& scene)
 {
-    content_fields::OverlayObjects(family.objects, scene.objects);
+    // The scene's own objects are made after every object of its family's file.
+    size_t familyObjects = 0;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(family))
+        familyObjects = std::max(familyObjects, placed.object->order + 1);
+    ContentScene own = scene;
+    std::function<void(std::vector<ContentObject>&)> after = [&](std::vector<ContentObject>& objects) {
+        for (ContentObject& object : objects)
+        {
+            object.order += familyObjects;
+            after(object.children);
+        }
+    };
+    after(own.objects);
+    content_fields::OverlayObjects(family.objects, own.objects);
+}
+
+std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene& scene)
+{
+    std::vector<ContentPlacedObject> placed;
+    std::function<void(const std::vector<ContentObject>&, const std::string&)> gather = [&](const std::vector<ContentObject>& objects,
+                                                                                             const std::string& parent) {
+        for (const ContentObject& object : objects)
+        {
+            const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
+            placed.push_back({&object, path, parent});
+            gather(object.children, path);
+        }
+    };
+    gather(scene.objects, "");
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const ContentPlacedObject& a, const ContentPlacedObject& b) { return a.object->order < b.object->order; });
+    return placed;
 }
 
 bool ReadContentText(const std::string& text, const std::string& fileName, ContentNode& out, std::string* error)
@@ -675,7 +706,18 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
     out.prefab = prefab != nullptr;
     if (!ScalarText(scene ? scene : prefab, root.mark, "a content file needs its 'scene: NAME' or 'prefab: NAME'", out.name, error))
         return false;
-    return ReadObjects(root.Get("objects"), out.objects, "objects", error);
+    if (!ReadObjects(root.Get("objects"), out.objects, "objects", error))
+        return false;
+    size_t order = 0;
+    std::function<void(std::vector<ContentObject>&)> number = [&](std::vector<ContentObject>& objects) {
+        for (ContentObject& object : objects)
+        {
+            object.order = order++;
+            number(object.children);
+        }
+    };
+    number(out.objects);
+    return true;
 }
 
 bool CheckContentNamesTheLevel(const ContentScene& content, const std::function<bool(const std::string& path)>& hasObject,

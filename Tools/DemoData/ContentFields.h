@@ -54,6 +54,9 @@ struct ContentObject
     std::vector<ContentComponent> components;
     std::vector<ContentObject> children;
     ContentMark mark;
+    // The object's place in the order a scene's objects are made: depth first in its file, the
+    // objects a scene's own file adds after all of its family's.
+    size_t order = 0;
 };
 
 // A scene's or a prefab's file: its name (the `scene:` or `prefab:` key) and its objects' tree.
@@ -93,6 +96,15 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
 // family's, each component the scene's file gives stands in whole for the family's component of
 // the same class (or script), the others are added, and the children combine the same way.
 void OverlayContentScene(ContentScene& family, const ContentScene& scene);
+// A scene's objects in the order they are made (each after its parent), with their paths of names
+// and their parents' ("" for a root).
+struct ContentPlacedObject
+{
+    const ContentObject* object;
+    std::string path;
+    std::string parent;
+};
+std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene& scene);
 
 // Whether every object and component of a content file names one of the level it is for: the
 // level answers `hasObject(path)` and `hasComponent(path, component)`. False with

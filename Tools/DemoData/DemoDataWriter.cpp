@@ -996,7 +996,7 @@ public:
         for (const auto& [child, parent] : laterParents)
             if (parent < transforms.size() && transforms[child] && transforms[parent])
                 transforms[child]->SetParent(transforms[parent], 0);
-        if (!StoreContentTransforms(nodes, transforms, error))
+        if (!StoreContentEngineComponents(nodes, transforms, error))
             return false;
         // Human avatars from the finished hierarchies.
         for (size_t i = 0; i < nodes.size(); ++i)
@@ -1022,48 +1022,73 @@ public:
         return true;
     }
 
-    // A whole scene from its content file: each object (depth first, in file order) a game object
-    // with a Transform under its parent's, given its own stored fields, and its engine components
-    // by class, each made fresh and given the file's fields by name through the class's own
-    // transfer (a field left out keeps the class's default); then the idle objects. Scripts are
-    // not written this way yet: a `script:` component stops the build, as does a class the
-    // builder does not know or a field the class does not store.
+    // A whole scene from its content: each object (in the order the files give, see
+    // ContentObjectsInMakingOrder) a game object with a Transform under its parent's, given its
+    // own stored fields, its engine components by class, each made fresh and given the file's
+    // fields by name through the class's own transfer (a field left out keeps the class's
+    // default), and its scripts, whose managed instances are all made before any fields are set
+    // (a field may hold a later object's script); then the idle objects. A class the builder does
+    // not know or a field the class does not store stops the build.
     bool BuildFromContent(const ContentScene& content, int idleGameObjects, std::string* error)
     {
-        std::function<bool(const std::vector<ContentObject>&, Transform*)> build = [&](const std::vector<ContentObject>& objects, Transform* parent) {
-            for (const ContentObject& object : objects)
+        std::map<std::string, Transform*> made;
+        std::vector<std::pair<MonoBehaviour*, const ContentComponent*>> scripts;
+        for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
+        {
+            const ContentObject& object = *placed.object;
+            const float origin[3] = {0.0f, 0.0f, 0.0f};
+            Transform* transform = Add(object.name.c_str(), placed.parent.empty() ? nullptr : made[placed.parent], origin, nullptr, nullptr);
+            if (transform == nullptr)
+                return ContentFault(error, object.mark.Text() + ": the GameObject and Transform classes are not registered");
+            made[placed.path] = transform;
+            GameObject& gameObject = transform->GetGameObject();
+            if (!SetContentObjectFields(gameObject, object.fields, "game object " + object.name, error))
+                return false;
+            for (const ContentComponent& component : object.components)
             {
-                const float origin[3] = {0.0f, 0.0f, 0.0f};
-                Transform* transform = Add(object.name.c_str(), parent, origin, nullptr, nullptr);
-                if (transform == nullptr)
-                    return ContentFault(error, object.mark.Text() + ": the GameObject and Transform classes are not registered");
-                GameObject& gameObject = transform->GetGameObject();
-                if (!SetContentObjectFields(gameObject, object.fields, "game object " + object.name, error))
-                    return false;
-                for (const ContentComponent& component : object.components)
+                if (!component.script.empty())
                 {
-                    if (!component.script.empty())
-                        return ContentFault(error, component.mark.Text() + ": script " + component.script + ": a whole content scene holds no scripts yet");
-                    Object* made = component.className == "Transform" ? transform : AddContentComponent(gameObject, component.className);
-                    // The builder registers every engine class and starts the script runtime; a
-                    // test writing the data with some classes only (and no runtime) gets the
-                    // components of those, as the node table's levels do.
-                    if (made == nullptr && !IsMonoRuntimeInitialized())
-                        continue;
-                    if (made == nullptr)
-                        return ContentFault(error, component.mark.Text() + ": no engine class '" + component.className + "' is registered");
-                    if (!SetContentObjectFields(*made, component.fields, component.className, error))
-                        return false;
+                    if (MonoBehaviour* script = AddScript(gameObject, component.script.c_str(), ContentAssembly(component)))
+                        scripts.emplace_back(script, &component);
+                    continue;
                 }
-                if (!build(object.children, transform))
+                Object* added = component.className == "Transform" ? transform : AddContentComponent(gameObject, component.className);
+                // The builder registers every engine class and starts the script runtime; a
+                // test writing the data with some classes only (and no runtime) gets the
+                // components of those, as the node table's levels do.
+                if (added == nullptr && !IsMonoRuntimeInitialized())
+                    continue;
+                if (added == nullptr)
+                    return ContentFault(error, component.mark.Text() + ": no engine class '" + component.className + "' is registered");
+                if (!SetContentObjectFields(*added, component.fields, component.className, error))
                     return false;
             }
-            return true;
-        };
-        if (!build(content.objects, nullptr))
-            return false;
+        }
+        // Without a runtime (a test writing the data without scripts' code) a script is stored
+        // with its script reference alone.
+        if (IsMonoRuntimeInitialized())
+        {
+            for (const auto& [behaviour, component] : scripts)
+                if (!MakeContentScriptInstance(*behaviour, *m_Scripts.ScriptOfClass(component->script, ContentAssembly(*component)), *component, error))
+                    return false;
+            const auto find = [&made](const std::string& path) -> Transform* {
+                const auto found = made.find(path);
+                return found == made.end() ? nullptr : found->second;
+            };
+            for (const auto& [behaviour, component] : scripts)
+                if (!SetContentScriptFields(*behaviour, *m_Scripts.ScriptOfClass(component->script, ContentAssembly(*component)), *component,
+                                            ContentResolver(find), error) ||
+                    !BlankEventTypeNames(*behaviour, *component, error))
+                    return false;
+        }
         AddIdleGameObjects(idleGameObjects);
         return true;
+    }
+
+    // The assembly a content script names; null for the game's.
+    static const char* ContentAssembly(const ContentComponent& component)
+    {
+        return component.assembly.empty() ? nullptr : component.assembly.c_str();
     }
 
     // N idle game objects under one "Idle" object, a hundred to a row.
@@ -1552,8 +1577,8 @@ private:
     }
 
     // Whether the content file names only objects of the level's nodes and, on each, only scripts
-    // of its node's classes (its own and its further ones) and its transform, which the build
-    // takes from the file.
+    // of its node's classes (its own and its further ones) and engine classes (whether the
+    // node's object has each is known once it is built: StoreContentEngineComponents).
     bool CheckContentNamesTheNodes(const std::vector<DemoSceneNode>& nodes, std::string* error) const
     {
         const auto nodeAt = [&nodes](const std::string& path) -> const DemoSceneNode* {
@@ -1566,9 +1591,8 @@ private:
             *m_Content, [&nodeAt](const std::string& path) { return nodeAt(path) != nullptr; },
             [&nodeAt](const std::string& path, const ContentComponent& component) {
                 const DemoSceneNode* node = nodeAt(path);
-                // Of the engine components, only the transform is written from the file so far.
                 if (node == nullptr || component.script.empty())
-                    return node != nullptr && component.className == "Transform";
+                    return node != nullptr;
                 bool known = node->scriptClass != nullptr && component.script == node->scriptClass;
                 for (const DemoMoreScript& more : node->moreScripts)
                     known = known || component.script == more.scriptClass;
@@ -1577,16 +1601,36 @@ private:
             error);
     }
 
-    // The transform fields the content file gives a node's object (its `class: Transform`
-    // component: its place, turn and scale), set over the node table's through the class's own
-    // transfer once the hierarchy stands; the fields the file leaves out keep the table's.
-    bool StoreContentTransforms(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms, std::string* error) const
+    // The engine components' fields the content file gives a node's object (its `class: Transform`
+    // component: its place, turn and scale; its camera's, ...), set over the node table's through
+    // each class's own transfer once the hierarchy stands; the fields the file leaves out keep the
+    // table's. A class the node's object does not have stops the build.
+    bool StoreContentEngineComponents(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms,
+                                      std::string* error) const
     {
         for (size_t i = 0; m_Content != nullptr && i < nodes.size(); ++i)
             if (const ContentObject* object = transforms[i] != nullptr ? m_Content->Find(NodePath(nodes, i)) : nullptr)
                 for (const ContentComponent& component : object->components)
-                    if (component.className == "Transform" && !SetContentObjectFields(*transforms[i], component.fields, "Transform", error))
+                {
+                    if (component.className.empty())
+                        continue;
+                    GameObject& gameObject = transforms[i]->GetGameObject();
+                    const int classID = Object::ClassIDOfName(component.className.c_str());
+                    Component* engine = nullptr;
+                    for (int c = 0; engine == nullptr && c < gameObject.GetComponentCount(); ++c)
+                        if (classID > 0 && gameObject.GetComponentPtrAtIndex(c)->GetClassID() == classID)
+                            engine = gameObject.GetComponentPtrAtIndex(c);
+                    // The builder registers every engine class and starts the script runtime; a
+                    // test writing the data with some classes only (and no runtime) gets the
+                    // components of those, as BuildFromContent does.
+                    if (engine == nullptr && !IsMonoRuntimeInitialized())
+                        continue;
+                    if (engine == nullptr)
+                        return ContentFault(error, component.mark.Text() + ": object '" + NodePath(nodes, i) + "' in the level has no class '" +
+                                                       component.className + "' written from its content file");
+                    if (engine != nullptr && !SetContentObjectFields(*engine, component.fields, component.className, error))
                         return false;
+                }
         return true;
     }
 
@@ -1657,12 +1701,24 @@ private:
         return nullptr;
     }
 
-    // The content's references among the level's nodes: {object: PATH} is the game object at that
-    // path, or with `component:` its component of that class or its script of that name;
-    // {prefab: NAME} the behaviour of the resource prefab of that name.
+    // The content's references among the level's nodes.
     ContentReferenceResolver ContentResolver(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms)
     {
-        return [this, &nodes, &transforms](const ContentReference& reference, const std::string& type, std::string* why) -> int32_t {
+        return ContentResolver([&nodes, &transforms](const std::string& path) -> Transform* {
+            for (size_t i = 0; i < nodes.size(); ++i)
+                if (transforms[i] != nullptr && NodePath(nodes, i) == path)
+                    return transforms[i];
+            return nullptr;
+        });
+    }
+
+    // The content's references among the level's objects, which `find` finds by path: {object:
+    // PATH} is the game object at that path, or with `component:` its component of that class or
+    // its script of that name; {asset: NAME} the level's asset of that name and of the field's
+    // type; {prefab: NAME} the behaviour of the resource prefab of that name.
+    ContentReferenceResolver ContentResolver(std::function<Transform*(const std::string&)> find)
+    {
+        return [this, find](const ContentReference& reference, const std::string& type, std::string* why) -> int32_t {
             if (!reference.asset.empty())
             {
                 if (const Object* asset = FindContentAsset(reference.asset, type))
@@ -1692,11 +1748,9 @@ private:
                 *why = "no resource prefab '" + reference.prefab + "' with a behaviour among the level's";
                 return 0;
             }
-            for (size_t i = 0; i < nodes.size(); ++i)
+            if (Transform* transform = find(reference.object))
             {
-                if (NodePath(nodes, i) != reference.object || transforms[i] == nullptr)
-                    continue;
-                GameObject& gameObject = transforms[i]->GetGameObject();
+                GameObject& gameObject = transform->GetGameObject();
                 if (reference.component.empty())
                     return gameObject.GetInstanceID();
                 for (int c = 0; c < gameObject.GetComponentCount(); ++c)
@@ -2602,14 +2656,25 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
 // A further level: its objects in its own file; with `firstAssets`, the assets they name are the
 // first level's shared assets and the built-in resources' objects, else only the scripts.
 // A level file of the nodes, or of the content file of that name (in the demo's content folder)
-// when one is given. With `content`, the nodes' scripts that file names take their fields from it.
-bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes, const char* contentFile, const DemoDataOptions& options,
+// when one is given. With `content`, the nodes' scripts that file names take their fields from it;
+// without nodes, the level is made whole from `content`.
+bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>* nodes, const char* contentFile, const DemoDataOptions& options,
                 MadeObjects& made, ScriptAssets& scripts, const SharedAssets* firstAssets, const ContentScene* content,
                 std::string* error)
 {
     SceneBuilder scene(made, scripts, firstAssets);
     scene.SetContent(content);
-    if (contentFile != nullptr)
+    if (nodes == nullptr && content != nullptr)
+    {
+        if (!scene.BuildFromContent(*content, options.extraIdleGameObjects, error))
+            return false;
+    }
+    else if (nodes == nullptr)
+    {
+        SetError(error, path + ": a level needs its nodes or its content");
+        return false;
+    }
+    else if (contentFile != nullptr)
     {
         ContentNode text;
         ContentScene wholeScene;
@@ -2617,7 +2682,7 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes
             !scene.BuildFromContent(wholeScene, options.extraIdleGameObjects, error))
             return false;
     }
-    else if (!scene.Build(nodes, options.extraIdleGameObjects, error))
+    else if (!scene.Build(*nodes, options.extraIdleGameObjects, error))
         return false;
     SerializedFileWriter writer;
     int32_t localID = 1;
@@ -3537,32 +3602,44 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         for (size_t i = 1; i < GetGameScenes().size(); ++i)
             further.push_back(GetGameScenes()[i].nodes);
     }
+    // Every scene of the game takes the fields of the content files its build list names: the
+    // level scenes (the tutorials, Level01 and the table levels) those of the levels' file, the
+    // menu scenes (the world select, the level list, the loading scene; the main menu is
+    // mainData's) those of the menus' file, each with its own file's laid over them; a scene
+    // without nodes is made whole from them.
+    std::vector<ContentScene> contents(further.size());
+    std::vector<bool> fromContent(further.size(), false);
+    for (size_t i = 0; i < further.size(); ++i)
+    {
+        fromContent[i] = options.game && !GetGameScenes()[i + 1].content.empty();
+        if (fromContent[i] && !ReadGameSceneContent(GetGameScenes()[i + 1], contents[i], error))
+            return false;
+    }
+    // The scripts of the further scenes first, in the order their objects are made.
     if (scripts.IsEnabled())
-        for (const std::vector<DemoSceneNode>* nodes : further)
-            for (const DemoSceneNode& node : *nodes)
+        for (size_t i = 0; i < further.size(); ++i)
+        {
+            if (further[i] == nullptr)
+                for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(contents[i]))
+                    for (const ContentComponent& component : placed.object->components)
+                        if (!component.script.empty())
+                            scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
+            static const std::vector<DemoSceneNode> kNoNodes;
+            for (const DemoSceneNode& node : further[i] != nullptr ? *further[i] : kNoNodes)
             {
                 if (node.scriptClass != nullptr)
                     scripts.ScriptOfClass(node.scriptClass, node.scriptAssembly);
                 for (const DemoMoreScript& more : node.moreScripts)
                     scripts.ScriptOfClass(more.scriptClass, more.scriptAssembly);
             }
+        }
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
-    // Every scene of the game takes the fields of the content files its build list names: the
-    // level scenes (the tutorials, Level01 and the table levels) those of the levels' file, the
-    // menu scenes (the world select, the level list, the loading scene; the main menu is
-    // mainData's) those of the menus' file, each with its own file's laid over them.
     for (size_t i = 0; i < further.size(); ++i)
-    {
-        ContentScene content;
-        const bool fromContent = options.game && !GetGameScenes()[i + 1].content.empty();
-        if (fromContent && !ReadGameSceneContent(GetGameScenes()[i + 1], content, error))
-            return false;
-        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), *further[i], options.game ? nullptr : "SecondLevel.yaml", options, made,
-                        scripts, options.game ? &first : nullptr, fromContent ? &content : nullptr, error) ||
+        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), further[i], options.game ? nullptr : "SecondLevel.yaml", options, made,
+                        scripts, options.game ? &first : nullptr, fromContent[i] ? &contents[i] : nullptr, error) ||
             !WriteSharedAssets(JoinPath(folder, FormatString("sharedassets%d.assets", int(i) + 1)), made, SharedAssets(), error))
             return false;
-    }
     return WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, fontMaterial, font, made,

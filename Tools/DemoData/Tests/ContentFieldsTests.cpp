@@ -469,6 +469,42 @@ TEST(ContentSceneTest, ASceneFileLiesOverItsFamilysFile)
     EXPECT_NE(family.Find("HUD/World1/Info"), nullptr);
     EXPECT_NE(family.Find("Tutorials"), nullptr);
     EXPECT_EQ(family.name, "Menus");
+
+    // The objects are made depth first in the family's file, then the ones the scene's file adds
+    // (World1 under the family's HUD after the family's Title, though the tree holds it beside
+    // Title), each with its parent's path.
+    std::vector<std::string> made;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(family))
+        made.push_back(placed.path + "<" + placed.parent);
+    EXPECT_EQ(made, (std::vector<std::string>{"HUD<", "HUD/Title<HUD", "HUD/World1<HUD", "HUD/World1/Info<HUD/World1", "Tutorials<"}));
+}
+
+// A deep tree of many objects keeps every parent's path (the paths are not held by reference into
+// the growing list), and a family's later object is made before a scene's earlier one.
+TEST(ContentSceneTest, ObjectsAreMadeInTheFilesOrderAfterTheirParents)
+{
+    std::string text = "scene: Family\nobjects:\n  - name: Root\n    children:\n";
+    for (int i = 0; i < 40; ++i)
+        text += "      - {name: Child" + std::to_string(i) + ", children: [{name: Leaf}]}\n";
+    text += "  - name: Last\n";
+    ContentNode node;
+    ContentScene family, scene;
+    std::string error;
+    ASSERT_TRUE(ReadContentText(text, "Family.yaml", node, &error) && ReadContentScene(node, family, &error)) << error;
+    ASSERT_TRUE(ReadContentText("scene: Own\nobjects:\n  - {name: Root, children: [{name: Extra}]}\n", "Own.yaml", node, &error) &&
+                ReadContentScene(node, scene, &error))
+        << error;
+    OverlayContentScene(family, scene);
+    const std::vector<ContentPlacedObject> made = ContentObjectsInMakingOrder(family);
+    ASSERT_EQ(made.size(), 1u + 80u + 1u + 1u);
+    for (int i = 0; i < 40; ++i)
+    {
+        EXPECT_EQ(made[size_t(1 + 2 * i)].path, "Root/Child" + std::to_string(i));
+        EXPECT_EQ(made[size_t(2 + 2 * i)].parent, "Root/Child" + std::to_string(i));
+    }
+    EXPECT_EQ(made[81].path, "Last");
+    EXPECT_EQ(made[82].path, "Root/Extra");
+    EXPECT_EQ(made[82].parent, "Root");
 }
 
 // A content object or component that names nothing of the level stops the build at its place: the

@@ -109,6 +109,8 @@ TEST(DemoRiderPrefab, EveryLevelsRiderIsThePrefab)
     int scenes = 0;
     for (const GameScene& scene : GetGameScenes())
     {
+        if (scene.nodes == nullptr)
+            continue;
         const std::vector<DemoSceneNode>& nodes = *scene.nodes;
         int root = -1;
         for (size_t i = 0; i < nodes.size(); ++i)
