@@ -609,7 +609,6 @@ const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene);
 const std::vector<DemoSceneNode>& GetGameMainMenuNodes();
 const std::vector<DemoSceneNode>& GetGameWorldSelectNodes();
 const std::vector<DemoSceneNode>& GetGameLevelListNodes();
-const std::vector<DemoSceneNode>& GetGameLoadingNodes();
 // A resource prefab of the game: its root node and the nodes below it, stored in the first
 // level's shared assets, the root listed in the resources under `path`. The parts' parents and
 // the node references of all its nodes count the root as 0 and parts[i] as i + 1. The UI art
@@ -655,6 +654,7 @@ const std::vector<std::string>& GetGameLevelScenes();
 struct GameScene
 {
     const char* name;
+    // Null for a scene made whole from its content files.
     const std::vector<DemoSceneNode>* nodes;
     // The content files (in Tools/GameContent/Content) the scene's fields come from, each laid over
     // the ones before: its family's first, then the parts it shares with other scenes.

@@ -1,5 +1,6 @@
 // The game's build: its folder's options and its scenes in play order (the menus, the loading
-// scene, the tutorials, Level01 and the table levels).
+// scene, the tutorials, Level01 and the table levels); a scene without nodes is made whole from
+// its content files (Tools/GameContent/Content).
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoLevels.h"
 
@@ -14,7 +15,7 @@ const std::vector<GameScene>& GetGameScenes()
         std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes(), {"Menus.yaml", "Store.yaml"}},
                                        {"WorldSelect", &GetGameWorldSelectNodes(), menu},
                                        {"LevelList", &GetGameLevelListNodes(), menu},
-                                       {"Loading", &GetGameLoadingNodes(), menu},
+                                       {"Loading", nullptr, menu},
                                        {"Tutorial1", &GetGameTutorialNodes(1), tutorial},
                                        {"Tutorial2", &GetGameTutorialNodes(2), tutorial},
                                        {"Tutorial3", &GetGameTutorialNodes(3), tutorial},

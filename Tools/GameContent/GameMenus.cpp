@@ -296,20 +296,3 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
     }();
     return nodes;
 }
-
-// The loading scene, on screen while the menu music fades out before the next scene loads: the
-// menus' ground, the word "Loading" and, under it, the menu backdrop the store remembers (the
-// menus' two picture layers and their binder), so the player sees the world being entered.
-const std::vector<DemoSceneNode>& GetGameLoadingNodes()
-{
-    static const std::vector<DemoSceneNode> nodes = [] {
-        std::vector<DemoSceneNode> list = MenuSceneStart();
-        list.push_back(MenuLabel("LoadingText", kMenuPanel, -60.0f, 160.0f, nullptr));
-        list.push_back(GameHud("BackdropB", kMenuPanel, 0.0f, -20.0f, "UITextureQuad"));
-        list.push_back(GameHud("BackdropA", kMenuPanel, 0.0f, -20.0f, "UITextureQuad"));
-        list.push_back({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder"});
-        list.push_back({"LoadingScreen", -1, {0.0f, 0.0f, 0.0f}, "LoadingScreen"});
-        return list;
-    }();
-    return nodes;
-}
