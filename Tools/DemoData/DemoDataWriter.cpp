@@ -1033,6 +1033,8 @@ public:
     {
         std::map<std::string, Transform*> made;
         std::vector<std::pair<MonoBehaviour*, const ContentComponent*>> scripts;
+        // The engine components' fields once every object stands: they may name later objects.
+        std::vector<std::pair<Object*, const ContentComponent*>> engines;
         for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
         {
             const ContentObject& object = *placed.object;
@@ -1060,10 +1062,16 @@ public:
                     continue;
                 if (added == nullptr)
                     return ContentFault(error, component.mark.Text() + ": no engine class '" + component.className + "' is registered");
-                if (!SetContentObjectFields(*added, component.fields, component.className, error))
-                    return false;
+                engines.emplace_back(added, &component);
             }
         }
+        const auto find = [&made](const std::string& path) -> Transform* {
+            const auto found = made.find(path);
+            return found == made.end() ? nullptr : found->second;
+        };
+        for (const auto& [engine, component] : engines)
+            if (!SetContentObjectFields(*engine, component->fields, component->className, error, ContentResolver(find)))
+                return false;
         // Without a runtime (a test writing the data without scripts' code) a script is stored
         // with its script reference alone.
         if (IsMonoRuntimeInitialized())
@@ -1071,10 +1079,6 @@ public:
             for (const auto& [behaviour, component] : scripts)
                 if (!MakeContentScriptInstance(*behaviour, *m_Scripts.ScriptOfClass(component->script, ContentAssembly(*component)), *component, error))
                     return false;
-            const auto find = [&made](const std::string& path) -> Transform* {
-                const auto found = made.find(path);
-                return found == made.end() ? nullptr : found->second;
-            };
             for (const auto& [behaviour, component] : scripts)
                 if (!SetContentScriptFields(*behaviour, *m_Scripts.ScriptOfClass(component->script, ContentAssembly(*component)), *component,
                                             ContentResolver(find), error) ||
@@ -1131,15 +1135,17 @@ public:
         return component;
     }
 
-    // The fields a content mapping names set onto the object through its own transfer.
-    static bool SetContentObjectFields(Object& object, const ContentNode& fields, const std::string& owner, std::string* error)
+    // The fields a content mapping names set onto the object through its own transfer, its
+    // references resolved by `resolve` (none when null).
+    static bool SetContentObjectFields(Object& object, const ContentNode& fields, const std::string& owner, std::string* error,
+                                       const ContentReferenceResolver& resolve = nullptr)
     {
         TypeTree tree;
         StoredValue values;
         std::string why;
         if (!ReadObjectValues(object, tree, values, &why))
             return ContentFault(error, fields.mark.Text() + ": " + owner + ": " + why);
-        if (!ApplyContentFields(fields, values, owner, nullptr, error))
+        if (!ApplyContentFields(fields, values, owner, resolve, error))
             return false;
         if (!StoreObjectValues(object, values, &why))
             return ContentFault(error, fields.mark.Text() + ": " + owner + ": " + why);
@@ -1628,7 +1634,8 @@ private:
                     if (engine == nullptr)
                         return ContentFault(error, component.mark.Text() + ": object '" + NodePath(nodes, i) + "' in the level has no class '" +
                                                        component.className + "' written from its content file");
-                    if (engine != nullptr && !SetContentObjectFields(*engine, component.fields, component.className, error))
+                    if (engine != nullptr &&
+                        !SetContentObjectFields(*engine, component.fields, component.className, error, ContentResolver(nodes, transforms)))
                         return false;
                 }
         return true;
