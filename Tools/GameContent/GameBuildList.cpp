@@ -14,7 +14,7 @@ const std::vector<GameScene>& GetGameScenes()
                                        tutorial = {"Levels.yaml", "Store.yaml", "Tutorials.yaml"};
         std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes(), {"Menus.yaml", "Store.yaml"}},
                                        {"WorldSelect", &GetGameWorldSelectNodes(), menu},
-                                       {"LevelList", &GetGameLevelListNodes(), menu},
+                                       {"LevelList", nullptr, menu},
                                        {"Loading", nullptr, menu},
                                        {"Tutorial1", &GetGameTutorialNodes(1), tutorial},
                                        {"Tutorial2", &GetGameTutorialNodes(2), tutorial},
