@@ -607,7 +607,6 @@ const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene);
 // stepper, audio and option buttons), "WorldSelect" (five world buttons), "LevelList" (the
 // chosen world's levels and two detail panels) and "Loading" (opens the scene the store names).
 const std::vector<DemoSceneNode>& GetGameMainMenuNodes();
-const std::vector<DemoSceneNode>& GetGameWorldSelectNodes();
 // A resource prefab of the game: its root node and the nodes below it, stored in the first
 // level's shared assets, the root listed in the resources under `path`. The parts' parents and
 // the node references of all its nodes count the root as 0 and parts[i] as i + 1. The UI art

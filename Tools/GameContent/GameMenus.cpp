@@ -1,5 +1,5 @@
-// The game's menu scenes: the main menu with its settings, options and credits pages, the world
-// select and the loading scene, on the menus' shared scene start.
+// The game's main menu with its settings, options and credits pages, on the menus' shared scene
+// start (the other menu scenes are content files alone: Tools/GameContent/Content).
 #include "GameContent/GameSceneParts.h"
 #include "Camera/Camera.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -32,16 +32,6 @@ std::vector<DemoSceneNode> MenuSceneStart()
         GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas"),
     };
 }
-
-namespace
-{
-const char* MenuPipName(int pip)
-{
-    static const char* const kPips[5] = {"Pip1", "Pip2", "Pip3", "Pip4", "Pip5"};
-    return kPips[pip];
-}
-
-} // namespace
 
 // A label of a menu, 240 x 40 layout pixels from its top left corner, showing `text`; without a
 // text its fields are the scene's content file's.
@@ -250,48 +240,6 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         world.moreScripts = {{"PrefsFlagActivator"}};
         add(std::move(world));
         AddMenuPageClosers(list);
-        return list;
-    }();
-    return nodes;
-}
-
-// A menu's bar of earned marks under `parent`, centred at (x, y): a frame, its fill and the value
-// bar "Progress" driving the fill (their sizes, looks and links are the scene's content file's).
-void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y)
-{
-    list.push_back(GameHud("ProgressFrame", parent, x, y, "UIAtlasSprite"));
-    list.push_back(GameHud("ProgressFill", parent, x, y, "UIAtlasSprite"));
-    list.push_back(GameHud("Progress", parent, x, y, "UIValueBar"));
-}
-
-const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
-{
-    static const std::vector<DemoSceneNode> nodes = [] {
-        std::vector<DemoSceneNode> list = MenuSceneStart();
-        list.push_back(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, nullptr));
-        // Five world buttons in a row of three and one of two, each with its info line and its
-        // world's backdrop under them.
-        static const char* const kWorlds[5] = {"World1", "World2", "World3", "World4", "World5"};
-        for (int i = 0; i < 5; ++i)
-        {
-            DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f);
-            world.moreScripts = {{"WorldSelectMenu"}};
-            list.push_back(std::move(world));
-            const int button = int(list.size()) - 1;
-            list.push_back(MenuLabel("Info", button, 0.0f, -40.0f, nullptr));
-            // The world's number in pips (the world button fills as many as its number), the bar
-            // of its earned marks (a frame, its fill from the left and the value bar driving it)
-            // and its backdrop.
-            for (int pip = 0; pip < 5; ++pip)
-                list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite"));
-            AddMenuProgressBar(list, button, 170.0f, -80.0f);
-            list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad"));
-        }
-        // In the free place of the second row, the way into the tutorials: the first opens
-        // through the loading scene, and each leads on to the next.
-        DemoSceneNode tutorials = MenuButton("Tutorials", kMenuPanel, 180.0f, -80.0f);
-        tutorials.moreScripts = {{"SceneLoadButton"}};
-        list.push_back(std::move(tutorials));
         return list;
     }();
     return nodes;

@@ -49,4 +49,3 @@ constexpr int kMenuPanel = 3;
 std::vector<DemoSceneNode> MenuSceneStart();
 DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text);
 DemoSceneNode MenuButton(const char* name, int parent, float x, float y, bool sends = false);
-void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y);
