@@ -2,7 +2,6 @@
 // start (the other menu scenes are content files alone: Tools/GameContent/Content).
 #include "GameContent/GameSceneParts.h"
 #include "Camera/Camera.h"
-#include "DemoData/DemoGameAtlas.h"
 #include <array>
 
 namespace
