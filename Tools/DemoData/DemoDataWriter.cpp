@@ -1612,7 +1612,7 @@ private:
     // each class's own transfer once the hierarchy stands; the fields the file leaves out keep the
     // table's. A class the node's object does not have stops the build.
     bool StoreContentEngineComponents(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms,
-                                      std::string* error) const
+                                      std::string* error)
     {
         for (size_t i = 0; m_Content != nullptr && i < nodes.size(); ++i)
             if (const ContentObject* object = transforms[i] != nullptr ? m_Content->Find(NodePath(nodes, i)) : nullptr)
