@@ -720,6 +720,18 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
     return true;
 }
 
+std::string ContentObjectPlace(const ContentScene& content, const std::string& path)
+{
+    return content.prefab ? "in prefab '" + path.substr(0, path.find('/')) + "'" : "in the level";
+}
+
+std::string ContentObjectMissing(const ContentScene& content, const std::string& path)
+{
+    if (content.prefab && path.find('/') == std::string::npos)
+        return "no prefab '" + path + "'";
+    return "no object '" + path + "' " + ContentObjectPlace(content, path);
+}
+
 bool CheckContentNamesTheLevel(const ContentScene& content, const std::function<bool(const std::string& path)>& hasObject,
                                const std::function<bool(const std::string& path, const ContentComponent& component)>& hasComponent,
                                std::string* error)
@@ -731,10 +743,10 @@ bool CheckContentNamesTheLevel(const ContentScene& content, const std::function<
         {
             const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
             if (!hasObject(path))
-                return ContentError(error, object.mark.Text() + ": no object '" + path + "' in the level");
+                return ContentError(error, object.mark.Text() + ": " + ContentObjectMissing(content, path));
             for (const ContentComponent& component : object.components)
                 if (!hasComponent(path, component))
-                    return ContentError(error, component.mark.Text() + ": object '" + path + "' in the level has no " +
+                    return ContentError(error, component.mark.Text() + ": object '" + path + "' " + ContentObjectPlace(content, path) + " has no " +
                                                    (component.script.empty() ? "class '" + component.className : "script '" + component.script) +
                                                    "' written from its content file");
             if (!check(object.children, path))

@@ -106,6 +106,12 @@ struct ContentPlacedObject
 };
 std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene& scene);
 
+// Where an object of a content file stands, for errors: "in the level", or, in a prefab's file
+// (whose roots are the prefabs), "in prefab 'ROOT'"; and the fault of a path that names nothing
+// ("no object 'PATH' in the level", "no object 'PATH' in prefab 'ROOT'", "no prefab 'ROOT'").
+std::string ContentObjectPlace(const ContentScene& content, const std::string& path);
+std::string ContentObjectMissing(const ContentScene& content, const std::string& path);
+
 // Whether every object and component of a content file names one of the level it is for: the
 // level answers `hasObject(path)` and `hasComponent(path, component)`. False with
 // "file:line:col: ..." naming the first that names nothing, which would otherwise be left out of

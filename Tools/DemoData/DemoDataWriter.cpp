@@ -1786,7 +1786,7 @@ private:
                 *why = "object '" + reference.object + "' has no component '" + reference.component + "'";
                 return 0;
             }
-            *why = "no object '" + reference.object + "' in the level";
+            *why = m_Content != nullptr ? ContentObjectMissing(*m_Content, reference.object) : "no object '" + reference.object + "' in the level";
             return 0;
         };
     }
@@ -2121,7 +2121,6 @@ private:
 // assets after every other asset (so no other asset's place moves) and listed in the resources
 // under their paths in lower case. Loaded objects of a file are not part of any scene: they never
 // wake.
-bool ReadGameContent(const std::string& file, const ContentProcedures& procedures, ContentScene& out, std::string* error);
 
 class PrefabAssets
 {
@@ -2133,21 +2132,19 @@ public:
     bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, const ContentScene& levelContent, std::string* error)
     {
         m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
+        std::vector<std::string> files;
+        for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
+            if (prefab.content != nullptr && std::find(files.begin(), files.end(), prefab.content) == files.end())
+                files.push_back(prefab.content);
         m_Content = ContentScene();
+        if (!files.empty() && !ReadGameContentFiles(kGameContentFolder, files, m_Content, error))
+            return false;
         for (const ContentObject& object : levelContent.objects)
             for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
                 if (object.name == prefab.node.name)
                     m_Content.objects.push_back(object);
-        std::set<std::string> read;
-        for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
-        {
-            ContentScene part;
-            if (prefab.content == nullptr || !read.insert(prefab.content).second)
-                continue;
-            if (!ReadGameContent(prefab.content, GetGameContentProcedures(), part, error))
-                return false;
-            OverlayContentScene(m_Content, part);
-        }
+        // Their objects are the prefabs' roots by name, whichever files name them.
+        m_Content.prefab = true;
         m_Scene->SetContent(&m_Content);
         // One table of every prefab's nodes, each prefab's numbering moved to where its root
         // lands.
@@ -2534,13 +2531,40 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
     return true;
 }
 
+// Content files of `folder`, each laid over the ones before, the values they call by name made by
+// `procedures`.
+bool ReadContentFilesWith(const std::string& folder, const std::vector<std::string>& files, const ContentProcedures& procedures,
+                          ContentScene& out, std::string* error)
+{
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        ContentNode text;
+        ContentScene part;
+        if (!ReadContentFile(folder + "/" + files[i], text, error) || !ExpandContentProcedures(text, procedures, error) ||
+            !ReadContentScene(text, part, error))
+            return false;
+        if (i == 0)
+            out = std::move(part);
+        else
+            OverlayContentScene(out, part);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadGameContentFiles(const std::string& folder, const std::vector<std::string>& files, ContentScene& out, std::string* error)
+{
+    return ReadContentFilesWith(folder, files, GetGameContentProcedures(), out, error);
+}
+
+namespace
+{
 // One of the game's content files (in kGameContentFolder) as a scene's content, the values it
 // calls by name (`{procedural: NAME}`) made by the game's code for that scene.
 bool ReadGameContent(const std::string& file, const ContentProcedures& procedures, ContentScene& out, std::string* error)
 {
-    ContentNode text;
-    return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) && ExpandContentProcedures(text, procedures, error) &&
-           ReadContentScene(text, out, error);
+    return ReadContentFilesWith(kGameContentFolder, {file}, procedures, out, error);
 }
 
 // A game scene's content: the files its build list names (its family's, then the parts it shares
@@ -2549,17 +2573,9 @@ bool ReadGameContent(const std::string& file, const ContentProcedures& procedure
 // as its `scene:`.
 bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error)
 {
-    const ContentProcedures procedures = GetGameSceneProcedures(scene.name);
-    for (size_t i = 0; i < scene.content.size(); ++i)
-    {
-        ContentScene part;
-        if (!ReadGameContent(scene.content[i], procedures, part, error))
-            return false;
-        if (i == 0)
-            out = std::move(part);
-        else
-            OverlayContentScene(out, part);
-    }
+    if (!ReadContentFilesWith(kGameContentFolder, std::vector<std::string>(scene.content.begin(), scene.content.end()),
+                              GetGameSceneProcedures(scene.name), out, error))
+        return false;
     const std::string sceneName = scene.name;
     const std::string sceneFile = sceneName + ".yaml";
     if (!std::ifstream(std::string(kGameContentFolder) + "/" + sceneFile))

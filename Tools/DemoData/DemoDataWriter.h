@@ -4,6 +4,7 @@
 #include <vector>
 
 class ScriptFieldData;
+struct ContentScene;
 struct HumanDescription;
 
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
@@ -659,6 +660,12 @@ struct GameScene
     std::vector<const char*> content;
 };
 const std::vector<GameScene>& GetGameScenes();
+// The game's content files `files` of `folder` as one scene's content, each laid over the ones
+// before (OverlayContentScene: a later file's component stands in whole for an earlier one's of
+// the same class or script), the values they call by name (`{procedural: NAME}`) made by the
+// game's code. False with "PATH: cannot be read" for a file that is missing, or the file, line and
+// fault of one that is not well formed.
+bool ReadGameContentFiles(const std::string& folder, const std::vector<std::string>& files, ContentScene& out, std::string* error);
 // The node tables of the table levels, in the rows' order: Level01's nodes around each row's
 // surfaces and props (MakeGameLevelNodes).
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();

@@ -534,6 +534,12 @@ TEST(ContentSceneTest, NamesTheLevelLacksAreFaults)
         // The first fault in the file is named, children before later objects.
         {"scene: a\nobjects:\n  - name: Rider\n    children: [{name: Hub}]\n  - name: Grund\n",
          "level0.yaml:4:16: no object 'Rider/Hub' in the level"},
+        // A prefab file's roots are the prefabs: its faults name the prefab, not a level.
+        {"prefab: a\nobjects:\n  - name: Rider\n  - name: Grund\n", "level0.yaml:4:5: no prefab 'Grund'"},
+        {"prefab: a\nobjects:\n  - name: Rider\n    children: [{name: Front Wheel}]\n",
+         "level0.yaml:4:16: no object 'Rider/Front Wheel' in prefab 'Rider'"},
+        {"prefab: a\nobjects:\n  - name: Rider\n    children:\n      - name: Back Wheel\n        components: [{script: Spin}]\n",
+         "level0.yaml:6:22: object 'Rider/Back Wheel' in prefab 'Rider' has no script 'Spin' written from its content file"},
     };
     for (const auto& c : cases)
     {

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <thread>
 
+#include "DemoData/ContentFields.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoSpectator.h"
 #include "DemoData/DemoFont.h"
@@ -1768,4 +1770,50 @@ TEST_F(DemoDataWriterTest, UnwritableFolderAndMissingClassesAreReported)
     EXPECT_FALSE(WriteDemoDataFolder(m_Folder + "/no/such/folder", DemoDataOptions(), &error));
     EXPECT_EQ("could not write " + m_Folder + "/no/such/folder/mainData", error);
     EXPECT_EQ(0, LiveObjectCount());
+}
+
+// A scene's list of content files is read in order, each laid over the ones before: a later file's
+// component stands in whole for an earlier one's of the same script, the earlier file's other
+// components and objects stay, the later file's objects are added; a listed file that is missing
+// stops the reading with its path.
+TEST_F(DemoDataWriterTest, ASceneReadsItsContentFilesEachLaidOverTheOnesBefore)
+{
+    const auto write = [this](const char* file, const char* text) { std::ofstream(m_Folder + "/" + file) << text; };
+    write("Levels.yaml", "scene: Levels\n"
+                         "objects:\n"
+                         "  - name: EndButton\n"
+                         "    components:\n"
+                         "      - {class: Transform, fields: {m_LocalPosition: [1, 2, 0]}}\n"
+                         "      - {script: UIButtonSendMessage, fields: {messageName: PlayNextLevel, includeChildren: true}}\n"
+                         "  - name: Rider\n");
+    write("Tutorials.yaml", "scene: Tutorials\n"
+                            "objects:\n"
+                            "  - name: EndButton\n"
+                            "    components:\n"
+                            "      - {script: UIButtonSendMessage, fields: {messageName: LoadNextPart}}\n"
+                            "  - name: Tutorial\n");
+    ContentScene scene;
+    std::string error;
+    ASSERT_TRUE(ReadGameContentFiles(m_Folder, {"Levels.yaml", "Tutorials.yaml"}, scene, &error)) << error;
+    EXPECT_EQ(scene.name, "Levels");
+    ASSERT_EQ(scene.objects.size(), 3u);
+    EXPECT_EQ(scene.objects[2].name, "Tutorial");
+    EXPECT_NE(scene.Find("Rider"), nullptr);
+    const ContentObject* end = scene.Find("EndButton");
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(end->components.size(), 2u);
+    EXPECT_EQ(end->components[0].className, "Transform");
+    const ContentComponent& message = end->components[1];
+    EXPECT_EQ(message.script, "UIButtonSendMessage");
+    ASSERT_NE(message.fields.Get("messageName"), nullptr);
+    EXPECT_EQ(message.fields.Get("messageName")->text, "LoadNextPart");
+    EXPECT_EQ(message.fields.Get("includeChildren"), nullptr) << "the earlier file's component is replaced whole";
+    EXPECT_EQ(message.mark.file, m_Folder + "/Tutorials.yaml");
+
+    EXPECT_FALSE(ReadGameContentFiles(m_Folder, {"Levels.yaml", "Tutorial.yaml"}, scene, &error));
+    EXPECT_EQ(error, m_Folder + "/Tutorial.yaml: cannot be read");
+    // A fault of a later file names that file's line.
+    write("Bad.yaml", "scene: Bad\nobjects:\n  - components: []\n");
+    EXPECT_FALSE(ReadGameContentFiles(m_Folder, {"Levels.yaml", "Bad.yaml"}, scene, &error));
+    EXPECT_EQ(error.rfind(m_Folder + "/Bad.yaml:3:", 0), 0u) << error;
 }
