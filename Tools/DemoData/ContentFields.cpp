@@ -180,8 +180,14 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": an object must be a mapping with its 'name'");
-    if (Unknown(node, {"name", "fields", "components", "children"}, "an object", error))
+    if (Unknown(node, {"name", "create", "fields", "components", "children"}, "an object", error))
         return false;
+    if (const ContentNode* create = node.Get("create"))
+    {
+        if (create->kind != ContentNode::kScalar || (create->text != "true" && create->text != "false"))
+            return ContentError(error, create->mark.Text() + ": 'create' must be true or false");
+        out.create = create->text == "true";
+    }
     if (!ScalarText(node.Get("name"), node.mark, "an object needs its name ('name: NAME')", out.name, error))
         return false;
     if (out.name.find('/') != std::string::npos)
@@ -647,6 +653,9 @@ void OverlayContentScene(ContentScene& family, const ContentScene& scene)
     };
     after(own.objects);
     content_fields::OverlayObjects(family.objects, own.objects);
+    for (const std::string& path : scene.created)
+        if (std::find(family.created.begin(), family.created.end(), path) == family.created.end())
+            family.created.push_back(path);
 }
 
 std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene& scene)
@@ -717,6 +726,17 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
         }
     };
     number(out.objects);
+    std::function<void(const std::vector<ContentObject>&, const std::string&, bool)> made = [&](const std::vector<ContentObject>& objects,
+                                                                                            const std::string& parent, bool below) {
+        for (const ContentObject& object : objects)
+        {
+            const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
+            if (below || object.create)
+                out.created.push_back(path);
+            made(object.children, path, below || object.create);
+        }
+    };
+    made(out.objects, "", false);
     return true;
 }
 

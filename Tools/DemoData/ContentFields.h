@@ -57,6 +57,9 @@ struct ContentObject
     // The object's place in the order a scene's objects are made: depth first in its file, the
     // objects a scene's own file adds after all of its family's.
     size_t order = 0;
+    // The file makes the object (`create: true`), with its children, in a scene whose other
+    // objects the builder's code makes.
+    bool create = false;
 };
 
 // A scene's or a prefab's file: its name (the `scene:` or `prefab:` key) and its objects' tree.
@@ -65,6 +68,9 @@ struct ContentScene
     std::string name;
     bool prefab = false;
     std::vector<ContentObject> objects;
+    // The paths of the objects the files make (`create: true` and those below them), in the order
+    // the files give them: each file in the order read, depth first within it.
+    std::vector<std::string> created;
     // The object at a path of names ("Rider/Back Wheel"); null when none has it.
     const ContentObject* Find(const std::string& path) const;
 };
@@ -92,7 +98,7 @@ bool ReadContentFile(const std::string& path, ContentNode& out, std::string* err
 bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error);
 // Lays a scene's own content file over the file of its family (the parts every scene of the
 // family shares): an object the scene's file names that the family's does not is added, with its
-// children; on an object both name, the scene's own fields (when it gives any) stand in for the
+// children (the objects it makes follow the family's); on an object both name, the scene's own fields (when it gives any) stand in for the
 // family's, each component the scene's file gives stands in whole for the family's component of
 // the same class (or script), the others are added, and the children combine the same way.
 void OverlayContentScene(ContentScene& family, const ContentScene& scene);

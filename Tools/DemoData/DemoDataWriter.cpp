@@ -930,15 +930,21 @@ public:
     {
     }
 
-    bool Build(const std::vector<DemoSceneNode>& nodes, int idleGameObjects, std::string* error)
+    bool Build(const std::vector<DemoSceneNode>& table, int idleGameObjects, std::string* error)
     {
         if (!IsClassRegistered(GameObject::kClassID) || !IsClassRegistered(Transform::kClassID))
         {
             SetError(error, "the GameObject and Transform classes are not registered");
             return false;
         }
-        if (m_Content != nullptr && !CheckContentNamesTheNodes(nodes, error))
+        // The objects the content file makes come after the table's, each a node of its own whose
+        // components are the file's.
+        std::vector<DemoSceneNode> nodes = table;
+        std::vector<const ContentObject*> madeBy(nodes.size(), nullptr);
+        if (m_Content != nullptr && (!AddContentMadeNodes(nodes, madeBy, error) || !CheckContentNamesTheNodes(nodes, madeBy, error)))
             return false;
+        // The engine components the file makes, given their fields once the hierarchy stands.
+        std::vector<std::pair<Object*, const ContentComponent*>> madeComponents;
         std::vector<Transform*> transforms;
         std::vector<MonoBehaviour*> behaviours;
         std::vector<NodeScript> moreScripts;
@@ -990,6 +996,9 @@ public:
                 AddTerrain(gameObject, node.terrain);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
+                if (const ContentObject* object = madeBy[transforms.size() - 1])
+                    if (!AddContentComponents(gameObject, *object, transforms.size() - 1, moreScripts, madeComponents, error))
+                        return false;
             }
         }
         // Parents that come later in the table, now that they exist; the local positions stay.
@@ -998,6 +1007,9 @@ public:
                 transforms[child]->SetParent(transforms[parent], 0);
         if (!StoreContentEngineComponents(nodes, transforms, error))
             return false;
+        for (const auto& [object, component] : madeComponents)
+            if (!SetContentObjectFields(*object, component->fields, component->className, error, ContentResolver(nodes, transforms)))
+                return false;
         // Human avatars from the finished hierarchies.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (nodes[i].humanoid && transforms[i] && !AddHumanoidAnimator(transforms[i]->GetGameObject(), *nodes[i].humanoid, error))
@@ -1582,10 +1594,69 @@ private:
         camera->SetFar(spec->farClip);
     }
 
+    // The objects the content file makes (`create: true`), in its order, each a node under its
+    // parent's (a table's node or one made before it) with no components of its own; madeBy[i] is
+    // node i's content object (null for the table's). False naming the object whose parent the
+    // level lacks.
+    bool AddContentMadeNodes(std::vector<DemoSceneNode>& nodes, std::vector<const ContentObject*>& madeBy, std::string* error) const
+    {
+        for (const std::string& path : m_Content->created)
+        {
+            const ContentObject* object = m_Content->Find(path);
+            const size_t slash = path.rfind('/');
+            const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+            int parentIndex = -1;
+            for (size_t i = 0; !parent.empty() && parentIndex < 0 && i < nodes.size(); ++i)
+                if (NodePath(nodes, i) == parent)
+                    parentIndex = int(i);
+            if (object == nullptr || (!parent.empty() && parentIndex < 0))
+                return ContentFault(error, (object ? object->mark.Text() + ": " : std::string()) + ContentObjectMissing(*m_Content, parent));
+            nodes.push_back({.name = object->name.c_str(), .parent = parentIndex});
+            madeBy.push_back(object);
+        }
+        return true;
+    }
+
+    // A made object's own fields and its components in the file's order: its scripts (added to
+    // `scripts`, which take their fields with the nodes' scripts) and its engine classes, made fresh
+    // (added to `made`, which take theirs once the hierarchy stands); its transform is the one
+    // every object has.
+    bool AddContentComponents(GameObject& gameObject, const ContentObject& object, size_t node, std::vector<NodeScript>& scripts,
+                              std::vector<std::pair<Object*, const ContentComponent*>>& made, std::string* error)
+    {
+        static const std::vector<DemoScriptField> kNoFields;
+        if (!SetContentObjectFields(gameObject, object.fields, "game object " + object.name, error))
+            return false;
+        for (const ContentComponent& component : object.components)
+        {
+            const char* assembly = component.assembly.empty() ? nullptr : component.assembly.c_str();
+            if (!component.script.empty())
+            {
+                if (MonoBehaviour* script = AddScript(gameObject, component.script.c_str(), assembly))
+                {
+                    if (!component.enabled)
+                        script->SetEnabled(false);
+                    scripts.push_back({script, node, component.script.c_str(), assembly, &kNoFields});
+                }
+                continue;
+            }
+            if (component.className == "Transform")
+                continue;
+            Object* added = AddContentComponent(gameObject, component.className);
+            // As in a whole content scene: a test writing the data with some classes only (and no
+            // script runtime) gets the components of those.
+            if (added == nullptr && IsMonoRuntimeInitialized())
+                return ContentFault(error, component.mark.Text() + ": no engine class '" + component.className + "' is registered");
+            if (added != nullptr)
+                made.emplace_back(added, &component);
+        }
+        return true;
+    }
+
     // Whether the content file names only objects of the level's nodes and, on each, only scripts
-    // of its node's classes (its own and its further ones) and engine classes (whether the
-    // node's object has each is known once it is built: StoreContentEngineComponents).
-    bool CheckContentNamesTheNodes(const std::vector<DemoSceneNode>& nodes, std::string* error) const
+    // of its node's classes (its own and its further ones) and its transform, which the build
+    // takes from the file; an object the file makes (madeBy) has what the file gives it.
+    bool CheckContentNamesTheNodes(const std::vector<DemoSceneNode>& nodes, const std::vector<const ContentObject*>& madeBy, std::string* error) const
     {
         const auto nodeAt = [&nodes](const std::string& path) -> const DemoSceneNode* {
             for (size_t i = 0; i < nodes.size(); ++i)
@@ -1595,8 +1666,10 @@ private:
         };
         return CheckContentNamesTheLevel(
             *m_Content, [&nodeAt](const std::string& path) { return nodeAt(path) != nullptr; },
-            [&nodeAt](const std::string& path, const ContentComponent& component) {
+            [&nodeAt, &nodes, &madeBy](const std::string& path, const ContentComponent& component) {
                 const DemoSceneNode* node = nodeAt(path);
+                if (node != nullptr && madeBy[size_t(node - nodes.data())] != nullptr)
+                    return true;
                 if (node == nullptr || component.script.empty())
                     return node != nullptr;
                 bool known = node->scriptClass != nullptr && component.script == node->scriptClass;
@@ -2573,8 +2646,9 @@ bool ReadGameContent(const std::string& file, const ContentProcedures& procedure
 // as its `scene:`.
 bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error)
 {
-    if (!ReadContentFilesWith(kGameContentFolder, std::vector<std::string>(scene.content.begin(), scene.content.end()),
-                              GetGameSceneProcedures(scene.name), out, error))
+    const ContentProcedures procedures = GetGameSceneProcedures(scene.name);
+    if (!ReadContentFilesWith(kGameContentFolder, std::vector<std::string>(scene.content.begin(), scene.content.end()), procedures, out,
+                              error))
         return false;
     const std::string sceneName = scene.name;
     const std::string sceneFile = sceneName + ".yaml";
@@ -3655,6 +3729,12 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
                 for (const DemoMoreScript& more : node.moreScripts)
                     scripts.ScriptOfClass(more.scriptClass, more.scriptAssembly);
             }
+            // Then those of the objects a node-table scene's content makes.
+            for (const std::string& path : contents[i].created)
+                if (const ContentObject* object = contents[i].Find(path))
+                    for (const ContentComponent& component : object->components)
+                        if (!component.script.empty())
+                            scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
         }
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;

@@ -415,41 +415,47 @@ TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
     }
 }
 
+namespace
+{
+// A content file's tree, read from its text as if from the file of that name.
+ContentScene ReadScene(const char* text, const char* file)
+{
+    ContentNode node;
+    ContentScene scene;
+    std::string error;
+    EXPECT_TRUE(ReadContentText(text, file, node, &error) && ReadContentScene(node, scene, &error)) << error;
+    return scene;
+}
+} // namespace
+
 // A scene's own file over its family's: the family's objects, components and children stay,
 // the scene's are added, and a component both give is the scene's whole (its fields and
 // switch), as are the object's own fields; the scene's component keeps its place in its file.
 TEST(ContentSceneTest, ASceneFileLiesOverItsFamilysFile)
 {
-    const auto read = [](const char* text, const char* file) {
-        ContentNode node;
-        ContentScene scene;
-        std::string error;
-        EXPECT_TRUE(ReadContentText(text, file, node, &error) && ReadContentScene(node, scene, &error)) << error;
-        return scene;
-    };
-    ContentScene family = read("scene: Menus\n"
-                               "objects:\n"
-                               "  - name: HUD\n"
-                               "    fields: {m_Layer: 5}\n"
-                               "    components:\n"
-                               "      - {script: UIPanel, fields: {depth: 1}}\n"
-                               "      - {script: UICamera}\n"
-                               "    children:\n"
-                               "      - name: Title\n"
-                               "        components: [{script: UITextLabel, fields: {text: Menu}}]\n",
-                               "Menus.yaml");
-    const ContentScene scene = read("scene: WorldSelect\n"
+    ContentScene family = ReadScene("scene: Menus\n"
                                     "objects:\n"
                                     "  - name: HUD\n"
+                                    "    fields: {m_Layer: 5}\n"
                                     "    components:\n"
-                                    "      - {script: UIPanel, enabled: false}\n"
+                                    "      - {script: UIPanel, fields: {depth: 1}}\n"
+                                    "      - {script: UICamera}\n"
                                     "    children:\n"
                                     "      - name: Title\n"
-                                    "        components: [{script: UIButtonTint}]\n"
-                                    "      - name: World1\n"
-                                    "        children: [{name: Info}]\n"
-                                    "  - name: Tutorials\n",
-                                    "WorldSelect.yaml");
+                                    "        components: [{script: UITextLabel, fields: {text: Menu}}]\n",
+                                    "Menus.yaml");
+    const ContentScene scene = ReadScene("scene: WorldSelect\n"
+                                         "objects:\n"
+                                         "  - name: HUD\n"
+                                         "    components:\n"
+                                         "      - {script: UIPanel, enabled: false}\n"
+                                         "    children:\n"
+                                         "      - name: Title\n"
+                                         "        components: [{script: UIButtonTint}]\n"
+                                         "      - name: World1\n"
+                                         "        children: [{name: Info}]\n"
+                                         "  - name: Tutorials\n",
+                                         "WorldSelect.yaml");
     OverlayContentScene(family, scene);
     ASSERT_EQ(family.objects.size(), 2u);
     const ContentObject* hud = family.Find("HUD");
@@ -505,6 +511,51 @@ TEST(ContentSceneTest, ObjectsAreMadeInTheFilesOrderAfterTheirParents)
     EXPECT_EQ(made[81].path, "Last");
     EXPECT_EQ(made[82].path, "Root/Extra");
     EXPECT_EQ(made[82].parent, "Root");
+}
+
+// The objects the files make (`create: true`, with everything below them) are listed in the
+// order the files give them: each file in the order laid, depth first within it; a later file
+// restating a made object does not list it again, and `create` takes true or false only.
+TEST(ContentSceneTest, TheObjectsTheFilesMakeAreListedInTheFilesOrder)
+{
+    ContentScene levels = ReadScene("scene: Levels\n"
+                                    "objects:\n"
+                                    "  - name: HUD\n"
+                                    "    children:\n"
+                                    "      - name: Panel\n"
+                                    "        children: [{name: Mover}]\n",
+                                    "Levels.yaml");
+    EXPECT_TRUE(levels.created.empty());
+    const ContentScene shared = ReadScene("scene: Tutorials\n"
+                                          "objects:\n"
+                                          "  - name: HUD\n"
+                                          "    children:\n"
+                                          "      - {name: Atlas, create: true, children: [{name: Frame}]}\n"
+                                          "      - name: Panel\n"
+                                          "        children:\n"
+                                          "          - name: Mover\n"
+                                          "            children: [{name: Image, create: true}, {name: Close, create: false}]\n",
+                                          "Tutorials.yaml");
+    EXPECT_EQ(shared.created, (std::vector<std::string>{"HUD/Atlas", "HUD/Atlas/Frame", "HUD/Panel/Mover/Image"}));
+    const ContentScene own = ReadScene("scene: Tutorial1\n"
+                                       "objects:\n"
+                                       "  - {name: Zone, create: true}\n"
+                                       "  - name: HUD\n"
+                                       "    children: [{name: Atlas, components: [{script: UISpriteAtlas}]}]\n",
+                                       "Tutorial1.yaml");
+    OverlayContentScene(levels, shared);
+    OverlayContentScene(levels, own);
+    // Depth first in the laid-together tree Image would come before Atlas (Panel is the levels').
+    EXPECT_EQ(levels.created, (std::vector<std::string>{"HUD/Atlas", "HUD/Atlas/Frame", "HUD/Panel/Mover/Image", "Zone"}));
+    ASSERT_NE(levels.Find("HUD/Atlas"), nullptr);
+    EXPECT_EQ(levels.Find("HUD/Atlas")->components.size(), 1u);
+
+    ContentNode node;
+    ContentScene scene;
+    std::string error;
+    ASSERT_TRUE(ReadContentText("scene: a\nobjects:\n  - {name: Zone, create: yes}\n", "a.yaml", node, &error)) << error;
+    EXPECT_FALSE(ReadContentScene(node, scene, &error));
+    EXPECT_EQ(error, "a.yaml:3:26: 'create' must be true or false");
 }
 
 // A content object or component that names nothing of the level stops the build at its place: the
