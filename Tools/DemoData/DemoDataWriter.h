@@ -599,9 +599,9 @@ struct GameLevelLayout
     int world = 1; // whose music loop the level plays
 };
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
-// The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, then the
-// tutorial's hint picture and its atlas, the "Tutorial" object with its controller and the zones'
-// relays; the finish zone is the tutorial's end zone.
+// The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, the finish zone
+// made the tutorial's end zone; the tutorial's own objects (the hint picture and its atlas, the
+// "Tutorial" object, the zones) are made by its content files.
 const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene);
 // The game's menu scenes: "MainMenu", where the game starts (the store, the menu music, the
 // Game Center login and the achievements service, the menu's controller with its play button,

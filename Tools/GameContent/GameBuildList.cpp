@@ -8,19 +8,20 @@ const std::vector<GameScene>& GetGameScenes()
 {
     static const std::vector<GameScene> scenes = [] {
         // The menu scenes take the menus' file, the level scenes the levels' file; the scenes that
-        // hold the store (the main menu and every level scene) its file too, and the tutorials
-        // the file of what they share.
+        // hold the store (the main menu and every level scene) its file too, the tutorials the
+        // file of what they share, and those of the step machine (all but the first) its objects'.
         const std::vector<const char*> menu = {"Menus.yaml"}, level = {"Levels.yaml", "Store.yaml"},
-                                       tutorial = {"Levels.yaml", "Store.yaml", "Tutorials.yaml"};
+                                       tutorial = {"Levels.yaml", "Store.yaml", "Tutorials.yaml"},
+                                       steps = {"Levels.yaml", "Store.yaml", "Tutorials.yaml", "TutorialSteps.yaml"};
         std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes(), {"Menus.yaml", "Store.yaml"}},
                                        {"WorldSelect", nullptr, menu},
                                        {"LevelList", nullptr, menu},
                                        {"Loading", nullptr, menu},
                                        {"Tutorial1", &GetGameTutorialNodes(1), tutorial},
-                                       {"Tutorial2", &GetGameTutorialNodes(2), tutorial},
-                                       {"Tutorial3", &GetGameTutorialNodes(3), tutorial},
-                                       {"Tutorial4", &GetGameTutorialNodes(4), tutorial},
-                                       {"Tutorial5", &GetGameTutorialNodes(5), tutorial},
+                                       {"Tutorial2", &GetGameTutorialNodes(2), steps},
+                                       {"Tutorial3", &GetGameTutorialNodes(3), steps},
+                                       {"Tutorial4", &GetGameTutorialNodes(4), steps},
+                                       {"Tutorial5", &GetGameTutorialNodes(5), steps},
                                        {"Level01", &GetGameLevelNodes(), level}};
         const std::vector<LevelRow>& rows = GetGameLevelRows();
         for (size_t i = 0; i < rows.size(); ++i)

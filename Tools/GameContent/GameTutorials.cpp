@@ -1,5 +1,5 @@
-// The game's five tutorial scenes: Level01's table with the hint picture, its atlas, the hint zones
-// and each scene's challenges.
+// The game's five tutorial scenes: Level01's table with its finish zone made the tutorial's end
+// zone; the tutorials' own objects are their content files'.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoTextures.h"
 #include <algorithm>
@@ -12,32 +12,16 @@ const char* const kTutorialPictures[] = {"HintHold",      "HintPedal",    "HintL
                                          "HintTrick",     "HintPlatform", "HintStep1", "HintStep2",     "HintStep3Done", "HintStep4",
                                          "HintStep5",     "HintStep6Done", "HintFinal", "HintKeepGoing"};
 
-// A tutorial zone: a trigger box of the width across the ride, 6 high, with its relay (its fields,
-// when it has any, are the tutorial's content file's).
-DemoSceneNode TutorialZone(const char* name, float x, float width, const char* relay)
-{
-    return {.name = name, .parent = -1, .position = {x, 2.0f, 0.0f}, .scriptClass = relay,
-            .physics = {.collider = DemoPhysics::kBox, .size = {width, 6.0f, 10.0f}, .trigger = true}};
-}
-
-// Tutorial scene `scene` (1 to 5): a copy of Level01 with the tutorial's objects. The hint panel
-// gains its picture and its close button asks the rider's controls to dismiss it; the finish zone
-// becomes the tutorial's end zone. The first scene teaches with hint zones (TutorialHints): three
-// hints in a row at the start, the held-pedal hint, the no-pedal hint, a hold zone over the ramp;
-// the others run the step machine (TutorialController): steps 1 and 2 at the start, the first
-// trick asked for in the jump over the deadly block and checked after the landing, steps 4 and 5,
-// the second trick in the jump off a second ramp on the slow ground, checked after it, then the end.
-// The scripts' fields are the content files' (Tutorials.yaml, Tutorial1.yaml ..): the hint atlas's
-// pictures, the hint image's first picture, the step machine's pictures, failure texts and tricks.
+// Tutorial scene `scene` (1 to 5): a copy of Level01 whose hint panel's close button asks the
+// rider's controls to dismiss the hint and whose finish zone becomes the tutorial's end zone: the
+// first scene's at the end of its hint zones, the others' past the second ramp. The tutorial's own
+// objects (the hint picture and its atlas, the "Tutorial" object, the zones, the second ramp) and
+// their scripts' fields are the content files' (Tutorials.yaml, Tutorial1.yaml, TutorialSteps.yaml,
+// Tutorial2.yaml ..), which make them after Level01's objects.
 std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
 {
     std::vector<DemoSceneNode> list = GetGameLevelNodes();
-    auto add = [&list](DemoSceneNode node) {
-        list.push_back(std::move(node));
-        return int(list.size()) - 1;
-    };
-    // The hint's close button dismisses the hint; the done panel's accented next button leads to
-    // the next tutorial scene (the messages are the tutorial's content file's, Tutorial1.yaml..).
+    // The close button's and the done panel's next button's messages are Tutorials.yaml's.
     DemoSceneNode& close = list[size_t(NodeNamed(list, "HintClose"))];
     close.moreScripts.push_back({"UIButtonSendMessage", {}, kDemoToolkitAssembly});
     DemoSceneNode& end = list[size_t(NodeNamed(list, "FinishZone"))];
@@ -45,27 +29,6 @@ std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
     end.scriptEnabled = true;
     end.moreScripts.clear();
     end.position[0] = scene == 1 ? 34.0f : 78.0f;
-
-    add(GameHud("HintAtlas", NodeNamed(list, "HUD"), 0.0f, 0.0f, "UISpriteAtlas"));
-    add(GameHud("HintImage", NodeNamed(list, "HintMover"), 0.0f, 140.0f, "UIAtlasSprite"));
-    if (scene == 1)
-    {
-        add({"Tutorial", -1, {0.0f, -300.0f, 0.0f}, "TutorialHints"});
-        add(TutorialZone("HintZoneStart", 3.0f, 2.0f, "HintTrigger4"));
-        add(TutorialZone("HintZonePedalHeld", 9.0f, 1.0f, "HintTrigger5"));
-        add(TutorialZone("HintZoneNoPedal", 12.0f, 1.0f, "HintTrigger1"));
-        add(TutorialZone("HintZoneHold", 19.0f, 6.0f, "HintTrigger3"));
-        return list;
-    }
-    add({.name = "Tutorial", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "TutorialController"});
-    add(TutorialZone("StepZoneStart", 3.0f, 2.0f, "TutorialTrigger3"));
-    add(TutorialZone("CheckpointFirst", 38.0f, 1.0f, "TutorialTrigger2"));
-    add(TutorialZone("StepZoneMiddle", 42.0f, 2.0f, "TutorialTrigger3"));
-    // The second ramp, as the first (its top from x 55 to y 1.6 at x 61), past the platform.
-    DemoSceneNode ramp = GameBox("SecondRamp", -1, 58.064f, 0.558f, 6.6f, 0.5f, 18);
-    ramp.rotation[2] = 14.93f;
-    add(std::move(ramp));
-    add(TutorialZone("CheckpointSecond", 70.0f, 1.0f, "TutorialTrigger2"));
     return list;
 }
 
@@ -94,7 +57,6 @@ ContentNode TutorialStepPictures()
 
 const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene)
 {
-    static const std::vector<DemoSceneNode> scenes[5] = {MakeGameTutorialNodes(1), MakeGameTutorialNodes(2), MakeGameTutorialNodes(3),
-                                                         MakeGameTutorialNodes(4), MakeGameTutorialNodes(5)};
-    return scenes[std::clamp(scene, 1, 5) - 1];
+    static const std::vector<DemoSceneNode> hints = MakeGameTutorialNodes(1), steps = MakeGameTutorialNodes(2);
+    return std::clamp(scene, 1, 5) == 1 ? hints : steps;
 }
