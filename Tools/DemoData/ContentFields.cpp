@@ -653,9 +653,9 @@ void OverlayContentScene(ContentScene& family, const ContentScene& scene)
     };
     after(own.objects);
     content_fields::OverlayObjects(family.objects, own.objects);
-    for (const std::string& path : scene.created)
-        if (std::find(family.created.begin(), family.created.end(), path) == family.created.end())
-            family.created.push_back(path);
+    for (const ContentScene::Made& made : scene.created)
+        if (std::none_of(family.created.begin(), family.created.end(), [&made](const ContentScene::Made& m) { return m.path == made.path; }))
+            family.created.push_back(made);
 }
 
 std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene& scene)
@@ -732,7 +732,7 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
         {
             const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
             if (below || object.create)
-                out.created.push_back(path);
+                out.created.push_back({path, object.mark});
             made(object.children, path, below || object.create);
         }
     };

@@ -68,9 +68,15 @@ struct ContentScene
     std::string name;
     bool prefab = false;
     std::vector<ContentObject> objects;
-    // The paths of the objects the files make (`create: true` and those below them), in the order
-    // the files give them: each file in the order read, depth first within it.
-    std::vector<std::string> created;
+    // The objects the files make (`create: true` and those below them), each by its path with its
+    // place in the file that makes it, in the order the files give them: each file in the order
+    // read, depth first within it.
+    struct Made
+    {
+        std::string path;
+        ContentMark mark;
+    };
+    std::vector<Made> created;
     // The object at a path of names ("Rider/Back Wheel"); null when none has it.
     const ContentObject* Find(const std::string& path) const;
 };

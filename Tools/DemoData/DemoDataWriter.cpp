@@ -1600,17 +1600,26 @@ private:
     // level lacks.
     bool AddContentMadeNodes(std::vector<DemoSceneNode>& nodes, std::vector<const ContentObject*>& madeBy, std::string* error) const
     {
-        for (const std::string& path : m_Content->created)
+        for (const auto& [path, mark] : m_Content->created)
         {
             const ContentObject* object = m_Content->Find(path);
             const size_t slash = path.rfind('/');
             const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
             int parentIndex = -1;
-            for (size_t i = 0; !parent.empty() && parentIndex < 0 && i < nodes.size(); ++i)
-                if (NodePath(nodes, i) == parent)
+            bool taken = false;
+            for (size_t i = 0; i < nodes.size(); ++i)
+            {
+                const std::string at = NodePath(nodes, i);
+                if (!parent.empty() && parentIndex < 0 && at == parent)
                     parentIndex = int(i);
+                taken = taken || at == path;
+            }
             if (object == nullptr || (!parent.empty() && parentIndex < 0))
-                return ContentFault(error, (object ? object->mark.Text() + ": " : std::string()) + ContentObjectMissing(*m_Content, parent));
+                return ContentFault(error, mark.Text() + ": " + ContentObjectMissing(*m_Content, parent));
+            // A second object of the same path could not be told apart from the first.
+            if (taken)
+                return ContentFault(error, mark.Text() + ": object '" + path + "' " + ContentObjectPlace(*m_Content, path) +
+                                               " is there already; 'create' makes a new one");
             nodes.push_back({.name = object->name.c_str(), .parent = parentIndex});
             madeBy.push_back(object);
         }
@@ -3730,8 +3739,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
                     scripts.ScriptOfClass(more.scriptClass, more.scriptAssembly);
             }
             // Then those of the objects a node-table scene's content makes.
-            for (const std::string& path : contents[i].created)
-                if (const ContentObject* object = contents[i].Find(path))
+            for (const ContentScene::Made& made : contents[i].created)
+                if (const ContentObject* object = contents[i].Find(made.path))
                     for (const ContentComponent& component : object->components)
                         if (!component.script.empty())
                             scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());

@@ -536,7 +536,14 @@ TEST(ContentSceneTest, TheObjectsTheFilesMakeAreListedInTheFilesOrder)
                                           "          - name: Mover\n"
                                           "            children: [{name: Image, create: true}, {name: Close, create: false}]\n",
                                           "Tutorials.yaml");
-    EXPECT_EQ(shared.created, (std::vector<std::string>{"HUD/Atlas", "HUD/Atlas/Frame", "HUD/Panel/Mover/Image"}));
+    const auto paths = [](const ContentScene& scene) {
+        std::vector<std::string> made;
+        for (const ContentScene::Made& object : scene.created)
+            made.push_back(object.path + " " + object.mark.Text());
+        return made;
+    };
+    EXPECT_EQ(paths(shared), (std::vector<std::string>{"HUD/Atlas Tutorials.yaml:5:9", "HUD/Atlas/Frame Tutorials.yaml:5:48",
+                                                       "HUD/Panel/Mover/Image Tutorials.yaml:9:24"}));
     const ContentScene own = ReadScene("scene: Tutorial1\n"
                                        "objects:\n"
                                        "  - {name: Zone, create: true}\n"
@@ -546,7 +553,8 @@ TEST(ContentSceneTest, TheObjectsTheFilesMakeAreListedInTheFilesOrder)
     OverlayContentScene(levels, shared);
     OverlayContentScene(levels, own);
     // Depth first in the laid-together tree Image would come before Atlas (Panel is the levels').
-    EXPECT_EQ(levels.created, (std::vector<std::string>{"HUD/Atlas", "HUD/Atlas/Frame", "HUD/Panel/Mover/Image", "Zone"}));
+    EXPECT_EQ(paths(levels), (std::vector<std::string>{"HUD/Atlas Tutorials.yaml:5:9", "HUD/Atlas/Frame Tutorials.yaml:5:48",
+                                                       "HUD/Panel/Mover/Image Tutorials.yaml:9:24", "Zone Tutorial1.yaml:3:5"}));
     ASSERT_NE(levels.Find("HUD/Atlas"), nullptr);
     EXPECT_EQ(levels.Find("HUD/Atlas")->components.size(), 1u);
 
