@@ -13,6 +13,8 @@
 #   make test-tsan  the suite without the notsan tests under the thread sanitizer (build/tsan);
 #                   not part of `make check` (see docs/testing.md)
 #   make bench      builds and runs the benchmarks (build/bench)
+#   make fuzzers    builds every fuzzer and its seed tool for long fuzzing runs (build/fuzz: the
+#                   sanitizers and coverage of the check tree, optimised; see docs/testing.md)
 #   make data-manifest  rewrites Tools/DemoData/Tests/DataFolders.manifest (each file's path, size
 #                   and SHA-256) from the release builder's demo and game folders, for a change
 #                   meant to alter the written bytes (see docs/data.md)
@@ -38,6 +40,7 @@ BUILD_DIR  ?= build/debug
 ASAN_DIR   ?= build/asan
 TSAN_DIR   ?= build/tsan
 CHECK_DIR  ?= build/check
+FUZZ_DIR   ?= build/fuzz
 REL_DIR    ?= build/release
 BENCH_DIR  ?= build/bench
 BATCH      ?= ON
@@ -82,7 +85,7 @@ CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-
 # arithmetic, no contraction).
 REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
-.PHONY: deps programs run run-demo play test test-asan test-tsan check check-sanitized check-nosan bench goldens data-manifest clean
+.PHONY: deps programs run run-demo play test test-asan test-tsan check check-sanitized check-nosan bench fuzzers goldens data-manifest clean
 
 deps:
 	@Tools/install-deps
@@ -106,6 +109,19 @@ $(CHECK_DIR)/build.ninja: | deps
 
 $(TSAN_DIR)/build.ninja: | deps
 	@$(CONFIGURE) $(WHOLE_SAN) -DORBEL_THREAD_SANITIZE=ON
+
+# The tree of long fuzzing runs: the check tree's sanitizers and coverage (and its assertions, a
+# debug build), optimised at -O1. At -O0 every small accessor is a call with its own comparison
+# callbacks, which took about 40 % of a data-folder input's time; at -O1 an input runs in less
+# than half the time, and the source it reaches is the same (only what is inlined is no longer
+# counted on its own). The check tree's fuzz tests stay at -O0, beside the tests they share it with.
+FUZZ_G     := -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
+$(FUZZ_DIR)/build.ninja: | deps
+	@$(CONFIGURE) $(SAN_CC) $(FUZZ_G) -DCMAKE_BUILD_TYPE=Debug -DORBEL_BUILD_BENCHMARKS=OFF \
+	  -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH) -DORBEL_WHOLE_TEST_PROGRAMS=ON -DORBEL_SANITIZE=ON
+
+fuzzers: deps $(FUZZ_DIR)/build.ninja
+	@$(PHASE) "fuzzer build" cmake --build $(FUZZ_DIR) -j $(JOBS) --target OrbelFuzzers
 
 # The player's tree also holds the nosan tests, so `make check` and `make run` share its build. It
 # builds what they run and no more: not the benchmarks, which nothing in it runs (compiling their
