@@ -164,6 +164,11 @@ std::string MakeScratchFolder()
     // goes, which also lets the cache's writer thread finish before the leak check.
     setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
     setenv("MESA_SHADER_CACHE_DIR", (gScratch + "/shader-cache").c_str(), 1);
+    // The software rasteriser still generates code for each new combination of program and
+    // render state at its first draw, and an input brings new ones: it was most of an input's
+    // first frame. Unoptimised, that code is generated in about half the time and draws the same
+    // few frames at this size no slower to speak of; the engine's own code runs as before.
+    setenv("GALLIVM_PERF", "nopt", 0);
     // One device for the whole process, as a player has: the runs' engines come and go on it.
     if (!StartHeadlessDevice(kScreenWidth, kScreenHeight))
     {
