@@ -133,10 +133,30 @@ IntPointerHashMap::iterator IntPointerHashMap::end()
     return iterator(this, e, e);
 }
 
+// The scan of empty buckets carries no coverage callbacks in a fuzzing build: it does the same
+// for any input, and walks of the object table (131072 buckets, however few objects live) with
+// a callback on each comparison were most of a small data folder's run under the fuzzer.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 void IntPointerHashMap::AdvancePastEmpty(iterator& it) const
 {
-    while (it.m_Pos != it.m_End && IsSkipped(it.m_Pos->key))
-        ++it.m_Pos;
+    // The markers are read once and the scan runs on locals: one or two key comparisons a bucket.
+    Bucket* pos = it.m_Pos;
+    Bucket* const end = it.m_End;
+    const int32_t emptyKey = m_EmptyKey;
+    if (m_UseDeleted && m_NumDeleted != 0)
+    {
+        const int32_t deletedKey = m_DeletedKey;
+        while (pos != end && (pos->key == emptyKey || pos->key == deletedKey))
+            ++pos;
+    }
+    else
+    {
+        while (pos != end && pos->key == emptyKey)
+            ++pos;
+    }
+    it.m_Pos = pos;
 }
 
 IntPointerHashMap::iterator IntPointerHashMap::Find(int32_t key)
