@@ -132,15 +132,16 @@ void PolygonClosestPoint(const BenchMesh& m, int i, float* closest)
     const float* p = m.endPos;
     const int nv = poly.vertCount;
     auto vert = [&](int k) { return &tile.verts[poly.verts[k] * 3]; };
+    const float y0 = vert(0)[1];
     bool inside = false, level = true;
     float best = 0;
     for (int j = 0; j < nv; ++j)
     {
         const float* a = vert(j);
-        const float* b = vert((j + 1) % nv);
+        const float* b = vert(j + 1 < nv ? j + 1 : 0);
         if (((b[2] > p[2]) != (a[2] > p[2])) && (p[0] < (a[0] - b[0]) * (p[2] - b[2]) / (a[2] - b[2]) + b[0]))
             inside = !inside;
-        level = level && a[1] == vert(0)[1];
+        level = level && a[1] == y0;
         const float ex = b[0] - a[0], ez = b[2] - a[2];
         const float ee = ex * ex + ez * ez;
         float t = ex * (p[0] - a[0]) + ez * (p[2] - a[2]);
