@@ -832,7 +832,11 @@ void RenumberDemoNode(DemoSceneNode& node, Map map)
 }
 
 class PrefabAssets;
-bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error);
+// The content files one write of the folder has parsed, by path, as read (before a scene's
+// procedures make their values: a level scene's own differ from the next one's). A family's file
+// is shared by many scenes (the levels' by 55) and parsed once.
+using ContentTexts = std::map<std::string, ContentNode>;
+bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error, ContentTexts* texts = nullptr);
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
 bool GivePrefabBehaviourInstance(const PrefabAssets& prefabs, MonoBehaviour& behaviour, std::string* why);
@@ -2614,16 +2618,22 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
 }
 
 // Content files of `folder`, each laid over the ones before, the values they call by name made by
-// `procedures`.
+// `procedures`; each file parsed once into `texts` when given.
 bool ReadContentFilesWith(const std::string& folder, const std::vector<std::string>& files, const ContentProcedures& procedures,
-                          ContentScene& out, std::string* error)
+                          ContentScene& out, std::string* error, ContentTexts* texts = nullptr)
 {
     for (size_t i = 0; i < files.size(); ++i)
     {
+        const std::string path = folder + "/" + files[i];
         ContentNode text;
+        if (texts != nullptr && texts->count(path) != 0)
+            text = texts->at(path);
+        else if (!ReadContentFile(path, text, error))
+            return false;
+        else if (texts != nullptr)
+            texts->emplace(path, text);
         ContentScene part;
-        if (!ReadContentFile(folder + "/" + files[i], text, error) || !ExpandContentProcedures(text, procedures, error) ||
-            !ReadContentScene(text, part, error))
+        if (!ExpandContentProcedures(text, procedures, error) || !ReadContentScene(text, part, error))
             return false;
         if (i == 0)
             out = std::move(part);
@@ -2653,11 +2663,11 @@ bool ReadGameContent(const std::string& file, const ContentProcedures& procedure
 // with other scenes), each laid over the ones before, with the scene's own file
 // ("WorldSelect.yaml" beside them, when there is one) laid over them last, which names the scene
 // as its `scene:`.
-bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error)
+bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error, ContentTexts* texts)
 {
     const ContentProcedures procedures = GetGameSceneProcedures(scene.name);
     if (!ReadContentFilesWith(kGameContentFolder, std::vector<std::string>(scene.content.begin(), scene.content.end()), procedures, out,
-                              error))
+                              error, texts))
         return false;
     const std::string sceneName = scene.name;
     const std::string sceneFile = sceneName + ".yaml";
@@ -3715,10 +3725,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     // without nodes is made whole from them.
     std::vector<ContentScene> contents(further.size());
     std::vector<bool> fromContent(further.size(), false);
+    ContentTexts texts;
     for (size_t i = 0; i < further.size(); ++i)
     {
         fromContent[i] = options.game && !GetGameScenes()[i + 1].content.empty();
-        if (fromContent[i] && !ReadGameSceneContent(GetGameScenes()[i + 1], contents[i], error))
+        if (fromContent[i] && !ReadGameSceneContent(GetGameScenes()[i + 1], contents[i], error, &texts))
             return false;
     }
     // The scripts of the further scenes first, in the order their objects are made.
