@@ -908,6 +908,16 @@ std::string NodePath(const std::vector<DemoSceneNode>& nodes, size_t index)
     return path;
 }
 
+// Every node's path, in table order: made once for the lookups of a level's content by path.
+std::vector<std::string> NodePaths(const std::vector<DemoSceneNode>& nodes)
+{
+    std::vector<std::string> paths;
+    paths.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        paths.push_back(NodePath(nodes, i));
+    return paths;
+}
+
 // A behaviour of a node, its own script's or a further one's, with the fields the node table
 // stores for it.
 struct NodeScript
@@ -1671,9 +1681,10 @@ private:
     // takes from the file; an object the file makes (madeBy) has what the file gives it.
     bool CheckContentNamesTheNodes(const std::vector<DemoSceneNode>& nodes, const std::vector<const ContentObject*>& madeBy, std::string* error) const
     {
-        const auto nodeAt = [&nodes](const std::string& path) -> const DemoSceneNode* {
+        const std::vector<std::string> paths = NodePaths(nodes);
+        const auto nodeAt = [&nodes, &paths](const std::string& path) -> const DemoSceneNode* {
             for (size_t i = 0; i < nodes.size(); ++i)
-                if (NodePath(nodes, i) == path)
+                if (paths[i] == path)
                     return &nodes[i];
             return nullptr;
         };
@@ -1748,6 +1759,7 @@ private:
                           const std::vector<MonoBehaviour*>& behaviours, std::string* error)
     {
         const bool running = IsMonoRuntimeInitialized();
+        const ContentReferenceResolver resolve = ContentResolver(nodes, transforms);
         for (const NodeScript& script : scripts)
             if (const ContentComponent* content = running ? ContentScriptOf(nodes, script.node, script.scriptClass) : nullptr)
                 if (!MakeContentScriptInstance(*script.behaviour, *m_Scripts.ScriptOfClass(script.scriptClass, script.scriptAssembly), *content, error))
@@ -1758,7 +1770,7 @@ private:
             if (content == nullptr)
                 StoreScriptFields(*script.behaviour, *script.fields, transforms, behaviours);
             else if (running && (!SetContentScriptFields(*script.behaviour, *m_Scripts.ScriptOfClass(script.scriptClass, script.scriptAssembly), *content,
-                                                         ContentResolver(nodes, transforms), error) ||
+                                                         resolve, error) ||
                                  !BlankEventTypeNames(*script.behaviour, *content, error)))
                 return false;
         }
@@ -1797,9 +1809,9 @@ private:
     // The content's references among the level's nodes.
     ContentReferenceResolver ContentResolver(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms)
     {
-        return ContentResolver([&nodes, &transforms](const std::string& path) -> Transform* {
-            for (size_t i = 0; i < nodes.size(); ++i)
-                if (transforms[i] != nullptr && NodePath(nodes, i) == path)
+        return ContentResolver([&transforms, paths = NodePaths(nodes)](const std::string& path) -> Transform* {
+            for (size_t i = 0; i < paths.size(); ++i)
+                if (transforms[i] != nullptr && paths[i] == path)
                     return transforms[i];
             return nullptr;
         });
