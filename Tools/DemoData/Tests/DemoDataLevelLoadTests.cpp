@@ -123,17 +123,11 @@ GameObject* FindLiveSceneObject(const char* name)
 }
 } // namespace
 
+// The game's folder as the build wrote it (the builder's run of the same writer, with the script
+// runtime): writing the whole folder again here would double the slowest part of this program.
 TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfacesOnTheirLayers)
 {
-    const std::string folder = MakeTemporaryFolder("gamelevels");
-    InitObjectRuntime();
-    RegisterCoreEngineClasses();
-    RunClassRegistrations();
-    InitManagerContext();
-    std::string error;
-    ASSERT_TRUE(WriteDemoDataFolder(folder, GameDataOptions(), &error)) << error;
-    RunClassCleanupCallbacks();
-    CleanupObjectRuntime();
+    const std::string folder = ORBEL_BUILT_GAME_DATA_DIR;
     InitObjectRuntime();
     // The main menu in "mainData", then in play order the world select, the level list, the
     // loading scene, the five tutorial scenes (Level01 with their tutorial's objects), Level01 and
@@ -204,7 +198,6 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     PlayerShutdown(true, true);
     RunClassCleanupCallbacks();
     CleanupObjectRuntime();
-    std::filesystem::remove_all(folder);
     GetPlayerState() = PlayerState();
 }
 
