@@ -11,22 +11,44 @@
 #         -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder> -P GameLevelScreensGoldenTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-# name | recording | frame; the Makefile's GAME_LEVEL_SCREENS lists the same.
+# name | recording | frame; the Makefile's GAME_LEVEL_SCREENS lists the same. One run of each
+# recording at each device level shoots all of its frames (its frames are the same as those of a
+# run that ends at each: a player run's screenshot is the presented frame, however long it goes on).
 set(screens "Tumble|crash.input|140" "Crash|crash.input|150" "CrashPanel|crash.input|200" "Paused|pause.input|110" "Finish|finish.input|420")
-set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01)
+set(recordings "")
+foreach(screen IN LISTS screens)
+  string(REPLACE "|" ";" fields "${screen}")
+  list(GET fields 1 input)
+  list(GET fields 2 frame)
+  string(MAKE_C_IDENTIFIER "${input}" key)
+  list(FIND recordings "${input}" known)
+  if(known EQUAL -1)
+    list(APPEND recordings "${input}")
+    set(frames_${key} "")
+  endif()
+  list(APPEND frames_${key} ${frame})
+endforeach()
 set(failed "")
 foreach(api 2 3)
+  foreach(input IN LISTS recordings)
+    string(MAKE_C_IDENTIFIER "${input}" key)
+    set(frames ${frames_${key}})
+    list(GET frames -1 last)
+    string(REPLACE ";" "," shots "${frames}")
+    set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01 ORBEL_TEST_SCREENSHOT_FRAMES=${shots})
+    set(home "${OUT}/home-game-level-${key}-es${api}")
+    file(REMOVE_RECURSE "${home}")
+    run_player_in_home(out "${home}" "${DATA}" --frames ${last} --api ${api} --input "${INPUTS}/${input}"
+                       --screenshot "${OUT}/game-level-${key}-es${api}.png")
+    expect_no("${out}" "Exception")
+  endforeach()
   foreach(screen IN LISTS screens)
     string(REPLACE "|" ";" fields "${screen}")
     list(GET fields 0 name)
     list(GET fields 1 input)
     list(GET fields 2 frame)
-    set(home "${OUT}/home-game-level-${name}-es${api}")
-    set(shot "${OUT}/game-level-${name}-es${api}.png")
-    file(REMOVE_RECURSE "${home}")
-    run_player_in_home(out "${home}" "${DATA}" --frames ${frame} --api ${api} --input "${INPUTS}/${input}" --screenshot "${shot}")
-    expect_no("${out}" "Exception")
-    note_golden_mismatch(failed "${shot}" "${GOLDEN}/GameLevel01-${name}-${frame}-ES${api}.png"
+    string(MAKE_C_IDENTIFIER "${input}" key)
+    note_golden_mismatch(failed "${OUT}/game-level-${key}-es${api}-${frame}.png" "${GOLDEN}/GameLevel01-${name}-${frame}-ES${api}.png"
                          "ES ${api}.0 ${name}: frame ${frame} does not match its golden image")
   endforeach()
 endforeach()
