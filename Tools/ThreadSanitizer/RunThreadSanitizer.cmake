@@ -1,5 +1,6 @@
 # cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -DPROGRAM=<program> [-DWHAT=<text>]
-#       [-DENGINE=<path of the program in the build>] [-DFILTER=<test filter>] -P RunThreadSanitizer.cmake
+#       [-DENGINE=<path of the program in the build>] [-DFILTER=<test filter>] [-DSTEP=build|run]
+#       -P RunThreadSanitizer.cmake
 # Builds one program of the thread-sanitizer build (SubstanceSystemTsanTests, CacheTsanTests) with
 # clang-14 and runs it; a data race or a lock-order inversion fails the test. The programs share
 # one build folder (their ctests hold one resource lock), so the foundation compiles once.
@@ -13,7 +14,17 @@ endif()
 if(NOT WHAT)
   set(WHAT "${PROGRAM}")
 endif()
-if(NOT EXISTS "${BUILD_DIR}/build.ninja")
+# STEP=build configures and builds the program only (a build target of the tree whose test runs
+# it), STEP=run runs the built program only; without STEP both, one after the other.
+set(_path "${BUILD_DIR}/${PROGRAM}")
+if(ENGINE)
+  set(_path "${BUILD_DIR}/${ENGINE}")
+endif()
+if(STEP STREQUAL "run")
+  if(NOT EXISTS "${_path}")
+    message(FATAL_ERROR "the thread-sanitizer program ${_path} is not built: build the tree first")
+  endif()
+elseif(NOT EXISTS "${BUILD_DIR}/build.ninja")
   # The compiler cache serves the foundation's sources from one build to the next.
   find_program(_ccache ccache)
   set(_launcher)
@@ -36,15 +47,16 @@ if(NOT EXISTS "${BUILD_DIR}/build.ninja")
     message(FATAL_ERROR "configuring the thread-sanitizer build failed")
   endif()
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" -j 2 --target "${PROGRAM}" RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-  message(FATAL_ERROR "building the thread-sanitizer program ${PROGRAM} failed")
+if(NOT STEP STREQUAL "run")
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" -j 2 --target "${PROGRAM}" RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "building the thread-sanitizer program ${PROGRAM} failed")
+  endif()
+endif()
+if(STEP STREQUAL "build")
+  return()
 endif()
 set(ENV{TSAN_OPTIONS} "halt_on_error=1 second_deadlock_stack=1 exitcode=66")
-set(_path "${BUILD_DIR}/${PROGRAM}")
-if(ENGINE)
-  set(_path "${BUILD_DIR}/${ENGINE}")
-endif()
 set(_arguments)
 if(FILTER)
   set(_arguments "--gtest_filter=${FILTER}")
