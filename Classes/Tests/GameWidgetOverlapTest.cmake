@@ -13,16 +13,32 @@
 #         -DRECT_CHECK=<check_widget_rects.py> -P GameWidgetOverlapTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-# name | start scene (-: the game's own start) | recording (-: none) | frames to check.
+# name | start scene (-: the game's own start) | recording (-: none) | frames to check. The crash,
+# pause and finish screens of Level01 (LEVEL_SCREEN_WIDGET_RECTS) are checked on the runs of
+# GameLevelScreensMatchTheirGoldens, which log them.
 set(screens
     "menus|-|menu-to-level.input|9,39,79,110"
     "pages|-|menu-pages.input|60,150"
     "start|Level01|-|60"
     "level02|Level02|-|60"
-    "crash|Level01|crash.input|200"
-    "pause|Level01|pause.input|110"
-    "finish|Level01|finish.input|300,360,420"
     "tricks|Level01|tricks.input|125,135,150,170,320,330,345")
+# The widget lines of OUT/widget-rects-<name>.log at those frames checked by RECT_CHECK.
+function(check_widget_rects name)
+  execute_process(COMMAND python3 "${RECT_CHECK}" "${OUT}/widget-rects-${name}.log" ${ARGN}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${name}: ${report}")
+  endif()
+endfunction()
+
+foreach(row IN LISTS LEVEL_SCREEN_WIDGET_RECTS)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 name)
+  list(GET fields 2 frames)
+  string(REPLACE "," ";" frame_list "${frames}")
+  expect_kept("${OUT}/widget-rects-${name}.log" "the ES 3.0 run of ${name} of GameLevelScreensMatchTheirGoldens")
+  check_widget_rects(${name} ${frame_list})
+endforeach()
 foreach(screen IN LISTS screens)
   string(REPLACE "|" ";" fields "${screen}")
   list(GET fields 0 name)
@@ -44,9 +60,5 @@ foreach(screen IN LISTS screens)
   file(REMOVE_RECURSE "${home}")
   run_player_in_home(out "${home}" "${DATA}" ${args})
   file(WRITE "${OUT}/widget-rects-${name}.log" "${out}")
-  execute_process(COMMAND python3 "${RECT_CHECK}" "${OUT}/widget-rects-${name}.log" ${frame_list}
-                  RESULT_VARIABLE code OUTPUT_VARIABLE report ERROR_VARIABLE report)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "${name}: ${report}")
-  endif()
+  check_widget_rects(${name} ${frame_list})
 endforeach()

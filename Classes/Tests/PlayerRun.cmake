@@ -174,6 +174,12 @@ function(pedal_ride_output result api)
   set(${result} "${out}" PARENT_SCOPE)
 endfunction()
 
+# Level01's screens whose drawn widgets and live buttons GameScreensKeepTheirTextsAndButtonsApart
+# checks on the ES 3.0 runs of their recordings that GameLevelScreensMatchTheirGoldens makes
+# (fixture game-level-screens): those runs log them (ORBEL_TEST_WIDGET_RECTS) and keep their output
+# in OUT/widget-rects-<name>.log. name | recording | frames to check.
+set(LEVEL_SCREEN_WIDGET_RECTS "crash|crash.input|200" "pause|pause.input|110" "finish|finish.input|300,360,420")
+
 # The demo's headless run of 301 frames (to frame 300) in a fresh home, kept by
 # DemoDisc2DSwingsOnItsHingeAndTellsItsAngle (fixture demo-run-301) in OUT/demo-run-301.log for the
 # demo's other checks of what its scripts tell in those frames (the sign, the spectator, the
