@@ -9,7 +9,8 @@
 # matches its golden too. Frame 500 of the recorded run of first-level.input (RIDE_INPUT: the
 # rider in the air over Level01's jump, its trick's name and points shown) is the README's
 # picture and matches its golden; the rider's dust is playing then.
-#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<menu-to-level.input>
+# API picks one device level (2 or 3); without it both are run.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> [-DAPI=<2|3>] -DINPUT=<menu-to-level.input>
 #         -DDETAIL_INPUT=<level-detail.input> -DPAGES_INPUT=<menu-pages.input> -DRIDE_INPUT=<first-level.input> -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder>
 #         -P GameMenuTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
@@ -41,7 +42,10 @@ function(menu_run result name api frames)
   set(${result}_out "${out}" PARENT_SCOPE)
 endfunction()
 
-foreach(api 2 3)
+if(NOT API)
+  set(API 2 3)
+endif()
+foreach(api ${API})
   # The first run also shoots the frames before the taps and the loading scene's frame.
   set(menu_shots 9 39 79 110)
   menu_run(first first-es${api} ${api} 200 SHOTS ${menu_shots})
