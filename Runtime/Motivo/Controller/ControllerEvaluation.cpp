@@ -227,7 +227,10 @@ void SampleLeafIntoSlot(const LayerContext& context, int32_t clipIndex, const An
         context.layerMaskFull = true;
     }
     else if (!context.layerMaskFull)
+    {
         OrValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+        cw.m_LayerMaskAllSet = false;
+    }
 
     const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
     if (context.additive || loopBlend)
@@ -528,6 +531,7 @@ uint32_t EvaluateAvatarLayer(const EvaluationBindings& bindings, const AvatarInp
     if (m >= controller.m_StateMachineCount || m >= controllerMemory.m_StateMachineCount || m >= cw.m_StateMachineCount)
     {
         FillValueMask(*cw.m_LayerMask, false);
+        cw.m_LayerMaskAllSet = false;
         return 0;
     }
     const uint32_t k = layer.m_StateMachineMotionSetIndex;
@@ -542,8 +546,11 @@ uint32_t EvaluateAvatarLayer(const EvaluationBindings& bindings, const AvatarInp
     LayerContext context{bindings, input, layerIndex, additive, workspace, cw, outputValues, setMemory, human, rootMotion, layerMaskFull, nullptr};
     const bool summed = !interrupted && LayerSumsWhileSamplingKept(context, machineOutput, k, layerValues);
     // A summed layer's leaves each write every float, its only values: its mask is full from the
-    // start. Any other layer's mask grows from empty with its clips' masks.
-    FillValueMask(*cw.m_LayerMask, summed);
+    // start (and still is when the last layer's was: nothing cleared a flag since). Any other
+    // layer's mask grows from empty with its clips' masks.
+    if (!summed || !cw.m_LayerMaskAllSet)
+        FillValueMask(*cw.m_LayerMask, summed);
+    cw.m_LayerMaskAllSet = summed;
     layerMaskFull = summed;
     if (summed)
         context.summedValues = &layerValues;
@@ -557,6 +564,7 @@ uint32_t EvaluateAvatarLayer(const EvaluationBindings& bindings, const AvatarInp
         // The frozen blend stands in for the current state.
         CopyValueArray(*saved.m_DynamicValuesBlending, *slots.m_SlotValues[0]);
         CopyValueMask(*cw.m_LayerMask, *saved.m_DynamicValuesBlendingMask);
+        cw.m_LayerMaskAllSet = false;
         if ((human || rootMotion) && slots.m_SlotMotions && !saved.m_MotionBlending.IsNull())
             RootMotionCopy(*slots.m_SlotMotions[0], *saved.m_MotionBlending, keepsRoot, human, layer.m_BodyMask);
         if (human && slots.m_SlotHumanPoses && !saved.m_HumanPoseBlending.IsNull())
@@ -595,6 +603,26 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
 
 // ---- The controller pass
 
+namespace
+{
+// A layer wrote its values into the output, the values outside its mask too: the not-written
+// mask has those take their defaults. A mask already clear stays so (the layer blends over it
+// only clear flags), so a full layer mask needs no fill then.
+void SetNotWrittenOutsideLayer(ControllerWorkspace& cw, bool layerMaskFull)
+{
+    if (layerMaskFull)
+    {
+        if (!cw.m_NotWrittenNoneSet)
+            FillValueMask(*cw.m_NotWritten, false);
+        cw.m_NotWrittenNoneSet = true;
+        return;
+    }
+    CopyValueMask(*cw.m_NotWritten, *cw.m_LayerMask);
+    InvertValueMask(*cw.m_NotWritten);
+    cw.m_NotWrittenNoneSet = false;
+}
+} // namespace
+
 void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
                         AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
 {
@@ -625,7 +653,10 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
     bool notWrittenSet = false;
     auto notWritten = [&]() -> ValueMask& {
         if (!notWrittenSet)
+        {
             FillValueMask(*cw->m_NotWritten, true);
+            cw->m_NotWrittenNoneSet = false;
+        }
         notWrittenSet = true;
         return *cw->m_NotWritten;
     };
@@ -657,19 +688,14 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
         const bool setMaskFull = i < setMemory.m_LayerCount && setMemory.m_LayerMaskFull[i];
         const bool setMasked = i < set.m_LayerCount && set.m_LayerMasks && set.m_LayerMasks[i];
         if (setMasked && !setMaskFull)
+        {
             AndValueMask(*cw->m_LayerMask, *set.m_LayerMasks[i]);
+            cw->m_LayerMaskAllSet = false;
+        }
         const bool layerMaskFull = clipsMaskFull && (!setMasked || setMaskFull);
         if (inOutput)
         {
-            // Values outside the layer mask were written too; the not-written mask has them
-            // take their defaults.
-            if (layerMaskFull)
-                FillValueMask(*cw->m_NotWritten, false);
-            else
-            {
-                CopyValueMask(*cw->m_NotWritten, *cw->m_LayerMask);
-                InvertValueMask(*cw->m_NotWritten);
-            }
+            SetNotWrittenOutsideLayer(*cw, layerMaskFull);
             notWrittenSet = true;
         }
         else

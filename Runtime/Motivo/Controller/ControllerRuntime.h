@@ -164,6 +164,11 @@ struct ControllerWorkspace
     ValueMask* m_ClipMask = nullptr;
     ValueMask* m_LayerMask = nullptr;
     ValueMask* m_NotWritten = nullptr;
+    // The layer mask is known to hold every flag set, the not-written mask none: each is true
+    // only after the fill that made it so, until a write that could change a flag. A fill the
+    // mask already holds is skipped.
+    bool m_LayerMaskAllSet = false;
+    bool m_NotWrittenNoneSet = false;
     // One a layer (m_LayerSumCount of them).
     LayerSumDecision* m_LayerSums = nullptr;
     uint32_t m_LayerSumCount = 0;

@@ -640,6 +640,33 @@ TEST(ControllerEvaluation, EachStepSumsWhileSamplingOnlyTheLeavesItHas)
     }
 }
 
+// Three summed layers share the workspace's layer mask: the middle one's set mask takes float 1
+// out of it, and the last layer still blends over both floats, step after step.
+TEST(ControllerEvaluation, ASummedLayerAfterAMaskedOneBlendsEveryValue)
+{
+    Rig rig(true);
+    // Floats at 0 s, each layer a blend over two clips at half weight each.
+    const float f[3][2][2] = {{{10, 1}, {20, 2}}, {{100, 200}, {300, 400}}, {{1000, 2000}, {3000, 4000}}};
+    for (uint32_t l = 0; l < 3; ++l)
+    {
+        const uint32_t a = rig.Clip(Linear(0, 0, f[l][0][0], f[l][0][0], f[l][0][1]));
+        const uint32_t b = rig.Clip(Linear(0, 0, f[l][1][0], f[l][1][0], f[l][1][1]));
+        rig.Machine({rig.State({a + 1, b + 1})});
+        rig.Layer(l, l == 0 ? 1.0f : 0.5f);
+    }
+    rig.parameterDefaults->m_FloatValues[0] = 0.5f;
+    rig.Build(nullptr, {{true, true, true, true}, {true, true, false, true}, {true, true, true, true}});
+    // Layer 0: (15, 1.5); layer 1 (200, 300) over float 0 alone: (107.5, 1.5); layer 2
+    // (2000, 3000) over both.
+    const float f0 = 0.5f * (0.5f * 15.0f + 0.5f * 200.0f) + 0.5f * 2000.0f, f1 = 0.5f * 1.5f + 0.5f * 3000.0f;
+    for (int step = 0; step < 3; ++step)
+    {
+        rig.Step(0.0f);
+        EXPECT_NEAR(rig.Out().m_FloatValues[0], f0, 1e-3f) << "step " << step;
+        EXPECT_NEAR(rig.Out().m_FloatValues[1], f1, 1e-3f) << "step " << step;
+    }
+}
+
 TEST(ControllerEvaluation, SecondLayersOverrideUnderTheirMaskOrAddToTheBase)
 {
     struct Case
