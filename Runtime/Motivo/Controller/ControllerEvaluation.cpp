@@ -482,34 +482,44 @@ void EvaluateStateMachines(const AvatarConstant*, const AvatarInput& input, Avat
     if (!controller || !controllerMemory || !cw || controllerMemory->m_StateMachineMemory.IsNull())
         return;
     const uint32_t machines = controller->m_StateMachineCount < cw->m_StateMachineCount ? controller->m_StateMachineCount : cw->m_StateMachineCount;
+    // What every machine reads the same, found once: the records' links, the parameters and the
+    // input but for its jump request.
+    const OffsetPtr<StateMachineConstant>* machineLinks = controller->m_StateMachineArray.Get();
+    const OffsetPtr<StateMachineMemory>* memoryLinks = controllerMemory->m_StateMachineMemory.Get();
+    const OffsetPtr<LayerConstant>* layerLinks = controller->m_LayerArray.Get();
+    const uint32_t layerCount = controller->m_LayerCount;
+    const float* layerWeights = controllerMemory->m_LayerWeights.Get();
+    const ValueArrayConstant& parameters = *controller->m_Values;
+    float* motionSetWeights = cw->m_MotionSetWeights;
+    StateMachineInput machineInput;
+    machineInput.m_DeltaTime = input.m_DeltaTime;
+    machineInput.m_Values = controllerMemory->m_Values.Get();
+    machineInput.m_MotionSetWeights = motionSetWeights;
+    bool footIK = false;
     for (uint32_t i = 0; i < machines; ++i)
     {
-        const StateMachineConstant& machine = *controller->m_StateMachineArray[i];
+        const StateMachineConstant& machine = *machineLinks[i];
         GotoStateInfo* request = nullptr;
-        for (uint32_t j = 0; j < controller->m_LayerCount; ++j)
+        for (uint32_t j = 0; j < layerCount; ++j)
         {
-            const LayerConstant& layer = *controller->m_LayerArray[j];
+            const LayerConstant& layer = *layerLinks[j];
             const uint32_t k = layer.m_StateMachineMotionSetIndex;
             if (layer.m_StateMachineIndex != i || k >= machine.m_MotionSetCount)
                 continue;
             if (k == 0)
             {
-                cw->m_MotionSetWeights[k] = 1.0f;
+                motionSetWeights[k] = 1.0f;
                 request = input.m_GotoStateRequests ? &input.m_GotoStateRequests[j] : nullptr;
             }
             else
-                cw->m_MotionSetWeights[k] = layer.m_SyncedLayerAffectsTiming ? controllerMemory->m_LayerWeights[j] : 0.0f;
+                motionSetWeights[k] = layer.m_SyncedLayerAffectsTiming ? layerWeights[j] : 0.0f;
         }
-        StateMachineInput machineInput;
-        machineInput.m_DeltaTime = input.m_DeltaTime;
-        machineInput.m_Values = controllerMemory->m_Values.Get();
-        machineInput.m_MotionSetWeights = cw->m_MotionSetWeights;
         machineInput.m_GotoStateInfo = request;
         StateMachineOutput& output = *cw->m_StateMachineOutputs[i];
-        EvaluateStateMachine(machine, machineInput, output, *controllerMemory->m_StateMachineMemory[i], *cw->m_StateMachineWorkspaces[i],
-                             *controller->m_Values, set);
-        workspace.m_FootIKRequested = workspace.m_FootIKRequested || output.m_CurrentState.m_IKOnFeet || output.m_NextState.m_IKOnFeet;
+        EvaluateStateMachine(machine, machineInput, output, *memoryLinks[i], *cw->m_StateMachineWorkspaces[i], parameters, set);
+        footIK = footIK || output.m_CurrentState.m_IKOnFeet || output.m_NextState.m_IKOnFeet;
     }
+    workspace.m_FootIKRequested = footIK;
 }
 
 // ---- One layer

@@ -667,6 +667,54 @@ TEST(ControllerEvaluation, ASummedLayerAfterAMaskedOneBlendsEveryValue)
     }
 }
 
+// Each machine steps with the motion-set weights of its own layers (a synced layer's weight
+// when it affects the timing), and the avatar asks for foot IK when a machine's state has it.
+TEST(ControllerEvaluation, EachMachineStepsWithItsOwnLayersWeights)
+{
+    for (const bool ik : {false, true})
+    {
+        Rig rig(true);
+        // The set's clips in leaf order (layer by layer), each 1 s long: machine 0's state plays
+        // a blend over a (leaves scaled to 2 s) in motion set 0 and over b (4 s) in set 1;
+        // machine 1's state plays c, with IK on its feet or not.
+        const uint32_t a = rig.Clip(Linear(0, 0, 10, 10));
+        rig.Clip(Linear(0, 0, 10, 10));
+        const uint32_t c = rig.Clip(Linear(0, 0, 30, 30));
+        rig.Clip(Linear(0, 0, 30, 30));
+        const uint32_t b = rig.Clip(Linear(0, 0, 20, 20));
+        rig.Clip(Linear(0, 0, 20, 20));
+        auto tree = [&](uint32_t clip, float duration) {
+            BlendTreeConstant* t = rig.BlendTree({clip + 1, clip + 2});
+            for (uint32_t i = 1; i < t->m_NodeCount; ++i)
+                const_cast<BlendTreeNodeConstant*>(t->m_NodeArray[i].Get())->m_Duration = duration;
+            return t;
+        };
+        const BlendTreeConstant* sets[] = {tree(a, 2.0f), tree(b, 4.0f)};
+        const StateConstant* synced = CreateStateConstant(nullptr, 0, 300, 301, 0, 1.0f, 0.0f, false, true, false, sets, 2, rig.constants);
+        const BlendTreeConstant* single[] = {tree(c, 1.0f)};
+        const StateConstant* other = CreateStateConstant(nullptr, 0, 302, 303, 0, 1.0f, 0.0f, ik, true, false, single, 1, rig.constants);
+        rig.Machine({const_cast<StateConstant*>(synced)}, 2);
+        rig.Machine({const_cast<StateConstant*>(other)});
+        rig.Layer(0, 1.0f);
+        rig.Layer(1, 1.0f);
+        rig.Layer(0, 0.25f, 0, 1)->m_SyncedLayerAffectsTiming = true;
+        rig.Build();
+        const StateMachineMemory& machine0 = *rig.memory->m_ControllerMemory->m_StateMachineMemory[0];
+        const StateMachineMemory& machine1 = *rig.memory->m_ControllerMemory->m_StateMachineMemory[1];
+        // Duration 1 * 2 * (1 - w) + w * 4 for the synced layer's weight w.
+        rig.Step(0.5f);
+        EXPECT_FLOAT_EQ(machine0.m_CurrentStateDuration, 2.0f * 0.75f + 0.25f * 4.0f) << ik;
+        EXPECT_FLOAT_EQ(machine0.m_CurrentStatePreviousTime, 0.5f / 2.5f) << ik;
+        EXPECT_FLOAT_EQ(machine1.m_CurrentStateDuration, 1.0f) << ik;
+        EXPECT_EQ(rig.workspace->m_FootIKRequested, ik);
+        rig.memory->m_ControllerMemory->m_LayerWeights[2] = 0.5f;
+        rig.Step(0.5f);
+        EXPECT_FLOAT_EQ(machine0.m_CurrentStateDuration, 2.0f * 0.5f + 0.5f * 4.0f) << ik;
+        EXPECT_FLOAT_EQ(machine1.m_CurrentStatePreviousTime, 1.0f) << ik;
+        EXPECT_EQ(rig.workspace->m_FootIKRequested, ik);
+    }
+}
+
 TEST(ControllerEvaluation, SecondLayersOverrideUnderTheirMaskOrAddToTheBase)
 {
     struct Case
