@@ -323,6 +323,41 @@ TEST(StateMachineStepping, AJumpDuringATransitionReplacesIt)
     EXPECT_TRUE(m.memory->m_ActiveGotoState);
 }
 
+// A state with no transitions of its own only advances its time until an any-state
+// transition's condition comes to pass, or a jump is asked for.
+TEST(StateMachineStepping, AStateWithoutTransitionsLeavesByAnyStateTransitionOrJump)
+{
+    for (const bool anyState : {true, false})
+    {
+        Machine m;
+        m.State(1, {});
+        m.State(2, {});
+        std::vector<TransitionConstant*> any;
+        if (anyState)
+            any.push_back(NewTransition(m.allocator, 1, 0.5f, {NewCondition(m.allocator, 3, kSpeed, 0.5f)}));
+        m.Build(any);
+        for (int step = 1; step <= 3; ++step)
+        {
+            m.Step(0.1f);
+            EXPECT_FALSE(m.memory->m_InTransition) << anyState << " step " << step;
+            EXPECT_NEAR(m.output->m_CurrentState.m_StateTime, 0.1f * float(step), 1e-6f) << anyState << " step " << step;
+        }
+        if (anyState)
+            m.values->m_FloatValues[0] = 1.0f; // the condition now passes
+        else
+        {
+            m.request.m_StateID = 1002; // state 2 by its path ID, over 0.5 from its start
+            m.request.m_TransitionDuration = 0.5f;
+            m.memory->m_ActiveGotoState = true;
+        }
+        m.Step(0.1f);
+        EXPECT_TRUE(m.memory->m_InTransition) << anyState;
+        EXPECT_EQ(m.memory->m_NextStateIndex, 1u) << anyState;
+        EXPECT_EQ(m.memory->m_TransitionId, anyState ? kAnyStateTransitionBase : kGotoStateTransition) << anyState;
+        EXPECT_NEAR(m.output->m_CurrentState.m_StateTime, 0.4f, 1e-6f) << anyState;
+    }
+}
+
 TEST(StateMachineStepping, SpeedSignAndDegenerateDurations)
 {
     struct Case
