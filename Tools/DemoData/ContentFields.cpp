@@ -439,6 +439,8 @@ struct FieldSetter
             instanceID = resolve ? resolve(reference, value.node->m_Type, &why) : 0;
             if (instanceID == 0)
                 return Fail(node.mark, path, why.empty() ? "the reference names nothing" : why);
+            if (instanceID == kContentReferenceNone)
+                instanceID = 0;
         }
         // As StoredBytesOf writes references: the instance ID, then a zero.
         StoredValue& fileID = *value.Field("m_FileID");

@@ -144,7 +144,11 @@ struct ContentReference
     std::string prefab;
 };
 // The builder's answer for a reference a field of stored type `type` ("PPtr<Material>") makes: the
-// object's instance ID, or 0 with why it names nothing in `why`.
+// object's instance ID, or 0 with why it names nothing in `why`, or kContentReferenceNone for a
+// reference that names something the field is stored without (an object of the level a prefab
+// taken from it lies outside: a prefab holds no reference into a scene). Instance IDs are even,
+// so the odd -1 is none of them.
+constexpr int32_t kContentReferenceNone = -1;
 using ContentReferenceResolver = std::function<int32_t(const ContentReference&, const std::string& type, std::string* why)>;
 
 // The start of an element a content list adds to the array field at `path` ("a.b[1].c"): it comes

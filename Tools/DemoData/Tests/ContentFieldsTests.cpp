@@ -89,10 +89,13 @@ template<class TransferFunction> void Sample::Transfer(TransferFunction& transfe
     TRANSFER(grid);
 }
 
-// The builder's part, for the tests: three objects, an asset and a prefab by name.
+// The builder's part, for the tests: three objects, an asset and a prefab by name, and an object
+// a field is stored without (as a prefab's field naming its level's camera).
 int32_t Resolve(const ContentReference& reference, const std::string& type, std::string* why)
 {
     EXPECT_EQ(type, "PPtr<Object>");
+    if (reference.object == "Camera")
+        return kContentReferenceNone;
     if (reference.object == "Rider" && reference.component.empty())
         return 101;
     if (reference.object == "Rider/Back Wheel" && reference.component == "Rigidbody")
@@ -210,8 +213,11 @@ TEST_F(ContentFieldsTest, FieldsByNameReachTheStoredForm)
     EXPECT_EQ(sample.grid, (std::vector<std::vector<float>>{{1, 2}, {}, {3}}));
 
     // Set again: a list is replaced, not appended to; a mapping sets only the fields it names.
-    ASSERT_EQ(Apply("numbers: []\nat: {y: 7}\ntitle: ''\nsingle: null\n"), "");
+    ASSERT_EQ(Apply("numbers: []\nat: {y: 7}\ntitle: ''\nsingle: null\ntargets: [{object: Rider}, {object: Camera}]\n"), "");
     const Sample again = ReadBack();
+    EXPECT_EQ(again.targets.size(), 2u);
+    EXPECT_EQ(again.targets[0].GetInstanceID(), 101);
+    EXPECT_EQ(again.targets[1].GetInstanceID(), 0) << "an object the field is stored without";
     EXPECT_TRUE(again.numbers.empty());
     EXPECT_EQ(again.at.x, 1.0f);
     EXPECT_EQ(again.at.y, 7.0f);
