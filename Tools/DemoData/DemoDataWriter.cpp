@@ -1193,6 +1193,9 @@ public:
 
     // The level's content file, whose scripts' fields replace the nodes' stored lists.
     void SetContent(const ContentScene* content) { m_Content = content; }
+    // The level the built nodes were taken from (a prefab's): a content reference to one of its
+    // objects the built table lacks is stored as none, as a prefab holds no reference into a scene.
+    void SetTakenFrom(const std::vector<DemoSceneNode>* level) { m_TakenFrom = level; }
 
     const std::vector<GameObject*>& GetGameObjects() const { return m_GameObjects; }
     const std::vector<PhysicMaterial*>& GetPhysicMaterials() const { return m_PhysicMaterials; }
@@ -1884,6 +1887,9 @@ private:
                 *why = "object '" + reference.object + "' has no component '" + reference.component + "'";
                 return 0;
             }
+            for (size_t i = 0; m_TakenFrom != nullptr && i < m_TakenFrom->size(); ++i)
+                if (NodePath(*m_TakenFrom, i) == reference.object)
+                    return kContentReferenceNone;
             *why = m_Content != nullptr ? ContentObjectMissing(*m_Content, reference.object) : "no object '" + reference.object + "' in the level";
             return 0;
         };
@@ -2209,6 +2215,7 @@ private:
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     const ContentScene* m_Content = nullptr;
+    const std::vector<DemoSceneNode>* m_TakenFrom = nullptr;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
     std::vector<TerrainData*> m_TerrainData;
     std::vector<Object*> m_Avatars; // with the clips and controllers of their animators
@@ -2225,8 +2232,9 @@ class PrefabAssets
 public:
     // Built once the other shared assets exist, whose materials and font they may name. A prefab
     // taken from a level (the rider, Level01's) has its scripts' fields from that level's content:
-    // those of the content's objects that are prefab roots, by the same paths; the other prefabs'
-    // content files (each read once) give theirs.
+    // those of the content's objects that are prefab roots, by the same paths (a reference of them
+    // to an object of the level outside the prefabs, as the rider's dust's observer, the main
+    // camera, is stored as none); the other prefabs' content files (each read once) give theirs.
     bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, const ContentScene& levelContent, std::string* error)
     {
         m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
@@ -2244,6 +2252,7 @@ public:
         // Their objects are the prefabs' roots by name, whichever files name them.
         m_Content.prefab = true;
         m_Scene->SetContent(&m_Content);
+        m_Scene->SetTakenFrom(&GetGameLevelNodes());
         // One table of every prefab's nodes, each prefab's numbering moved to where its root
         // lands.
         std::vector<DemoSceneNode> nodes;
