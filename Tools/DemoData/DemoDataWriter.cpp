@@ -806,7 +806,8 @@ private:
 };
 
 // A node's references to other nodes of its table (its parent, bones, death sub-emitter and the
-// node fields of its scripts) through `map`; -1 (none) stays.
+// node fields of its scripts, of every kind) through `map`; -1 (none, or a terrain field's own
+// object) stays.
 template <typename Map>
 void RenumberDemoNode(DemoSceneNode& node, Map map)
 {
@@ -821,7 +822,8 @@ void RenumberDemoNode(DemoSceneNode& node, Map map)
     auto fields = [&renumber](auto& self, std::vector<DemoScriptField>& list) -> void {
         for (DemoScriptField& field : list)
             if (field.kind == DemoScriptField::kNodeGameObject || field.kind == DemoScriptField::kNodeBehaviour ||
-                field.kind == DemoScriptField::kNodeAudioSource || field.kind == DemoScriptField::kNodeCamera)
+                field.kind == DemoScriptField::kNodeAudioSource || field.kind == DemoScriptField::kNodeCamera ||
+                field.kind == DemoScriptField::kNodeTransform || field.kind == DemoScriptField::kNodeTerrainData)
                 renumber(field.integer);
             else if (field.kind == DemoScriptField::kArray)
                 self(self, field.elements);

@@ -108,21 +108,12 @@ void AddRiderTrails(std::vector<DemoSceneNode>& list)
 const DemoDust kGameWheelDust = {30.0f, 0.5f, 1.0f, 0.12f, {215, 200, 170, 200}, 5, 0.1f, 1.0f, 0.0f};
 
 // The rider's dust, just behind the rear wheel where it meets the ground (the wheel at (-0.8, -0.4) of
-// the rider, radius 0.35), thrown backwards and 30 degrees up; it emits while the main camera is
-// within the distance switch's reach.
+// the rider, radius 0.35), thrown backwards and 30 degrees up; its distance switch's observer and
+// reach are the levels' content file's.
 void AddRiderDust(std::vector<DemoSceneNode>& list)
 {
-    int rider = -1, camera = -1;
-    for (size_t i = 0; i < list.size(); ++i)
-    {
-        if (list[i].name == std::string("Rider"))
-            rider = int(i);
-        if (list[i].name == std::string("Main Camera"))
-            camera = int(i);
-    }
-    list.push_back({.name = "RiderDust", .parent = rider, .position = {-1.15f, -0.7f, 0.0f}, .scriptClass = "EmissionByDistance",
-                    .scriptFields = {DemoScriptField::TransformOf(camera), DemoScriptField(32.0f)}, .rotation = {-30.0f, -90.0f, 0.0f},
-                    .dust = &kGameWheelDust, .scriptAssembly = kDemoUtilitiesAssembly});
+    list.push_back({.name = "RiderDust", .parent = NodeNamed(list, "Rider"), .position = {-1.15f, -0.7f, 0.0f}, .scriptClass = "EmissionByDistance",
+                    .rotation = {-30.0f, -90.0f, 0.0f}, .dust = &kGameWheelDust, .scriptAssembly = kDemoUtilitiesAssembly});
 }
 
 // The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
