@@ -448,6 +448,30 @@ namespace GameScripts.Tests
             AssertClose(start, CameraPosition, "reset");
         }
 
+        // The rider's dust watches the main camera: it emits while the camera is nearer than its
+        // reach (32 units), as at the start where the camera follows the rider, and stops beyond it.
+        [Test]
+        public void TheDustEmitsWhileTheMainCameraIsNear()
+        {
+            StartLevel();
+            GameObject dust = GameObject.Find("RiderDust");
+            EmissionByDistance emission = dust.GetComponent<EmissionByDistance>();
+            ParticleSystem particles = dust.GetComponent<ParticleSystem>();
+            Transform camera = followCamera.transform;
+            Assert.AreSame(camera, emission.observer);
+            Assert.AreEqual(32f, emission.emitDistance);
+            Assert.IsTrue(particles.enableEmission, "at the start");
+            followCamera.enabled = false;
+            // Each row: the camera's distance behind the dust, emitting.
+            object[][] cases = { new object[] { 40f, false }, new object[] { 31f, true }, new object[] { 33f, false } };
+            foreach (object[] row in cases)
+            {
+                camera.position = dust.transform.position - new Vector3(0f, 0f, (float)row[0]);
+                emission.UpdateEmission();
+                Assert.AreEqual((bool)row[1], particles.enableEmission, "camera " + row[0] + " away");
+            }
+        }
+
         static void AssertClose(Vector3 expected, Vector3 actual, string what)
         {
             Assert.Less((expected - actual).magnitude, 1e-3f, what + ": " + expected + " vs " + actual);
