@@ -160,6 +160,19 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
         ASSERT_NE(nullptr, found) << surface.name;
         EXPECT_EQ(surface.layer, int(found->GetLayer())) << surface.name;
     }
+    // Places the levels' content file gives (`class: Transform` fields), over the code's (none).
+    const struct
+    {
+        const char* name;
+        float x, y;
+    } kPlaces[] = {{"Crate", -4.0f, 0.4f}, {"EndButton6", 165.0f, -100.0f}};
+    for (const auto& place : kPlaces)
+    {
+        GameObject* found = FindLiveSceneObject(place.name);
+        ASSERT_NE(nullptr, found) << place.name;
+        EXPECT_EQ(place.x, found->GetComponent<Transform>()->GetLocalPosition().x) << place.name;
+        EXPECT_EQ(place.y, found->GetComponent<Transform>()->GetLocalPosition().y) << place.name;
+    }
     EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
 
     // A table level of the first world and the last level: Level01's objects around their own
