@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include <yaml-cpp/yaml.h>
@@ -180,8 +181,14 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": an object must be a mapping with its 'name'");
-    if (Unknown(node, {"name", "create", "fields", "components", "children"}, "an object", error))
+    if (Unknown(node, {"name", "create", "parent", "fields", "components", "children"}, "an object", error))
         return false;
+    if (const ContentNode* parent = node.Get("parent"))
+    {
+        if (!ScalarText(parent, node.mark, "'parent' must be the path of an earlier object", out.parent, error))
+            return false;
+        out.parentMark = parent->mark;
+    }
     if (const ContentNode* create = node.Get("create"))
     {
         if (create->kind != ContentNode::kScalar || (create->text != "true" && create->text != "false"))
@@ -728,17 +735,31 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
         }
     };
     number(out.objects);
-    std::function<void(const std::vector<ContentObject>&, const std::string&, bool)> made = [&](const std::vector<ContentObject>& objects,
-                                                                                            const std::string& parent, bool below) {
-        for (const ContentObject& object : objects)
+    // A top-level entry with `parent: PATH` moves under the object of that path, which the file
+    // gives before it (so it is made first), keeping its own place in the making order.
+    for (size_t i = 0; i < out.objects.size();)
+    {
+        if (out.objects[i].parent.empty())
         {
-            const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
-            if (below || object.create)
-                out.created.push_back({path, object.mark});
-            made(object.children, path, below || object.create);
+            ++i;
+            continue;
         }
-    };
-    made(out.objects, "", false);
+        ContentObject object = std::move(out.objects[i]);
+        out.objects.erase(out.objects.begin() + std::ptrdiff_t(i));
+        ContentObject* parent = const_cast<ContentObject*>(out.Find(object.parent));
+        if (parent == nullptr || parent->order > object.order)
+            return ContentError(error, object.parentMark.Text() + ": 'parent' names no object '" + object.parent +
+                                           "' given before '" + object.name + "' in the file");
+        parent->children.push_back(std::move(object));
+    }
+    // The made objects in making order (the file's order): each with `create` and all below one.
+    std::set<std::string> madePaths;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(out))
+        if (placed.object->create || madePaths.count(placed.parent) != 0)
+        {
+            madePaths.insert(placed.path);
+            out.created.push_back({placed.path, placed.object->mark});
+        }
     return true;
 }
 

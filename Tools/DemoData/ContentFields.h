@@ -60,6 +60,11 @@ struct ContentObject
     // The file makes the object (`create: true`), with its children, in a scene whose other
     // objects the builder's code makes.
     bool create = false;
+    // The path of the object a top-level entry is made under (`parent: PATH`): an object given
+    // earlier in the same file, so a scene's objects can be made in an order that is not depth
+    // first (a parent's later children after other objects). Empty: as placed in the tree.
+    std::string parent;
+    ContentMark parentMark;
 };
 
 // A scene's or a prefab's file: its name (the `scene:` or `prefab:` key) and its objects' tree.

@@ -572,6 +572,55 @@ TEST(ContentSceneTest, TheObjectsTheFilesMakeAreListedInTheFilesOrder)
     EXPECT_EQ(error, "a.yaml:3:26: 'create' must be true or false");
 }
 
+// A top-level entry with `parent: PATH` is made under that earlier object at its own place in the
+// file, so a parent's later children follow other objects (not depth first); its own children come
+// with it, two entries of one path are each made, and `create` below it lists it in that order. A
+// parent the file does not give before the entry stops the reading at the `parent` value.
+TEST(ContentSceneTest, AnEntryWithAParentIsMadeUnderItAtItsPlaceInTheFile)
+{
+    const ContentScene scene = ReadScene("scene: Menu\n"
+                                         "objects:\n"
+                                         "  - name: HUD\n"
+                                         "    children: [{name: Panel}, {name: Page}]\n"
+                                         "  - name: Service\n"
+                                         "  - {name: Title, parent: HUD/Panel, children: [{name: Icon}]}\n"
+                                         "  - {name: Line, parent: HUD/Page}\n"
+                                         "  - {name: Line, parent: HUD/Page}\n"
+                                         "  - {name: Late, parent: HUD/Panel/Title, create: true}\n"
+                                         "  - name: Last\n",
+                                         "Menu.yaml");
+    std::vector<std::string> made;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(scene))
+        made.push_back(placed.path + "<" + placed.parent);
+    EXPECT_EQ(made, (std::vector<std::string>{"HUD<", "HUD/Panel<HUD", "HUD/Page<HUD", "Service<", "HUD/Panel/Title<HUD/Panel",
+                                              "HUD/Panel/Title/Icon<HUD/Panel/Title", "HUD/Page/Line<HUD/Page", "HUD/Page/Line<HUD/Page",
+                                              "HUD/Panel/Title/Late<HUD/Panel/Title", "Last<"}));
+    ASSERT_EQ(scene.objects.size(), 3u);
+    EXPECT_NE(scene.Find("HUD/Panel/Title/Icon"), nullptr);
+    ASSERT_EQ(scene.created.size(), 1u);
+    EXPECT_EQ(scene.created[0].path, "HUD/Panel/Title/Late");
+    EXPECT_EQ(scene.created[0].mark.line, 9);
+
+    const struct
+    {
+        const char* objects;
+        const char* error;
+    } kFaults[] = {
+        {"  - {name: A, parent: B}\n  - name: B\n", "a.yaml:3:23: 'parent' names no object 'B' given before 'A' in the file"},
+        {"  - name: B\n  - {name: A, parent: B/C}\n", "a.yaml:4:23: 'parent' names no object 'B/C' given before 'A' in the file"},
+        {"  - {name: A, parent: [B]}\n", "a.yaml:3:23: 'parent' must be the path of an earlier object"},
+    };
+    for (const auto& fault : kFaults)
+    {
+        ContentNode node;
+        ContentScene read;
+        std::string error;
+        ASSERT_TRUE(ReadContentText(std::string("scene: a\nobjects:\n") + fault.objects, "a.yaml", node, &error)) << error;
+        EXPECT_FALSE(ReadContentScene(node, read, &error)) << fault.objects;
+        EXPECT_EQ(error, fault.error);
+    }
+}
+
 // A content object or component that names nothing of the level stops the build at its place: the
 // level below has Rider (a Transform and the script RiderController), Rider/Back Wheel and Ground.
 TEST(ContentSceneTest, NamesTheLevelLacksAreFaults)
