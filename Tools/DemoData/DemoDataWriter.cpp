@@ -2713,7 +2713,9 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
 {
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
-    std::vector<DemoSceneNode> nodes = options.game ? GetGameMainMenuNodes() : GetDemoFirstLevelNodes();
+    // The demo's first level is made from its node table; the game's main menu whole from its
+    // content files.
+    std::vector<DemoSceneNode> nodes = options.game ? std::vector<DemoSceneNode>() : GetDemoFirstLevelNodes();
     if (!options.game)
         AddDemoCaptureScript(nodes);
     if (!options.reverbZones)
@@ -2738,12 +2740,13 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     }
     else
     {
-        // The game's main menu is one of its menu scenes.
+        // The game's main menu is one of its menu scenes, made whole from its files.
         if (!ReadGameSceneContent(GetGameScenes()[0], content, error))
             return false;
         scene.SetContent(&content);
     }
-    if (!scene.Build(nodes, options.extraIdleGameObjects, error))
+    if (options.game ? !scene.BuildFromContent(content, options.extraIdleGameObjects, error)
+                     : !scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
     std::vector<Object*> managers;
     const ManagerContext& context = GetManagerContext();

@@ -603,11 +603,6 @@ std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
 // made the tutorial's end zone; the tutorial's own objects (the hint picture and its atlas, the
 // "Tutorial" object, the zones) are made by its content files.
 const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene);
-// The game's menu scenes: "MainMenu", where the game starts (the store, the menu music, the
-// Game Center login and the achievements service, the menu's controller with its play button,
-// stepper, audio and option buttons), "WorldSelect" (five world buttons), "LevelList" (the
-// chosen world's levels and two detail panels) and "Loading" (opens the scene the store names).
-const std::vector<DemoSceneNode>& GetGameMainMenuNodes();
 // A resource prefab of the game: its root node and the nodes below it, stored in the first
 // level's shared assets, the root listed in the resources under `path`. The parts' parents and
 // the node references of all its nodes count the root as 0 and parts[i] as i + 1. The UI art

@@ -13,7 +13,7 @@ const std::vector<GameScene>& GetGameScenes()
         const std::vector<const char*> menu = {"Menus.yaml"}, level = {"Levels.yaml", "Store.yaml"},
                                        tutorial = {"Levels.yaml", "Store.yaml", "Tutorials.yaml"},
                                        steps = {"Levels.yaml", "Store.yaml", "Tutorials.yaml", "TutorialSteps.yaml"};
-        std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes(), {"Menus.yaml", "Store.yaml"}},
+        std::vector<GameScene> list = {{"MainMenu", nullptr, {"Menus.yaml", "Store.yaml"}},
                                        {"WorldSelect", nullptr, menu},
                                        {"LevelList", nullptr, menu},
                                        {"Loading", nullptr, menu},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoData/ContentFields.h"
 #include "DemoData/DemoDataWriter.h"
 #include "TestSupport/LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
@@ -142,8 +143,16 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     GetPersistentManager().SetIntegrationPollInterval(0.0005);
     LoadFirstLevelAtStartup();
     EXPECT_EQ("MainMenu", GetLoadedLevelName());
-    for (const DemoSceneNode& node : GetGameMainMenuNodes())
-        EXPECT_LE(1, CountLiveSceneObjects(node.name)) << node.name;
+    // Every object of the main menu's content files (the scene is made whole from them) is live.
+    std::vector<std::string> menuFiles(GetGameScenes()[0].content.begin(), GetGameScenes()[0].content.end());
+    menuFiles.push_back(GetGameScenes()[0].name + std::string(".yaml"));
+    ContentScene menu;
+    ASSERT_TRUE(ReadGameContentFiles(kGameContentFolder, menuFiles, menu, &error)) << error;
+    const std::vector<ContentPlacedObject> menuObjects = ContentObjectsInMakingOrder(menu);
+    // The five objects the menus share and the main menu's 93.
+    EXPECT_EQ(98u, menuObjects.size());
+    for (const ContentPlacedObject& placed : menuObjects)
+        EXPECT_LE(1, CountLiveSceneObjects(placed.object->name.c_str())) << placed.path;
     ASSERT_TRUE(LoadLevelAndWait("Level01", -1, false));
     EXPECT_EQ("Level01", GetLoadedLevelName());
     for (const DemoSceneNode& node : GetGameLevelNodes())
