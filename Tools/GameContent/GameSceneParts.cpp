@@ -126,12 +126,6 @@ DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char
             .layer = kGameHudLayer, .scriptAssembly = toolkitClass ? kDemoToolkitAssembly : nullptr};
 }
 
-// The stored fields of a game HUD label, 24 pixels high, in the built-in font.
-std::vector<DemoScriptField> GameLabelFields(const char* text, int width, int height)
-{
-    return HudLabelFields(text, width, height, 24, DemoScriptField::BuiltinFont());
-}
-
 // A two-state button drawn by toolkit sprites (the game's TouchControlVariantH): as a plain one
 // touched on its own box, with the sprites of nodes `up` and `down` as its two looks.
 std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down)

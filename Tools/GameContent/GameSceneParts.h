@@ -8,15 +8,12 @@
 struct DemoHudAtlasSprite;
 
 // The pieces the game's scene families share: the toolkit's widget fields as stored
-// (GameWidgetFields.cpp), the game's cameras, boxes, widgets and store (GameSceneParts.cpp) and the
-// menus' scene start, labels and buttons (GameMenus.cpp). Node arguments are indices into the
-// scene's node table.
+// (GameWidgetFields.cpp) and the game's cameras, boxes, widgets and store (GameSceneParts.cpp).
+// Node arguments are indices into the scene's node table.
 
 // Widget fields, in the classes' stored order.
 std::vector<DemoScriptField> TouchButtonFields(const char* name, int self);
 std::vector<DemoScriptField> UnanchoredRectFields();
-std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size = 24,
-                                           DemoScriptField font = DemoScriptField::None());
 std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, int width, int height, int depth, int drawMode, float fill);
 // The game's content made by code, by the names its content files call it by
 // (`{procedural: GameHudAtlasSprites}`).
@@ -39,13 +36,6 @@ const char* KeptName(const std::string& name);
 // The store's catalogue records as content (`levelRecords: {procedural: GameStoreRecords}`).
 ContentNode GameStoreRecords();
 DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields = {});
-std::vector<DemoScriptField> GameLabelFields(const char* text, int width, int height);
 std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down);
 // The index of the node of that name in `list`; -1 when none has it.
 int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name);
-
-// The menu scenes' screen panel (node 3) of MenuSceneStart.
-constexpr int kMenuPanel = 3;
-std::vector<DemoSceneNode> MenuSceneStart();
-DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text);
-DemoSceneNode MenuButton(const char* name, int parent, float x, float y, bool sends = false);

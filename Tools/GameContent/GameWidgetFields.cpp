@@ -33,25 +33,6 @@ std::vector<DemoScriptField> UnanchoredRectFields()
     return fields;
 }
 
-// The stored fields of a HUD label: unanchored; a white widget of that size pivoted at its top
-// left; then no font yet (the HUD's scripts give it one), its first text, crispness as by default,
-// that many pixels, plain style, lines aligned left, markup on, any number of lines, no effect
-// (black, one pixel off), symbols plain, shrinking to fit, no gradient (white over 70 % grey), no
-// extra spacing, and nothing of the older layouts.
-std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size, DemoScriptField font)
-{
-    using F = DemoScriptField;
-    std::vector<F> fields = UnanchoredRectFields();
-    for (const F& f : {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F::Int(0), F::Int(width), F::Int(height), F::Int(0),
-                       F::Bool(false), F::Bool(false), F::Int(0), F(1.0f), F::Bool(true), F(0.0f), F(0.0f), F(1.0f), F(1.0f),
-                       font, F::None(), F::String(text), F::None(), F::Int(1), F::Int(size), F::Int(0), F::Int(1),
-                       F::Bool(true), F::Int(0), F::Int(0), F(0.0f), F(0.0f), F(0.0f), F(1.0f), F::Int(1), F(1.0f), F(1.0f),
-                       F::Int(0), F::Bool(false), F(1.0f), F(1.0f), F(1.0f), F(1.0f), F(0.7f), F(0.7f), F(0.7f), F(1.0f),
-                       F::Int(0), F::Int(0), F::Bool(false), F::Int(0), F::Int(0), F(0.0f), F::Bool(true)})
-        fields.push_back(f);
-    return fields;
-}
-
 // An atlas's sprite records as the content gives them, each a UISpriteData by field name: its
 // name, its rectangle in the atlas's pixels, the same border and the same padding on every side.
 ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites)
