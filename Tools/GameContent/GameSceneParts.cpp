@@ -1,5 +1,5 @@
-// The parts every scene family of the game uses: its HUD and controls cameras, unit boxes,
-// toolkit widgets and buttons, kept names and the store's catalogue records.
+// The parts every scene family of the game uses: its HUD and controls cameras, unit boxes, HUD
+// objects, kept names and the store's catalogue records.
 #include "GameContent/GameSceneParts.h"
 #include "Camera/Camera.h"
 #include "DemoData/DemoComboGoals.h"
@@ -124,17 +124,6 @@ DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char
 {
     return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = toolkitClass, .scriptFields = std::move(fields),
             .layer = kGameHudLayer, .scriptAssembly = toolkitClass ? kDemoToolkitAssembly : nullptr};
-}
-
-// A two-state button drawn by toolkit sprites (the game's TouchControlVariantH): as a plain one
-// touched on its own box, with the sprites of nodes `up` and `down` as its two looks.
-std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down)
-{
-    std::vector<DemoScriptField> fields = TouchButtonFields(name, self);
-    const size_t upField = fields.size() - 6;
-    fields[upField] = DemoScriptField::GameObjectOf(up);
-    fields[upField + 1] = DemoScriptField::GameObjectOf(down);
-    return fields;
 }
 
 int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name)

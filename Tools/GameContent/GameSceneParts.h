@@ -7,14 +7,10 @@
 
 struct DemoHudAtlasSprite;
 
-// The pieces the game's scene families share: the toolkit's widget fields as stored
-// (GameWidgetFields.cpp) and the game's cameras, boxes, widgets and store (GameSceneParts.cpp).
-// Node arguments are indices into the scene's node table.
+// The pieces the game's scene families share: the values made by code that content files call by
+// name (GameWidgetFields.cpp) and the game's cameras, boxes, HUD objects and store records
+// (GameSceneParts.cpp). Node arguments are indices into the scene's node table.
 
-// Widget fields, in the classes' stored order.
-std::vector<DemoScriptField> TouchButtonFields(const char* name, int self);
-std::vector<DemoScriptField> UnanchoredRectFields();
-std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, int width, int height, int depth, int drawMode, float fill);
 // The game's content made by code, by the names its content files call it by
 // (`{procedural: GameHudAtlasSprites}`).
 const ContentProcedures& GetGameContentProcedures();
@@ -36,6 +32,5 @@ const char* KeptName(const std::string& name);
 // The store's catalogue records as content (`levelRecords: {procedural: GameStoreRecords}`).
 ContentNode GameStoreRecords();
 DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields = {});
-std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down);
 // The index of the node of that name in `list`; -1 when none has it.
 int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name);
