@@ -6,7 +6,7 @@ std::vector<DemoSceneNode> DemoCanvasNodes()
 {
     return {
         // At the world's origin with no parent: the canvas's screen layout places it.
-        {.name = "Canvas Badge", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "DemoCanvasBadge",
-         .scriptFields = {DemoScriptField::TextureNamed("Sign"), DemoScriptField::ShaderNamed("UI/Default")}},
+        // Its script's fields are the level's content file's.
+        {.name = "Canvas Badge", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "DemoCanvasBadge"},
     };
 }

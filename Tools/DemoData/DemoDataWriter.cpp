@@ -3434,7 +3434,7 @@ std::vector<DemoSceneNode> MakeDemoFirstLevelNodes()
     AppendDemoNodes(nodes, nodes.size(), DemoCanvasNodes());
     AppendDemoNodes(nodes, nodes.size(), DemoPebbleNodes());
     AppendDemoNodes(nodes, nodes.size(), DemoSpectatorNodes(int(nodes.size())));
-    AppendDemoNodes(nodes, nodes.size(), DemoWalkerNodes(int(nodes.size())));
+    AppendDemoNodes(nodes, nodes.size(), DemoWalkerNodes());
     return nodes;
 }
 

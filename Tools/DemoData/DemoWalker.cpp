@@ -1,14 +1,14 @@
 #include "DemoData/DemoWalker.h"
 
-std::vector<DemoSceneNode> DemoWalkerNodes(int firstIndex)
+std::vector<DemoSceneNode> DemoWalkerNodes()
 {
     return {
         // A unit crate on the ground behind the track, in the walker's way.
         {.name = "Walker Crate", .parent = -1, .position = {4.0f, 0.5f, 3.0f}, .scriptClass = nullptr, .mesh = "Box",
          .material = "Ground"},
         // The walker stands on the ground (its capsule 2 high from its centre's 1 above it), 10
-        // before the crate; its script's field names the crate.
-        {.name = "Walker", .parent = -1, .position = {-6.0f, 1.0f, 3.0f}, .scriptClass = "DemoWalker",
-         .scriptFields = {DemoScriptField::GameObjectOf(firstIndex)}, .mesh = "Walker Capsule", .material = "Rider Body"},
+        // before the crate; its script's field, which names the crate, is the level's content file's.
+        {.name = "Walker", .parent = -1, .position = {-6.0f, 1.0f, 3.0f}, .scriptClass = "DemoWalker", .mesh = "Walker Capsule",
+         .material = "Rider Body"},
     };
 }

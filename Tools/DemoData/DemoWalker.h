@@ -7,6 +7,5 @@
 
 #include <vector>
 
-// The crate, then the walker, for nodes starting at `firstIndex` (the walker names the crate by
-// its node index).
-std::vector<DemoSceneNode> DemoWalkerNodes(int firstIndex);
+// The crate, then the walker (the level's content file names the crate as the walker's).
+std::vector<DemoSceneNode> DemoWalkerNodes();
