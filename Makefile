@@ -66,7 +66,7 @@ CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error --timeout 90
 # A fresh tree starts its longest tests first (CTest orders waiting tests by the run times it
 # keeps in Testing/Temporary/CTestCostData.txt; Tools/test-costs.txt seeds them, measured on two
 # cores), so a short run of the suite does not end with one core waiting on one long test.
-SEED_COSTS  = @test -f $(1)/Testing/Temporary/CTestCostData.txt || \
+SEED_COSTS  = test -f $(1)/Testing/Temporary/CTestCostData.txt || \
               { mkdir -p $(1)/Testing/Temporary && cp Tools/test-costs.txt $(1)/Testing/Temporary/CTestCostData.txt; }
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
 # The sanitizer trees are clang builds: they build the fuzzers too, from the same libraries.
@@ -160,17 +160,29 @@ test-tsan: programs $(TSAN_DIR)/build.ninja
 	@cmake --build $(TSAN_DIR) -j $(JOBS)
 	@cd $(TSAN_DIR) && $(TSAN_ENV) $(CTEST) -LE notsan
 
-check: check-sanitized check-nosan
+SAN_BUILD   = $(PHASE) "sanitizer build" cmake --build $(CHECK_DIR) -j $(JOBS)
+REL_BUILD   = $(PHASE) "release build" cmake --build $(REL_DIR) -j $(JOBS)
+SAN_TESTS   = $(call SEED_COSTS,$(CHECK_DIR)) && cd $(CHECK_DIR) && $(CURDIR)/$(PHASE) "sanitizer tests" env $(SAN_ENV) $(CTEST) -LE nosan
+REL_TESTS   = $(call SEED_COSTS,$(REL_DIR)) && cd $(REL_DIR) && $(CURDIR)/$(PHASE) "nosan tests" $(CTEST) -L nosan
+
+# The two trees are configured and built side by side, then their tests run one tree after the
+# other. Each build on its own leaves cores idle where it waits on one step (its configuration,
+# its precompiled headers, its last links, the data folders its builder writes, single-threaded);
+# the other tree's compiles fill those waits. The tests stay one tree at a time: their programs
+# are not written to share ports or files with another tree's run at once.
+check: programs
+	@$(MAKE) --no-print-directory -j2 $(CHECK_DIR)/build.ninja $(REL_DIR)/build.ninja
+	@$(PHASE) "both builds" sh -c '$(SAN_BUILD) & san=$$!; $(REL_BUILD); rel=$$?; wait $$san; san=$$?; [ $$san -eq 0 ] && [ $$rel -eq 0 ]'
+	@$(SAN_TESTS)
+	@$(REL_TESTS)
 
 check-sanitized: programs $(CHECK_DIR)/build.ninja
-	@$(PHASE) "sanitizer build" cmake --build $(CHECK_DIR) -j $(JOBS)
-	$(call SEED_COSTS,$(CHECK_DIR))
-	@cd $(CHECK_DIR) && $(CURDIR)/$(PHASE) "sanitizer tests" env $(SAN_ENV) $(CTEST) -LE nosan
+	@$(SAN_BUILD)
+	@$(SAN_TESTS)
 
 check-nosan: programs $(REL_DIR)/build.ninja
-	@$(PHASE) "release build" cmake --build $(REL_DIR) -j $(JOBS)
-	$(call SEED_COSTS,$(REL_DIR))
-	@cd $(REL_DIR) && $(CURDIR)/$(PHASE) "nosan tests" $(CTEST) -L nosan
+	@$(REL_BUILD)
+	@$(REL_TESTS)
 
 bench: deps $(BENCH_DIR)/build.ninja
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
