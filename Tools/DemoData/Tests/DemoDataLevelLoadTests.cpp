@@ -129,6 +129,7 @@ GameObject* FindLiveSceneObject(const char* name)
 TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfacesOnTheirLayers)
 {
     const std::string folder = ORBEL_BUILT_GAME_DATA_DIR;
+    ASSERT_TRUE(std::filesystem::exists(folder + "/mainData")) << "no game folder at " << folder << ": build the OrbelGameData target first";
     InitObjectRuntime();
     // The main menu in "mainData", then in play order the world select, the level list, the
     // loading scene, the five tutorial scenes (Level01 with their tutorial's objects), Level01 and
@@ -147,6 +148,7 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     std::vector<std::string> menuFiles(GetGameScenes()[0].content.begin(), GetGameScenes()[0].content.end());
     menuFiles.push_back(GetGameScenes()[0].name + std::string(".yaml"));
     ContentScene menu;
+    std::string error;
     ASSERT_TRUE(ReadGameContentFiles(kGameContentFolder, menuFiles, menu, &error)) << error;
     const std::vector<ContentPlacedObject> menuObjects = ContentObjectsInMakingOrder(menu);
     // The five objects the menus share and the main menu's 93.
