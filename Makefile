@@ -168,11 +168,12 @@ REL_TESTS   = $(call SEED_COSTS,$(REL_DIR)) && cd $(REL_DIR) && $(CURDIR)/$(PHAS
 # The two trees are configured and built side by side, then their tests run one tree after the
 # other. Each build on its own leaves cores idle where it waits on one step (its configuration,
 # its precompiled headers, its last links, the data folders its builder writes, single-threaded);
-# the other tree's compiles fill those waits. The tests stay one tree at a time: their programs
-# are not written to share ports or files with another tree's run at once.
+# the release tree's compiles, at the lowest priority, fill those waits of the sanitizer tree's,
+# whose longer chain of steps keeps the cores first. The tests stay one tree at a time: their
+# programs are not written to share ports or files with another tree's run at once.
 check: programs
 	@$(MAKE) --no-print-directory -j2 $(CHECK_DIR)/build.ninja $(REL_DIR)/build.ninja
-	@$(PHASE) "both builds" sh -c '$(SAN_BUILD) & san=$$!; $(REL_BUILD); rel=$$?; wait $$san; san=$$?; [ $$san -eq 0 ] && [ $$rel -eq 0 ]'
+	@$(PHASE) "both builds" sh -c '$(SAN_BUILD) & san=$$!; nice -n 19 $(REL_BUILD); rel=$$?; wait $$san; san=$$?; [ $$san -eq 0 ] && [ $$rel -eq 0 ]'
 	@$(SAN_TESTS)
 	@$(REL_TESTS)
 
