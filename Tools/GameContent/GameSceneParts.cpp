@@ -119,10 +119,11 @@ ContentNode GameStoreRecords()
     return ContentList(std::move(records));
 }
 
-// A HUD object under the HUD's panel: its script (null for none) of the widget toolkit.
-DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields)
+// A HUD object under the HUD's panel: its script (null for none) of the widget toolkit, whose
+// fields are the scene's content files'.
+DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass)
 {
-    return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = toolkitClass, .scriptFields = std::move(fields),
+    return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = toolkitClass,
             .layer = kGameHudLayer, .scriptAssembly = toolkitClass ? kDemoToolkitAssembly : nullptr};
 }
 

@@ -31,6 +31,6 @@ DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, 
 const char* KeptName(const std::string& name);
 // The store's catalogue records as content (`levelRecords: {procedural: GameStoreRecords}`).
 ContentNode GameStoreRecords();
-DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields = {});
+DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass);
 // The index of the node of that name in `list`; -1 when none has it.
 int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name);
