@@ -53,13 +53,15 @@ GAME_DIR   := $(REL_DIR)/Game
 GAME_HOME  := $(GAME_DIR)/home
 
 PHASE      := Tools/timed
-# Mesa's shader cache is off under the sanitizers: its writer thread can still be storing a newly
-# compiled program when the leak check stops the process's threads at exit, which crashes the check.
-# The sanitizer does not follow the dynamic thread-local blocks of the driver's libraries either:
-# it can record a block with a bogus address, and the leak check then crashes reading it, so it
-# leaves those blocks to the libraries that own them.
+# The sanitizer does not follow the dynamic thread-local blocks of the driver's libraries: it can
+# record a block with a bogus address, and the leak check then crashes reading it at exit, so it
+# leaves those blocks to the libraries that own them. Mesa's shader cache lives in a folder of the
+# tested tree's own (the tree's folder is the shell's at expansion: `cd TREE && env $(SAN_ENV) ...`),
+# empty in a fresh tree: the test programs of a run share the software rasteriser's compiled shader
+# code instead of each compiling it again (the same code: the cache is keyed by the shader and its
+# state), which was over a quarter of the sanitizer tests' CPU time.
 SAN_ENV    := ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
-              LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp MESA_SHADER_CACHE_DISABLE=true
+              LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp MESA_SHADER_CACHE_DIR=$$PWD/driver-shader-cache
 # A test without a time limit of its own gets 15 minutes (the slowest take about one), so a hung
 # test fails the run instead of holding it. A test runs once: none is run again after a timeout.
 CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error --timeout 900
@@ -165,16 +167,20 @@ REL_BUILD   = $(PHASE) "release build" cmake --build $(REL_DIR) -j $(JOBS)
 SAN_TESTS   = $(call SEED_COSTS,$(CHECK_DIR)) && cd $(CHECK_DIR) && $(CURDIR)/$(PHASE) "sanitizer tests" env $(SAN_ENV) $(CTEST) -LE nosan
 REL_TESTS   = $(call SEED_COSTS,$(REL_DIR)) && cd $(REL_DIR) && $(CURDIR)/$(PHASE) "nosan tests" $(CTEST) -L nosan
 
-# The two trees are configured and built side by side, then their tests run one tree after the
-# other. Each build on its own leaves cores idle where it waits on one step (its configuration,
-# its precompiled headers, its last links, the data folders its builder writes, single-threaded);
-# the release tree's compiles, at the lowest priority, fill those waits of the sanitizer tree's,
-# whose longer chain of steps keeps the cores first. The tests stay one tree at a time: their
-# programs are not written to share ports or files with another tree's run at once.
+# The two trees are configured and built side by side; the sanitizer tree's tests start as soon
+# as its build is done, while the release tree may still be building; the release tree's tests
+# run last. Each build on its own leaves cores idle where it waits on one step (its configuration,
+# its precompiled headers, its last links, the data folders its builder writes, single-threaded),
+# and so does a test run near its end; the release tree's build, at the lowest priority, fills
+# those waits of the sanitizer tree's build and tests, which keep the cores first. Its output is
+# kept in its tree's build.log and shown once the sanitizer tests are done, so that their report
+# reads on its own. The tests stay one tree at a time: their programs are not written to share
+# ports or files with another tree's run at once.
 check: programs
 	@$(MAKE) --no-print-directory -j2 $(CHECK_DIR)/build.ninja $(REL_DIR)/build.ninja
-	@$(PHASE) "both builds" sh -c '$(SAN_BUILD) & san=$$!; nice -n 19 $(REL_BUILD); rel=$$?; wait $$san; san=$$?; [ $$san -eq 0 ] && [ $$rel -eq 0 ]'
-	@$(SAN_TESTS)
+	@$(PHASE) "builds and sanitizer tests" sh -c '($(SAN_BUILD) && $(SAN_TESTS)) & san=$$!; \
+	  nice -n 19 $(REL_BUILD) > $(REL_DIR)/build.log 2>&1; rel=$$?; wait $$san; san=$$?; \
+	  cat $(REL_DIR)/build.log; [ $$san -eq 0 ] && [ $$rel -eq 0 ]'
 	@$(REL_TESTS)
 
 check-sanitized: programs $(CHECK_DIR)/build.ninja
