@@ -66,8 +66,9 @@ SAN_ENV    := ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS
 # test fails the run instead of holding it. A test runs once: none is run again after a timeout.
 CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error --timeout 900
 # A fresh tree starts its longest tests first (CTest orders waiting tests by the run times it
-# keeps in Testing/Temporary/CTestCostData.txt; Tools/test-costs.txt seeds them, measured on two
-# cores), so a short run of the suite does not end with one core waiting on one long test.
+# keeps in Testing/Temporary/CTestCostData.txt; Tools/test-costs.txt seeds them with every test's
+# time in a run of `make check`: a test without a time would start after all those with one), so a
+# short run of the suite does not end with one core waiting on one long test.
 SEED_COSTS  = test -f $(1)/Testing/Temporary/CTestCostData.txt || \
               { mkdir -p $(1)/Testing/Temporary && cp Tools/test-costs.txt $(1)/Testing/Temporary/CTestCostData.txt; }
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
