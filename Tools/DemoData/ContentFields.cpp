@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <set>
+#include <map>
 #include <sstream>
 
 #include <yaml-cpp/yaml.h>
@@ -181,7 +181,7 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": an object must be a mapping with its 'name'");
-    if (Unknown(node, {"name", "create", "parent", "fields", "components", "children"}, "an object", error))
+    if (Unknown(node, {"name", "create", "place", "parent", "fields", "components", "children"}, "an object", error))
         return false;
     if (const ContentNode* parent = node.Get("parent"))
     {
@@ -194,6 +194,14 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
         if (create->kind != ContentNode::kScalar || (create->text != "true" && create->text != "false"))
             return ContentError(error, create->mark.Text() + ": 'create' must be true or false");
         out.create = create->text == "true";
+    }
+    if (const ContentNode* place = node.Get("place"))
+    {
+        if (!ScalarText(place, node.mark, "'place' must name a place of the code's objects", out.place, error))
+            return false;
+        out.placeMark = place->mark;
+        if (!out.create)
+            return ContentError(error, place->mark.Text() + ": 'place' is for an object the file makes ('create: true')");
     }
     if (!ScalarText(node.Get("name"), node.mark, "an object needs its name ('name: NAME')", out.name, error))
         return false;
@@ -752,14 +760,19 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
                                            "' given before '" + object.name + "' in the file");
         parent->children.push_back(std::move(object));
     }
-    // The made objects in making order (the file's order): each with `create` and all below one.
-    std::set<std::string> madePaths;
+    // The made objects in making order (the file's order): each with `create` and all below one,
+    // at the place of the made object they are under.
+    std::map<std::string, std::string> madePlaces;
     for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(out))
-        if (placed.object->create || madePaths.count(placed.parent) != 0)
+    {
+        const auto above = madePlaces.find(placed.parent);
+        if (placed.object->create || above != madePlaces.end())
         {
-            madePaths.insert(placed.path);
-            out.created.push_back({placed.path, placed.object->mark});
+            const std::string& place = placed.object->place.empty() && above != madePlaces.end() ? above->second : placed.object->place;
+            madePlaces[placed.path] = place;
+            out.created.push_back({placed.path, placed.object->mark, place});
         }
+    }
     return true;
 }
 

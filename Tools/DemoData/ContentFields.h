@@ -65,6 +65,11 @@ struct ContentObject
     // first (a parent's later children after other objects). Empty: as placed in the tree.
     std::string parent;
     ContentMark parentMark;
+    // Where among the code's objects a made object is made (`place: NAME`): at the place of that
+    // name the code holds in its table (DemoSceneNode::contentPlace), with its children; empty:
+    // after all of the code's objects.
+    std::string place;
+    ContentMark placeMark;
 };
 
 // A scene's or a prefab's file: its name (the `scene:` or `prefab:` key) and its objects' tree.
@@ -80,6 +85,8 @@ struct ContentScene
     {
         std::string path;
         ContentMark mark;
+        // The code's place it is made at (its own `place`, or the made object's it is under).
+        std::string place;
     };
     std::vector<Made> created;
     // The object at a path of names ("Rider/Back Wheel"); null when none has it.

@@ -953,11 +953,12 @@ public:
             SetError(error, "the GameObject and Transform classes are not registered");
             return false;
         }
-        // The objects the content file makes come after the table's, each a node of its own whose
-        // components are the file's.
-        std::vector<DemoSceneNode> nodes = table;
-        std::vector<const ContentObject*> madeBy(nodes.size(), nullptr);
-        if (m_Content != nullptr && (!AddContentMadeNodes(nodes, madeBy, error) || !CheckContentNamesTheNodes(nodes, madeBy, error)))
+        // The objects the content files make, each a node of its own whose components are the
+        // files', at the table's places for them or after the table's nodes.
+        std::vector<DemoSceneNode> nodes;
+        std::vector<const ContentObject*> madeBy;
+        if (!PlaceContentMadeNodes(table, m_Content, nodes, madeBy, error) ||
+            (m_Content != nullptr && !CheckContentNamesTheNodes(nodes, madeBy, error)))
             return false;
         // The engine components the file makes, given their fields once the hierarchy stands.
         std::vector<std::pair<Object*, const ContentComponent*>> madeComponents;
@@ -1611,38 +1612,6 @@ private:
         camera->SetBackgroundColor({spec->background[0], spec->background[1], spec->background[2], spec->background[3]});
         camera->SetNear(spec->nearClip);
         camera->SetFar(spec->farClip);
-    }
-
-    // The objects the content file makes (`create: true`), in its order, each a node under its
-    // parent's (a table's node or one made before it) with no components of its own; madeBy[i] is
-    // node i's content object (null for the table's). False naming the object whose parent the
-    // level lacks.
-    bool AddContentMadeNodes(std::vector<DemoSceneNode>& nodes, std::vector<const ContentObject*>& madeBy, std::string* error) const
-    {
-        for (const auto& [path, mark] : m_Content->created)
-        {
-            const ContentObject* object = m_Content->Find(path);
-            const size_t slash = path.rfind('/');
-            const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
-            int parentIndex = -1;
-            bool taken = false;
-            for (size_t i = 0; i < nodes.size(); ++i)
-            {
-                const std::string at = NodePath(nodes, i);
-                if (!parent.empty() && parentIndex < 0 && at == parent)
-                    parentIndex = int(i);
-                taken = taken || at == path;
-            }
-            if (object == nullptr || (!parent.empty() && parentIndex < 0))
-                return ContentFault(error, mark.Text() + ": " + ContentObjectMissing(*m_Content, parent));
-            // A second object of the same path could not be told apart from the first.
-            if (taken)
-                return ContentFault(error, mark.Text() + ": object '" + path + "' " + ContentObjectPlace(*m_Content, path) +
-                                               " is there already; 'create' makes a new one");
-            nodes.push_back({.name = object->name.c_str(), .parent = parentIndex});
-            madeBy.push_back(object);
-        }
-        return true;
     }
 
     // A made object's own fields and its components in the file's order: its scripts (added to
@@ -3507,6 +3476,99 @@ std::vector<DemoSceneNode> GatherDemoSubtree(const std::vector<DemoSceneNode>& n
     return gathered;
 }
 
+DemoSceneNode DemoContentPlace(const char* place)
+{
+    return {.name = place, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .contentPlace = place};
+}
+
+bool PlaceContentMadeNodes(const std::vector<DemoSceneNode>& table, const ContentScene* content, std::vector<DemoSceneNode>& nodes,
+                           std::vector<const ContentObject*>& madeBy, std::string* error)
+{
+    nodes.clear();
+    madeBy.clear();
+    static const std::vector<ContentScene::Made> kNoneMade;
+    const std::vector<ContentScene::Made>& created = content != nullptr ? content->created : kNoneMade;
+    // The table's nodes in order, each place replaced by the made objects of that place; then
+    // the made objects of no place. made[i] is node i's entry of `created` (null for the table's).
+    std::set<std::string> places;
+    for (const DemoSceneNode& node : table)
+        if (node.contentPlace != nullptr)
+            places.insert(node.contentPlace);
+    for (const ContentScene::Made& entry : created)
+        if (!entry.place.empty() && places.count(entry.place) == 0)
+        {
+            const ContentObject* object = content->Find(entry.path);
+            SetError(error, (object != nullptr && !object->place.empty() ? object->placeMark : entry.mark).Text() + ": 'place' names no place '" +
+                                entry.place + "' the level's code holds");
+            return false;
+        }
+    std::vector<int> newIndex(table.size(), -1);
+    std::vector<const ContentScene::Made*> made;
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        if (table[i].contentPlace == nullptr)
+        {
+            newIndex[i] = int(nodes.size());
+            nodes.push_back(table[i]);
+            made.push_back(nullptr);
+            continue;
+        }
+        const size_t before = nodes.size();
+        for (const ContentScene::Made& entry : created)
+            if (entry.place == table[i].contentPlace)
+            {
+                nodes.push_back({.name = nullptr, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr});
+                made.push_back(&entry);
+            }
+        if (content != nullptr && nodes.size() == before)
+        {
+            SetError(error, content->name + ": the level's code holds a place '" + table[i].contentPlace +
+                                "' that no object of its content files is made at");
+            return false;
+        }
+    }
+    for (const ContentScene::Made& entry : created)
+        if (entry.place.empty())
+        {
+            nodes.push_back({.name = nullptr, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr});
+            made.push_back(&entry);
+        }
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (made[i] == nullptr)
+            RenumberDemoNode(nodes[i], [&newIndex](int other) { return size_t(other) < newIndex.size() ? newIndex[size_t(other)] : -1; });
+    // Every path once: the table's, then the made objects', each under its parent's path.
+    std::map<std::string, int> paths;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (made[i] == nullptr)
+            paths.emplace(NodePath(nodes, i), int(i));
+    madeBy.assign(nodes.size(), nullptr);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (made[i] != nullptr)
+        {
+            const std::string& path = made[i]->path;
+            const ContentObject* object = content->Find(path);
+            const size_t slash = path.rfind('/');
+            const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+            const auto parentAt = paths.find(parent);
+            if (object == nullptr || (!parent.empty() && parentAt == paths.end()))
+            {
+                SetError(error, made[i]->mark.Text() + ": " + ContentObjectMissing(*content, parent));
+                return false;
+            }
+            // A second object of the same path could not be told apart from the first.
+            if (!paths.emplace(path, int(i)).second)
+            {
+                SetError(error, made[i]->mark.Text() + ": object '" + path + "' " + ContentObjectPlace(*content, path) +
+                                    " is there already; 'create' makes a new one");
+                return false;
+            }
+            nodes[i].name = object->name.c_str();
+            nodes[i].parent = parent.empty() ? -1 : parentAt->second;
+            madeBy[i] = object;
+        }
+    return true;
+}
+
 bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vector<DemoSceneNode>& prefab)
 {
     if (prefab.empty() || at < 0 || size_t(at) + prefab.size() > nodes.size())
@@ -3767,20 +3829,22 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
                     for (const ContentComponent& component : placed.object->components)
                         if (!component.script.empty())
                             scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
-            static const std::vector<DemoSceneNode> kNoNodes;
-            for (const DemoSceneNode& node : further[i] != nullptr ? *further[i] : kNoNodes)
+            // A node-table scene's in its nodes' order, the objects its content makes among them.
+            std::vector<DemoSceneNode> nodes;
+            std::vector<const ContentObject*> madeBy;
+            if (further[i] != nullptr && !PlaceContentMadeNodes(*further[i], fromContent[i] ? &contents[i] : nullptr, nodes, madeBy, error))
+                return false;
+            for (size_t n = 0; n < nodes.size(); ++n)
             {
-                if (node.scriptClass != nullptr)
-                    scripts.ScriptOfClass(node.scriptClass, node.scriptAssembly);
-                for (const DemoMoreScript& more : node.moreScripts)
+                if (nodes[n].scriptClass != nullptr)
+                    scripts.ScriptOfClass(nodes[n].scriptClass, nodes[n].scriptAssembly);
+                for (const DemoMoreScript& more : nodes[n].moreScripts)
                     scripts.ScriptOfClass(more.scriptClass, more.scriptAssembly);
-            }
-            // Then those of the objects a node-table scene's content makes.
-            for (const ContentScene::Made& made : contents[i].created)
-                if (const ContentObject* object = contents[i].Find(made.path))
-                    for (const ContentComponent& component : object->components)
+                if (madeBy[n] != nullptr)
+                    for (const ContentComponent& component : madeBy[n]->components)
                         if (!component.script.empty())
                             scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
+            }
         }
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;

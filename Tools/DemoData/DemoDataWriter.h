@@ -488,7 +488,23 @@ struct DemoSceneNode
     // A human avatar built from the node's finished hierarchy with this description, stored in
     // the level, and an animator with that avatar and no controller; null for none.
     const HumanDescription* humanoid = nullptr;
+    // A place the table holds for objects its scene's content files make (`create: true` with
+    // `place: NAME`): they are made here, in the files' order, and this node is no object of its
+    // own (DemoContentPlace makes it). Null for an ordinary node.
+    const char* contentPlace = nullptr;
 };
+// The table's place of that name for the objects the content files make there.
+DemoSceneNode DemoContentPlace(const char* place);
+struct ContentObject;
+// The nodes a scene is built from: the table's, with the objects its content files make put in
+// (`content` may be null: none), each made object a node with only its name and parent (its
+// components are the file's; madeBy[i] is node i's content object, null for the table's). Those
+// with a place are put where the table holds that place, in the files' order; the others follow
+// the table's nodes. The table's references to its nodes follow them. False, with the file and
+// line, for a made object whose parent the level lacks, one the level has already, a place the
+// table does not hold, or a place of the table no made object fills.
+bool PlaceContentMadeNodes(const std::vector<DemoSceneNode>& table, const ContentScene* content, std::vector<DemoSceneNode>& nodes,
+                           std::vector<const ContentObject*>& madeBy, std::string* error);
 // The UI canvas's node of the first demo level (DemoCanvasContent.cpp).
 std::vector<DemoSceneNode> DemoCanvasNodes();
 std::vector<DemoSceneNode> DemoPebbleNodes();

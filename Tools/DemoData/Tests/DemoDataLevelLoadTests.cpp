@@ -157,8 +157,10 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
         EXPECT_LE(1, CountLiveSceneObjects(placed.object->name.c_str())) << placed.path;
     ASSERT_TRUE(LoadLevelAndWait("Level01", -1, false));
     EXPECT_EQ("Level01", GetLoadedLevelName());
+    // (A place the table holds for objects its content files make is no object of its own.)
     for (const DemoSceneNode& node : GetGameLevelNodes())
-        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+        if (node.contentPlace == nullptr)
+            EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
     // Ground on layers 13 and 18, the platform on 9, the deadly block on 13.
     const struct
     {
@@ -211,7 +213,8 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
         ASSERT_TRUE(LoadLevelAndWait(name, -1, false)) << name;
         EXPECT_EQ(name, GetLoadedLevelName());
         for (const DemoSceneNode& node : GetGameLevelNodes())
-            EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << name << " " << node.name;
+            if (node.contentPlace == nullptr)
+                EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << name << " " << node.name;
         for (const char* own : {"Tutorial", "HintImage", "HintAtlas"})
             EXPECT_EQ(1, CountLiveSceneObjects(own)) << name << " " << own;
         EXPECT_EQ(scene == 1 ? 1 : 0, CountLiveSceneObjects("HintZoneStart")) << name;

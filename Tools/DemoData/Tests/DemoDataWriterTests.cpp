@@ -1817,3 +1817,81 @@ TEST_F(DemoDataWriterTest, ASceneReadsItsContentFilesEachLaidOverTheOnesBefore)
     EXPECT_FALSE(ReadGameContentFiles(m_Folder, {"Levels.yaml", "Bad.yaml"}, scene, &error));
     EXPECT_EQ(error.rfind(m_Folder + "/Bad.yaml:3:", 0), 0u) << error;
 }
+
+// The objects a scene's content files make go where the table holds their place, in the files'
+// order with their children, the others after the table's nodes; the table's references (parents
+// before and after the place, bones) follow their nodes. A place no made object fills, a place the
+// table does not hold and `place` without `create` stop the build with their file and line.
+TEST(DemoContentPlaceTest, MadeObjectsAreMadeAtTheirPlaceInTheTable)
+{
+    const auto read = [](const std::string& text, ContentScene& scene, std::string* error) {
+        ContentNode node;
+        return ReadContentText(text, "Levels.yaml", node, error) && ReadContentScene(node, scene, error);
+    };
+    std::string error;
+    ContentScene content;
+    ASSERT_TRUE(read("scene: Levels\n"
+                     "objects:\n"
+                     "  - {name: Late, create: true}\n"
+                     "  - name: HUD\n"
+                     "    children:\n"
+                     "      - name: Card\n"
+                     "        create: true\n"
+                     "        place: Cards\n"
+                     "        children: [{name: Title}, {name: Star}]\n"
+                     "      - {name: Badge, create: true, place: Cards}\n"
+                     "      - {name: Menu, create: true, place: Menus}\n",
+                     content, &error))
+        << error;
+    std::vector<DemoSceneNode> table = {{.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr},
+                                        DemoContentPlace("Cards"),
+                                        {.name = "Panel", .parent = 0, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr},
+                                        DemoContentPlace("Menus"),
+                                        {.name = "Skin", .parent = 5, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .bones = {2, 5}},
+                                        {.name = "Root", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr}};
+    std::vector<DemoSceneNode> nodes;
+    std::vector<const ContentObject*> madeBy;
+    ASSERT_TRUE(PlaceContentMadeNodes(table, &content, nodes, madeBy, &error)) << error;
+    std::vector<std::string> names;
+    std::vector<int> parents;
+    for (const DemoSceneNode& node : nodes)
+    {
+        names.push_back(node.name);
+        parents.push_back(node.parent);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"HUD", "Card", "Title", "Star", "Badge", "Panel", "Menu", "Skin", "Root", "Late"}));
+    EXPECT_EQ(parents, (std::vector<int>{-1, 0, 1, 1, 0, 0, 0, 8, -1, -1}));
+    EXPECT_EQ(nodes[7].bones, (std::vector<int>{5, 8}));
+    ASSERT_EQ(madeBy.size(), nodes.size());
+    EXPECT_EQ(madeBy[0], nullptr);
+    EXPECT_EQ(madeBy[3], content.Find("HUD/Card/Star"));
+    EXPECT_EQ(madeBy[9], content.Find("Late"));
+    // Without content the places are left out.
+    ASSERT_TRUE(PlaceContentMadeNodes(table, nullptr, nodes, madeBy, &error)) << error;
+    EXPECT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[2].bones, (std::vector<int>{1, 3}));
+
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } kFaults[] = {
+        {"scene: Levels\nobjects:\n  - {name: Card, create: true, place: Cards}\n",
+         "Levels: the level's code holds a place 'Menus' that no object of its content files is made at"},
+        {"scene: Levels\nobjects:\n  - {name: Card, create: true, place: Cards}\n  - {name: Menu, create: true, place: Menus}\n"
+         "  - {name: Pad, create: true, place: Pads}\n",
+         "Levels.yaml:5:38: 'place' names no place 'Pads' the level's code holds"},
+        {"scene: Levels\nobjects:\n  - {name: Card, create: true, place: Cards}\n  - {name: HUD, create: true, place: Menus}\n",
+         "Levels.yaml:4:5: object 'HUD' in the level is there already; 'create' makes a new one"},
+    };
+    for (const auto& fault : kFaults)
+    {
+        ContentScene faulty;
+        ASSERT_TRUE(read(fault.text, faulty, &error)) << error;
+        EXPECT_FALSE(PlaceContentMadeNodes(table, &faulty, nodes, madeBy, &error)) << fault.text;
+        EXPECT_EQ(error, fault.error);
+    }
+    ContentScene unmade;
+    EXPECT_FALSE(read("scene: Levels\nobjects:\n  - {name: Card, place: Cards}\n", unmade, &error));
+    EXPECT_EQ(error, "Levels.yaml:3:25: 'place' is for an object the file makes ('create: true')");
+}
