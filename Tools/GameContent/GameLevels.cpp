@@ -527,36 +527,12 @@ void AddGameLevelMenu(GameLevelParts& p)
     add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "AchievementCenter"});
 }
 
+// The level card under the level menu's panel: its lines, page buttons and ride button, made
+// whole by the levels' content file at this place (its objects' names, layers, places, touch boxes
+// and scripts are Levels.yaml's).
 void AddGameLevelSelectCard(GameLevelParts& p)
 {
-    std::vector<DemoSceneNode>& list = p.list;
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int menuPanel = NodeNamed(list, "LevelMenuPanel");
-    // The card's script names the scene's level; its widgets' places, looks and texts are the
-    // levels' content file's.
-    const int card = add(GameHud("LevelCard", menuPanel, 0.0f, 0.0f, nullptr));
-    list[size_t(card)].scriptClass = "LevelPanel";
-    for (const char* line : {"Title", "Heading", "ValueA", "ValueB", "Text", "Count"})
-        add(GameHud(line, card, 0.0f, 0.0f, "UITextLabel"));
-    // The page buttons 40 square, and the ride button beside them.
-    const DemoPhysics pageBox = {.collider = DemoPhysics::kBox, .size = {40.0f, 40.0f, 0.0f}, .center = {20.0f, -20.0f, 0.0f}, .trigger = true};
-    static const char* const kPages[3][2] = {{"PageButton1", "PageRef1"}, {"PageButton2", "PageRef2"}, {"PageButton3", "PageRef3"}};
-    for (const auto& page : kPages)
-    {
-        DemoSceneNode button = GameHud(page[0], card, 0.0f, 0.0f, "UITextLabel");
-        button.physics = pageBox;
-        button.moreScripts = {{"LevelPanelPageButton"}};
-        add(std::move(button));
-        add(GameHud(page[1], card, 0.0f, 0.0f, nullptr));
-    }
-    add(GameHud("PageMarker", card, 0.0f, 0.0f, nullptr));
-    DemoSceneNode ride = GameHud("CardRide", card, 0.0f, 0.0f, "UITextLabel");
-    ride.physics = {.collider = DemoPhysics::kBox, .size = {60.0f, 40.0f, 0.0f}, .center = {30.0f, -20.0f, 0.0f}, .trigger = true};
-    ride.moreScripts = {{"UIButtonSendMessage", {}, kDemoToolkitAssembly}};
-    add(std::move(ride));
-    for (const char* sprite : {"LevelBadge", "PageBadge1", "PageBadge2", "PageBadge3", "Star1", "Star2", "Star3", "Star4", "Star5", "CompletionFill"})
-        add(GameHud(sprite, card, 0.0f, 0.0f, "UIAtlasSprite"));
-    add(GameHud("Completion", card, 0.0f, 0.0f, "UIValueBar"));
+    p.Add(DemoContentPlace("LevelCard"));
 }
 
 // The rider's skinned body and accent, sounds, dress, the end buttons' labels and the level's music.
