@@ -503,28 +503,12 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
          .moreScripts = {{"FinishZoneRelay"}}});
 }
 
-// The level menu's widgets and the achievement service.
+// The level menu's widgets under its panel (its lines, new-best badge, tier marker and anchors, goal
+// icons and progress bar) and the achievement service, made whole by the levels' content file at
+// this place.
 void AddGameLevelMenu(GameLevelParts& p)
 {
-    std::vector<DemoSceneNode>& list = p.list;
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    // The level menu's widgets under its panel (their places, looks and texts are the levels'
-    // content file's): the title, with the run's score over it; the tier page's heading and goal
-    // lines; the best score and its new-best badge; the tier marker over its three tab anchors;
-    // the four goal icons (stored off: unlit); the bar over the level's ten marks: a frame, its
-    // fill (filled from the left) and the value bar that drives the fill.
-    const int menuPanel = NodeNamed(list, "LevelMenuPanel");
-    for (const char* line : {"MenuTitle", "MenuScore", "MenuPageHeader", "MenuSecondGoal", "MenuFirstGoal", "MenuComboGoal", "MenuBestScore"})
-        add(GameHud(line, menuPanel, 0.0f, 0.0f, "UITextLabel"));
-    add(GameHud("MenuNewBest", menuPanel, 0.0f, 0.0f, "UIAtlasSprite"));
-    for (const char* marker : {"TierMarker", "TierAnchor1", "TierAnchor2", "TierAnchor3"})
-        add(GameHud(marker, menuPanel, 0.0f, 0.0f, nullptr));
-    for (const char* icon : {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon", "ProgressBarFrame", "ProgressBarFill"})
-        add(GameHud(icon, menuPanel, 0.0f, 0.0f, "UIAtlasSprite"));
-    add(GameHud("ProgressBar", menuPanel, 0.0f, 0.0f, "UIValueBar"));
-    // The achievement service, which outlives the level; it stores its rules (none yet: the levels'
-    // content file lists it at the script's defaults).
-    add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "AchievementCenter"});
+    p.Add(DemoContentPlace("LevelMenu"));
 }
 
 // The level card under the level menu's panel: its lines, page buttons and ride button, made
