@@ -202,8 +202,7 @@ struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
     int world = 1;
-    int rider = -1, rear = -1, figure = -1, hud = -1, panel = -1, pause = -1,
-        pauseFade = -1, end = -1, hips = -1;
+    int rider = -1, rear = -1, figure = -1, hud = -1, panel = -1, end = -1, hips = -1;
     int endButtons[8] = {};
     int Add(DemoSceneNode node)
     {
@@ -348,25 +347,19 @@ void AddGameLevelPanels(GameLevelParts& p)
     const int hud = p.hud;
     const DemoPhysics& controlBox = kGameHudControlBox;
     // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
-    const int pause = p.pause = add(HiddenGamePanel("PausePanel", hud));
-    // The pause panel's fade: a panel of its own within it, stored faded out, whose alpha tween
-    // the level flow plays; the resume button under it takes touches only while it shows (the
-    // levels' content file stores it faded out).
-    p.pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel"));
+    // The pause panel with its fade is made whole by the levels' content file at this place, as are
+    // the level menu's panel with its hidden and shown places and the info and record panels below,
+    // and the camera roll's prompt last.
+    add(DemoContentPlace("PausePanel"));
+    // The hint panel stays code, as the tutorials' code gives its close button a further script.
     const int hint = add(HiddenGamePanel("HintPanel", hud));
     const int hintMover = add(GameHud("HintMover", hint, 0.0f, 0.0f, nullptr));
     DemoSceneNode hintClose = GameHud("HintClose", hintMover, 0.0f, 0.0f, "UITextLabel");
     hintClose.physics = controlBox;
     add(std::move(hintClose));
-    DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud);
-    levelMenu.moreScripts = {{"LevelMenu"}};
-    add(std::move(levelMenu));
-    add(GameHud("LevelMenuHidden", hud, 0.0f, 0.0f, nullptr));
-    add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
-    const int infoPanel = add(HiddenGamePanel("InfoPanel", hud));
-    add(GameHud("InfoTitle", infoPanel, 0.0f, 0.0f, "UITextLabel"));
-    add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel"));
-    add(HiddenGamePanel("RecordPanel", hud));
+    add(DemoContentPlace("LevelMenuPanels"));
+    // The end panel and its buttons stay code, as the rider's presentation puts the buttons'
+    // labels under them.
     const int end = p.end = add(HiddenGamePanel("EndPanel", hud));
     add(GameHud("EndPanelHidden", hud, 0.0f, 0.0f, nullptr));
     add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
@@ -404,7 +397,7 @@ void AddGameLevelPanels(GameLevelParts& p)
         add(GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
         add(GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
     }
-    add({"CameraRollPrompt", -1, {0.0f, 0.0f, 0.0f}, "requestCameraRollPermission"});
+    add(DemoContentPlace("CameraRollPrompt"));
 }
 
 // The on-screen controls and the screen recorder.
@@ -469,7 +462,6 @@ void AddGameRagdoll(GameLevelParts& p)
 void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
 {
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int pauseFade = p.pauseFade;
     // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
     // pause (the pause panel), menu (the pause menu on the end panel) and record-stop, whose
     // button is stored switched off: the recording layout switches it on.
@@ -483,19 +475,9 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     for (const auto& button : kRunButtons)
         add({.name = button.name, .parent = -1, .position = {button.x, 52.2f, 0.0f}, .scriptClass = "TouchControlVariantE",
              .physics = kTouchButtonBox, .layer = kGameTouchControlsLayer, .scriptEnabled = button.enabled});
-    // The pause panel, drawn as its fade shows it: a framed box 360 x 240 pixels about the
-    // screen's centre, its title at the top and the resume button in the middle. The texts lie at
-    // depth 3, over the box (1) and the icon (2), so the box's translucent fill does not dim them.
-    add(GameHud("PauseBackdrop", pauseFade, 0.0f, 0.0f, "UIAtlasSprite"));
-    add(GameHud("PauseTitle", pauseFade, 0.0f, 0.0f, "UITextLabel"));
-    // The resume button in the screen's centre, a play icon over its word: a click asks the level
-    // flow to resume (ResumeFromPause). The level flow switches its 120-pixel touch box on only
-    // while the panel shows.
-    DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage");
-    resume.physics = {.collider = DemoPhysics::kBox, .size = {120.0f, 120.0f, 0.0f}, .trigger = true};
-    const int resumeButton = add(std::move(resume));
-    add(GameHud("ResumeIcon", resumeButton, 0.0f, 0.0f, "UIAtlasSprite"));
-    add(GameHud("ResumeLabel", resumeButton, 0.0f, 0.0f, "UITextLabel"));
+    // The pause panel's widgets, drawn as its fade shows it (a framed box about the screen's centre,
+    // its title and the resume button), made whole by the levels' content file at this place.
+    add(DemoContentPlace("PauseWidgets"));
     // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
     // switches on its finish check (stored off).
     add({.name = "FinishZone", .parent = -1, .position = {finishX, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
