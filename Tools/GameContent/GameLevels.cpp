@@ -144,18 +144,9 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
                     .layer = kGameTouchControlsLayer,
                     .moreScripts = {{"PositionTween", {}, kDemoToolkitAssembly}}});
     };
+    // (The HUD's controls along the bottom and the mode icons, ride-control widgets too, join the
+    // group of their side in the levels' content file.)
     const int leftGroup = group("ControlsA"), rightGroup = group("ControlsB");
-    // The HUD's controls along the bottom and the mode icons are ride-control widgets too (the ride
-    // controls switch their touch boxes off and on with the groups): each joins the group of its
-    // side, on the controls' layer at the same place, so it leaves and comes back with the others.
-    for (DemoSceneNode& node : list)
-    {
-        const std::string name = node.name != nullptr ? node.name : "";
-        if (name.rfind("HudControl", 0) != 0 && name != "ControlIconB" && name != "StateIconB")
-            continue;
-        node.parent = node.position[0] < 0.0f ? leftGroup : rightGroup;
-        node.layer = kGameTouchControlsLayer;
-    }
     static const struct
     {
         const char* name;
@@ -202,7 +193,7 @@ struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
     int world = 1;
-    int rider = -1, rear = -1, figure = -1, hud = -1, panel = -1, end = -1, hips = -1;
+    int rider = -1, rear = -1, figure = -1, hud = -1, end = -1, hips = -1;
     int endButtons[8] = {};
     int Add(DemoSceneNode node)
     {
@@ -290,54 +281,15 @@ void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
          .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true}});
 }
 
-// The HUD's root, cameras, panel, atlas and the widgets the level flow finds by name.
+// The HUD's root, far below the ride on its own layer (the toolkit's screen root; its place and
+// fields are the levels' content file's), and at its place the objects the content file makes
+// under it: its event camera, panel and atlas and the widgets the level flow finds by name (the
+// HUD's controls among them, in the drawn controls' groups).
 void AddGameHud(GameLevelParts& p)
 {
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const DemoPhysics& controlBox = kGameHudControlBox;
-    // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
-    // its panel and atlas, then the widgets the level flow finds by name (positions in layout
-    // pixels from the screen's centre). The root's, the camera's, the panel's and the labels'
-    // fields are the levels' content file's (Tools/GameContent/Content/Levels.yaml).
-    const int hud = p.hud = add({.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIScreenRoot",
-                                 .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
-    add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .layer = kGameHudLayer,
-         .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly});
-    const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel"));
-    add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas"));
-    // The run's score (the widgets' places, looks and texts are the levels' content file's, but for
-    // the controls', whose places choose their group among the drawn controls).
-    add(GameHud("HudRoot", panel, 0.0f, 0.0f, "UITextLabel"));
-    // The HUD's controls: those with a sprite carry a touch box too.
-    static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
-                                              "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
-    const bool kWithSprite[11] = {true, true, false, true, true, false, true, true, false, true, true};
-    // The last two are the first icons of the rider's and the controls' mode pairs, shown as
-    // the first mode set, which the level starts in.
-    for (int i = 0; i < 11; ++i)
-    {
-        DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr);
-        if (kWithSprite[i])
-            control.physics = controlBox;
-        add(std::move(control));
-    }
-    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite"));
-    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite"));
-    add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint"));
-    add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint"));
-    add(GameHud("RunButton", panel, 0.0f, 0.0f, "UIButtonTint"));
-    add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite"));
-    add(GameHud("TrickListAnchor", panel, 0.0f, 0.0f, nullptr));
-    add(GameHud("TrickList", panel, 0.0f, 0.0f, "UITextLabel"));
-    add(GameHud("ComboPoints", panel, 0.0f, 0.0f, "UITextLabel"));
-    // The message line and where it goes.
-    add(GameHud("MessageAnchor", panel, 0.0f, 0.0f, nullptr));
-    const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 0.0f, "UITextLabel"));
-    // The band under the message, within the line: stored off, it is switched on as a message
-    // shows (while the ride controls are shown) and fades in and out with the line.
-    DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 0.0f, 0.0f, "UITextureQuad");
-    underlay.scriptEnabled = false;
-    add(std::move(underlay));
+    p.hud = p.Add({.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIScreenRoot", .layer = kGameHudLayer,
+                   .scriptAssembly = kDemoToolkitAssembly});
+    p.Add(DemoContentPlace("Hud"));
 }
 
 // The pause, hint, level menu, info, record and end panels with the end buttons.
