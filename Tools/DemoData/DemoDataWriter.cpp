@@ -3536,12 +3536,25 @@ bool PlaceContentMadeNodes(const std::vector<DemoSceneNode>& table, const Conten
     for (size_t i = 0; i < nodes.size(); ++i)
         if (made[i] == nullptr)
             RenumberDemoNode(nodes[i], [&newIndex](int other) { return size_t(other) < newIndex.size() ? newIndex[size_t(other)] : -1; });
-    // Every path once: the table's, then the made objects', each under its parent's path.
+    // Every path once: the table's and the made objects', so that a made object's parent may be
+    // made at a later place (as a table node's may come later in the table).
     std::map<std::string, int> paths;
     for (size_t i = 0; i < nodes.size(); ++i)
         if (made[i] == nullptr)
             paths.emplace(NodePath(nodes, i), int(i));
     madeBy.assign(nodes.size(), nullptr);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (made[i] != nullptr)
+        {
+            const std::string& path = made[i]->path;
+            // A second object of the same path could not be told apart from the first.
+            if (!paths.emplace(path, int(i)).second)
+            {
+                SetError(error, made[i]->mark.Text() + ": object '" + path + "' " + ContentObjectPlace(*content, path) +
+                                    " is there already; 'create' makes a new one");
+                return false;
+            }
+        }
     for (size_t i = 0; i < nodes.size(); ++i)
         if (made[i] != nullptr)
         {
@@ -3553,13 +3566,6 @@ bool PlaceContentMadeNodes(const std::vector<DemoSceneNode>& table, const Conten
             if (object == nullptr || (!parent.empty() && parentAt == paths.end()))
             {
                 SetError(error, made[i]->mark.Text() + ": " + ContentObjectMissing(*content, parent));
-                return false;
-            }
-            // A second object of the same path could not be told apart from the first.
-            if (!paths.emplace(path, int(i)).second)
-            {
-                SetError(error, made[i]->mark.Text() + ": object '" + path + "' " + ContentObjectPlace(*content, path) +
-                                    " is there already; 'create' makes a new one");
                 return false;
             }
             nodes[i].name = object->name.c_str();

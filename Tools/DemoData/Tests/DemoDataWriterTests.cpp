@@ -1840,7 +1840,7 @@ TEST(DemoContentPlaceTest, MadeObjectsAreMadeAtTheirPlaceInTheTable)
                      "        place: Cards\n"
                      "        children: [{name: Title}, {name: Star}]\n"
                      "      - {name: Badge, create: true, place: Cards}\n"
-                     "      - {name: Menu, create: true, place: Menus}\n",
+                     "      - {name: Menu, create: true, place: Menus, children: [{name: Knob, create: true, place: Cards}]}\n",
                      content, &error))
         << error;
     std::vector<DemoSceneNode> table = {{.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr},
@@ -1859,13 +1859,15 @@ TEST(DemoContentPlaceTest, MadeObjectsAreMadeAtTheirPlaceInTheTable)
         names.push_back(node.name);
         parents.push_back(node.parent);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"HUD", "Card", "Title", "Star", "Badge", "Panel", "Menu", "Skin", "Root", "Late"}));
-    EXPECT_EQ(parents, (std::vector<int>{-1, 0, 1, 1, 0, 0, 0, 8, -1, -1}));
-    EXPECT_EQ(nodes[7].bones, (std::vector<int>{5, 8}));
+    EXPECT_EQ(names, (std::vector<std::string>{"HUD", "Card", "Title", "Star", "Badge", "Knob", "Panel", "Menu", "Skin", "Root", "Late"}));
+    // A made object's parent may be made at a later place (Knob's Menu), as a table node's may come
+    // later in the table.
+    EXPECT_EQ(parents, (std::vector<int>{-1, 0, 1, 1, 0, 7, 0, 0, 9, -1, -1}));
+    EXPECT_EQ(nodes[8].bones, (std::vector<int>{6, 9}));
     ASSERT_EQ(madeBy.size(), nodes.size());
     EXPECT_EQ(madeBy[0], nullptr);
     EXPECT_EQ(madeBy[3], content.Find("HUD/Card/Star"));
-    EXPECT_EQ(madeBy[9], content.Find("Late"));
+    EXPECT_EQ(madeBy[10], content.Find("Late"));
     // Without content the places are left out.
     ASSERT_TRUE(PlaceContentMadeNodes(table, nullptr, nodes, madeBy, &error)) << error;
     EXPECT_EQ(nodes.size(), 4u);
