@@ -117,74 +117,11 @@ void AddRiderDust(std::vector<DemoSceneNode>& list)
 }
 
 // The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
-// the controls' camera: each ride and run button (but the record-stop button, shown only while
-// recording) an outline while up and filled while pressed, with the icon of what it does on top
-// in both looks; the stick, left of the screen's centre 140 pixels above the bottom, a ring whose
-// knob follows the finger, with the lean back and lean forward arrows at its left and right.
+// the controls' camera: its two groups, each ride and run button's looks and the stick, made whole
+// by the levels' content file at this place.
 void AddDrawnControls(std::vector<DemoSceneNode>& list)
 {
-    auto add = [&list](DemoSceneNode node) {
-        list.push_back(std::move(node));
-        return int(list.size()) - 1;
-    };
-    // A sprite of the HUD's atlas on the controls' layer (its look, size and depth are the levels'
-    // content file's).
-    auto sprite = [&](const char* name, int parent, float x, float y) {
-        return add({.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = "UIAtlasSprite", .layer = kGameTouchControlsLayer,
-                    .scriptAssembly = kDemoToolkitAssembly});
-    };
-    const int panel = add({.name = "Controls Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
-                           .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f}, .scriptAssembly = kDemoToolkitAssembly});
-    // The two groups the ride controls slide away under a panel and back (their names are the
-    // ride controls'): the left one (restart, mode, stick) leaves to the left, the right one
-    // (pedal, throttle, pause, menu) to the right, by their slide tweens (the levels' content
-    // file's).
-    auto group = [&](const char* name) {
-        return add({.name = name, .parent = panel, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                    .layer = kGameTouchControlsLayer,
-                    .moreScripts = {{"PositionTween", {}, kDemoToolkitAssembly}}});
-    };
-    // (The HUD's controls along the bottom and the mode icons, ride-control widgets too, join the
-    // group of their side in the levels' content file.)
-    const int leftGroup = group("ControlsA"), rightGroup = group("ControlsB");
-    static const struct
-    {
-        const char* name;
-        const char* up;
-        const char* down;
-        const char* icon;
-        const char* iconNode;
-    } kDrawnButtons[] = {{"PedalButton", "PedalButtonUp", "PedalButtonDown", "Icon Pedal", "PedalButtonIcon"},
-                         {"ThrottleButton", "ThrottleButtonUp", "ThrottleButtonDown", "Icon Throttle", "ThrottleButtonIcon"},
-                         {"RestartButton", "RestartButtonUp", "RestartButtonDown", "Icon Restart", "RestartButtonIcon"},
-                         {"ModeButton", "ModeButtonUp", "ModeButtonDown", "Icon Mode", "ModeButtonIcon"},
-                         {"PauseButton", "PauseButtonUp", "PauseButtonDown", "Icon Pause", "PauseButtonIcon"},
-                         {"MenuButton", "MenuButtonUp", "MenuButtonDown", "Icon Menu", "MenuButtonIcon"}};
-    for (const auto& drawn : kDrawnButtons)
-    {
-        int button = -1;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].name == std::string(drawn.name))
-                button = int(i);
-        if (button < 0)
-            continue;
-        const float x = list[size_t(button)].position[0] * 100.0f, y = (list[size_t(button)].position[1] - 50.0f) * 100.0f;
-        const int side = x < 0.0f ? leftGroup : rightGroup;
-        const int up = sprite(drawn.up, side, x, y);
-        sprite(drawn.down, side, x, y);
-        // The icon under the up look, so that it goes and comes with the button's looks.
-        sprite(drawn.iconNode, up, 0.0f, 0.0f);
-        // Drawn by the toolkit's sprites (its looks and touch box are the levels' content file's).
-        list[size_t(button)].scriptClass = "TouchControlVariantH";
-    }
-    // The stick (its place and fields, naming its knob, are the levels' content file's).
-    const int stick = add({.name = "Stick", .parent = leftGroup, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
-                           .layer = kGameTouchControlsLayer});
-    sprite("StickRing", stick, 0.0f, 0.0f);
-    const int knob = sprite("StickKnob", stick, 0.0f, 0.0f);
-    list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
-    sprite("StickLeanBack", stick, 0.0f, 0.0f);
-    sprite("StickLeanForward", stick, 0.0f, 0.0f);
+    list.push_back(DemoContentPlace("DrawnControls"));
 }
 
 // The parts of a game level's node table as they are added: the list and the nodes that later
@@ -352,30 +289,11 @@ void AddGameLevelPanels(GameLevelParts& p)
     add(DemoContentPlace("CameraRollPrompt"));
 }
 
-// The on-screen controls and the screen recorder.
+// The on-screen controls' camera, touch manager and ride buttons and the screen recorder, made
+// whole by the levels' content file at this place.
 void AddGameTouchControls(GameLevelParts& p)
 {
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    // The on-screen controls, far above the ride, seen by their own camera: the touch
-    // manager and the ride controls' buttons in the lower right of the 960 x 640 screen, the
-    // pedal 90 pixels wide around pixel (840, 540). The manager's and the recorder's fields are
-    // the levels' content file's.
-    add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
-         .camera = &kGameControlsCamera});
-    add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController"});
-    static const struct
-    {
-        const char* name;
-        float x, y;
-    } kButtons[] = {{"PedalButton", 3.6f, 47.8f}, {"ThrottleButton", 2.5f, 47.8f}, {"RestartButton", -3.6f, 52.2f},
-                    {"ModeButton", -3.6f, 47.8f}};
-    // Their fields are the levels' content file's, as drawn buttons (AddDrawnControls).
-    for (const auto& button : kButtons)
-        add({.name = button.name, .parent = -1, .position = {button.x, button.y, 0.0f}, .scriptClass = "TouchControlVariantE",
-             .physics = kTouchButtonBox, .layer = kGameTouchControlsLayer});
-    // The screen recorder, stored switched off (its enabled flag is the record switch).
-    add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ScreenRecorder",
-         .scriptEnabled = false});
+    p.Add(DemoContentPlace("TouchControls"));
 }
 
 // The rider's ragdoll under the figure.
@@ -414,19 +332,9 @@ void AddGameRagdoll(GameLevelParts& p)
 void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
 {
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
-    // pause (the pause panel), menu (the pause menu on the end panel) and record-stop, whose
-    // button is stored switched off: the recording layout switches it on.
-    static const struct
-    {
-        const char* name;
-        float x;
-        bool enabled;
-    } kRunButtons[] = {{"PauseButton", 3.6f, true}, {"MenuButton", 2.5f, true}, {"RecordStopButton", 1.4f, false}};
-    // Their fields are the levels' content file's (pause and menu as drawn buttons).
-    for (const auto& button : kRunButtons)
-        add({.name = button.name, .parent = -1, .position = {button.x, 52.2f, 0.0f}, .scriptClass = "TouchControlVariantE",
-             .physics = kTouchButtonBox, .layer = kGameTouchControlsLayer, .scriptEnabled = button.enabled});
+    // The run's own buttons (pause, menu and record-stop, stored switched off), made whole by the
+    // levels' content file at this place.
+    add(DemoContentPlace("RunButtons"));
     // The pause panel's widgets, drawn as its fade shows it (a framed box about the screen's centre,
     // its title and the resume button), made whole by the levels' content file at this place.
     add(DemoContentPlace("PauseWidgets"));
