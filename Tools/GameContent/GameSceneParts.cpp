@@ -1,16 +1,11 @@
-// The parts every scene family of the game uses: its HUD and controls cameras, unit boxes, HUD
-// objects, kept names and the store's catalogue records.
+// The parts every scene family of the game uses: its unit boxes, HUD objects, kept names and the
+// store's catalogue records.
 #include "GameContent/GameSceneParts.h"
-#include "Camera/Camera.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoLevels.h"
 #include <cstdio>
 #include <deque>
-
-// The HUD's camera sees only the HUD's layer, the touch controls' camera only the controls'.
-const DemoCamera kGameHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kGameHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
-const DemoCamera kGameControlsCamera = {kCameraClearNothing, true, 3.2f, 1.0f, 1u << kGameTouchControlsLayer};
 
 // A box of the unit mesh and collider (the scale sizes both), on a layer.
 DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer)

@@ -24,9 +24,6 @@ ContentNode TutorialStepPictures();
 // scene's own (a level scene's `{procedural: LevelName}`, the level its card names).
 ContentProcedures GetGameSceneProcedures(const std::string& scene);
 
-// The game's HUD camera sees only the HUD's layer, the controls' camera only the controls'.
-extern const DemoCamera kGameHudCamera;
-extern const DemoCamera kGameControlsCamera;
 DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer);
 const char* KeptName(const std::string& name);
 // The store's catalogue records as content (`levelRecords: {procedural: GameStoreRecords}`).
