@@ -161,6 +161,12 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     for (const DemoSceneNode& node : GetGameLevelNodes())
         if (node.contentPlace == nullptr)
             EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+    // Objects Level01's content file makes at the places its table holds (one or two of each
+    // place's) are live, once each.
+    for (const char* made : {"HUD Camera", "HudControl6", "MessageUnderlay", "PauseTween", "LevelMenuPanel", "RecordPanel", "CameraRollPrompt",
+                             "Controls Camera", "Screen Recorder", "RecordStopButton", "ResumeLabel", "AchievementCenter", "TierMarker",
+                             "Controls Panel", "MenuButtonIcon", "StickKnob", "LevelCard", "Completion"})
+        EXPECT_EQ(1, CountLiveSceneObjects(made)) << made;
     // Ground on layers 13 and 18, the platform on 9, the deadly block on 13.
     const struct
     {
