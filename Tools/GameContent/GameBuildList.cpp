@@ -8,9 +8,10 @@ const std::vector<GameScene>& GetGameScenes()
 {
     static const std::vector<GameScene> scenes = [] {
         // The menu scenes take the menus' file, the level scenes the levels' file; the scenes that
-        // hold the store (the main menu and every level scene) its file too, the tutorials the
-        // file of what they share, and those of the step machine (all but the first) its objects'.
-        const std::vector<const char*> menu = {"Menus.yaml"}, level = {"Levels.yaml", "Store.yaml"},
+        // hold the store (the main menu and every level scene) its file too, Level01 and the table
+        // levels the file of what the tutorials do not have, the tutorials the file of what they
+        // share, and those of the step machine (all but the first) its objects'.
+        const std::vector<const char*> menu = {"Menus.yaml"}, level = {"Levels.yaml", "Store.yaml", "LevelHint.yaml"},
                                        tutorial = {"Levels.yaml", "Store.yaml", "Tutorials.yaml"},
                                        steps = {"Levels.yaml", "Store.yaml", "Tutorials.yaml", "TutorialSteps.yaml"};
         std::vector<GameScene> list = {{"MainMenu", nullptr, {"Menus.yaml", "Store.yaml"}},

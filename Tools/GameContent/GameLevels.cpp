@@ -140,9 +140,6 @@ struct GameLevelParts
     }
 };
 
-// A HUD control's touch box.
-const DemoPhysics kGameHudControlBox = {.collider = DemoPhysics::kBox, .size = {60.0f, 60.0f, 0.0f}, .trigger = true};
-
 // An end-panel button's touch box, as large as its frame: 100 x 80 pixels, 10 apart in the row.
 const DemoPhysics kEndButtonBox = {.collider = DemoPhysics::kBox, .size = {100.0f, 80.0f, 0.0f}, .trigger = true};
 
@@ -235,18 +232,13 @@ void AddGameLevelPanels(GameLevelParts& p)
 {
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     const int hud = p.hud;
-    const DemoPhysics& controlBox = kGameHudControlBox;
     // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
     // The pause panel with its fade is made whole by the levels' content file at this place, as are
     // the level menu's panel with its hidden and shown places and the info and record panels below,
     // and the camera roll's prompt last.
     add(DemoContentPlace("PausePanel"));
-    // The hint panel stays code, as the tutorials' code gives its close button a further script.
-    const int hint = add(HiddenGamePanel("HintPanel", hud));
-    const int hintMover = add(GameHud("HintMover", hint, 0.0f, 0.0f, nullptr));
-    DemoSceneNode hintClose = GameHud("HintClose", hintMover, 0.0f, 0.0f, "UITextLabel");
-    hintClose.physics = controlBox;
-    add(std::move(hintClose));
+    // The hint panel with its mover and close button (the levels' own or the tutorials').
+    add(DemoContentPlace("HintPanel"));
     add(DemoContentPlace("LevelMenuPanels"));
     // The end panel and its buttons stay code, as the rider's presentation puts the buttons'
     // labels under them.

@@ -12,18 +12,17 @@ const char* const kTutorialPictures[] = {"HintHold",      "HintPedal",    "HintL
                                          "HintTrick",     "HintPlatform", "HintStep1", "HintStep2",     "HintStep3Done", "HintStep4",
                                          "HintStep5",     "HintStep6Done", "HintFinal", "HintKeepGoing"};
 
-// Tutorial scene `scene` (1 to 5): a copy of Level01 whose hint panel's close button asks the
-// rider's controls to dismiss the hint and whose finish zone becomes the tutorial's end zone: the
-// first scene's at the end of its hint zones, the others' past the second ramp. The tutorial's own
-// objects (the hint picture and its atlas, the "Tutorial" object, the zones, the second ramp) and
+// Tutorial scene `scene` (1 to 5): a copy of Level01 whose finish zone becomes the tutorial's end
+// zone: the first scene's at the end of its hint zones, the others' past the second ramp. The
+// tutorial's own objects (the hint picture and its atlas, the hint's close button, which asks the
+// rider's controls to dismiss the hint, the "Tutorial" object, the zones, the second ramp) and
 // their scripts' fields are the content files' (Tutorials.yaml, Tutorial1.yaml, TutorialSteps.yaml,
 // Tutorial2.yaml ..), which make them after Level01's objects.
 std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
 {
     std::vector<DemoSceneNode> list = GetGameLevelNodes();
-    // The close button's and the done panel's next button's messages are Tutorials.yaml's.
-    DemoSceneNode& close = list[size_t(NodeNamed(list, "HintClose"))];
-    close.moreScripts.push_back({"UIButtonSendMessage", {}, kDemoToolkitAssembly});
+    // (The hint's close button, which asks the rider to dismiss the hint, and the done panel's next
+    // button's message are Tutorials.yaml's.)
     DemoSceneNode& end = list[size_t(NodeNamed(list, "FinishZone"))];
     end.scriptClass = scene == 1 ? "HintTrigger2" : "TutorialTrigger1";
     end.scriptEnabled = true;
