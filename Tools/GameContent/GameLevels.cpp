@@ -1,5 +1,5 @@
 // The game's levels: Level01 and the table levels' node tables (the rider and its prefab, the
-// cameras, HUD root, hint and end panels, ragdoll, trails, dust and light feeding) from each
+// cameras, HUD root, end panel, ragdoll, trails, dust and light feeding) from each
 // level's layout of surfaces and props, with the places where the levels' content file makes the
 // HUD's widgets, the other panels, the level menu and its level card and the on-screen controls.
 #include "GameContent/GameSceneParts.h"
