@@ -2002,6 +2002,7 @@ private:
             SphereCollider* sphere = AddStored<SphereCollider>(gameObject);
             sphere->SetRadius(size.x);
             sphere->SetCenter(center);
+            sphere->SetIsTrigger(physics.trigger);
             collider = sphere;
         }
         else if (physics.collider == DemoPhysics::kCapsule)

@@ -472,6 +472,16 @@ namespace GameScripts.Tests
             }
         }
 
+        // The rider's torso and head hear the level as trigger contacts (their crash relays), so
+        // neither pushes against what it touches: the body a box, the head a sphere.
+        [Test]
+        public void TheRidersTorsoAndHeadAreTriggers()
+        {
+            StartLevel();
+            Assert.IsTrue(GameObject.Find("RiderTorso").GetComponent<BoxCollider>().isTrigger, "torso");
+            Assert.IsTrue(GameObject.Find("RiderHead").GetComponent<SphereCollider>().isTrigger, "head");
+        }
+
         static void AssertClose(Vector3 expected, Vector3 actual, string what)
         {
             Assert.Less((expected - actual).magnitude, 1e-3f, what + ": " + expected + " vs " + actual);
