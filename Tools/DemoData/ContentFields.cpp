@@ -627,6 +627,21 @@ const ContentObject* ContentScene::Find(const std::string& path) const
 
 namespace content_fields
 {
+// Every object at the path from `start` on (the objects of one name at each step, all of them).
+void ObjectsAt(std::vector<ContentObject>& objects, const std::string& path, size_t start, std::vector<ContentObject*>& out)
+{
+    const size_t slash = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, slash - start);
+    for (ContentObject& object : objects)
+        if (object.name == name)
+        {
+            if (slash == path.size())
+                out.push_back(&object);
+            else
+                ObjectsAt(object.children, path, slash + 1, out);
+        }
+}
+
 void OverlayObjects(std::vector<ContentObject>& family, const std::vector<ContentObject>& scene)
 {
     for (const ContentObject& object : scene)
@@ -754,10 +769,18 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
         }
         ContentObject object = std::move(out.objects[i]);
         out.objects.erase(out.objects.begin() + std::ptrdiff_t(i));
-        ContentObject* parent = const_cast<ContentObject*>(out.Find(object.parent));
-        if (parent == nullptr || parent->order > object.order)
+        std::vector<ContentObject*> given;
+        content_fields::ObjectsAt(out.objects, object.parent, 0, given);
+        given.erase(std::remove_if(given.begin(), given.end(), [&object](const ContentObject* o) { return o->order > object.order; }),
+                    given.end());
+        if (given.empty())
             return ContentError(error, object.parentMark.Text() + ": 'parent' names no object '" + object.parent +
                                            "' given before '" + object.name + "' in the file");
+        // Two entries of one path are each made: the parent must be one object.
+        if (given.size() > 1)
+            return ContentError(error, object.parentMark.Text() + ": 'parent' of '" + object.name + "': " +
+                                           ContentObjectShared(out, object.parent, given.size()));
+        ContentObject* parent = given.front();
         parent->children.push_back(std::move(object));
     }
     // The made objects in making order (the file's order): each with `create` and all below one,
@@ -786,6 +809,24 @@ std::string ContentObjectMissing(const ContentScene& content, const std::string&
     if (content.prefab && path.find('/') == std::string::npos)
         return "no prefab '" + path + "'";
     return "no object '" + path + "' " + ContentObjectPlace(content, path);
+}
+
+std::string ContentObjectShared(const ContentScene& content, const std::string& path, size_t count)
+{
+    return "path '" + path + "' names " + std::to_string(count) + " objects " + ContentObjectPlace(content, path) +
+           ", so a reference to it is ambiguous";
+}
+
+void ContentPathIndex::Add(const std::string& path, size_t object)
+{
+    m_Objects[path].push_back(object);
+}
+
+const std::vector<size_t>& ContentPathIndex::At(const std::string& path) const
+{
+    static const std::vector<size_t> kNone;
+    const auto found = m_Objects.find(path);
+    return found == m_Objects.end() ? kNone : found->second;
 }
 
 bool CheckContentNamesTheLevel(const ContentScene& content, const std::function<bool(const std::string& path)>& hasObject,

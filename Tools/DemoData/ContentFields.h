@@ -130,11 +130,28 @@ struct ContentPlacedObject
 };
 std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene& scene);
 
+// A scene's objects by their paths of names, made once for the content's lookups by path: each
+// path with the objects that have it, in the order added (two entries of one path are each made,
+// so a path may name several).
+class ContentPathIndex
+{
+public:
+    void Add(const std::string& path, size_t object);
+    // The objects at the path; empty when none has it.
+    const std::vector<size_t>& At(const std::string& path) const;
+
+private:
+    std::map<std::string, std::vector<size_t>> m_Objects;
+};
+
 // Where an object of a content file stands, for errors: "in the level", or, in a prefab's file
 // (whose roots are the prefabs), "in prefab 'ROOT'"; and the fault of a path that names nothing
 // ("no object 'PATH' in the level", "no object 'PATH' in prefab 'ROOT'", "no prefab 'ROOT'").
 std::string ContentObjectPlace(const ContentScene& content, const std::string& path);
 std::string ContentObjectMissing(const ContentScene& content, const std::string& path);
+// The fault of a reference to a path that several objects share, which cannot say which of them
+// it means: "path 'PATH' names N objects in the level, so a reference to it is ambiguous".
+std::string ContentObjectShared(const ContentScene& content, const std::string& path, size_t count);
 
 // Whether every object and component of a content file names one of the level it is for: the
 // level answers `hasObject(path)` and `hasComponent(path, component)`. False with

@@ -1061,6 +1061,9 @@ public:
     bool BuildFromContent(const ContentScene& content, int idleGameObjects, std::string* error)
     {
         std::map<std::string, Transform*> made;
+        // The objects by path for the references: a path several share names none of them.
+        ContentPathIndex paths;
+        std::vector<Transform*> objects;
         std::vector<std::pair<MonoBehaviour*, const ContentComponent*>> scripts;
         // The engine components' fields once every object stands: they may name later objects.
         std::vector<std::pair<Object*, const ContentComponent*>> engines;
@@ -1072,6 +1075,8 @@ public:
             if (transform == nullptr)
                 return ContentFault(error, object.mark.Text() + ": the GameObject and Transform classes are not registered");
             made[placed.path] = transform;
+            paths.Add(placed.path, objects.size());
+            objects.push_back(transform);
             GameObject& gameObject = transform->GetGameObject();
             if (!SetContentObjectFields(gameObject, object.fields, "game object " + object.name, error))
                 return false;
@@ -1094,12 +1099,9 @@ public:
                 engines.emplace_back(added, &component);
             }
         }
-        const auto find = [&made](const std::string& path) -> Transform* {
-            const auto found = made.find(path);
-            return found == made.end() ? nullptr : found->second;
-        };
+        const ContentReferenceResolver resolve = ContentResolver(std::move(paths), objects, content);
         for (const auto& [engine, component] : engines)
-            if (!SetContentObjectFields(*engine, component->fields, component->className, error, ContentResolver(find)))
+            if (!SetContentObjectFields(*engine, component->fields, component->className, error, resolve))
                 return false;
         // Without a runtime (a test writing the data without scripts' code) a script is stored
         // with its script reference alone.
@@ -1110,7 +1112,7 @@ public:
                     return false;
             for (const auto& [behaviour, component] : scripts)
                 if (!SetContentScriptFields(*behaviour, *m_Scripts.ScriptOfClass(component->script, ContentAssembly(*component)), *component,
-                                            ContentResolver(find), error) ||
+                                            resolve, error) ||
                     !BlankEventTypeNames(*behaviour, *component, error))
                     return false;
         }
@@ -1783,21 +1785,31 @@ private:
     // The content's references among the level's nodes.
     ContentReferenceResolver ContentResolver(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms)
     {
-        return ContentResolver([&transforms, paths = NodePaths(nodes)](const std::string& path) -> Transform* {
-            for (size_t i = 0; i < paths.size(); ++i)
-                if (transforms[i] != nullptr && paths[i] == path)
-                    return transforms[i];
-            return nullptr;
-        });
+        static const ContentScene kLevel;
+        ContentPathIndex paths;
+        const std::vector<std::string> nodePaths = NodePaths(nodes);
+        for (size_t i = 0; i < nodePaths.size(); ++i)
+            if (transforms[i] != nullptr)
+                paths.Add(nodePaths[i], i);
+        return ContentResolver(std::move(paths), transforms, m_Content != nullptr ? *m_Content : kLevel);
     }
 
-    // The content's references among the level's objects, which `find` finds by path: {object:
-    // PATH} is the game object at that path, or with `component:` its component of that class or
-    // its script of that name; {asset: NAME} the level's asset of that name and of the field's
-    // type; {prefab: NAME} the behaviour of the resource prefab of that name.
-    ContentReferenceResolver ContentResolver(std::function<Transform*(const std::string&)> find)
+    // The content's references among the level's objects, `objects[i]` the transform of each
+    // object `paths` gives by path: {object: PATH} is the game object at that path (a path that
+    // several objects share names none: the reference cannot say which), or with `component:` its
+    // component of that class or its script of that name; {asset: NAME} the level's asset of that
+    // name and of the field's type; {prefab: NAME} the behaviour of the resource prefab of that
+    // name. `objects` and `content` (which words the faults) outlive the resolver.
+    ContentReferenceResolver ContentResolver(ContentPathIndex paths, const std::vector<Transform*>& objects, const ContentScene& content)
     {
-        return [this, find](const ContentReference& reference, const std::string& type, std::string* why) -> int32_t {
+        return [this, paths = std::move(paths), &objects, &content](const ContentReference& reference, const std::string& type,
+                                                                     std::string* why) -> int32_t {
+            const std::vector<size_t>& at = paths.At(reference.object);
+            if (at.size() > 1)
+            {
+                *why = ContentObjectShared(content, reference.object, at.size());
+                return 0;
+            }
             if (!reference.asset.empty())
             {
                 if (const Object* asset = FindContentAsset(reference.asset, type))
@@ -1827,7 +1839,7 @@ private:
                 *why = "no resource prefab '" + reference.prefab + "' with a behaviour among the level's";
                 return 0;
             }
-            if (Transform* transform = find(reference.object))
+            if (Transform* transform = at.empty() ? nullptr : objects[at.front()])
             {
                 GameObject& gameObject = transform->GetGameObject();
                 if (reference.component.empty())

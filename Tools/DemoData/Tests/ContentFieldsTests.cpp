@@ -609,6 +609,11 @@ TEST(ContentSceneTest, AnEntryWithAParentIsMadeUnderItAtItsPlaceInTheFile)
         {"  - {name: A, parent: B}\n  - name: B\n", "a.yaml:3:23: 'parent' names no object 'B' given before 'A' in the file"},
         {"  - name: B\n  - {name: A, parent: B/C}\n", "a.yaml:4:23: 'parent' names no object 'B/C' given before 'A' in the file"},
         {"  - {name: A, parent: [B]}\n", "a.yaml:3:23: 'parent' must be the path of an earlier object"},
+        // A path two objects given before share (here below two entries of one path) names no one parent.
+        {"  - {name: P, children: [{name: B}]}\n  - {name: P, children: [{name: B}]}\n  - {name: A, parent: P/B}\n",
+         "a.yaml:5:23: 'parent' of 'A': path 'P/B' names 2 objects in the level, so a reference to it is ambiguous"},
+        {"  - name: B\n  - {name: L, parent: B}\n  - {name: L, parent: B}\n  - {name: A, parent: B/L}\n",
+         "a.yaml:6:23: 'parent' of 'A': path 'B/L' names 2 objects in the level, so a reference to it is ambiguous"},
     };
     for (const auto& fault : kFaults)
     {
@@ -619,6 +624,11 @@ TEST(ContentSceneTest, AnEntryWithAParentIsMadeUnderItAtItsPlaceInTheFile)
         EXPECT_FALSE(ReadContentScene(node, read, &error)) << fault.objects;
         EXPECT_EQ(error, fault.error);
     }
+    // Only the objects given before the entry count: a later object of the parent's path is another.
+    const ContentScene later = ReadScene("scene: a\nobjects:\n  - name: B\n  - {name: A, parent: B}\n  - name: B\n", "a.yaml");
+    ASSERT_EQ(later.objects.size(), 2u);
+    ASSERT_EQ(later.objects[0].children.size(), 1u);
+    EXPECT_TRUE(later.objects[1].children.empty());
 }
 
 // A content object or component that names nothing of the level stops the build at its place: the
