@@ -2497,6 +2497,35 @@ void MapFirstLevelAssets(SerializedFileWriter& writer, const SharedAssets& asset
         assets.font->MapInto(writer, builtinFileID);
 }
 
+// Gives the component's field that number, over any value the file gives; false when its fields
+// are not a mapping.
+bool SetContentComponentNumber(ContentComponent& component, const std::string& field, long value)
+{
+    ContentNode* fields = &component.fields;
+    if (fields->kind == ContentNode::kNull)
+    {
+        fields->kind = ContentNode::kMap;
+        fields->mark = component.mark;
+    }
+    if (fields->kind != ContentNode::kMap)
+        return false;
+    ContentNode number;
+    number.kind = ContentNode::kScalar;
+    number.text = std::to_string(value);
+    number.mark = component.mark;
+    for (size_t i = 0; i < fields->keys.size(); ++i)
+        if (fields->keys[i] == field)
+        {
+            number.mark = fields->items[i].mark;
+            fields->items[i] = number;
+            return true;
+        }
+    fields->keys.push_back(field);
+    fields->keyMarks.push_back(component.mark);
+    fields->items.push_back(number);
+    return true;
+}
+
 // Gives the field of the script on the content object at `path` that number, over any value the
 // file gives; false when the file has no such script there.
 bool SetContentScriptNumber(ContentScene& content, const std::string& path, const std::string& script, const std::string& field, long value,
@@ -2509,32 +2538,24 @@ bool SetContentScriptNumber(ContentScene& content, const std::string& path, cons
         for (ContentComponent& candidate : object->components)
             if (candidate.script == script)
                 component = &candidate;
-    ContentNode* fields = component != nullptr ? &component->fields : nullptr;
-    if (fields != nullptr && fields->kind == ContentNode::kNull)
-    {
-        fields->kind = ContentNode::kMap;
-        fields->mark = component->mark;
-    }
-    if (fields == nullptr || fields->kind != ContentNode::kMap)
+    if (component == nullptr || !SetContentComponentNumber(*component, field, value))
     {
         *error = "the first level's content file has no script " + script + " with a mapping of fields on '" + path + "'";
         return false;
     }
-    ContentNode number;
-    number.kind = ContentNode::kScalar;
-    number.text = std::to_string(value);
-    number.mark = component->mark;
-    for (size_t i = 0; i < fields->keys.size(); ++i)
-        if (fields->keys[i] == field)
-        {
-            number.mark = fields->items[i].mark;
-            fields->items[i] = number;
-            return true;
-        }
-    fields->keys.push_back(field);
-    fields->keyMarks.push_back(component->mark);
-    fields->items.push_back(number);
     return true;
+}
+
+// Why a content component's `when:` is not one the builder reads; empty when it is (or has none).
+std::string ContentOptionFault(const ContentComponent& component)
+{
+    if (!component.when.empty() && component.script.empty())
+        return "'when' belongs to script components";
+    if (!component.when.empty() && component.when != "authorization-request" && component.when != "effects")
+        return "'when' names no option of the builder: " + component.when;
+    if (component.when == "effects" && FindDemoCameraEffect(component.script) == nullptr)
+        return "script " + component.script + " is no image effect the builder knows ('when: effects')";
+    return std::string();
 }
 
 // Whether the builder was given the option a content component's `when:` names, for that
@@ -2544,6 +2565,21 @@ bool ContentOptionGiven(const ContentComponent& component, const DemoDataOptions
     if (component.when == "authorization-request")
         return options.authorizationRequestMode != 0;
     return std::find(options.cameraEffects.begin(), options.cameraEffects.end(), component.script) != options.cameraEffects.end();
+}
+
+// Leaves out the object's components whose `when:` option the builder was not given; false with
+// the place of a `when:` it does not read.
+bool KeepGivenContentOptions(ContentObject& object, const DemoDataOptions& options, std::string* error)
+{
+    for (const ContentComponent& component : object.components)
+        if (const std::string fault = ContentOptionFault(component); !fault.empty())
+        {
+            SetError(error, component.mark.Text() + ": " + fault);
+            return false;
+        }
+    std::erase_if(object.components,
+                  [&options](const ContentComponent& component) { return !component.when.empty() && !ContentOptionGiven(component, options); });
+    return true;
 }
 
 // The content's components written only with a builder option (`when: OPTION`): without the
@@ -2559,23 +2595,8 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
         for (ContentObject& object : objects)
         {
             const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
-            for (const ContentComponent& component : object.components)
-            {
-                std::string fault;
-                if (!component.when.empty() && component.script.empty())
-                    fault = "'when' belongs to script components";
-                else if (!component.when.empty() && component.when != "authorization-request" && component.when != "effects")
-                    fault = "'when' names no option of the builder: " + component.when;
-                else if (component.when == "effects" && FindDemoCameraEffect(component.script) == nullptr)
-                    fault = "script " + component.script + " is no image effect the builder knows ('when: effects')";
-                if (!fault.empty())
-                {
-                    SetError(error, component.mark.Text() + ": " + fault);
-                    return false;
-                }
-            }
-            std::erase_if(object.components,
-                          [&options](const ContentComponent& component) { return !component.when.empty() && !ContentOptionGiven(component, options); });
+            if (!KeepGivenContentOptions(object, options, error))
+                return false;
             for (const ContentComponent& component : object.components)
                 if (!component.when.empty())
                     wanted.emplace_back(path, &component);
@@ -2622,6 +2643,57 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
     return true;
 }
 
+// A scene whose objects the builder's code makes reads no `when:` (but the demo's first level,
+// ApplyContentOptions): false naming the first component that gives one, which would otherwise be
+// written whatever the options.
+bool RefuseContentOptions(const ContentScene& content, std::string* error)
+{
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
+        for (const ContentComponent& component : placed.object->components)
+            if (!component.when.empty())
+            {
+                SetError(error, component.mark.Text() + ": 'when' is read in the demo's first level and in scenes made whole from "
+                                                        "content, not in this scene, whose objects the builder's code makes");
+                return false;
+            }
+    return true;
+}
+} // namespace
+
+bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error)
+{
+    // Where a component is made among its object's: the file's own first, then the image effects
+    // in the option's order, then the authorization request.
+    const auto rank = [&options](const ContentComponent& component) -> size_t {
+        if (component.when.empty())
+            return 0;
+        if (component.when == "effects")
+            return 1 + size_t(std::find(options.cameraEffects.begin(), options.cameraEffects.end(), component.script) - options.cameraEffects.begin());
+        return 1 + options.cameraEffects.size();
+    };
+    std::function<bool(std::vector<ContentObject>&)> visit = [&](std::vector<ContentObject>& objects) {
+        for (ContentObject& object : objects)
+        {
+            if (!KeepGivenContentOptions(object, options, error))
+                return false;
+            std::stable_sort(object.components.begin(), object.components.end(),
+                             [&rank](const ContentComponent& a, const ContentComponent& b) { return rank(a) < rank(b); });
+            for (ContentComponent& component : object.components)
+                if (component.when == "authorization-request" && !SetContentComponentNumber(component, "mode", options.authorizationRequestMode))
+                {
+                    SetError(error, component.mark.Text() + ": the fields of script " + component.script + " are a mapping of field names to values");
+                    return false;
+                }
+            if (!visit(object.children))
+                return false;
+        }
+        return true;
+    };
+    return visit(content.objects);
+}
+
+namespace
+{
 // Content files of `folder`, each laid over the ones before, the values they call by name made by
 // `procedures`; each file parsed once into `texts` when given.
 bool ReadContentFilesWith(const std::string& folder, const std::vector<std::string>& files, const ContentProcedures& procedures,
@@ -2723,7 +2795,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     else
     {
         // The game's main menu is one of its menu scenes, made whole from its files.
-        if (!ReadGameSceneContent(GetGameScenes()[0], content, error))
+        if (!ReadGameSceneContent(GetGameScenes()[0], content, error) || !ApplyContentOptionsToWholeScene(content, options, error))
             return false;
         scene.SetContent(&content);
     }
@@ -2803,7 +2875,7 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>* nodes
         ContentNode text;
         ContentScene wholeScene;
         if (!ReadContentFile(std::string(kDemoContentFolder) + "/" + contentFile, text, error) || !ReadContentScene(text, wholeScene, error) ||
-            !scene.BuildFromContent(wholeScene, options.extraIdleGameObjects, error))
+            !ApplyContentOptionsToWholeScene(wholeScene, options, error) || !scene.BuildFromContent(wholeScene, options.extraIdleGameObjects, error))
             return false;
     }
     else if (!scene.Build(*nodes, options.extraIdleGameObjects, error))
@@ -3837,6 +3909,9 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     {
         fromContent[i] = options.game && !GetGameScenes()[i + 1].content.empty();
         if (fromContent[i] && !ReadGameSceneContent(GetGameScenes()[i + 1], contents[i], error, &texts))
+            return false;
+        if (fromContent[i] && (further[i] == nullptr ? !ApplyContentOptionsToWholeScene(contents[i], options, error)
+                                                     : !RefuseContentOptions(contents[i], error)))
             return false;
     }
     // The scripts of the further scenes first, in the order their objects are made.

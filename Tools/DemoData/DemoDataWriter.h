@@ -677,6 +677,13 @@ const std::vector<GameScene>& GetGameScenes();
 // game's code. False with "PATH: cannot be read" for a file that is missing, or the file, line and
 // fault of one that is not well formed.
 bool ReadGameContentFiles(const std::string& folder, const std::vector<std::string>& files, ContentScene& out, std::string* error);
+// The components of a scene made whole from its content that are written only with a builder
+// option (`when: effects`, `when: authorization-request`): without the option each is left out;
+// with it, it is made after its object's other components, the image effects in the option's
+// order, then the authorization request, whose `mode` takes the option's mode. False with the
+// component's place for a `when:` the builder does not read (another option, a `class:` component,
+// a script that is no image effect it knows).
+bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error);
 // The node tables of the table levels, in the rows' order: Level01's nodes around each row's
 // surfaces and props (MakeGameLevelNodes).
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();

@@ -1896,4 +1896,68 @@ TEST(DemoContentPlaceTest, MadeObjectsAreMadeAtTheirPlaceInTheTable)
     ContentScene unmade;
     EXPECT_FALSE(read("scene: Levels\nobjects:\n  - {name: Card, place: Cards}\n", unmade, &error));
     EXPECT_EQ(error, "Levels.yaml:3:25: 'place' is for an object the file makes ('create: true')");
+// In a scene made whole from its content, a `when:` component is written only with its option:
+// left out without it; with it made after its object's other components, the image effects in the
+// option's order, then the authorization request with the option's mode over the file's. A `when:`
+// the builder does not read stops the build at its place.
+TEST(DemoContentOptionsTest, AWholeScenesWhenComponentsFollowTheBuildersOptions)
+{
+    const char* text = "scene: a\n"
+                       "objects:\n"
+                       "  - name: Camera\n"
+                       "    components:\n"
+                       "      - {script: VignetteAberrationEffect, when: effects}\n"
+                       "      - {script: DemoAuthorizationRequest, when: authorization-request, fields: {mode: 3}}\n"
+                       "      - {script: TapBlurEffect, when: effects}\n"
+                       "      - {class: Camera}\n"
+                       "    children:\n"
+                       "      - name: Inner\n"
+                       "        components: [{script: DemoAuthorizationRequest, when: authorization-request}, {script: Spin}]\n";
+    const auto written = [text](const DemoDataOptions& options) {
+        ContentNode node;
+        ContentScene scene;
+        std::string error;
+        EXPECT_TRUE(ReadContentText(text, "a.yaml", node, &error) && ReadContentScene(node, scene, &error)) << error;
+        EXPECT_TRUE(ApplyContentOptionsToWholeScene(scene, options, &error)) << error;
+        std::vector<std::string> made;
+        for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(scene))
+            for (const ContentComponent& component : placed.object->components)
+            {
+                const ContentNode* mode = component.fields.Get("mode");
+                made.push_back(placed.path + ":" + component.className + component.script + (mode != nullptr ? "=" + mode->text : ""));
+            }
+        return made;
+    };
+    EXPECT_EQ(written(DemoDataOptions()), (std::vector<std::string>{"Camera:Camera", "Camera/Inner:Spin"}));
+    DemoDataOptions options;
+    options.cameraEffects = {"TapBlurEffect", "VignetteAberrationEffect"};
+    options.authorizationRequestMode = 5;
+    EXPECT_EQ(written(options), (std::vector<std::string>{"Camera:Camera", "Camera:TapBlurEffect", "Camera:VignetteAberrationEffect",
+                                                          "Camera:DemoAuthorizationRequest=5", "Camera/Inner:Spin",
+                                                          "Camera/Inner:DemoAuthorizationRequest=5"}));
+    options = DemoDataOptions();
+    options.cameraEffects = {"VignetteAberrationEffect"};
+    EXPECT_EQ(written(options), (std::vector<std::string>{"Camera:Camera", "Camera:VignetteAberrationEffect", "Camera/Inner:Spin"}));
+
+    const struct
+    {
+        const char* component;
+        const char* error;
+    } kFaults[] = {
+        {"{script: TapBlurEffect, when: effect}", "a.yaml:5:9: 'when' names no option of the builder: effect"},
+        {"{class: Camera, when: effects}", "a.yaml:5:9: 'when' belongs to script components"},
+        {"{script: Spin, when: effects}", "a.yaml:5:9: script Spin is no image effect the builder knows ('when: effects')"},
+    };
+    for (const auto& fault : kFaults)
+    {
+        ContentNode node;
+        ContentScene scene;
+        std::string error;
+        ASSERT_TRUE(ReadContentText(std::string("scene: a\nobjects:\n  - name: Camera\n    components:\n      - ") + fault.component + "\n",
+                                    "a.yaml", node, &error) &&
+                    ReadContentScene(node, scene, &error))
+            << error;
+        EXPECT_FALSE(ApplyContentOptionsToWholeScene(scene, DemoDataOptions(), &error)) << fault.component;
+        EXPECT_EQ(error, fault.error);
+    }
 }
