@@ -1022,10 +1022,12 @@ public:
         for (const auto& [child, parent] : laterParents)
             if (parent < transforms.size() && transforms[child] && transforms[parent])
                 transforms[child]->SetParent(transforms[parent], 0);
-        if (!StoreContentEngineComponents(nodes, transforms, error))
+        // The references among the nodes, their paths made once.
+        const ContentReferenceResolver resolve = ContentResolver(nodes, transforms);
+        if (!StoreContentEngineComponents(nodes, transforms, resolve, error))
             return false;
         for (const auto& [object, component] : madeComponents)
-            if (!SetContentObjectFields(*object, component->fields, component->className, error, ContentResolver(nodes, transforms)))
+            if (!SetContentObjectFields(*object, component->fields, component->className, error, resolve))
                 return false;
         // Human avatars from the finished hierarchies.
         for (size_t i = 0; i < nodes.size(); ++i)
@@ -1045,7 +1047,7 @@ public:
             if (behaviours[i] != nullptr)
                 scripts.push_back({behaviours[i], i, nodes[i].scriptClass, nodes[i].scriptAssembly, &nodes[i].scriptFields});
         scripts.insert(scripts.end(), moreScripts.begin(), moreScripts.end());
-        if (!StoreNodeScripts(nodes, scripts, transforms, behaviours, error))
+        if (!StoreNodeScripts(nodes, scripts, transforms, behaviours, resolve, error))
             return false;
         AddIdleGameObjects(idleGameObjects);
         return true;
@@ -1657,12 +1659,13 @@ private:
     // takes from the file; an object the file makes (madeBy) has what the file gives it.
     bool CheckContentNamesTheNodes(const std::vector<DemoSceneNode>& nodes, const std::vector<const ContentObject*>& madeBy, std::string* error) const
     {
-        const std::vector<std::string> paths = NodePaths(nodes);
+        ContentPathIndex paths;
+        const std::vector<std::string> nodePaths = NodePaths(nodes);
+        for (size_t i = 0; i < nodePaths.size(); ++i)
+            paths.Add(nodePaths[i], i);
         const auto nodeAt = [&nodes, &paths](const std::string& path) -> const DemoSceneNode* {
-            for (size_t i = 0; i < nodes.size(); ++i)
-                if (paths[i] == path)
-                    return &nodes[i];
-            return nullptr;
+            const std::vector<size_t>& at = paths.At(path);
+            return at.empty() ? nullptr : &nodes[at.front()];
         };
         return CheckContentNamesTheLevel(
             *m_Content, [&nodeAt](const std::string& path) { return nodeAt(path) != nullptr; },
@@ -1685,7 +1688,7 @@ private:
     // each class's own transfer once the hierarchy stands; the fields the file leaves out keep the
     // table's. A class the node's object does not have stops the build.
     bool StoreContentEngineComponents(const std::vector<DemoSceneNode>& nodes, const std::vector<Transform*>& transforms,
-                                      std::string* error)
+                                      const ContentReferenceResolver& resolve, std::string* error)
     {
         for (size_t i = 0; m_Content != nullptr && i < nodes.size(); ++i)
             if (const ContentObject* object = transforms[i] != nullptr ? m_Content->Find(NodePath(nodes, i)) : nullptr)
@@ -1708,7 +1711,7 @@ private:
                         return ContentFault(error, component.mark.Text() + ": object '" + NodePath(nodes, i) + "' in the level has no class '" +
                                                        component.className + "' written from its content file");
                     if (engine != nullptr &&
-                        !SetContentObjectFields(*engine, component.fields, component.className, error, ContentResolver(nodes, transforms)))
+                        !SetContentObjectFields(*engine, component.fields, component.className, error, resolve))
                         return false;
                 }
         return true;
@@ -1732,10 +1735,9 @@ private:
     // behaviour is then. Every content script's managed instance is made before any fields are
     // set, so a field may hold a later node's script.
     bool StoreNodeScripts(const std::vector<DemoSceneNode>& nodes, const std::vector<NodeScript>& scripts, const std::vector<Transform*>& transforms,
-                          const std::vector<MonoBehaviour*>& behaviours, std::string* error)
+                          const std::vector<MonoBehaviour*>& behaviours, const ContentReferenceResolver& resolve, std::string* error)
     {
         const bool running = IsMonoRuntimeInitialized();
-        const ContentReferenceResolver resolve = ContentResolver(nodes, transforms);
         for (const NodeScript& script : scripts)
             if (const ContentComponent* content = running ? ContentScriptOf(nodes, script.node, script.scriptClass) : nullptr)
                 if (!MakeContentScriptInstance(*script.behaviour, *m_Scripts.ScriptOfClass(script.scriptClass, script.scriptAssembly), *content, error))
@@ -3623,22 +3625,23 @@ bool PlaceContentMadeNodes(const std::vector<DemoSceneNode>& table, const Conten
             RenumberDemoNode(nodes[i], [&newIndex](int other) { return size_t(other) < newIndex.size() ? newIndex[size_t(other)] : -1; });
     // Every path once: the table's and the made objects', so that a made object's parent may be
     // made at a later place (as a table node's may come later in the table).
-    std::map<std::string, int> paths;
+    ContentPathIndex paths;
     for (size_t i = 0; i < nodes.size(); ++i)
         if (made[i] == nullptr)
-            paths.emplace(NodePath(nodes, i), int(i));
+            paths.Add(NodePath(nodes, i), i);
     madeBy.assign(nodes.size(), nullptr);
     for (size_t i = 0; i < nodes.size(); ++i)
         if (made[i] != nullptr)
         {
             const std::string& path = made[i]->path;
             // A second object of the same path could not be told apart from the first.
-            if (!paths.emplace(path, int(i)).second)
+            if (!paths.At(path).empty())
             {
                 SetError(error, made[i]->mark.Text() + ": object '" + path + "' " + ContentObjectPlace(*content, path) +
                                     " is there already; 'create' makes a new one");
                 return false;
             }
+            paths.Add(path, i);
         }
     for (size_t i = 0; i < nodes.size(); ++i)
         if (made[i] != nullptr)
@@ -3647,14 +3650,20 @@ bool PlaceContentMadeNodes(const std::vector<DemoSceneNode>& table, const Conten
             const ContentObject* object = content->Find(path);
             const size_t slash = path.rfind('/');
             const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
-            const auto parentAt = paths.find(parent);
-            if (object == nullptr || (!parent.empty() && parentAt == paths.end()))
+            const std::vector<size_t>& parents = paths.At(parent);
+            if (object == nullptr || (!parent.empty() && parents.empty()))
             {
                 SetError(error, made[i]->mark.Text() + ": " + ContentObjectMissing(*content, parent));
                 return false;
             }
+            // The parent must be one object: a path the table's nodes share is ambiguous.
+            if (!parent.empty() && parents.size() > 1)
+            {
+                SetError(error, made[i]->mark.Text() + ": the parent of '" + path + "': " + ContentObjectShared(*content, parent, parents.size()));
+                return false;
+            }
             nodes[i].name = object->name.c_str();
-            nodes[i].parent = parent.empty() ? -1 : parentAt->second;
+            nodes[i].parent = parent.empty() ? -1 : int(parents.front());
             madeBy[i] = object;
         }
     return true;
