@@ -1961,3 +1961,104 @@ TEST(DemoContentOptionsTest, AWholeScenesWhenComponentsFollowTheBuildersOptions)
         EXPECT_EQ(error, fault.error);
     }
 }
+
+// A content file edits the scripts of objects the builder's code makes: `replaces` makes its script
+// in the place of the node's script of that class (its own or a further one), `remove` leaves one
+// out (of the node and of the content), `add` follows the node's further scripts. A script or object
+// the table lacks, a path two nodes share, a second script of one class and an object the content
+// makes stop the build at the component.
+TEST(DemoContentScriptEditsTest, AFileAddsRemovesAndReplacesTheScriptsOfTheCodesObjects)
+{
+    const std::vector<DemoSceneNode> table = {
+        {.name = "Zone", .parent = -1, .scriptClass = "StateAchievementTrigger", .moreScripts = {{"FinishZoneRelay"}}},
+        {.name = "Button", .parent = -1, .scriptClass = "UITextLabel"},
+        {.name = "Relay", .parent = 1, .scriptClass = "A", .moreScripts = {{"B"}, {"C"}}},
+        {.name = "Twin", .parent = -1},
+        {.name = "Twin", .parent = -1},
+    };
+    const auto read = [](const std::string& objects, ContentScene& scene) {
+        ContentNode node;
+        std::string error;
+        EXPECT_TRUE(ReadContentText("scene: a\nobjects:\n" + objects, "a.yaml", node, &error) && ReadContentScene(node, scene, &error)) << error;
+    };
+    ContentScene content;
+    read("  - name: Zone\n"
+         "    components:\n"
+         "      - {script: HintTrigger2, replaces: StateAchievementTrigger}\n"
+         "      - {script: FinishZoneRelay, remove: true}\n"
+         "  - name: Button\n"
+         "    components: [{script: UIButtonSendMessage, assembly: WidgetToolkit.dll, add: true, enabled: false}]\n"
+         "    children:\n"
+         "      - name: Relay\n"
+         "        components: [{script: D, replaces: B}]\n",
+         content);
+    EXPECT_TRUE(ContentEditsScripts(content));
+    std::vector<DemoSceneNode> nodes = table;
+    std::string error;
+    ASSERT_TRUE(ApplyContentScriptEdits(content, nodes, &error)) << error;
+    EXPECT_STREQ(nodes[0].scriptClass, "HintTrigger2");
+    EXPECT_TRUE(nodes[0].scriptEnabled);
+    EXPECT_TRUE(nodes[0].moreScripts.empty());
+    ASSERT_EQ(content.objects[0].components.size(), 1u) << "the removed script is out of the content too";
+    EXPECT_EQ(content.objects[0].components[0].script, "HintTrigger2");
+    EXPECT_STREQ(nodes[1].scriptClass, "UITextLabel");
+    ASSERT_EQ(nodes[1].moreScripts.size(), 1u);
+    EXPECT_STREQ(nodes[1].moreScripts[0].scriptClass, "UIButtonSendMessage");
+    EXPECT_STREQ(nodes[1].moreScripts[0].scriptAssembly, "WidgetToolkit.dll");
+    EXPECT_FALSE(nodes[1].moreScripts[0].enabled);
+    ASSERT_EQ(nodes[2].moreScripts.size(), 2u);
+    EXPECT_STREQ(nodes[2].scriptClass, "A");
+    EXPECT_STREQ(nodes[2].moreScripts[0].scriptClass, "D");
+    EXPECT_STREQ(nodes[2].moreScripts[1].scriptClass, "C");
+
+    ContentScene plain;
+    read("  - name: Zone\n    components: [{script: StateAchievementTrigger}]\n", plain);
+    EXPECT_FALSE(ContentEditsScripts(plain));
+
+    const struct
+    {
+        const char* objects;
+        const char* error;
+    } kFaults[] = {
+        {"  - name: Zon\n    components: [{script: X, add: true}]\n", "a.yaml:4:18: no object 'Zon' in the level"},
+        {"  - name: Zone\n    components: [{script: X, replaces: StateAchievementTriger}]\n",
+         "a.yaml:4:18: object 'Zone' in the level has no script 'StateAchievementTriger' to replace"},
+        {"  - name: Zone\n    components: [{script: FinishZoneRelai, remove: true}]\n",
+         "a.yaml:4:18: object 'Zone' in the level has no script 'FinishZoneRelai' to remove"},
+        {"  - name: Zone\n    components: [{script: FinishZoneRelay, add: true}]\n",
+         "a.yaml:4:18: object 'Zone' in the level has a script 'FinishZoneRelay' already; 'add' adds another"},
+        {"  - name: Twin\n    components: [{script: X, add: true}]\n",
+         "a.yaml:4:18: path 'Twin' names 2 objects in the level, so a reference to it is ambiguous"},
+        {"  - name: Made\n    create: true\n    components: [{script: X, add: true}]\n",
+         "a.yaml:5:18: 'add', 'remove' and 'replaces' edit the scripts of an object the builder's code makes; 'Made' is made by the "
+         "content"},
+    };
+    for (const auto& fault : kFaults)
+    {
+        ContentScene scene;
+        read(fault.objects, scene);
+        nodes = table;
+        EXPECT_FALSE(ApplyContentScriptEdits(scene, nodes, &error)) << fault.objects;
+        EXPECT_EQ(error, fault.error);
+    }
+    // The keys' own faults, as the file is read.
+    const struct
+    {
+        const char* component;
+        const char* error;
+    } kReadFaults[] = {
+        {"{script: X, add: yes}", "a.yaml:4:35: 'add' must be true or false"},
+        {"{script: X, add: true, remove: true}", "a.yaml:4:18: a script is added, removed or made in place of another, one of the three"},
+        {"{class: BoxCollider, replaces: SphereCollider}",
+         "a.yaml:4:18: 'assembly', 'enabled', 'add', 'remove' and 'replaces' belong to script components"},
+    };
+    for (const auto& fault : kReadFaults)
+    {
+        ContentNode node;
+        ContentScene scene;
+        ASSERT_TRUE(ReadContentText(std::string("scene: a\nobjects:\n  - name: Zone\n    components: [") + fault.component + "]\n", "a.yaml",
+                                    node, &error));
+        EXPECT_FALSE(ReadContentScene(node, scene, &error)) << fault.component;
+        EXPECT_EQ(error, fault.error);
+    }
+}
