@@ -3936,6 +3936,28 @@ bool WriteBundleInfo(const std::string& path, std::string* error)
     return true;
 }
 
+namespace
+{
+// A further game scene's content (the files its build list names), the builder's options applied
+// to a scene made whole from it and refused by a node-table one, whose table's scripts the files
+// edit in a copy of its own (`edited`, which `nodes` then names).
+bool ReadFurtherSceneContent(const GameScene& scene, const DemoDataOptions& options, const std::vector<DemoSceneNode>*& nodes,
+                             ContentScene& content, std::vector<DemoSceneNode>& edited, ContentTexts& texts, std::string* error)
+{
+    if (!ReadGameSceneContent(scene, content, error, &texts))
+        return false;
+    if (nodes == nullptr)
+        return ApplyContentOptionsToWholeScene(content, options, error);
+    if (!RefuseContentOptions(content, error))
+        return false;
+    if (!ContentEditsScripts(content))
+        return true;
+    edited = *nodes;
+    nodes = &edited;
+    return ApplyContentScriptEdits(content, edited, error);
+}
+} // namespace
+
 bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& options, std::string* error)
 {
     MadeObjects made;
@@ -4013,19 +4035,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     for (size_t i = 0; i < further.size(); ++i)
     {
         fromContent[i] = options.game && !GetGameScenes()[i + 1].content.empty();
-        if (fromContent[i] && !ReadGameSceneContent(GetGameScenes()[i + 1], contents[i], error, &texts))
+        if (fromContent[i] && !ReadFurtherSceneContent(GetGameScenes()[i + 1], options, further[i], contents[i], edited[i], texts, error))
             return false;
-        if (fromContent[i] && (further[i] == nullptr ? !ApplyContentOptionsToWholeScene(contents[i], options, error)
-                                                     : !RefuseContentOptions(contents[i], error)))
-            return false;
-        // A node-table scene whose files edit its objects' scripts is written from its own copy of the table.
-        if (fromContent[i] && further[i] != nullptr && ContentEditsScripts(contents[i]))
-        {
-            edited[i] = *further[i];
-            if (!ApplyContentScriptEdits(contents[i], edited[i], error))
-                return false;
-            further[i] = &edited[i];
-        }
     }
     // The scripts of the further scenes first, in the order their objects are made.
     if (scripts.IsEnabled())
