@@ -838,7 +838,7 @@ class PrefabAssets;
 // procedures make their values: a level scene's own differ from the next one's). A family's file
 // is shared by many scenes (the levels' by 55) and parsed once.
 using ContentTexts = std::map<std::string, ContentNode>;
-bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error, ContentTexts* texts = nullptr);
+bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, ContentScene& out, std::string* error, ContentTexts* texts = nullptr);
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
 bool GivePrefabBehaviourInstance(const PrefabAssets& prefabs, MonoBehaviour& behaviour, std::string* why);
@@ -2224,7 +2224,8 @@ public:
     // those of the content's objects that are prefab roots, by the same paths (a reference of them
     // to an object of the level outside the prefabs, as the rider's dust's observer, the main
     // camera, is stored as none); the other prefabs' content files (each read once) give theirs.
-    bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, const ContentScene& levelContent, std::string* error)
+    bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, const std::string& folder, const ContentScene& levelContent,
+               std::string* error)
     {
         m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
         std::vector<std::string> files;
@@ -2232,7 +2233,7 @@ public:
             if (prefab.content != nullptr && std::find(files.begin(), files.end(), prefab.content) == files.end())
                 files.push_back(prefab.content);
         m_Content = ContentScene();
-        if (!files.empty() && !ReadGameContentFiles(kGameContentFolder, files, m_Content, error))
+        if (!files.empty() && !ReadGameContentFiles(folder, files, m_Content, error))
             return false;
         for (const ContentObject& object : levelContent.objects)
             for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
@@ -2826,33 +2827,34 @@ bool ReadGameContentFiles(const std::string& folder, const std::vector<std::stri
 
 namespace
 {
-// One of the game's content files (in kGameContentFolder) as a scene's content, the values it
-// calls by name (`{procedural: NAME}`) made by the game's code for that scene.
-bool ReadGameContent(const std::string& file, const ContentProcedures& procedures, ContentScene& out, std::string* error)
+// One of the game's content files (in `folder`) as a scene's content, the values it calls by
+// name (`{procedural: NAME}`) made by the game's code for that scene.
+bool ReadGameContent(const std::string& folder, const std::string& file, const ContentProcedures& procedures, ContentScene& out,
+                     std::string* error)
 {
-    return ReadContentFilesWith(kGameContentFolder, {file}, procedures, out, error);
+    return ReadContentFilesWith(folder, {file}, procedures, out, error);
 }
 
 // A game scene's content: the files its build list names (its family's, then the parts it shares
 // with other scenes), each laid over the ones before, with the scene's own file
 // ("WorldSelect.yaml" beside them, when there is one) laid over them last, which names the scene
-// as its `scene:`.
-bool ReadGameSceneContent(const GameScene& scene, ContentScene& out, std::string* error, ContentTexts* texts)
+// as its `scene:`; the files are those of `folder` (the game's content folder).
+bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, ContentScene& out, std::string* error, ContentTexts* texts)
 {
     const ContentProcedures procedures = GetGameSceneProcedures(scene.name);
-    if (!ReadContentFilesWith(kGameContentFolder, std::vector<std::string>(scene.content.begin(), scene.content.end()), procedures, out,
+    if (!ReadContentFilesWith(folder, std::vector<std::string>(scene.content.begin(), scene.content.end()), procedures, out,
                               error, texts))
         return false;
     const std::string sceneName = scene.name;
     const std::string sceneFile = sceneName + ".yaml";
-    if (!std::ifstream(std::string(kGameContentFolder) + "/" + sceneFile))
+    if (!std::ifstream(folder + "/" + sceneFile))
         return true;
     ContentScene own;
-    if (!ReadGameContent(sceneFile, procedures, own, error))
+    if (!ReadGameContent(folder, sceneFile, procedures, own, error))
         return false;
     if (own.name != sceneName)
     {
-        SetError(error, std::string(kGameContentFolder) + "/" + sceneFile + ": names the scene '" + own.name + "', not '" + sceneName + "'");
+        SetError(error, folder + "/" + sceneFile + ": names the scene '" + own.name + "', not '" + sceneName + "'");
         return false;
     }
     OverlayContentScene(out, own);
@@ -2892,7 +2894,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     else
     {
         // The game's main menu is one of its menu scenes, made whole from its files.
-        if (!ReadGameSceneContent(GetGameScenes()[0], content, error) || !ApplyContentOptionsToWholeScene(content, options, error))
+        if (!ReadGameSceneContent(options.gameContentFolder, GetGameScenes()[0], content, error) || !ApplyContentOptionsToWholeScene(content, options, error))
             return false;
         scene.SetContent(&content);
     }
@@ -3944,7 +3946,7 @@ namespace
 bool ReadFurtherSceneContent(const GameScene& scene, const DemoDataOptions& options, const std::vector<DemoSceneNode>*& nodes,
                              ContentScene& content, std::vector<DemoSceneNode>& edited, ContentTexts& texts, std::string* error)
 {
-    if (!ReadGameSceneContent(scene, content, error, &texts))
+    if (!ReadGameSceneContent(options.gameContentFolder, scene, content, error, &texts))
         return false;
     if (nodes == nullptr)
         return ApplyContentOptionsToWholeScene(content, options, error);
@@ -4000,8 +4002,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         *error = "the game's build list has no Level01, whose rider the rider prefab is";
         return false;
     }
-    if (options.game && (!ReadGameSceneContent(*level01, riderContent, error) ||
-                         !prefabs.Build(made, scripts, first, riderContent, error)))
+    if (options.game && (!ReadGameSceneContent(options.gameContentFolder, *level01, riderContent, error) ||
+                         !prefabs.Build(made, scripts, first, options.gameContentFolder, riderContent, error)))
         return false;
     // The game's further scenes follow its main menu in play order, each a level file naming the
     // first level's assets, with no shared assets of its own; the five tutorial scenes are Level01

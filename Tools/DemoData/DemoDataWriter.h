@@ -66,6 +66,8 @@ struct DemoDataOptions
     // The user-authorization mode a script on the first level's main camera asks for as it
     // starts, logging the answer (DemoAuthorizationRequest); 0 asks for nothing.
     int authorizationRequestMode = 0;
+    // The folder of the game's content files: the build's own, or a test's changed copy.
+    std::string gameContentFolder = kGameContentFolder;
 };
 
 // The game's folder's options: the demo's assemblies and input settings under the game's own

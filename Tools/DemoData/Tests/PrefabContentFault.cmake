@@ -1,0 +1,35 @@
+# A misspelt script field in a prefab's content file stops the game folder's build with the file,
+# line and column of the field and its name: the builder reads a copy of the game's content whose
+# interface prefabs' file names the first font's size field wrongly.
+#   cmake -DBUILDER=<OrbelDataBuilder> -DCONTENT=<Tools/GameContent/Content> -DOUT=<dir> -P PrefabContentFault.cmake
+set(copy "${OUT}/prefab-content-fault")
+file(REMOVE_RECURSE "${copy}")
+file(COPY "${CONTENT}/" DESTINATION "${copy}/Content")
+set(file "${copy}/Content/InterfacePrefabs.yaml")
+file(READ "${file}" text)
+string(FIND "${text}" "dynamicSize:" at)
+if(at LESS 0)
+  message(FATAL_ERROR "InterfacePrefabs.yaml gives no font's dynamicSize to misspell")
+endif()
+# The field's line and column, counted from 1, from the text before it.
+string(SUBSTRING "${text}" 0 ${at} before)
+string(REGEX MATCHALL "\n" breaks "${before}")
+list(LENGTH breaks line)
+math(EXPR line "${line} + 1")
+string(FIND "${before}" "\n" lastBreak REVERSE)
+math(EXPR column "${at} - ${lastBreak}")
+string(LENGTH "dynamicSize:" length)
+math(EXPR rest "${at} + ${length}")
+string(SUBSTRING "${text}" ${rest} -1 after)
+file(WRITE "${file}" "${before}dynamicSyze:${after}")
+execute_process(COMMAND "${BUILDER}" --game "${copy}/Data" --game-content "${copy}/Content" RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE out)
+set(expected "${file}:${line}:${column}: field 'dynamicSyze' of script UIBitmapFont: no such stored field")
+if(code EQUAL 0)
+  message(FATAL_ERROR "the data builder wrote the game's folder with a misspelt prefab field")
+endif()
+string(FIND "${out}" "${expected}" found)
+if(found LESS 0)
+  message(FATAL_ERROR "the data builder failed (${code}) without naming the field's place:\nwanted: ${expected}\n${out}")
+endif()
+file(REMOVE_RECURSE "${copy}")
