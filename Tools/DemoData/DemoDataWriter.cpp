@@ -1889,7 +1889,7 @@ private:
     {
         ScriptFieldData& fields = m_ScriptFields[&behaviour];
         for (const DemoScriptField& field : stored)
-            StoreScriptField(fields, field, false, behaviour, transforms, behaviours);
+            StoreScriptField(fields, field, behaviour, transforms, behaviours);
     }
 
     // An event field of the content (a mapping with its persistent calls) is stored with an empty
@@ -1911,29 +1911,18 @@ private:
     }
 
     // One field (or array element: a bool is then a byte of its own, unpadded) in its stored form.
-    void StoreScriptField(ScriptFieldData& fields, const DemoScriptField& field, bool element, MonoBehaviour& behaviour,
+    void StoreScriptField(ScriptFieldData& fields, const DemoScriptField& field, MonoBehaviour& behaviour,
                           const std::vector<Transform*>& transforms, const std::vector<MonoBehaviour*>& behaviours)
     {
         switch (field.kind)
         {
         case DemoScriptField::kFloat: fields.Float(field.number); break;
-        case DemoScriptField::kInt: fields.Int(field.integer); break;
-        case DemoScriptField::kBool:
-        {
-            const uint8_t byte = field.integer != 0 ? 1 : 0;
-            if (element)
-                fields.Packed(&byte, 1);
-            else
-                fields.Bool(byte != 0);
-            break;
-        }
         case DemoScriptField::kArray:
             fields.Int(int32_t(field.elements.size()));
             for (const DemoScriptField& item : field.elements)
-                StoreScriptField(fields, item, true, behaviour, transforms, behaviours);
+                StoreScriptField(fields, item, behaviour, transforms, behaviours);
             fields.Align();
             break;
-        case DemoScriptField::kString: fields.String(field.text); break;
         case DemoScriptField::kNone: fields.Reference(nullptr); break;
         case DemoScriptField::kNodeGameObject:
         {
@@ -1956,11 +1945,6 @@ private:
             fields.Reference(known ? behaviours[size_t(field.integer)] : nullptr);
             break;
         }
-        case DemoScriptField::kMaterial: fields.Reference(FindMaterial(field.text)); break;
-        case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
-        case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
-        case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
-        case DemoScriptField::kMesh: fields.Reference(m_Meshes ? m_Meshes->Find(field.text) : nullptr); break;
         case DemoScriptField::kNodeCamera:
         {
             const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
@@ -1975,13 +1959,6 @@ private:
             break;
         }
         case DemoScriptField::kCurve: AppendCurveField(fields, field); break;
-        case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
-        case DemoScriptField::kShader: fields.Reference(m_Shaders ? m_Shaders->Find(field.text) : nullptr); break;
-        case DemoScriptField::kColour:
-            for (float channel : field.rgba)
-                fields.Float(channel);
-            break;
-        case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
         case DemoScriptField::kNodeAudioSource:
         {
             const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
@@ -3132,36 +3109,17 @@ bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders,
 }
 } // namespace
 
-DemoScriptField DemoScriptField::Int(int value)
+namespace
+{
+// A field naming a node's object (its game object, script, transform, ...).
+DemoScriptField NodeField(DemoScriptField::Kind kind, int node)
 {
     DemoScriptField field(0.0f);
-    field.kind = kInt;
-    field.integer = value;
+    field.kind = kind;
+    field.integer = node;
     return field;
 }
-
-DemoScriptField DemoScriptField::Bool(bool value)
-{
-    DemoScriptField field = Int(value ? 1 : 0);
-    field.kind = kBool;
-    return field;
-}
-
-DemoScriptField DemoScriptField::String(const char* value)
-{
-    DemoScriptField field(0.0f);
-    field.kind = kString;
-    field.text = value;
-    return field;
-}
-
-DemoScriptField DemoScriptField::Colour(const float* rgba)
-{
-    DemoScriptField field(0.0f);
-    field.kind = kColour;
-    std::copy(rgba, rgba + 4, field.rgba);
-    return field;
-}
+} // namespace
 
 DemoScriptField DemoScriptField::Array(std::vector<DemoScriptField> elements)
 {
@@ -3180,51 +3138,22 @@ DemoScriptField DemoScriptField::None()
 
 DemoScriptField DemoScriptField::GameObjectOf(int node)
 {
-    DemoScriptField field = Int(node);
-    field.kind = kNodeGameObject;
-    return field;
+    return NodeField(kNodeGameObject, node);
 }
 
 DemoScriptField DemoScriptField::TerrainDataOf(int node)
 {
-    DemoScriptField field = Int(node);
-    field.kind = kNodeTerrainData;
-    return field;
+    return NodeField(kNodeTerrainData, node);
 }
 
 DemoScriptField DemoScriptField::BehaviourOf(int node)
 {
-    DemoScriptField field = Int(node);
-    field.kind = kNodeBehaviour;
-    return field;
-}
-
-DemoScriptField DemoScriptField::MeshNamed(const char* name)
-{
-    DemoScriptField field = String(name);
-    field.kind = kMesh;
-    return field;
-}
-
-DemoScriptField DemoScriptField::TextureNamed(const char* name)
-{
-    DemoScriptField field = String(name);
-    field.kind = kTexture;
-    return field;
-}
-
-DemoScriptField DemoScriptField::ShaderNamed(const char* name)
-{
-    DemoScriptField field = String(name);
-    field.kind = kShader;
-    return field;
+    return NodeField(kNodeBehaviour, node);
 }
 
 DemoScriptField DemoScriptField::TransformOf(int node)
 {
-    DemoScriptField field = Int(node);
-    field.kind = kNodeTransform;
-    return field;
+    return NodeField(kNodeTransform, node);
 }
 
 DemoScriptField DemoScriptField::Curve(std::vector<DemoCurveKey> keys, int preWrap, int postWrap)
@@ -3247,51 +3176,12 @@ void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve)
 
 DemoScriptField DemoScriptField::CameraOf(int node)
 {
-    DemoScriptField field = Int(node);
-    field.kind = kNodeCamera;
-    return field;
-}
-
-DemoScriptField DemoScriptField::PrefabBehaviourNamed(const char* name)
-{
-    DemoScriptField field = String(name);
-    field.kind = kPrefabBehaviour;
-    return field;
+    return NodeField(kNodeCamera, node);
 }
 
 DemoScriptField DemoScriptField::AudioSourceOf(int node)
 {
-    DemoScriptField field = Int(node);
-    field.kind = kNodeAudioSource;
-    return field;
-}
-
-DemoScriptField DemoScriptField::MaterialNamed(const char* name)
-{
-    DemoScriptField field = String(name);
-    field.kind = kMaterial;
-    return field;
-}
-
-DemoScriptField DemoScriptField::AudioClipNamed(const char* name)
-{
-    DemoScriptField field = String(name);
-    field.kind = kAudioClip;
-    return field;
-}
-
-DemoScriptField DemoScriptField::PhysicMaterialNamed(const char* name)
-{
-    DemoScriptField field = String(name);
-    field.kind = kPhysicMaterial;
-    return field;
-}
-
-DemoScriptField DemoScriptField::BuiltinFont()
-{
-    DemoScriptField field(0.0f);
-    field.kind = kBuiltinFont;
-    return field;
+    return NodeField(kNodeAudioSource, node);
 }
 
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),

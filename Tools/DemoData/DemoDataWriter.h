@@ -142,59 +142,37 @@ struct DemoCurveKey
 
 struct DemoScriptField
 {
-    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve, kColour, kNodeTerrainData, kArray };
+    enum Kind { kFloat, kNone, kNodeGameObject, kNodeBehaviour, kNodeAudioSource, kNodeCamera, kNodeTransform, kCurve, kNodeTerrainData, kArray };
     Kind kind = kFloat;
     float number = 0.0f;
+    // A node field's node.
     int integer = 0;
-    const char* text = "";
     // A curve's keys and its wrap modes before and after them, in the stored codes (0 ping-pong,
     // 1 repeat, 2 clamp).
     std::vector<DemoCurveKey> keys = {};
     int preWrap = 2;
     int postWrap = 2;
-    // A colour's r, g, b, a.
-    float rgba[4] = {};
     // An array's elements, each a field of any other kind.
     std::vector<DemoScriptField> elements = {};
     DemoScriptField(float value) : number(value) {}
-    static DemoScriptField Int(int value);
-    static DemoScriptField Bool(bool value);
-    static DemoScriptField String(const char* value);
     static DemoScriptField None();
     static DemoScriptField GameObjectOf(int node);
-    // The script component of a node; a demo material by name; a demo sound by name (none when
-    // the audio classes are not registered).
+    // The script component of a node.
     static DemoScriptField BehaviourOf(int node);
-    static DemoScriptField MaterialNamed(const char* name);
-    static DemoScriptField AudioClipNamed(const char* name);
-    // A physic material of GetGamePhysicMaterials by name.
-    static DemoScriptField PhysicMaterialNamed(const char* name);
-    // The built-in font "Arial.ttf" (none in a level written without it).
-    static DemoScriptField BuiltinFont();
-    // The audio source of a node (none when it has none); a demo mesh by recipe name.
+    // The audio source of a node (none when it has none).
     static DemoScriptField AudioSourceOf(int node);
-    static DemoScriptField MeshNamed(const char* name);
-    // The script of one of the game's resource prefabs (GetGameResourcePrefabs) by object name.
-    static DemoScriptField PrefabBehaviourNamed(const char* name);
     // The camera of a node (none when it has none).
     static DemoScriptField CameraOf(int node);
-    // A demo texture by recipe name.
-    static DemoScriptField TextureNamed(const char* name);
     // The terrain data of a node's terrain collider (none when it has none); node -1 is the
     // behaviour's own game object.
     static DemoScriptField TerrainDataOf(int node);
-    // A demo shader by the name its text declares ("Hidden/ImageEffects/TapBlur").
-    static DemoScriptField ShaderNamed(const char* name);
     // The transform of a node.
     static DemoScriptField TransformOf(int node);
     // An animation curve as stored: the key count, each key's time, value, in and out tangent,
     // then the two wrap codes.
     static DemoScriptField Curve(std::vector<DemoCurveKey> keys, int preWrap = 2, int postWrap = 2);
-    // A colour of four floats (r, g, b, a).
-    static DemoScriptField Colour(const float* rgba);
     // An array (or list) field as stored: the element count, the elements in their stored form
-    // (bools a byte each, not padded), then the padding to a multiple of 4.
+    // (node references and curves), then the padding to a multiple of 4.
     static DemoScriptField Array(std::vector<DemoScriptField> elements);
 };
 // The stored form of a curve field (DemoScriptField::Curve) appended to the fields.
