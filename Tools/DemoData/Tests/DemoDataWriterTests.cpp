@@ -1896,6 +1896,8 @@ TEST(DemoContentPlaceTest, MadeObjectsAreMadeAtTheirPlaceInTheTable)
     ContentScene unmade;
     EXPECT_FALSE(read("scene: Levels\nobjects:\n  - {name: Card, place: Cards}\n", unmade, &error));
     EXPECT_EQ(error, "Levels.yaml:3:25: 'place' is for an object the file makes ('create: true')");
+}
+
 // In a scene made whole from its content, a `when:` component is written only with its option:
 // left out without it; with it made after its object's other components, the image effects in the
 // option's order, then the authorization request with the option's mode over the file's. A `when:`
