@@ -1014,8 +1014,12 @@ public:
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
                 if (const ContentObject* object = madeBy[transforms.size() - 1])
+                {
                     if (!AddContentComponents(gameObject, *object, transforms.size() - 1, moreScripts, madeComponents, error))
                         return false;
+                }
+                else if (!AddContentEngineComponents(gameObject, NodePath(nodes, transforms.size() - 1), error))
+                    return false;
             }
         }
         // Parents that come later in the table, now that they exist; the local positions stay.
@@ -1203,6 +1207,9 @@ public:
 
     // The level's content file, whose scripts' fields replace the nodes' stored lists.
     void SetContent(const ContentScene* content) { m_Content = content; }
+    // Whether the content file's engine components that the node table does not make are made
+    // (the demo's first level, moving from its table to its file); else such a class stops the build.
+    void SetContentMakesEngineComponents(bool makes) { m_ContentMakesEngineComponents = makes; }
     // The level the built nodes were taken from (a prefab's): a content reference to one of its
     // objects the built table lacks is stored as none, as a prefab holds no reference into a scene.
     void SetTakenFrom(const std::vector<DemoSceneNode>* level) { m_TakenFrom = level; }
@@ -1657,6 +1664,30 @@ private:
         return true;
     }
 
+    // In a level whose content file makes the engine components (SetContentMakesEngineComponents),
+    // each `class:` component the file gives a table's object that the table did not make is made
+    // fresh after the table's, in the file's order; its fields are set with the table's classes'
+    // (StoreContentEngineComponents).
+    bool AddContentEngineComponents(GameObject& gameObject, const std::string& path, std::string* error)
+    {
+        const ContentObject* object = m_ContentMakesEngineComponents && m_Content != nullptr ? m_Content->Find(path) : nullptr;
+        for (size_t i = 0; object != nullptr && i < object->components.size(); ++i)
+        {
+            const ContentComponent& component = object->components[i];
+            const int classID = component.className.empty() ? 0 : Object::ClassIDOfName(component.className.c_str());
+            bool made = component.className.empty() || component.className == "Transform";
+            for (int c = 0; !made && classID > 0 && c < gameObject.GetComponentCount(); ++c)
+                made = gameObject.GetComponentClassIDAtIndex(c) == classID;
+            if (made)
+                continue;
+            // As in a whole content scene: a test writing the data with some classes only (and no
+            // script runtime) gets the components of those.
+            if (AddContentComponent(gameObject, component.className) == nullptr && IsMonoRuntimeInitialized())
+                return ContentFault(error, component.mark.Text() + ": no engine class '" + component.className + "' is registered");
+        }
+        return true;
+    }
+
     // Whether the content file names only objects of the level's nodes and, on each, only scripts
     // of its node's classes (its own and its further ones) and its transform, which the build
     // takes from the file; an object the file makes (madeBy) has what the file gives it.
@@ -1769,7 +1800,22 @@ private:
         if (type == "PPtr<AudioClip>")
             return m_Audio ? m_Audio->Find(name.c_str()) : nullptr;
         if (type == "PPtr<Material>")
-            return FindMaterial(name.c_str());
+        {
+            if (Material* material = FindMaterial(name.c_str()))
+                return material;
+            // The built-in materials the builder draws sprites, particles, trails and text with.
+            for (Material* builtin : {m_SpriteMaterial, m_FontMaterial})
+                if (builtin != nullptr && name == builtin->GetName())
+                    return builtin;
+            return nullptr;
+        }
+        if (type == "PPtr<Sprite>")
+            return m_Sprites ? m_Sprites->Find(name.c_str()) : nullptr;
+        if (type == "PPtr<RuntimeAnimatorController>")
+        {
+            RuntimeAnimatorController* controller = m_SignAnimator ? m_SignAnimator->controller : nullptr;
+            return controller != nullptr && name == controller->GetName() ? controller : nullptr;
+        }
         if (type == "PPtr<Mesh>")
             return m_Meshes ? m_Meshes->Find(name.c_str()) : nullptr;
         if (type == "PPtr<Shader>")
@@ -2181,6 +2227,7 @@ private:
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     const ContentScene* m_Content = nullptr;
+    bool m_ContentMakesEngineComponents = false;
     const std::vector<DemoSceneNode>* m_TakenFrom = nullptr;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
     std::vector<TerrainData*> m_TerrainData;
@@ -2580,6 +2627,9 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
             const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
             if (!KeepGivenContentOptions(object, options, error))
                 return false;
+            // --no-reverb-zones leaves the level's reverb zones out, for the player's tests of the dry mix.
+            if (!options.reverbZones)
+                std::erase_if(object.components, [](const ContentComponent& component) { return component.className == "AudioReverbZone"; });
             for (const ContentComponent& component : object.components)
                 if (!component.when.empty())
                     wanted.emplace_back(path, &component);
@@ -2867,6 +2917,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             !ApplyContentOptions(content, options, nodes, error))
             return false;
         scene.SetContent(&content);
+        scene.SetContentMakesEngineComponents(true);
     }
     else
     {
