@@ -92,9 +92,6 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/SkinnedMeshRenderer.h"
-#include "LegacyParticles/EllipsoidParticleEmitter.h"
-#include "LegacyParticles/ParticleAnimator.h"
-#include "LegacyParticles/ParticleRenderer.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Sprites/Sprite.h"
@@ -102,7 +99,6 @@
 #include "Sprites/TrailRenderer.h"
 #include "Sound/AudioClip.h"
 #include "Sound/AudioListener.h"
-#include "Sound/AudioReverb.h"
 #include "Sound/AudioFilter.h"
 #include "Sound/AudioSource.h"
 #include "ProceduralTextures/SubstancePackage.h"
@@ -1002,12 +998,9 @@ public:
                 FitPhysics2D(gameObject);
                 AddTrail(gameObject, node.trail);
                 AddDust(gameObject, node.dust);
-                AddSparks(gameObject, node.sparks);
                 AddWind(gameObject, node.wind);
                 AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
-                AddAnimator(gameObject, node.animatorController);
                 AddAudio(gameObject, node);
-                AddReverbZone(gameObject, node.reverbZone);
                 AddText(gameObject, node.text);
                 AddGUIElements(gameObject, node);
                 AddTerrain(gameObject, node.terrain);
@@ -1317,14 +1310,6 @@ private:
         animation->SetPlayAutomatically(playsAtLoad);
     }
 
-    // An animator playing the controller of that name (the sign's), or nothing.
-    void AddAnimator(GameObject& gameObject, const char* controllerName)
-    {
-        RuntimeAnimatorController* controller = m_SignAnimator ? m_SignAnimator->controller : nullptr;
-        if (!controllerName || !controller || std::strcmp(controller->GetName(), controllerName) != 0 || !IsClassRegistered(Animator::kClassID))
-            return;
-        AddStored<Animator>(gameObject)->SetController(controller);
-    }
 
     // An animator using a human avatar built from the hierarchy under the game object, playing
     // the cheer made for it, stored with the scene, the hierarchy optimised.
@@ -1441,17 +1426,6 @@ private:
         }
     }
 
-    // The node's reverb zone: its preset, then its distances.
-    void AddReverbZone(GameObject& gameObject, const DemoReverbZone* spec)
-    {
-        if (!spec || !IsClassRegistered(AudioReverbZone::kClassID))
-            return;
-        AudioReverbZone* zone = AddStored<AudioReverbZone>(gameObject);
-        zone->Reset();
-        zone->SetReverbPreset(spec->preset);
-        zone->SetFloat(AudioReverbZone::kMaxDistance, spec->maxDistance);
-        zone->SetFloat(AudioReverbZone::kMinDistance, spec->minDistance);
-    }
 
     // A trail renderer with the built-in sprite material.
     void AddTrail(GameObject& gameObject, const DemoTrail* spec)
@@ -1528,35 +1502,6 @@ private:
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
     }
 
-    // The older components' emitter, animator and renderer (drawing with the built-in sprite
-    // material), emitting in world space.
-    void AddSparks(GameObject& gameObject, const DemoSparks* spec)
-    {
-        if (!spec || !IsClassRegistered(EllipsoidParticleEmitter::kClassID) || !IsClassRegistered(ParticleAnimator::kClassID) ||
-            !IsClassRegistered(ParticleRenderer::kClassID))
-            return;
-        EllipsoidParticleEmitter* emitter = AddStored<EllipsoidParticleEmitter>(gameObject);
-        emitter->m_Ellipsoid = Vector3f{spec->ellipsoid[0], spec->ellipsoid[1], spec->ellipsoid[2]};
-        emitter->SetMinEmission(spec->emission[0]);
-        emitter->SetMaxEmission(spec->emission[1]);
-        emitter->SetMinEnergy(spec->energy[0]);
-        emitter->SetMaxEnergy(spec->energy[1]);
-        emitter->SetMinSize(spec->size[0]);
-        emitter->SetMaxSize(spec->size[1]);
-        emitter->m_RndVelocity = Vector3f{spec->randomVelocity[0], spec->randomVelocity[1], spec->randomVelocity[2]};
-        emitter->m_WorldVelocity = Vector3f{0.0f, spec->upwardSpeed, 0.0f};
-        emitter->m_UseWorldSpace = true;
-        ParticleAnimator* animator = AddStored<ParticleAnimator>(gameObject);
-        for (int i = 0; i < 5; ++i)
-            animator->m_ColorAnimation[i] = ColorRGBA32{spec->colors[i][0], spec->colors[i][1], spec->colors[i][2], spec->colors[i][3]};
-        animator->m_Force = Vector3f{spec->force[0], spec->force[1], spec->force[2]};
-        animator->m_SizeGrow = spec->sizeGrow;
-        ParticleRenderer* renderer = AddStored<ParticleRenderer>(gameObject);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
-        renderer->m_StretchParticles = kLegacyStretched;
-        renderer->m_VelocityScale = spec->velocityScale;
-    }
 
     // The particle system of the node `child` as the first death sub-emitter of the game object's
     // system; the child then plays only what the parent feeds it, never on its own.
@@ -2898,9 +2843,6 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     std::vector<DemoSceneNode> nodes = options.game ? std::vector<DemoSceneNode>() : GetDemoFirstLevelNodes();
     if (!options.game)
         AddDemoCaptureScript(nodes);
-    if (!options.reverbZones)
-        for (DemoSceneNode& node : nodes)
-            node.reverbZone = nullptr;
     SceneBuilder scene(made, scripts, &assets);
     // The first level's content file gives its scripts' fields by name.
     ContentNode contentText;
@@ -3249,12 +3191,6 @@ const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoH
 const DemoDust kDemoWheelDust = {40.0f, 0.6f, 0.8f, 0.08f, {200, 180, 150, 160}, 7, 0.1f, 1.5f, 1.0f, 1, 0.3f, 0.5f};
 // Four slow, paler grains from where a grain died, gone within half a second.
 const DemoDust kDemoDustPuff = {0.0f, 0.45f, 0.3f, 0.06f, {225, 210, 185, 140}, 11, 0.05f, 0.6f, 1.0f, -1, 0.0f, 0.0f, 4};
-// Hot sparks thrown up from the sign's top edge, falling back across its face: white-yellow to a
-// dark red, fading out, shrinking as they cool.
-const DemoSparks kDemoSignSparks = {{0.3f, 0.04f, 0.02f}, {60.0f, 80.0f}, {0.4f, 0.8f}, {0.04f, 0.07f}, {1.6f, 1.2f, 0.1f}, 1.0f,
-                                    {0.0f, -4.0f, 0.0f}, -0.04f,
-                                    {{255, 250, 210, 255}, {255, 220, 90, 255}, {255, 150, 30, 230}, {230, 70, 10, 160}, {150, 30, 0, 0}},
-                                    0.05f};
 // A steady breeze, gently pulsing.
 const DemoWind kDemoLevelWind = {0.8f, 0.3f, 0.5f};
 // A pale ribbon of a second, narrowing and fading out towards its oldest point.
@@ -3263,9 +3199,6 @@ const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // The engine tone dulls with distance to the listener: about 8000 Hz at the follow camera's
 // 10 units (a fiftieth of the source's 500), 1100 Hz from 50 units on.
 const DemoLowPass kDemoEngineLowPass = {{{0.0f, 0.6f}, {0.1f, 0.95f}}, 1.0f};
-// A concert hall around the sign, heard fully within 12 units of it, which takes in the main
-// camera's starting place (11.9 away), and fading out as the camera rides on to 20 units away.
-const DemoReverbZone kDemoSignReverb = {8, 12.0f, 20.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
 const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
@@ -3367,9 +3300,7 @@ std::vector<DemoSceneNode> DemoRiderPartsAndPropNodes()
         // A round sign by the start, a unit across, behind the rider and to its left, in a reverb
         // zone of its own.
         // It swings on its animator (controller "Sign") and tells its tilt.
-        {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = "DemoSign", .sprite = "Sign",
-         .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .reverbZone = &kDemoSignReverb,
-         .animatorController = "Sign"},
+        {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = "DemoSign"},
         // A billboard up to the right behind the track, showing its procedural material's pattern.
         {.name = "Billboard", .parent = -1, .position = {4.5f, 3.4f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
          .material = "Billboard", .scale = {2.4f, 1.6f, 1.0f}},
@@ -3460,7 +3391,7 @@ std::vector<DemoSceneNode> DemoLateNodes()
     return {
         // Sparks from the sign's top edge (the sign is a unit across), a little before it. Last, so no
         // other node's parent index moves.
-        {.name = "Sign Sparks", .parent = 18, .position = {0.0f, 0.45f, -0.05f}, .scriptClass = nullptr, .sparks = &kDemoSignSparks},
+        {.name = "Sign Sparks", .parent = 18, .position = {0.0f, 0.45f, -0.05f}, .scriptClass = nullptr},
         // The puff where a grain of the back wheel's dust dies: the dust's death sub-emitter, in the
         // world where the grains are.
         {.name = "Dust Puff", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .dust = &kDemoDustPuff},

@@ -230,26 +230,6 @@ struct DemoDust
     uint16_t burst = 0;
 };
 
-// Sparks of the older particle components: an ellipsoid emitter of those half-axes, emitting
-// between the two rates a second with energies (seconds) and sizes between the two values, a
-// random velocity within the box, an upward start velocity in the world and a world force; an
-// animator through the five colour keys (RGBA, birth first), shrinking by the growth a second;
-// and a particle renderer stretching them along their velocity by the scale, with the built-in
-// sprite material.
-struct DemoSparks
-{
-    float ellipsoid[3];
-    float emission[2];
-    float energy[2];
-    float size[2];
-    float randomVelocity[3];
-    float upwardSpeed;
-    float force[3];
-    float sizeGrow;
-    uint8_t colors[5][4];
-    float velocityScale;
-};
-
 // A directional wind zone blowing along the node's forward axis: its main strength, the pulse's
 // magnitude and frequency.
 struct DemoWind
@@ -370,15 +350,6 @@ struct DemoLowPass
     float resonance;
 };
 
-// A reverb zone at a node: the environment preset (ReverbPreset's values) and the listener
-// distances within which it is heard fully and from which on not at all.
-struct DemoReverbZone
-{
-    int preset;
-    float minDistance;
-    float maxDistance;
-};
-
 struct DemoSceneNode
 {
     const char* name;
@@ -438,8 +409,6 @@ struct DemoSceneNode
     const char* scriptAssembly = nullptr;
     // Further behaviours of the game's assembly on the same object, with their stored fields.
     std::vector<DemoMoreScript> moreScripts = {};
-    // Sparks of the older particle components; null for none.
-    const DemoSparks* sparks = nullptr;
     // The node whose particle system puffs where this node's particles die (the first death slot
     // of this node's sub-emitters); -1 for none. That system then plays only what it is fed.
     int deathSubEmitter = -1;
@@ -461,10 +430,6 @@ struct DemoSceneNode
     bool meshBuiltAtLoad = false;
     // A low-pass on the node's audio source, driven by distance; null for none.
     const DemoLowPass* audioLowPass = nullptr;
-    // A reverb zone; null for none (and none when DemoDataOptions::reverbZones is off).
-    const DemoReverbZone* reverbZone = nullptr;
-    // An animator playing the demo controller of that name; null for none.
-    const char* animatorController = nullptr;
     // A human avatar built from the node's finished hierarchy with this description, stored in
     // the level, and an animator with that avatar and no controller; null for none.
     const HumanDescription* humanoid = nullptr;
@@ -523,11 +488,7 @@ extern const DemoTrail kDemoWheelTrail;
 // The dust thrown up by the rider's back wheel, and the puff where a grain of it dies.
 extern const DemoDust kDemoWheelDust;
 extern const DemoDust kDemoDustPuff;
-// The sparks at the first level's sign.
-extern const DemoSparks kDemoSignSparks;
 extern const float kDemoSignTint[4];
-// The reverb around the first level's sign.
-extern const DemoReverbZone kDemoSignReverb;
 // The first level's title.
 extern const DemoText kDemoTitleText;
 // The first level's 2D disc, a second sprite of the sign's, and the static ledge it drops onto:

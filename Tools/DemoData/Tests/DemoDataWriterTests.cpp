@@ -1026,13 +1026,15 @@ TEST_F(DemoDataWriterTest, TheDustPuffsThroughALaterNodeAndTheSignsSparksCarryTh
     GameObject& sparks = emitter->GetGameObject();
     EXPECT_STREQ(sparks.GetName(), "Sign Sparks");
     EXPECT_STREQ(sparks.GetComponent<Transform>()->GetParent()->GetName(), "Sign");
-    EXPECT_EQ(emitter->m_MaxEmission, kDemoSignSparks.emission[1]);
+    // The first level's content file gives 60 to 80 a second, their alphas fading from 255 to 0.
+    EXPECT_EQ(emitter->m_MaxEmission, 80.0f);
     ParticleAnimator* animator = sparks.GetComponent<ParticleAnimator>();
     ParticleRenderer* renderer = sparks.GetComponent<ParticleRenderer>();
     ASSERT_TRUE(animator && renderer);
+    const int alphas[5] = {255, 255, 230, 160, 0};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(animator->m_ColorAnimation[i].a, kDemoSignSparks.colors[i][3]) << i;
-    EXPECT_EQ(animator->m_Force.y, kDemoSignSparks.force[1]);
+        EXPECT_EQ(animator->m_ColorAnimation[i].a, alphas[i]) << i;
+    EXPECT_EQ(animator->m_Force.y, -4.0f);
     EXPECT_EQ(renderer->m_StretchParticles, kLegacyStretched);
     ASSERT_EQ(renderer->GetMaterialCount(), 1);
     ParticleSystemRenderer* dustRenderer = dust->GetGameObject().GetComponent<ParticleSystemRenderer>();
