@@ -1610,12 +1610,15 @@ private:
     }
 
     // In a level whose content file makes the engine components (SetContentMakesEngineComponents),
-    // each `class:` component the file gives a table's object that the table did not make is made
-    // fresh after the table's, in the file's order; its fields are set with the table's classes'
-    // (StoreContentEngineComponents).
+    // a table's object takes the game object's own fields the file gives (its tag, layer, ...)
+    // over the table's, and each `class:` component the file gives it that the table did not make
+    // is made fresh after the table's, in the file's order; its fields are set with the table's
+    // classes' (StoreContentEngineComponents).
     bool AddContentEngineComponents(GameObject& gameObject, const std::string& path, std::string* error)
     {
         const ContentObject* object = m_ContentMakesEngineComponents && m_Content != nullptr ? m_Content->Find(path) : nullptr;
+        if (object != nullptr && !SetContentObjectFields(gameObject, object->fields, "game object " + object->name, error))
+            return false;
         for (size_t i = 0; object != nullptr && i < object->components.size(); ++i)
         {
             const ContentComponent& component = object->components[i];
