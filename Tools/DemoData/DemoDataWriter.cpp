@@ -82,7 +82,6 @@
 #include "Shaders/Shader.h"
 #include "Text/Font.h"
 #include "Text/TextMesh.h"
-#include "IMGUI/GUILayer.h"
 #include "IMGUI/GUIText.h"
 #include "IMGUI/GUITexture.h"
 #include "Shaders/Vexil/ParsedShader.h"
@@ -1381,8 +1380,6 @@ private:
     // references).
     void AddGUIElements(GameObject& gameObject, const DemoSceneNode& node)
     {
-        if (node.guiLayer && IsClassRegistered(GUILayer::kClassID))
-            AddStored<GUILayer>(gameObject);
         Texture2D* badge = node.guiTexture && m_Textures ? m_Textures->Find(node.guiTexture->texture) : nullptr;
         if (badge && IsClassRegistered(GUITexture::kClassID))
         {
@@ -3022,9 +3019,6 @@ const DemoPhysics kHudTapBox = {.collider = DemoPhysics::kBox, .size = {120.0f, 
 const DemoPhysics kHudVolumeFrameBox = {.collider = DemoPhysics::kBox, .size = {160.0f, 28.0f, 0.0f}, .trigger = true};
 const DemoPhysics kHudVolumeThumbBox = {.collider = DemoPhysics::kBox, .size = {16.0f, 28.0f, 0.0f}, .trigger = true};
 
-// The touch controls' camera: orthographic, 100 pixels a unit on a 640-pixel-high screen, drawn
-// after the others without clearing and seeing only the controls' layer.
-const DemoCamera kTouchControlsCamera = {kCameraClearNothing, true, 3.2f, 1.0f, 1u << kDemoTouchControlsLayer};
 
 // The engine's own script assets of the built-in table, named by class in the engine's assembly.
 struct BuiltinScriptRow
@@ -3256,30 +3250,18 @@ std::vector<DemoSceneNode> DemoRiderAndGroundNodes()
 std::vector<DemoSceneNode> DemoCamerasControlsAndLightNodes()
 {
     return {
-        // Looking a little down onto the rider and the ground; its script keeps the rider (node 0)
-        // in view at a field of view of 50 degrees. It carries the level's listener.
-        {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = "DemoFollowCamera", .camera = &kDemoMainCamera, .rotation = {8.0f, 0.0f, 0.0f},
-         .tag = kDemoMainCameraTag, .audioListener = true, .guiLayer = true},
-        // The touch controls, far above the ride, seen by their own camera: the touch manager, and
-        // a four-button direction pad whose centre shows at screen pixel (160, 160) of a 960 x 640
-        // screen, its buttons 90 pixels wide, 100 apart (the right one spans x 215..305,
-        // y 115..205). The rider finds the pad by its name and steers by it.
-        {.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
-         .camera = &kTouchControlsCamera},
-        {.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController"},
-        {.name = "Pad", .parent = -1, .position = {-3.2f, 48.4f, 0.0f}, .scriptClass = "TouchControlVariantF",
-         .layer = kDemoTouchControlsLayer},
-        {.name = "Pad Left", .parent = 8, .position = {-1.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-         .physics = kTouchButtonBox, .layer = kDemoTouchControlsLayer},
-        {.name = "Pad Right", .parent = 8, .position = {1.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-         .physics = kTouchButtonBox, .layer = kDemoTouchControlsLayer},
-        {.name = "Pad Up", .parent = 8, .position = {0.0f, 1.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-         .physics = kTouchButtonBox, .layer = kDemoTouchControlsLayer},
-        {.name = "Pad Down", .parent = 8, .position = {0.0f, -1.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-         .physics = kTouchButtonBox, .layer = kDemoTouchControlsLayer},
-        // Shining down from behind the main camera's left shoulder.
-        {.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr, .rotation = {50.0f, -30.0f, 0.0f},
-         .directionalLight = true},
+        // The main camera and its listener, the touch controls' camera, the touch manager, the
+        // direction pad with its four buttons, and the light: their places and engine components
+        // are the first level's content file's.
+        {.name = "Main Camera", .parent = -1, .scriptClass = "DemoFollowCamera"},
+        {.name = "Controls Camera", .parent = -1, .scriptClass = nullptr},
+        {.name = "Touch Controls", .parent = -1, .scriptClass = "TouchController"},
+        {.name = "Pad", .parent = -1, .scriptClass = "TouchControlVariantF"},
+        {.name = "Pad Left", .parent = 8, .scriptClass = "TouchControlVariantE"},
+        {.name = "Pad Right", .parent = 8, .scriptClass = "TouchControlVariantE"},
+        {.name = "Pad Up", .parent = 8, .scriptClass = "TouchControlVariantE"},
+        {.name = "Pad Down", .parent = 8, .scriptClass = "TouchControlVariantE"},
+        {.name = "Directional Light", .parent = -1, .scriptClass = nullptr},
     };
 }
 

@@ -416,8 +416,6 @@ struct DemoSceneNode
     const DemoText* text = nullptr;
     // The node's 2D body and collider.
     DemoPhysics2D physics2D = {};
-    // A GUI layer beside the node's camera, drawing the level's GUI elements over its picture.
-    bool guiLayer = false;
     // A GUI text; null for none. Written only when the GUI element classes are registered.
     const DemoGUIText* guiText = nullptr;
     // A GUI texture; null for none. Written only when the GUI element classes are registered.

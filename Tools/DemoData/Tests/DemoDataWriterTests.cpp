@@ -288,7 +288,36 @@ std::map<std::string, GameObject*> LoadGameObjects(const std::string& path)
     return byName;
 }
 
-void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& nodes, int idle)
+// A content number's value (a scalar's text).
+float ContentNumber(const ContentNode* node)
+{
+    return node != nullptr && node->kind == ContentNode::kScalar ? std::stof(node->text) : 0.0f;
+}
+
+// The place of a node's object that the level's content file gives (its `class: Transform`'s
+// m_LocalPosition, as a list or by x, y and z) and its tag (its own m_Tag), else the node's.
+void ContentPlaceOf(const ContentScene* content, const std::vector<DemoSceneNode>& nodes, const DemoSceneNode& node, float position[3],
+                    unsigned short& tag)
+{
+    std::copy(node.position, node.position + 3, position);
+    tag = node.tag;
+    std::string path = node.name;
+    for (int parent = node.parent; parent >= 0; parent = nodes[size_t(parent)].parent)
+        path = std::string(nodes[size_t(parent)].name) + "/" + path;
+    const ContentObject* object = content != nullptr ? content->Find(path) : nullptr;
+    if (object == nullptr)
+        return;
+    if (const ContentNode* given = object->fields.Get("m_Tag"))
+        tag = static_cast<unsigned short>(ContentNumber(given));
+    for (const ContentComponent& component : object->components)
+        if (const ContentNode* place = component.className == "Transform" ? component.fields.Get("m_LocalPosition") : nullptr)
+            for (int axis = 0; axis < 3; ++axis)
+                position[axis] = ContentNumber(place->kind == ContentNode::kList ? &place->items[size_t(axis)] : place->Get(std::string(1, char('x' + axis))));
+}
+
+// The level's objects are the nodes' (and the idle ones), each under its node's parent, at the
+// place and with the tag the level's content file gives it (else the node's).
+void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& nodes, int idle, const ContentScene* content = nullptr)
 {
     SCOPED_TRACE(path);
     std::map<std::string, GameObject*> byName = LoadGameObjects(path);
@@ -308,11 +337,14 @@ void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& node
             ASSERT_NE(nullptr, parent) << node.name;
             EXPECT_STREQ(nodes[size_t(node.parent)].name, parent->GetGameObjectPtr()->GetName());
         }
+        float expected[3];
+        unsigned short tag;
+        ContentPlaceOf(content, nodes, node, expected, tag);
         const Vector3f position = transform->GetLocalPosition();
-        EXPECT_FLOAT_EQ(node.position[0], position.x) << node.name;
-        EXPECT_FLOAT_EQ(node.position[1], position.y) << node.name;
-        EXPECT_FLOAT_EQ(node.position[2], position.z) << node.name;
-        EXPECT_EQ(node.tag, byName[node.name]->GetTag()) << node.name;
+        EXPECT_FLOAT_EQ(expected[0], position.x) << node.name;
+        EXPECT_FLOAT_EQ(expected[1], position.y) << node.name;
+        EXPECT_FLOAT_EQ(expected[2], position.z) << node.name;
+        EXPECT_EQ(tag, byName[node.name]->GetTag()) << node.name;
     }
     if (idle > 0)
     {
@@ -1308,6 +1340,9 @@ std::array<int, 3> ScreenPixelAt(const Camera& camera, GfxDevice& device, const 
     return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
 }
 
+// The first level's light's turn in degrees about x, then y, as its content file turns it.
+const float kDemoLightEuler[3] = {50.0f, -30.0f, 0.0f};
+
 const DemoSceneNode& DemoNode(const char* name)
 {
     for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
@@ -1368,7 +1403,7 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, actual[c], 2.0f) << what << " channel " << c;
     };
-    const float* lightEuler = DemoNode("Directional Light").rotation;
+    const float* lightEuler = kDemoLightEuler;
     const Vector3f front{0, 0, -1}, up{0, 1, 0};
     // The body's face toward the camera, and the front wheel's cap: the rider's node places them.
     const Vector3f rider{DemoNode("Rider").position[0], DemoNode("Rider").position[1], DemoNode("Rider").position[2]};
@@ -1657,7 +1692,7 @@ TEST_F(DemoDataWriterTest, PrimitivesTakeTheirBuiltinMeshColliderAndTheDefaultMa
     const Vector3f face = camera.WorldToScreenPoint(Vector3f{0, 2.5f, -5.5f});
     uint8_t rgba[4] = {};
     ASSERT_TRUE(device.CaptureScreenshot(int(face.x), int(face.y), 1, 1, rgba));
-    const DemoColor lit = DiffuseUnderDemoLight({1, 1, 1}, Vector3f{0, 0, -1}, DemoNode("Directional Light").rotation);
+    const DemoColor lit = DiffuseUnderDemoLight({1, 1, 1}, Vector3f{0, 0, -1}, kDemoLightEuler);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(std::min(lit[c], 1.0f) * 255.0f, rgba[c], 2.0f) << "channel " << c;
 
@@ -1741,7 +1776,13 @@ TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFind
     // The demo's crate takes pointer messages.
     EXPECT_TRUE(build.usesOnMouseEvents);
 
-    ExpectScene(m_Folder + "/mainData", GetDemoFirstLevelNodes(), 3);
+    ContentNode firstLevelText;
+    ContentScene firstLevel;
+    std::string error;
+    ASSERT_TRUE(ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", firstLevelText, &error) &&
+                ReadContentScene(firstLevelText, firstLevel, &error))
+        << error;
+    ExpectScene(m_Folder + "/mainData", GetDemoFirstLevelNodes(), 3, &firstLevel);
     ExpectScene(m_Folder + "/level0", GetDemoSecondLevelNodes(), 3);
 
     // The ride controls' axes follow the default ones, their keys stored by name.
