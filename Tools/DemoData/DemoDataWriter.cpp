@@ -1756,6 +1756,8 @@ private:
         }
         if (type == "PPtr<Sprite>")
             return m_Sprites ? m_Sprites->Find(name.c_str()) : nullptr;
+        if (type == "PPtr<AnimationClip>")
+            return m_Clips ? m_Clips->Find(name.c_str()) : nullptr;
         if (type == "PPtr<RuntimeAnimatorController>")
         {
             RuntimeAnimatorController* controller = m_SignAnimator ? m_SignAnimator->controller : nullptr;
