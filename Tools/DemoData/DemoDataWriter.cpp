@@ -1812,6 +1812,11 @@ private:
             {
                 if (const Object* asset = FindContentAsset(reference.asset, type))
                     return asset->GetInstanceID();
+                // A test writing the data with some classes only (and no script runtime) lacks
+                // the assets of the others: its references to them are none, as the node tables'
+                // levels store them.
+                if (!IsMonoRuntimeInitialized())
+                    return kContentReferenceNone;
                 *why = "no asset '" + reference.asset + "' of type " + type + " among the level's";
                 return 0;
             }
