@@ -95,10 +95,8 @@
 #include "Particles/ParticleSystemRenderer.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
-#include "Sprites/TrailRenderer.h"
 #include "Sound/AudioClip.h"
 #include "Sound/AudioListener.h"
-#include "Sound/AudioFilter.h"
 #include "Sound/AudioSource.h"
 #include "ProceduralTextures/SubstancePackage.h"
 #include "Substance/ProceduralMaterial.h"
@@ -811,7 +809,6 @@ void RenumberDemoNode(DemoSceneNode& node, Map map)
             index = map(index);
     };
     renumber(node.parent);
-    renumber(node.deathSubEmitter);
     for (int& bone : node.bones)
         renumber(bone);
     auto fields = [&renumber](auto& self, std::vector<DemoScriptField>& list) -> void {
@@ -995,7 +992,6 @@ public:
                 AddCamera(gameObject, node.camera);
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 FitPhysics2D(gameObject);
-                AddTrail(gameObject, node.trail);
                 AddDust(gameObject, node.dust);
                 AddWind(gameObject, node.wind);
                 AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
@@ -1033,10 +1029,6 @@ public:
         for (size_t i = 0; i < nodes.size(); ++i)
             if (!nodes[i].bones.empty() && transforms[i])
                 StoreBones(transforms[i]->GetGameObject(), nodes[i].bones, transforms);
-        // Sub-emitters too: a system may puff through a later node's.
-        for (size_t i = 0; i < nodes.size(); ++i)
-            if (nodes[i].deathSubEmitter >= 0 && transforms[i])
-                StoreDeathSubEmitter(transforms[i]->GetGameObject(), nodes[i].deathSubEmitter, transforms);
         // The script fields last: they may name game objects of later nodes.
         std::vector<NodeScript> scripts;
         for (size_t i = 0; i < nodes.size(); ++i)
@@ -1413,32 +1405,8 @@ private:
         source->SetPlayOnAwake(node.audioPlayOnAwake);
         source->SetVolume(node.audioVolume);
         source->SetMinDistance(node.audioMinDistance);
-        if (node.audioLowPass && IsClassRegistered(AudioLowPassFilter::kClassID))
-        {
-            AudioLowPassFilter* lowPass = AddStored<AudioLowPassFilter>(gameObject);
-            const auto& keys = node.audioLowPass->keys;
-            const AnimationCurve::Key curve[] = {AnimationCurve::Key(keys[0][0], keys[0][1]), AnimationCurve::Key(keys[1][0], keys[1][1])};
-            lowPass->GetCustomLowpassLevelCurve().Assign(curve, curve + 2);
-            lowPass->SetLowpassResonanceQ(node.audioLowPass->resonance);
-        }
     }
 
-
-    // A trail renderer with the built-in sprite material.
-    void AddTrail(GameObject& gameObject, const DemoTrail* spec)
-    {
-        if (!spec || !IsClassRegistered(TrailRenderer::kClassID))
-            return;
-        TrailRenderer* trail = AddStored<TrailRenderer>(gameObject);
-        trail->SetMaterialCount(1);
-        trail->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
-        trail->SetTime(spec->time);
-        trail->SetStartWidth(spec->startWidth);
-        trail->SetEndWidth(spec->endWidth);
-        trail->SetMinVertexDistance(spec->minVertexDistance);
-        for (int i = 0; i < 5; ++i)
-            trail->GetColors()[i] = ColorRGBA32{spec->colors[i][0], spec->colors[i][1], spec->colors[i][2], spec->colors[i][3]};
-    }
 
     // A particle system and its renderer (drawing with the built-in sprite material).
     void AddDust(GameObject& gameObject, const DemoDust* spec)
@@ -1499,20 +1467,6 @@ private:
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
     }
 
-
-    // The particle system of the node `child` as the first death sub-emitter of the game object's
-    // system; the child then plays only what the parent feeds it, never on its own.
-    static void StoreDeathSubEmitter(GameObject& gameObject, int child, const std::vector<Transform*>& transforms)
-    {
-        ParticleSystem* system = gameObject.GetComponent<ParticleSystem>();
-        Transform* target = size_t(child) < transforms.size() ? transforms[size_t(child)] : nullptr;
-        ParticleSystem* puff = target ? target->GetGameObject().GetComponent<ParticleSystem>() : nullptr;
-        if (!system || !puff || puff == system)
-            return;
-        puff->GetReadOnlyState().playOnAwake = false;
-        system->GetSubModule().enabled = true;
-        system->GetSubModule().subEmitters[kSubEmitterDeath * 2] = PPtr<ParticleSystem>(puff);
-    }
 
     // A directional wind zone.
     void AddWind(GameObject& gameObject, const DemoWind* spec)
@@ -3190,19 +3144,9 @@ const char* const kDemoUtilitiesAssembly = "ScriptUtilities.dll";
 // The HUD's camera, as the toolkit makes one for a screen root: orthographic of size 1 over the
 // clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
 const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
-// Pale grains that fade out as they rise, bouncing off the ground (cached at quality 1), each
-// hit slowing them by a third and costing them half their life.
-const DemoDust kDemoWheelDust = {40.0f, 0.6f, 0.8f, 0.08f, {200, 180, 150, 160}, 7, 0.1f, 1.5f, 1.0f, 1, 0.3f, 0.5f};
-// Four slow, paler grains from where a grain died, gone within half a second.
-const DemoDust kDemoDustPuff = {0.0f, 0.45f, 0.3f, 0.06f, {225, 210, 185, 140}, 11, 0.05f, 0.6f, 1.0f, -1, 0.0f, 0.0f, 4};
 // A steady breeze, gently pulsing.
 const DemoWind kDemoLevelWind = {0.8f, 0.3f, 0.5f};
-// A pale ribbon of a second, narrowing and fading out towards its oldest point.
-const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
-// The engine tone dulls with distance to the listener: about 8000 Hz at the follow camera's
-// 10 units (a fiftieth of the source's 500), 1100 Hz from 50 units on.
-const DemoLowPass kDemoEngineLowPass = {{{0.0f, 0.6f}, {0.1f, 0.95f}}, 1.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
 const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
@@ -3228,26 +3172,12 @@ namespace
 std::vector<DemoSceneNode> DemoRiderAndGroundNodes()
 {
     return {
-        // The rider's body carries the frame and both wheels as shapes; it drops 0.3 onto the
-        // ground, and its script drives it along x to the ground's end at x = 50. Its script's speed
-        // and turn are the level's, not the defaults, and the level wires its start event to the
-        // script's greeting.
-        // It holds the idle pose through its animation component.
-        // Its engine tone loops from the start, heard by the main camera's listener; the script
-        // raises its pitch with the rider's speed.
-        {.name = "Rider", .parent = -1, .position = {0.0f, 1.0f, 0.0f}, .scriptClass = "DemoRider", .physics = {true},
-         .animation = "Idle", .audioSource = "Engine",
-         .audioLowPass = &kDemoEngineLowPass},
-        // The box and wheel meshes are unit-sized: the body and the wheels scale them to their
-        // colliders, which the scale multiplies in turn (a 1.6 x 0.4 x 0.4 box, wheels of radius 0.3).
-        // The body is skinned to the two bones under it (the last two nodes).
-        {.name = "Body", .parent = 0, .position = {0.0f, 0.5f, 0.0f}, .scriptClass = nullptr,
-         .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Rider Body", .material = "Rider Body", .scale = {1.6f, 0.4f, 0.4f},
-         .bones = {14, 15}},
-        {.name = "Wheel Front", .parent = 0, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-         .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel", .scale = {0.6f, 0.6f, 0.6f}},
-        {.name = "Wheel Back", .parent = 0, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-         .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel", .scale = {0.6f, 0.6f, 0.6f}},
+        // The rider (its body, both wheels) and the ground; the rider's places and engine
+        // components are the first level's content file's.
+        {.name = "Rider", .parent = -1, .scriptClass = "DemoRider"},
+        {.name = "Body", .parent = 0, .scriptClass = nullptr},
+        {.name = "Wheel Front", .parent = 0, .scriptClass = nullptr},
+        {.name = "Wheel Back", .parent = 0, .scriptClass = nullptr},
         {.name = "Ground", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
          .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .material = "Ground"},
     };
@@ -3276,19 +3206,11 @@ std::vector<DemoSceneNode> DemoCamerasControlsAndLightNodes()
 std::vector<DemoSceneNode> DemoRiderPartsAndPropNodes()
 {
     return {
-        // The body's bones, at the bind positions of its mesh; the front one turned up a little,
-        // so the body shows bent.
-        {.name = "Body Back Bone", .parent = 1, .position = {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, .scriptClass = nullptr},
-        {.name = "Body Front Bone", .parent = 1, .position = {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, .scriptClass = nullptr,
-         .rotation = {0.0f, 0.0f, 20.0f}},
-        // The back wheel's trail, on the wheel's axle just before its cap (the wheel is 0.15 deep),
-        // so the ribbon it leaves is not hidden by the wheel it comes from.
-        {.name = "Wheel Back Trail", .parent = 3, .position = {0.0f, 0.0f, -0.2f}, .scriptClass = nullptr, .trail = &kDemoWheelTrail},
-        // Dust thrown back and up from where the back wheel meets the ground (the wheel's mesh
-        // radius is 0.5 before its scale), left behind in the world as the rider moves on.
-        // Its grains bounce off the ground and puff where they die (the puff's node, last).
-        {.name = "Wheel Back Dust", .parent = 3, .position = {0.0f, -0.5f, 0.0f}, .scriptClass = nullptr, .rotation = {-30.0f, -90.0f, 0.0f},
-         .dust = &kDemoWheelDust, .deathSubEmitter = 38},
+        // The body's bones, the back wheel's trail and its dust (the content file's).
+        {.name = "Body Back Bone", .parent = 1, .scriptClass = nullptr},
+        {.name = "Body Front Bone", .parent = 1, .scriptClass = nullptr},
+        {.name = "Wheel Back Trail", .parent = 3, .scriptClass = nullptr},
+        {.name = "Wheel Back Dust", .parent = 3, .scriptClass = nullptr},
         // A round sign by the start, a unit across, behind the rider and to its left, in a reverb
         // zone of its own.
         // It swings on its animator (controller "Sign") and tells its tilt.
@@ -3384,9 +3306,8 @@ std::vector<DemoSceneNode> DemoLateNodes()
         // Sparks from the sign's top edge (the sign is a unit across), a little before it. Last, so no
         // other node's parent index moves.
         {.name = "Sign Sparks", .parent = 18, .position = {0.0f, 0.45f, -0.05f}, .scriptClass = nullptr},
-        // The puff where a grain of the back wheel's dust dies: the dust's death sub-emitter, in the
-        // world where the grains are.
-        {.name = "Dust Puff", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .dust = &kDemoDustPuff},
+        // The puff where a grain of the back wheel's dust dies (the content file's).
+        {.name = "Dust Puff", .parent = -1, .scriptClass = nullptr},
         // The level's title in the built-in font, centred high over the track between the echo
         // panel and the billboard, behind the rider; its script gives it its text as it starts.
         {.name = "Title", .parent = -1, .position = {0.0f, 3.6f, 4.0f}, .scriptClass = "DemoTitle", .text = &kDemoTitleText},

@@ -239,18 +239,6 @@ struct DemoWind
     float pulseFrequency;
 };
 
-// A trail renderer left behind a demo game object as it moves: how long its points last, its
-// widths at the newest and the oldest point, the distance between points and its five colour
-// keys (RGBA, newest first). Drawn with the built-in sprite material.
-struct DemoTrail
-{
-    float time;
-    float startWidth;
-    float endWidth;
-    float minVertexDistance;
-    uint8_t colors[5][4];
-};
-
 // A sprite of the demo, made from a demo texture's whole rectangle as a tight mesh traced from
 // its alpha, its pivot at the centre: stored in the first level's shared assets after the
 // textures.
@@ -341,15 +329,6 @@ void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object
 // event field with one stored listener: that method of the behaviour itself, given the event's
 // argument, the mesh it shows, its layer, its camera, its material, its rotation and scale, and
 // whether it is the level's directional light.
-// A low-pass filter beside a node's audio source, its cutoff driven by the source's distance to
-// the listener: two curve keys (time = distance / the source's maximum distance, value 0 for
-// 22000 Hz to 1 for 10 Hz) and the resonance.
-struct DemoLowPass
-{
-    float keys[2][2];
-    float resonance;
-};
-
 struct DemoSceneNode
 {
     const char* name;
@@ -376,8 +355,6 @@ struct DemoSceneNode
     // tinted by the colour; null for none.
     const char* sprite = nullptr;
     float spriteColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    // A trail renderer; null for none.
-    const DemoTrail* trail = nullptr;
     // A particle system; null for none.
     const DemoDust* dust = nullptr;
     // A wind zone; null for none.
@@ -409,9 +386,6 @@ struct DemoSceneNode
     const char* scriptAssembly = nullptr;
     // Further behaviours of the game's assembly on the same object, with their stored fields.
     std::vector<DemoMoreScript> moreScripts = {};
-    // The node whose particle system puffs where this node's particles die (the first death slot
-    // of this node's sub-emitters); -1 for none. That system then plays only what it is fed.
-    int deathSubEmitter = -1;
     // A text mesh; null for none. Written only when the text classes are registered.
     const DemoText* text = nullptr;
     // The node's 2D body and collider.
@@ -426,8 +400,6 @@ struct DemoSceneNode
     // With no mesh named: a mesh filter without a mesh and a mesh renderer drawing with the
     // material, for one of the node's scripts to build the mesh as the level loads.
     bool meshBuiltAtLoad = false;
-    // A low-pass on the node's audio source, driven by distance; null for none.
-    const DemoLowPass* audioLowPass = nullptr;
     // A human avatar built from the node's finished hierarchy with this description, stored in
     // the level, and an animator with that avatar and no controller; null for none.
     const HumanDescription* humanoid = nullptr;
@@ -481,11 +453,7 @@ const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes();
 // touch controls' and the HUD's), the first level's directional light's colour and intensity, and the levels'
 // ambient light.
 extern const DemoCamera kDemoMainCamera;
-// The trail behind the rider's back wheel, and the tint of the first level's sign.
-extern const DemoTrail kDemoWheelTrail;
-// The dust thrown up by the rider's back wheel, and the puff where a grain of it dies.
-extern const DemoDust kDemoWheelDust;
-extern const DemoDust kDemoDustPuff;
+// The tint of the first level's sign.
 extern const float kDemoSignTint[4];
 // The first level's title.
 extern const DemoText kDemoTitleText;

@@ -294,6 +294,38 @@ float ContentNumber(const ContentNode* node)
     return node != nullptr && node->kind == ContentNode::kScalar ? std::stof(node->text) : 0.0f;
 }
 
+// A content record of three numbers, written as a list or by x, y and z.
+void ContentVector(const ContentNode& node, float out[3])
+{
+    for (int axis = 0; axis < 3; ++axis)
+        out[axis] = ContentNumber(node.kind == ContentNode::kList ? &node.items.at(size_t(axis)) : node.Get(std::string(1, char('x' + axis))));
+}
+
+// The field (m_LocalPosition, m_LocalScale) of the `class: Transform` the content gives the
+// object at that path; null when it gives none.
+const ContentNode* ContentTransformField(const ContentScene& content, const std::string& path, const char* field)
+{
+    if (const ContentObject* object = content.Find(path))
+        for (const ContentComponent& component : object->components)
+            if (component.className == "Transform")
+                return component.fields.Get(field);
+    return nullptr;
+}
+
+// The first level's content file.
+const ContentScene& FirstLevelContent()
+{
+    static const ContentScene content = [] {
+        ContentNode text;
+        ContentScene scene;
+        std::string error;
+        if (!ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", text, &error) || !ReadContentScene(text, scene, &error))
+            ADD_FAILURE() << error;
+        return scene;
+    }();
+    return content;
+}
+
 // The place of a node's object that the level's content file gives (its `class: Transform`'s
 // m_LocalPosition, as a list or by x, y and z) and its tag (its own m_Tag), else the node's.
 void ContentPlaceOf(const ContentScene* content, const std::vector<DemoSceneNode>& nodes, const DemoSceneNode& node, float position[3],
@@ -309,10 +341,8 @@ void ContentPlaceOf(const ContentScene* content, const std::vector<DemoSceneNode
         return;
     if (const ContentNode* given = object->fields.Get("m_Tag"))
         tag = static_cast<unsigned short>(ContentNumber(given));
-    for (const ContentComponent& component : object->components)
-        if (const ContentNode* place = component.className == "Transform" ? component.fields.Get("m_LocalPosition") : nullptr)
-            for (int axis = 0; axis < 3; ++axis)
-                position[axis] = ContentNumber(place->kind == ContentNode::kList ? &place->items[size_t(axis)] : place->Get(std::string(1, char('x' + axis))));
+    if (const ContentNode* place = ContentTransformField(*content, path, "m_LocalPosition"))
+        ContentVector(*place, position);
 }
 
 // The level's objects are the nodes' (and the idle ones), each under its node's parent, at the
@@ -1043,7 +1073,8 @@ TEST_F(DemoDataWriterTest, TheDustPuffsThroughALaterNodeAndTheSignsSparksCarryTh
     EXPECT_FALSE(puff->GetReadOnlyState().playOnAwake);
     const EmissionModule& burst = puff->GetEmissionModule();
     EXPECT_EQ(burst.GetBurstCount(), 1);
-    EXPECT_EQ(burst.m_BurstParticleCount[0], kDemoDustPuff.burst);
+    // The first level's content file's burst of four.
+    EXPECT_EQ(burst.m_BurstParticleCount[0], 4);
     EXPECT_EQ(burst.m_BurstTime[0], 0.0f);
     CollisionModule& collision = dust->GetCollisionModule();
     EXPECT_TRUE(collision.enabled);
@@ -1343,6 +1374,18 @@ std::array<int, 3> ScreenPixelAt(const Camera& camera, GfxDevice& device, const 
 // The first level's light's turn in degrees about x, then y, as its content file turns it.
 const float kDemoLightEuler[3] = {50.0f, -30.0f, 0.0f};
 
+// A vector field of the `class: Transform` the first level's content file gives the object at that
+// path (m_LocalPosition, m_LocalScale); zero when it gives none.
+Vector3f FirstLevelTransform(const std::string& path, const char* field)
+{
+    float value[3] = {0.0f, 0.0f, 0.0f};
+    const ContentNode* given = ContentTransformField(FirstLevelContent(), path, field);
+    EXPECT_NE(given, nullptr) << path << " " << field;
+    if (given != nullptr)
+        ContentVector(*given, value);
+    return {value[0], value[1], value[2]};
+}
+
 const DemoSceneNode& DemoNode(const char* name)
 {
     for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
@@ -1405,13 +1448,14 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     };
     const float* lightEuler = kDemoLightEuler;
     const Vector3f front{0, 0, -1}, up{0, 1, 0};
-    // The body's face toward the camera, and the front wheel's cap: the rider's node places them.
-    const Vector3f rider{DemoNode("Rider").position[0], DemoNode("Rider").position[1], DemoNode("Rider").position[2]};
-    const DemoSceneNode& body = DemoNode("Body");
-    const Vector3f bodyFace = rider + Vector3f{body.position[0], body.position[1], body.position[2] - body.scale[2] * 0.5f};
+    // The body's face toward the camera, and the front wheel's cap: the rider's places in the
+    // content file place them.
+    const Vector3f rider = FirstLevelTransform("Rider", "m_LocalPosition");
+    const Vector3f bodyPlace = FirstLevelTransform("Rider/Body", "m_LocalPosition");
+    const Vector3f bodyFace = rider + bodyPlace - Vector3f{0, 0, FirstLevelTransform("Rider/Body", "m_LocalScale").z * 0.5f};
     expectColor(DiffuseUnderDemoLight(DemoMaterialColor("Rider Body"), front, lightEuler), pixelAt(bodyFace), "the body");
-    const DemoSceneNode& wheel = DemoNode("Wheel Front");
-    const Vector3f wheelCap = rider + Vector3f{wheel.position[0], wheel.position[1], wheel.position[2] - 0.125f * wheel.scale[2]};
+    const Vector3f wheelCap = rider + FirstLevelTransform("Rider/Wheel Front", "m_LocalPosition") -
+                              Vector3f{0, 0, 0.125f * FirstLevelTransform("Rider/Wheel Front", "m_LocalScale").z};
     expectColor(DiffuseUnderDemoLight(DemoMaterialColor("Wheel"), front, lightEuler), pixelAt(wheelCap), "the wheel");
     // Two neighbouring checker squares of the ground: its u runs 10 times over the 100 units, its
     // v once over the 10 units of depth, so each 8-texel square is 1.25 units wide; the points
@@ -1431,7 +1475,7 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     {
         const float x = lightEuler[0] * kPI / 180.0f, y = lightEuler[1] * kPI / 180.0f;
         const Vector3f along{std::cos(x) * std::sin(y), -std::sin(x), std::cos(x) * std::cos(y)};
-        const Vector3f inBody = rider + Vector3f{-0.4f, body.position[1], 0.0f};
+        const Vector3f inBody = rider + Vector3f{-0.4f, bodyPlace.y, 0.0f};
         const std::array<int, 3> shadowed = pixelAt(inBody + along * (inBody.y / -along.y));
         for (int c = 0; c < 3; ++c)
         {
@@ -1776,13 +1820,7 @@ TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFind
     // The demo's crate takes pointer messages.
     EXPECT_TRUE(build.usesOnMouseEvents);
 
-    ContentNode firstLevelText;
-    ContentScene firstLevel;
-    std::string error;
-    ASSERT_TRUE(ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", firstLevelText, &error) &&
-                ReadContentScene(firstLevelText, firstLevel, &error))
-        << error;
-    ExpectScene(m_Folder + "/mainData", GetDemoFirstLevelNodes(), 3, &firstLevel);
+    ExpectScene(m_Folder + "/mainData", GetDemoFirstLevelNodes(), 3, &FirstLevelContent());
     ExpectScene(m_Folder + "/level0", GetDemoSecondLevelNodes(), 3);
 
     // The ride controls' axes follow the default ones, their keys stored by name.
