@@ -2378,30 +2378,29 @@ Object* MakeRenderSettings(MadeObjects& made)
 // script or bone moves) in a grid over the ride and the touch controls above it. Nothing in the
 // level hides anything, so every cell sees every object and cell; the cameras cull through the
 // data as a level with walls would. Null when the class is not registered.
-Object* MakeSceneSettings(const std::vector<DemoSceneNode>& nodes, const SceneBuilder& scene, MadeObjects& made)
+Object* MakeSceneSettings(const SceneBuilder& scene, MadeObjects& made)
 {
     if (!IsClassRegistered(SceneSettings::kClassID))
         return nullptr;
     OcclusionDataWriter writer({-40.0f, -20.0f, -40.0f}, {40.0f, 100.0f, 80.0f}, 3, 1, 1);
     std::vector<PPtr<Renderer>> renderers;
-    for (const DemoSceneNode& node : nodes)
+    // The level's scenery: the objects at its root drawn by a mesh renderer that no script and no
+    // body moves.
+    for (GameObject* gameObject : scene.GetGameObjects())
     {
-        if (node.mesh == nullptr || node.parent != -1 || node.scriptClass != nullptr || node.physics.body || !node.bones.empty())
+        Transform* transform = gameObject->GetComponent<Transform>();
+        MeshRenderer* renderer = gameObject->GetComponent<MeshRenderer>();
+        MeshFilter* filter = gameObject->GetComponent<MeshFilter>();
+        Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
+        if (transform == nullptr || transform->GetParent() != nullptr || renderer == nullptr || mesh == nullptr ||
+            gameObject->GetComponent<MonoBehaviour>() != nullptr || gameObject->GetComponent<Rigidbody>() != nullptr)
             continue;
-        for (GameObject* gameObject : scene.GetGameObjects())
-        {
-            MeshRenderer* renderer = gameObject->GetComponent<MeshRenderer>();
-            MeshFilter* filter = gameObject->GetComponent<MeshFilter>();
-            Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
-            if (std::string(gameObject->GetName()) != node.name || renderer == nullptr || mesh == nullptr)
-                continue;
-            // The world box of the mesh, a little larger: the data may keep a hidden object, never
-            // drop a visible one.
-            const AABB box = TransformAABB(mesh->GetBounds(), gameObject->GetComponent<Transform>()->GetLocalToWorldMatrix());
-            const Vector3f margin = box.m_Extent * 0.01f + Vector3f{0.01f, 0.01f, 0.01f};
-            writer.AddObject(int(renderers.size()), box.GetMin() - margin, box.GetMax() + margin);
-            renderers.push_back(PPtr<Renderer>(renderer));
-        }
+        // The world box of the mesh, a little larger: the data may keep a hidden object, never
+        // drop a visible one.
+        const AABB box = TransformAABB(mesh->GetBounds(), transform->GetLocalToWorldMatrix());
+        const Vector3f margin = box.m_Extent * 0.01f + Vector3f{0.01f, 0.01f, 0.01f};
+        writer.AddObject(int(renderers.size()), box.GetMin() - margin, box.GetMax() + margin);
+        renderers.push_back(PPtr<Renderer>(renderer));
     }
     writer.Bake();
     const std::vector<uint8_t> block = writer.Write();
@@ -2864,7 +2863,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     if (Object* settings = MakeRenderSettings(made))
         writer.AddObject(settings, localID++);
     // The demo's level is baked with occlusion data; the game's is not.
-    if (Object* settings = options.game ? nullptr : MakeSceneSettings(nodes, scene, made))
+    if (Object* settings = options.game ? nullptr : MakeSceneSettings(scene, made))
         writer.AddObject(settings, localID++);
     // The demo's first level walks on a mesh over its ground strip.
     const DemoNavigation navigation = options.game ? DemoNavigation() : MakeDemoNavigation();
