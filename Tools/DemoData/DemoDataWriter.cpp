@@ -1199,6 +1199,9 @@ public:
     void SetTakenFrom(const std::vector<DemoSceneNode>* level) { m_TakenFrom = level; }
 
     const std::vector<GameObject*>& GetGameObjects() const { return m_GameObjects; }
+    // Whether the game object was given a script (written or not: scripts are left out while they
+    // are not written).
+    bool HasScript(GameObject& gameObject) const { return m_Scripted.count(&gameObject) != 0; }
     const std::vector<PhysicMaterial*>& GetPhysicMaterials() const { return m_PhysicMaterials; }
     // The stored script fields of a component (none for other objects).
     ScriptFieldData FieldsOf(const Object* object) const
@@ -2105,6 +2108,7 @@ private:
     // runtime to make its instance. Null while scripts are not written.
     MonoBehaviour* AddScript(GameObject& gameObject, const char* scriptClass, const char* scriptAssembly)
     {
+        m_Scripted.insert(&gameObject);
         if (!m_Scripts.IsEnabled())
             return nullptr;
         auto* script = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -2131,6 +2135,7 @@ private:
     const PrefabAssets* m_Prefabs;
     const ShaderAssets* m_Shaders;
     std::vector<GameObject*> m_GameObjects;
+    std::set<GameObject*> m_Scripted;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     const ContentScene* m_Content = nullptr;
     bool m_ContentMakesEngineComponents = false;
@@ -2393,7 +2398,7 @@ Object* MakeSceneSettings(const SceneBuilder& scene, MadeObjects& made)
         MeshFilter* filter = gameObject->GetComponent<MeshFilter>();
         Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
         if (transform == nullptr || transform->GetParent() != nullptr || renderer == nullptr || mesh == nullptr ||
-            gameObject->GetComponent<MonoBehaviour>() != nullptr || gameObject->GetComponent<Rigidbody>() != nullptr)
+            scene.HasScript(*gameObject) || gameObject->GetComponent<Rigidbody>() != nullptr)
             continue;
         // The world box of the mesh, a little larger: the data may keep a hidden object, never
         // drop a visible one.
