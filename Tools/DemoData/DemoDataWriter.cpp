@@ -31,7 +31,6 @@
 #include "Animation/AnimationClip.h"
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
-#include "Camera/WindZone.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 
@@ -993,7 +992,6 @@ public:
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 FitPhysics2D(gameObject);
                 AddDust(gameObject, node.dust);
-                AddWind(gameObject, node.wind);
                 AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
                 AddAudio(gameObject, node);
                 AddText(gameObject, node.text);
@@ -1470,18 +1468,6 @@ private:
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
     }
 
-
-    // A directional wind zone.
-    void AddWind(GameObject& gameObject, const DemoWind* spec)
-    {
-        if (!spec || !IsClassRegistered(WindZone::kClassID))
-            return;
-        WindZone* zone = AddStored<WindZone>(gameObject);
-        zone->SetMode(kWindZoneDirectional);
-        zone->SetWindMain(spec->main);
-        zone->SetWindPulseMagnitude(spec->pulseMagnitude);
-        zone->SetWindPulseFrequency(spec->pulseFrequency);
-    }
 
     // The skinned mesh renderer's bones: the named nodes' transforms in order.
     static void StoreBones(GameObject& gameObject, const std::vector<int>& bones, const std::vector<Transform*>& transforms)
@@ -3148,8 +3134,6 @@ const char* const kDemoUtilitiesAssembly = "ScriptUtilities.dll";
 // The HUD's camera, as the toolkit makes one for a screen root: orthographic of size 1 over the
 // clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
 const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
-// A steady breeze, gently pulsing.
-const DemoWind kDemoLevelWind = {0.8f, 0.3f, 0.5f};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
@@ -3160,10 +3144,8 @@ const DemoGUIText kDemoScreenTitle = {"Orbel", 1, true};
 // 8-texel borders unscaled.
 const DemoGUITexture kDemoRideBadge = {"Sign", {-104.0f, 8.0f, 96.0f, 64.0f}, 8};
 const DemoTerrain kDemoHill = {"Hill", 65, {64.0f, 8.0f, 64.0f}};
-// The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline; the
-// ledge is an edge along the top of its unit box.
+// The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline.
 const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, {0.0f, 0.0f}, true, {0.0f, 0.9f}};
-const DemoPhysics2D kDemoLedge2D = {false, DemoPhysics2D::kEdge, {0.5f, 0.5f}};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
@@ -3176,14 +3158,13 @@ namespace
 std::vector<DemoSceneNode> DemoRiderAndGroundNodes()
 {
     return {
-        // The rider (its body, both wheels) and the ground; the rider's places and engine
-        // components are the first level's content file's.
+        // The rider (its body, both wheels) and the ground; their places and engine components
+        // are the first level's content file's.
         {.name = "Rider", .parent = -1, .scriptClass = "DemoRider"},
         {.name = "Body", .parent = 0, .scriptClass = nullptr},
         {.name = "Wheel Front", .parent = 0, .scriptClass = nullptr},
         {.name = "Wheel Back", .parent = 0, .scriptClass = nullptr},
-        {.name = "Ground", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-         .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .material = "Ground"},
+        {.name = "Ground", .parent = -1, .scriptClass = nullptr},
     };
 }
 
@@ -3215,13 +3196,9 @@ std::vector<DemoSceneNode> DemoRiderPartsAndPropNodes()
         {.name = "Body Front Bone", .parent = 1, .scriptClass = nullptr},
         {.name = "Wheel Back Trail", .parent = 3, .scriptClass = nullptr},
         {.name = "Wheel Back Dust", .parent = 3, .scriptClass = nullptr},
-        // A round sign by the start, a unit across, behind the rider and to its left, in a reverb
-        // zone of its own.
-        // It swings on its animator (controller "Sign") and tells its tilt.
-        {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = "DemoSign"},
-        // A billboard up to the right behind the track, showing its procedural material's pattern.
-        {.name = "Billboard", .parent = -1, .position = {4.5f, 3.4f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
-         .material = "Billboard", .scale = {2.4f, 1.6f, 1.0f}},
+        // The sign and the billboard (the content file's).
+        {.name = "Sign", .parent = -1, .scriptClass = "DemoSign"},
+        {.name = "Billboard", .parent = -1, .scriptClass = nullptr},
     };
 }
 
@@ -3246,10 +3223,8 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // (the data builder's --rendering-size stores another for it to ask for).
         {.name = "HUD Tap Area", .parent = 22, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
          .physics = kHudTapBox, .layer = kDemoHudLayer},
-        // The level's wind, blowing against the ride (towards -x), bending the wheel's dust back.
-        // After the HUD's nodes, so no other node's parent index moves.
-        {.name = "Wind", .parent = -1, .position = {0.0f, 2.0f, 0.0f}, .scriptClass = nullptr, .rotation = {0.0f, -90.0f, 0.0f},
-         .wind = &kDemoLevelWind},
+        // The level's wind (the content file's).
+        {.name = "Wind", .parent = -1, .scriptClass = nullptr},
         // The distance ridden in the HUD's upper left corner: a text label of the panel under the
         // HUD's corner (the last node), its top left corner 10 layout pixels in from the screen's.
         // The rider gives it the built-in dynamic font and sets its text each frame. After the
@@ -3266,16 +3241,11 @@ std::vector<DemoSceneNode> DemoHudNodes()
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Progress Fill", .parent = 40, .position = {130.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        // A panel up to the left behind the track, which the rider's script makes an echo object
-        // and scrolls its checker through an echo tween. Last in the list, so no other node's
-        // parent index moves.
-        {.name = "Echo Panel", .parent = -1, .position = {-5.0f, 3.6f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
-         .material = "Echo Panel", .scale = {2.4f, 1.2f, 1.0f}},
-        // The screen recorder, stored switched off (its enabled flag is the record switch), and
-        // its record button in the screen's top right corner.
-        {.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
-         .scriptEnabled = false},
-        {.name = "Record Button", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "RecordButton"},
+        // The echo panel, the screen recorder (stored switched off: its enabled flag is the record
+        // switch) and its record button (the content file's).
+        {.name = "Echo Panel", .parent = -1, .scriptClass = nullptr},
+        {.name = "Screen Recorder", .parent = -1, .scriptClass = "ScreenRecorder", .scriptEnabled = false},
+        {.name = "Record Button", .parent = -1, .scriptClass = "RecordButton"},
         // The progress bar's thumb, an upright 8 x 28 stroke the bar moves along its fill, and under
         // the bar the volume slider, its left edge in line with the label's: a sliced frame 160 x 16
         // around view point (90, 106) that takes presses, its fill 152 wide and a 16 x 28 thumb that
@@ -3309,7 +3279,7 @@ std::vector<DemoSceneNode> DemoLateNodes()
     return {
         // Sparks from the sign's top edge (the sign is a unit across), a little before it. Last, so no
         // other node's parent index moves.
-        {.name = "Sign Sparks", .parent = 18, .position = {0.0f, 0.45f, -0.05f}, .scriptClass = nullptr},
+        {.name = "Sign Sparks", .parent = 18, .scriptClass = nullptr},
         // The puff where a grain of the back wheel's dust dies (the content file's).
         {.name = "Dust Puff", .parent = -1, .scriptClass = nullptr},
         // The level's title in the built-in font, centred high over the track between the echo
@@ -3326,8 +3296,7 @@ std::vector<DemoSceneNode> DemoLateNodes()
         // world finds where it rests. Last, so no other node's parent index moves.
         {.name = "Disc 2D", .parent = -1, .position = {-1.8f, 2.3f, 1.5f}, .scriptClass = "DemoDisc2D", .sprite = "Sign",
          .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .physics2D = kDemoDisc2D},
-        {.name = "Ledge 2D", .parent = -1, .position = {-1.8f, 1.1f, 1.5f}, .scriptClass = nullptr, .mesh = "Box", .material = "Ground",
-         .scale = {1.2f, 0.2f, 0.2f}, .physics2D = kDemoLedge2D},
+        {.name = "Ledge 2D", .parent = -1, .scriptClass = nullptr},
         // The pause button's icon in the middle of the HUD's tappable area: two upright bars of
         // the HUD's atlas, 12 x 40 layout pixels each, 24 apart. Its animation holds the clip that
         // tilts it and back, which the HUD's script plays when the area is pressed (the area's
@@ -3349,7 +3318,7 @@ std::vector<DemoSceneNode> DemoLateNodes()
         {.name = "Hill", .parent = -1, .position = {-32.0f, -12.0f, 20.0f}, .scriptClass = "DemoHillRay",
          .moreScripts = {{"OrbelEngine.Terrain", {}, kDemoEngineAssembly}}, .terrain = &kDemoHill},
         // The two-player demo: with --net-host its script network-instantiates the rider's ghost.
-        {.name = "Net Race", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "DemoNetRace"},
+        {.name = "Net Race", .parent = -1, .scriptClass = "DemoNetRace"},
     };
 }
 

@@ -230,15 +230,6 @@ struct DemoDust
     uint16_t burst = 0;
 };
 
-// A directional wind zone blowing along the node's forward axis: its main strength, the pulse's
-// magnitude and frequency.
-struct DemoWind
-{
-    float main;
-    float pulseMagnitude;
-    float pulseFrequency;
-};
-
 // A sprite of the demo, made from a demo texture's whole rectangle as a tight mesh traced from
 // its alpha, its pivot at the centre: stored in the first level's shared assets after the
 // textures.
@@ -357,8 +348,6 @@ struct DemoSceneNode
     float spriteColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     // A particle system; null for none.
     const DemoDust* dust = nullptr;
-    // A wind zone; null for none.
-    const DemoWind* wind = nullptr;
     // Whether the script is stored enabled.
     bool scriptEnabled = true;
     // The game object's tag (kDemoMainCameraTag for a level's main camera).
@@ -457,10 +446,8 @@ extern const DemoCamera kDemoMainCamera;
 extern const float kDemoSignTint[4];
 // The first level's title.
 extern const DemoText kDemoTitleText;
-// The first level's 2D disc, a second sprite of the sign's, and the static ledge it drops onto:
-// the ledge's box (its node's scale times a unit box) and the disc's radius.
+// The first level's 2D disc, a second sprite of the sign's.
 extern const DemoPhysics2D kDemoDisc2D;
-extern const DemoPhysics2D kDemoLedge2D;
 extern const float kDemoLightColor[4];
 extern const float kDemoLightIntensity;
 extern const float kDemoAmbientLight[4];

@@ -1386,15 +1386,6 @@ Vector3f FirstLevelTransform(const std::string& path, const char* field)
     return {value[0], value[1], value[2]};
 }
 
-const DemoSceneNode& DemoNode(const char* name)
-{
-    for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
-        if (std::strcmp(node.name, name) == 0)
-            return node;
-    ADD_FAILURE() << name;
-    return GetDemoFirstLevelNodes().front();
-}
-
 DemoColor DemoMaterialColor(const char* name)
 {
     for (const DemoMaterialRecipe& recipe : GetDemoMaterialRecipes())
@@ -1485,11 +1476,11 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     }
     // The sign's white centre through the sprite material, tinted (1, 0.5, 0, 1): the bytes 255,
     // 128 (0.5 x 255 + 0.5, truncated) and 0, drawn opaque over what is behind.
-    const DemoSceneNode& sign = DemoNode("Sign");
-    EXPECT_EQ((std::array<int, 3>{255, 128, 0}), pixelAt({sign.position[0], sign.position[1], sign.position[2]}));
+    const Vector3f sign = FirstLevelTransform("Sign", "m_LocalPosition");
+    EXPECT_EQ((std::array<int, 3>{255, 128, 0}), pixelAt(sign));
     // Beside the disc (0.6 units from its centre, past its 30-texel radius of 64 a unit) the
     // transparent texels leave the background.
-    const std::array<int, 3> besideSign = pixelAt({sign.position[0], sign.position[1] + 0.6f, sign.position[2]});
+    const std::array<int, 3> besideSign = pixelAt(sign + Vector3f{0, 0.6f, 0});
     expectColor({kDemoMainCamera.background[0], kDemoMainCamera.background[1], kDemoMainCamera.background[2]}, besideSign, "beside the sign");
     // Above the horizon the camera's background.
     uint8_t rgba[4] = {};
@@ -1538,10 +1529,11 @@ TEST_F(DemoDataWriterTest, TheBillboardsOutputsGenerateWhileTheFirstLevelLoadsAs
     // middle of a dark cell of the 4 x 4 checker, the dark colour times the tint blended half-way
     // into the gradient from the shade's bottom colour to white (within 3: the gradient moves
     // about one level a texel).
-    const DemoSceneNode& billboard = DemoNode("Billboard");
+    const Vector3f billboard = FirstLevelTransform("Billboard", "m_LocalPosition");
+    const Vector3f billboardScale = FirstLevelTransform("Billboard", "m_LocalScale");
     const float u = 0.125f, v = 0.375f;
-    const std::array<int, 3> shown = ScreenPixelAt(camera, device, {billboard.position[0] + (u - 0.5f) * billboard.scale[0],
-                                                                    billboard.position[1] + (v - 0.5f) * billboard.scale[1], billboard.position[2]});
+    const std::array<int, 3> shown =
+        ScreenPixelAt(camera, device, {billboard.x + (u - 0.5f) * billboardScale.x, billboard.y + (v - 0.5f) * billboardScale.y, billboard.z});
     for (int c = 0; c < 3; ++c)
     {
         const float shade = 0.5f * (kDemoBillboardShadeBottom[c] + (1.0f - kDemoBillboardShadeBottom[c]) * v) + 0.5f * kDemoBillboardTint[c];
