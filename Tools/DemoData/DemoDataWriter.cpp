@@ -992,7 +992,7 @@ public:
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 FitPhysics2D(gameObject);
                 AddDust(gameObject, node.dust);
-                AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
+                AddAnimation(gameObject, node.animation);
                 AddAudio(gameObject, node);
                 AddText(gameObject, node.text);
                 AddGUIElements(gameObject, node);
@@ -1285,23 +1285,18 @@ private:
                 renderer->SetMaterial(PPtr<Material>(material), subMesh);
     }
 
-    // An animation component with every clip of the rider, playing the named one automatically;
-    // or, for a clip played by a script, with that clip alone, waiting.
-    void AddAnimation(GameObject& gameObject, const char* clipName, bool playsAtLoad)
+    // An animation component with every clip of the rider, playing the named one automatically.
+    void AddAnimation(GameObject& gameObject, const char* clipName)
     {
         AnimationClip* clip = m_Clips ? m_Clips->Find(clipName) : nullptr;
         if (!clip || !IsClassRegistered(Animation::kClassID))
             return;
         Animation* animation = AddStored<Animation>(gameObject);
-        if (playsAtLoad)
-            for (Object* each : m_Clips->Clips())
-                animation->GetClips().push_back(PPtr<AnimationClip>(static_cast<AnimationClip*>(each)));
-        else
-            animation->GetClips().push_back(PPtr<AnimationClip>(clip));
+        for (Object* each : m_Clips->Clips())
+            animation->GetClips().push_back(PPtr<AnimationClip>(static_cast<AnimationClip*>(each)));
         animation->SetClip(clip);
-        animation->SetPlayAutomatically(playsAtLoad);
+        animation->SetPlayAutomatically(true);
     }
-
 
     // An animator using a human avatar built from the hierarchy under the game object, playing
     // the cheer made for it, stored with the scene, the hierarchy optimised.
@@ -1408,7 +1403,6 @@ private:
         source->SetMinDistance(node.audioMinDistance);
     }
 
-
     // A particle system and its renderer (drawing with the built-in sprite material).
     void AddDust(GameObject& gameObject, const DemoDust* spec)
     {
@@ -1467,7 +1461,6 @@ private:
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
     }
-
 
     // The skinned mesh renderer's bones: the named nodes' transforms in order.
     static void StoreBones(GameObject& gameObject, const std::vector<int>& bones, const std::vector<Transform*>& transforms)
@@ -2964,13 +2957,6 @@ Texture2D* MakeSoftSpotCookie()
 
 const int32_t kSoftSpotCookieLocalID = 10001;
 
-const DemoPhysics kHudTapBox = {.collider = DemoPhysics::kBox, .size = {120.0f, 80.0f, 0.0f}, .trigger = true};
-// The volume slider's frame and thumb take touches through trigger boxes of their size (the frame's
-// a little taller than it is drawn).
-const DemoPhysics kHudVolumeFrameBox = {.collider = DemoPhysics::kBox, .size = {160.0f, 28.0f, 0.0f}, .trigger = true};
-const DemoPhysics kHudVolumeThumbBox = {.collider = DemoPhysics::kBox, .size = {16.0f, 28.0f, 0.0f}, .trigger = true};
-
-
 // The engine's own script assets of the built-in table, named by class in the engine's assembly.
 struct BuiltinScriptRow
 {
@@ -3131,9 +3117,6 @@ const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~
 const DemoPhysics kTouchButtonBox = {false, DemoPhysics::kBox, {0.9f, 0.9f, 0.9f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 const char* const kDemoUtilitiesAssembly = "ScriptUtilities.dll";
-// The HUD's camera, as the toolkit makes one for a screen root: orthographic of size 1 over the
-// clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
-const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
@@ -3206,70 +3189,27 @@ std::vector<DemoSceneNode> DemoRiderPartsAndPropNodes()
 std::vector<DemoSceneNode> DemoHudNodes()
 {
     return {
-        // The HUD, far below the ride on a layer of its own: the toolkit's screen root, its event
-        // camera and the panel its widgets join (the progress bar, after the wind). Their scripts'
-        // fields are the first level's content file's.
-        {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        // Its debug switch on (the content file): after a tap the toolkit's overlay labels the path
-        // of the object hit.
-        {.name = "HUD Camera", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera",
-         .layer = kDemoHudLayer, .camera = &kHudCamera, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Panel", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIPanel",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        // The HUD's tappable area in the screen's upper right corner: a trigger box of no depth,
-        // 120 x 80 layout pixels (screen pixels on the 640-pixel-high screen) around pixel
-        // (860, 540), where tap-hud.input taps it. Its script keeps the screen's rendering size
-        // (the data builder's --rendering-size stores another for it to ask for).
-        {.name = "HUD Tap Area", .parent = 22, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
-         .physics = kHudTapBox, .layer = kDemoHudLayer},
-        // The level's wind (the content file's).
+        // The HUD's root, camera, panel, tappable area, labels, atlas, bars and slider, with the
+        // nodes that joined the list among them (the wind, the echo panel, the screen recorder and
+        // its button). Their layer, places, engine components and scripts' fields are the first
+        // level's content file's; a node's parent may come later in the list (the HUD's corner).
+        {.name = "HUD", .parent = -1, .scriptClass = "UIScreenRoot", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Camera", .parent = 20, .scriptClass = "UICamera", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Panel", .parent = 20, .scriptClass = "UIPanel", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Tap Area", .parent = 22, .scriptClass = "DemoHud"},
         {.name = "Wind", .parent = -1, .scriptClass = nullptr},
-        // The distance ridden in the HUD's upper left corner: a text label of the panel under the
-        // HUD's corner (the last node), its top left corner 10 layout pixels in from the screen's.
-        // The rider gives it the built-in dynamic font and sets its text each frame. After the
-        // others, so no other node's parent index moves.
-        {.name = "HUD Distance", .parent = 40, .position = {10.0f, -10.0f, 0.0f}, .scriptClass = "UITextLabel",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        // The HUD's atlas, and a progress bar under the distance label, its left edge in line with
-        // the label's (centred on pixel (130, 66) from the screen's top left, under the HUD's
-        // corner): a sliced frame 240 x 24 and over it the fill, filled from the left by the ride's
-        // progress to its finish (the HUD's script sets it).
-        {.name = "HUD Atlas", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UISpriteAtlas",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Progress Frame", .parent = 40, .position = {130.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Progress Fill", .parent = 40, .position = {130.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        // The echo panel, the screen recorder (stored switched off: its enabled flag is the record
-        // switch) and its record button (the content file's).
+        {.name = "HUD Distance", .parent = 40, .scriptClass = "UITextLabel", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Atlas", .parent = 20, .scriptClass = "UISpriteAtlas", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Progress Frame", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Progress Fill", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
         {.name = "Echo Panel", .parent = -1, .scriptClass = nullptr},
         {.name = "Screen Recorder", .parent = -1, .scriptClass = "ScreenRecorder", .scriptEnabled = false},
         {.name = "Record Button", .parent = -1, .scriptClass = "RecordButton"},
-        // The progress bar's thumb, an upright 8 x 28 stroke the bar moves along its fill, and under
-        // the bar the volume slider, its left edge in line with the label's: a sliced frame 160 x 16
-        // around view point (90, 106) that takes presses, its fill 152 wide and a 16 x 28 thumb that
-        // drag-volume.input drags, both with trigger boxes. The HUD's script makes the frame and the
-        // fill a value bar and a slider of the interface volume. All four hang from the HUD's corner
-        // (the last node). After the others, so no other node's parent index moves.
-        {.name = "HUD Progress Thumb", .parent = 40, .position = {18.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Frame", .parent = 40, .position = {90.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .physics = kHudVolumeFrameBox, .layer = kDemoHudLayer,
-         .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Fill", .parent = 40, .position = {90.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Thumb", .parent = 40, .position = {166.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .physics = kHudVolumeThumbBox, .layer = kDemoHudLayer,
-         .scriptAssembly = kDemoToolkitAssembly},
-        // The HUD's caption under the volume slider, its left edge in line with the slider's (its
-        // top left corner at pixel (10, 128) from the screen's, under the HUD's corner): a label of
-        // the panel holding its key in the localisation table, which the HUD's script localises
-        // and gives the built-in dynamic font. After the others, so no other node's parent index
-        // moves.
-        {.name = "HUD Caption", .parent = 40, .position = {10.0f, -128.0f, 0.0f}, .scriptClass = "UITextLabel",
-         .layer = kDemoHudLayer,
-         .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Progress Thumb", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Volume Frame", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Volume Fill", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Volume Thumb", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Caption", .parent = 40, .scriptClass = "UITextLabel", .scriptAssembly = kDemoToolkitAssembly},
     };
 }
 
@@ -3285,11 +3225,8 @@ std::vector<DemoSceneNode> DemoLateNodes()
         // The level's title in the built-in font, centred high over the track between the echo
         // panel and the billboard, behind the rider; its script gives it its text as it starts.
         {.name = "Title", .parent = -1, .position = {0.0f, 3.6f, 4.0f}, .scriptClass = "DemoTitle", .text = &kDemoTitleText},
-        // The HUD's upper left corner, which the distance label, the progress bar, the volume
-        // slider and the caption hang from: a screen anchor kept on the upper left corner of its
-        // panel's screen rectangle, placed again whenever the screen's size changes (at
-        // (-480, 320) on the 960 x 640 screen).
-        {.name = "HUD Corner", .parent = 22, .position = {-480.0f, 320.0f, 0.0f}, .scriptClass = "UIScreenAnchor", .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        // The HUD's upper left corner (the content file's).
+        {.name = "HUD Corner", .parent = 22, .scriptClass = "UIScreenAnchor", .scriptAssembly = kDemoToolkitAssembly},
         // A second sprite of the sign's disc to its right, in the 2D world: it starts 0.6 above
         // the static ledge under it (a 1.2 x 0.2 box, its top at 1.2) and drops onto it, resting
         // with its centre at 1.7; its script logs the landing and, at frame 100, what the 2D
@@ -3297,16 +3234,11 @@ std::vector<DemoSceneNode> DemoLateNodes()
         {.name = "Disc 2D", .parent = -1, .position = {-1.8f, 2.3f, 1.5f}, .scriptClass = "DemoDisc2D", .sprite = "Sign",
          .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .physics2D = kDemoDisc2D},
         {.name = "Ledge 2D", .parent = -1, .scriptClass = nullptr},
-        // The pause button's icon in the middle of the HUD's tappable area: two upright bars of
-        // the HUD's atlas, 12 x 40 layout pixels each, 24 apart. Its animation holds the clip that
-        // tilts it and back, which the HUD's script plays when the area is pressed (the area's
-        // own scale is its grow's). Last, so no other node's parent index moves.
-        {.name = kDemoPauseIconName, .parent = 23, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .layer = kDemoHudLayer,
-         .animation = kDemoPauseTiltClip, .animationPlaysAtLoad = false},
-        {.name = "HUD Pause Bar Left", .parent = 43, .position = {-12.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Pause Bar Right", .parent = 43, .position = {12.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
-         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        // The pause button's icon in the middle of the HUD's tappable area and its two bars (the
+        // content file's).
+        {.name = kDemoPauseIconName, .parent = 23, .scriptClass = nullptr},
+        {.name = "HUD Pause Bar Left", .parent = 43, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Pause Bar Right", .parent = 43, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
         // The screen's title, drawn by the main camera's GUI layer at the top centre (the HUD holds
         // the top corners). Last, so no other node's parent index moves.
         {.name = "Screen Title", .parent = -1, .position = {0.5f, 0.95f, 0.0f}, .scriptClass = nullptr, .guiText = &kDemoScreenTitle},

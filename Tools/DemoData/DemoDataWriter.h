@@ -355,9 +355,6 @@ struct DemoSceneNode
     // An animation component holding every demo clip and playing this one (by name) when the
     // level loads; null for none.
     const char* animation = nullptr;
-    // Whether that clip plays as the level loads; when not, the component holds that clip alone
-    // and waits for a script to play it.
-    bool animationPlaysAtLoad = true;
     // An audio listener (the ears of the level).
     bool audioListener = false;
     // An audio source looping the demo clip of that name from the start, at 3D distances from
