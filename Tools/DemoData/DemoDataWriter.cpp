@@ -80,9 +80,6 @@
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 #include "Text/Font.h"
-#include "Text/TextMesh.h"
-#include "IMGUI/GUIText.h"
-#include "IMGUI/GUITexture.h"
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
@@ -994,8 +991,6 @@ public:
                 AddDust(gameObject, node.dust);
                 AddAnimation(gameObject, node.animation);
                 AddAudio(gameObject, node);
-                AddText(gameObject, node.text);
-                AddGUIElements(gameObject, node);
                 AddTerrain(gameObject, node.terrain);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
@@ -1345,45 +1340,6 @@ private:
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
         renderer->SetSprite(PPtr<Sprite>(sprite));
         renderer->SetColor({color[0], color[1], color[2], color[3]});
-    }
-
-    // A text mesh with its stored layout (its text left to a script), drawn by a mesh renderer
-    // with the built-in font's material, casting and receiving no shadows.
-    void AddText(GameObject& gameObject, const DemoText* spec)
-    {
-        if (!spec || !IsClassRegistered(TextMesh::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
-            return;
-        TextMesh* text = AddStored<TextMesh>(gameObject);
-        text->SetStoredLayoutForWrite(int16_t(spec->anchor), int16_t(spec->alignment), spec->characterSize, spec->fontSize,
-                                      ColorRGBA32{spec->color[0], spec->color[1], spec->color[2], spec->color[3]});
-        MeshRenderer* renderer = AddStored<MeshRenderer>(gameObject);
-        renderer->ResetForOwner();
-        renderer->SetCastShadows(false);
-        renderer->SetReceiveShadows(false);
-        if (m_FontMaterial)
-            renderer->SetMaterial(PPtr<Material>(m_FontMaterial), 0);
-    }
-
-    // The node's GUI layer, GUI texture and GUI text (in the built-in font and its material: no
-    // references).
-    void AddGUIElements(GameObject& gameObject, const DemoSceneNode& node)
-    {
-        Texture2D* badge = node.guiTexture && m_Textures ? m_Textures->Find(node.guiTexture->texture) : nullptr;
-        if (badge && IsClassRegistered(GUITexture::kClassID))
-        {
-            GUITexture* texture = AddStored<GUITexture>(gameObject);
-            texture->SetTexture(badge);
-            const float* inset = node.guiTexture->inset;
-            texture->SetPixelInset(Rectf{inset[0], inset[1], inset[2], inset[3]});
-            const int border = node.guiTexture->border;
-            texture->SetBorders(border, border, border, border);
-        }
-        if (!node.guiText || !IsClassRegistered(GUIText::kClassID))
-            return;
-        GUIText* text = AddStored<GUIText>(gameObject);
-        text->SetText(node.guiText->text);
-        text->SetAnchor(int16_t(node.guiText->anchor));
-        text->SetPixelCorrect(node.guiText->pixelCorrect);
     }
 
     // The node's listener and looping source.
@@ -3118,14 +3074,6 @@ const DemoPhysics kTouchButtonBox = {false, DemoPhysics::kBox, {0.9f, 0.9f, 0.9f
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 const char* const kDemoUtilitiesAssembly = "ScriptUtilities.dll";
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
-// Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
-// (the font's 0.1 times 0.15), a warm white.
-const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
-// The screen title: "Orbel" hanging from its upper centre, on whole pixels.
-const DemoGUIText kDemoScreenTitle = {"Orbel", 1, true};
-// The ride badge: the sign's disc, 96 x 64 pixels 8 from the screen's lower right corner, its
-// 8-texel borders unscaled.
-const DemoGUITexture kDemoRideBadge = {"Sign", {-104.0f, 8.0f, 96.0f, 64.0f}, 8};
 const DemoTerrain kDemoHill = {"Hill", 65, {64.0f, 8.0f, 64.0f}};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline.
 const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, {0.0f, 0.0f}, true, {0.0f, 0.9f}};
@@ -3222,9 +3170,8 @@ std::vector<DemoSceneNode> DemoLateNodes()
         {.name = "Sign Sparks", .parent = 18, .scriptClass = nullptr},
         // The puff where a grain of the back wheel's dust dies (the content file's).
         {.name = "Dust Puff", .parent = -1, .scriptClass = nullptr},
-        // The level's title in the built-in font, centred high over the track between the echo
-        // panel and the billboard, behind the rider; its script gives it its text as it starts.
-        {.name = "Title", .parent = -1, .position = {0.0f, 3.6f, 4.0f}, .scriptClass = "DemoTitle", .text = &kDemoTitleText},
+        // The level's title (the content file's).
+        {.name = "Title", .parent = -1, .scriptClass = "DemoTitle"},
         // The HUD's upper left corner (the content file's).
         {.name = "HUD Corner", .parent = 22, .scriptClass = "UIScreenAnchor", .scriptAssembly = kDemoToolkitAssembly},
         // A second sprite of the sign's disc to its right, in the 2D world: it starts 0.6 above
@@ -3239,11 +3186,9 @@ std::vector<DemoSceneNode> DemoLateNodes()
         {.name = kDemoPauseIconName, .parent = 23, .scriptClass = nullptr},
         {.name = "HUD Pause Bar Left", .parent = 43, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Pause Bar Right", .parent = 43, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        // The screen's title, drawn by the main camera's GUI layer at the top centre (the HUD holds
-        // the top corners). Last, so no other node's parent index moves.
-        {.name = "Screen Title", .parent = -1, .position = {0.5f, 0.95f, 0.0f}, .scriptClass = nullptr, .guiText = &kDemoScreenTitle},
-        {.name = "Ride Badge", .parent = -1, .position = {1.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .scale = {0.0f, 0.0f, 0.0f},
-         .guiTexture = &kDemoRideBadge},
+        // The screen's title and the ride badge (the content file's).
+        {.name = "Screen Title", .parent = -1, .scriptClass = nullptr},
+        {.name = "Ride Badge", .parent = -1, .scriptClass = nullptr},
         // A hill behind the track, below the ground's top: drawn by its terrain, solid by its
         // collider, which its script casts one ray onto at the first frame. Last, so no other
         // node's parent index moves.

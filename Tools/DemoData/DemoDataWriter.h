@@ -258,38 +258,6 @@ struct DemoMoreScript
     bool enabled = true;
 };
 
-// A text mesh in the built-in font, drawn by a mesh renderer with the font's material: its
-// anchor (0..8) and line alignment (0..2), character size, font size in pixels and colour
-// (RGBA bytes). Its text is left empty: a script sets it.
-struct DemoText
-{
-    int anchor;
-    int alignment;
-    float characterSize;
-    int fontSize;
-    uint8_t color[4];
-};
-
-// A screen-space text drawn by the cameras' GUI layers in the built-in font: its text, anchor
-// (0 upper left .. 8 lower right) and whether it stands on whole pixels. Its node's x and y are
-// its place on the screen (0..1).
-struct DemoGUIText
-{
-    const char* text;
-    int anchor;
-    bool pixelCorrect;
-};
-
-// A screen-space texture drawn by the cameras' GUI layers: the demo texture of that name, its
-// rectangle in pixels about its node's place on the screen (0..1; the node's scale, zero, adds
-// nothing) and the texels kept unscaled at each edge.
-struct DemoGUITexture
-{
-    const char* texture;
-    float inset[4]; // x, y, width, height
-    int border;
-};
-
 // A terrain of its own data: the heightmap's side in samples and the world size (x, height, z),
 // shaped as one round hill, with a terrain collider and nothing drawn.
 struct DemoTerrain
@@ -372,14 +340,8 @@ struct DemoSceneNode
     const char* scriptAssembly = nullptr;
     // Further behaviours of the game's assembly on the same object, with their stored fields.
     std::vector<DemoMoreScript> moreScripts = {};
-    // A text mesh; null for none. Written only when the text classes are registered.
-    const DemoText* text = nullptr;
     // The node's 2D body and collider.
     DemoPhysics2D physics2D = {};
-    // A GUI text; null for none. Written only when the GUI element classes are registered.
-    const DemoGUIText* guiText = nullptr;
-    // A GUI texture; null for none. Written only when the GUI element classes are registered.
-    const DemoGUITexture* guiTexture = nullptr;
     // A terrain collider on terrain data of its own; null for none. Written only when the terrain
     // classes are registered.
     const DemoTerrain* terrain = nullptr;
@@ -441,8 +403,6 @@ const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes();
 extern const DemoCamera kDemoMainCamera;
 // The tint of the first level's sign.
 extern const float kDemoSignTint[4];
-// The first level's title.
-extern const DemoText kDemoTitleText;
 // The first level's 2D disc, a second sprite of the sign's.
 extern const DemoPhysics2D kDemoDisc2D;
 extern const float kDemoLightColor[4];

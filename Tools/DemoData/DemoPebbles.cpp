@@ -5,9 +5,7 @@
 std::vector<DemoSceneNode> DemoPebbleNodes()
 {
     return {
-        // Under the sign (at x -3, z 1.5), scaled so the scatter's unit spheres are pebbles 0.12
-        // to 0.19 across, their centres 0.06 up so they rest on the ground.
-        {.name = "Pebbles", .parent = -1, .position = {-3.0f, 0.06f, 1.5f}, .scriptClass = "DemoPebbles",
-         .scale = {0.12f, 0.12f, 0.12f}},
+        // Under the sign; the first level's content file places and scales it.
+        {.name = "Pebbles", .parent = -1, .scriptClass = "DemoPebbles"},
     };
 }
