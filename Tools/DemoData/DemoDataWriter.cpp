@@ -3189,10 +3189,10 @@ std::vector<DemoSceneNode> DemoLateNodes()
         // The screen's title and the ride badge (the content file's).
         {.name = "Screen Title", .parent = -1, .scriptClass = nullptr},
         {.name = "Ride Badge", .parent = -1, .scriptClass = nullptr},
-        // A hill behind the track, below the ground's top: drawn by its terrain, solid by its
-        // collider, which its script casts one ray onto at the first frame. Last, so no other
-        // node's parent index moves.
-        {.name = "Hill", .parent = -1, .position = {-32.0f, -12.0f, 20.0f}, .scriptClass = "DemoHillRay",
+        // The hill behind the track (its place is the content file's): drawn by its terrain, solid
+        // by its collider on the terrain data the builder makes, which its script casts one ray
+        // onto at the first frame.
+        {.name = "Hill", .parent = -1, .scriptClass = "DemoHillRay",
          .moreScripts = {{"OrbelEngine.Terrain", {}, kDemoEngineAssembly}}, .terrain = &kDemoHill},
         // The two-player demo: with --net-host its script network-instantiates the rider's ghost.
         {.name = "Net Race", .parent = -1, .scriptClass = "DemoNetRace"},
