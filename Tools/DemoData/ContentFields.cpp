@@ -190,7 +190,7 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": an object must be a mapping with its 'name'");
-    if (Unknown(node, {"name", "create", "place", "parent", "fields", "components", "children"}, "an object", error))
+    if (Unknown(node, {"name", "create", "place", "parent", "section", "fields", "components", "children"}, "an object", error))
         return false;
     if (const ContentNode* parent = node.Get("parent"))
     {
@@ -198,6 +198,9 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
             return false;
         out.parentMark = parent->mark;
     }
+    if (const ContentNode* section = node.Get("section"))
+        if (!ScalarText(section, node.mark, "'section' must be the name of a place the builder's code makes objects at", out.section, error))
+            return false;
     if (const ContentNode* create = node.Get("create"))
     {
         if (create->kind != ContentNode::kScalar || (create->text != "true" && create->text != "false"))
@@ -663,6 +666,8 @@ void OverlayObjects(std::vector<ContentObject>& family, const std::vector<Conten
         }
         if (object.fields.kind != ContentNode::kNull)
             same->fields = object.fields;
+        if (!object.section.empty())
+            same->section = object.section;
         for (const ContentComponent& component : object.components)
         {
             auto given = std::find_if(same->components.begin(), same->components.end(), [&component](const ContentComponent& c) {
@@ -715,6 +720,24 @@ std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene&
     std::stable_sort(placed.begin(), placed.end(),
                      [](const ContentPlacedObject& a, const ContentPlacedObject& b) { return a.object->order < b.object->order; });
     return placed;
+}
+
+std::vector<ContentPlacedObject> ContentSectionObjects(const ContentScene& scene, const std::string& section)
+{
+    // Each object's section is its own or its parent's (a parent is placed before its children).
+    std::map<std::string, std::string> sectionOf;
+    std::vector<ContentPlacedObject> taken;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(scene))
+    {
+        const auto parent = sectionOf.find(placed.parent);
+        const std::string& own = !placed.object->section.empty() ? placed.object->section
+                                 : parent != sectionOf.end()   ? parent->second
+                                                               : placed.object->section;
+        sectionOf[placed.path] = own;
+        if (!section.empty() && own == section)
+            taken.push_back(placed);
+    }
+    return taken;
 }
 
 bool ReadContentText(const std::string& text, const std::string& fileName, ContentNode& out, std::string* error)

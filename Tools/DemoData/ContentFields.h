@@ -76,6 +76,10 @@ struct ContentObject
     // after all of the code's objects.
     std::string place;
     ContentMark placeMark;
+    // The place in a node-table scene's order where the builder's code makes the object, with
+    // those below it (`section: NAME`, named by that code): the objects of a section stand in the
+    // table at the code's place, their components all the file's. Empty: the parent's section.
+    std::string section;
 };
 
 // A scene's or a prefab's file: its name (the `scene:` or `prefab:` key) and its objects' tree.
@@ -135,6 +139,9 @@ struct ContentPlacedObject
     std::string parent;
 };
 std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene& scene);
+// The objects of a section (`section: NAME` and those below it that name no section of their own)
+// in making order.
+std::vector<ContentPlacedObject> ContentSectionObjects(const ContentScene& scene, const std::string& section);
 
 // A scene's objects by their paths of names, made once for the content's lookups by path: each
 // path with the objects that have it, in the order added (two entries of one path are each made,

@@ -946,7 +946,7 @@ public:
         std::vector<DemoSceneNode> nodes;
         std::vector<const ContentObject*> madeBy;
         if (!PlaceContentMadeNodes(table, m_Content, nodes, madeBy, error) ||
-            (m_Content != nullptr && !CheckContentNamesTheNodes(nodes, madeBy, error)))
+            (m_Content != nullptr && (!FindContentNodesObjects(nodes, madeBy, error) || !CheckContentNamesTheNodes(nodes, madeBy, error))))
             return false;
         // The engine components the file makes, given their fields once the hierarchy stands.
         std::vector<std::pair<Object*, const ContentComponent*>> madeComponents;
@@ -1325,6 +1325,9 @@ private:
     {
         if (Material* material = m_Materials ? m_Materials->Find(name) : nullptr)
             return material;
+        // The built-in sprite material ("Sprites-Default"), which sprites and particles draw with.
+        if (m_SpriteMaterial != nullptr && name == std::string(m_SpriteMaterial->GetName()))
+            return m_SpriteMaterial;
         return m_Procedural ? m_Procedural->Find(name) : nullptr;
     }
 
@@ -1460,6 +1463,21 @@ private:
         camera->SetBackgroundColor({spec->background[0], spec->background[1], spec->background[2], spec->background[3]});
         camera->SetNear(spec->nearClip);
         camera->SetFar(spec->farClip);
+    }
+
+    // The content objects of the table's nodes made from content (fromContent), as those the file
+    // makes. False naming a node whose path the content files do not give.
+    bool FindContentNodesObjects(const std::vector<DemoSceneNode>& nodes, std::vector<const ContentObject*>& madeBy, std::string* error) const
+    {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].fromContent && madeBy[i] == nullptr)
+            {
+                const std::string path = NodePath(nodes, i);
+                madeBy[i] = m_Content->Find(path);
+                if (madeBy[i] == nullptr)
+                    return ContentFault(error, "object '" + path + "' is made from the scene's content files, which give no object '" + path + "'");
+            }
+        return true;
     }
 
     // A made object's own fields and its components in the file's order: its scripts (added to
@@ -1627,7 +1645,7 @@ private:
     }
 
     // The level's asset of that name a reference of stored type `type` ("PPtr<AudioClip>") names, or
-    // null: a sound clip, a material (the demo's or a procedural one), a mesh, a shader, a texture,
+    // null: a sound clip, an animation clip, a material (the demo's or a procedural one), a mesh, a shader, a texture,
     // the built-in font, a terrain's data or a physic material of the game's (made the first time
     // it is named).
     // A script's field names its type "PPtr<$AudioClip>", an engine class's "PPtr<AudioClip>".
@@ -1636,6 +1654,8 @@ private:
         const std::string type = stored.rfind("PPtr<$", 0) == 0 ? "PPtr<" + stored.substr(6) : stored;
         if (type == "PPtr<AudioClip>")
             return m_Audio ? m_Audio->Find(name.c_str()) : nullptr;
+        if (type == "PPtr<AnimationClip>")
+            return m_Clips ? m_Clips->Find(name.c_str()) : nullptr;
         if (type == "PPtr<Material>")
         {
             if (Material* material = FindMaterial(name.c_str()))
@@ -3417,6 +3437,52 @@ bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vecto
     return true;
 }
 
+bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScene& content, const std::string& section, std::string* error)
+{
+    // The nodes keep their names for as long as the tables live.
+    static std::set<std::string> names;
+    // The paths of the objects some section makes (its own or an ancestor's).
+    std::set<std::string> sectioned;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
+        if (!placed.object->section.empty() || sectioned.count(placed.parent) != 0)
+            sectioned.insert(placed.path);
+    const std::vector<ContentPlacedObject> objects = ContentSectionObjects(content, section);
+    // A place the code names that no object of the file is made at: a misspelt section.
+    if (objects.empty())
+    {
+        SetError(error, (content.objects.empty() ? std::string("the content") : content.objects[0].mark.file) + ": no object of section '" +
+                            section + "'");
+        return false;
+    }
+    for (const ContentPlacedObject& placed : objects)
+    {
+        int parent = -1;
+        for (size_t i = 0; !placed.parent.empty() && i < nodes.size(); ++i)
+            if (NodePath(nodes, i) == placed.parent)
+                parent = int(i);
+        // A parent the table lacks that is a content object: one of another section, which the code
+        // makes later (the rear wheel's disc under the hub the presentation adds); the node waits
+        // at the root for it, as a table's node whose parent comes later.
+        const bool waits = parent < 0 && sectioned.count(placed.parent) != 0;
+        if (!placed.parent.empty() && parent < 0 && !waits)
+        {
+            SetError(error, placed.object->mark.Text() + ": " + ContentObjectMissing(content, placed.parent) + " before section '" + section +
+                                "' (its object '" + placed.object->name + "')");
+            return false;
+        }
+        const int index = int(nodes.size());
+        nodes.push_back({.name = names.insert(placed.object->name).first->c_str(), .parent = parent, .position = {0.0f, 0.0f, 0.0f},
+                         .scriptClass = nullptr, .fromContent = true});
+        // The children of other sections made before it, waiting at the root, come under it.
+        for (const ContentObject& child : placed.object->children)
+            for (int i = 0; i < index; ++i)
+                if (nodes[size_t(i)].fromContent && nodes[size_t(i)].parent < 0 && child.name == nodes[size_t(i)].name &&
+                    sectioned.count(child.name) == 0)
+                    nodes[size_t(i)].parent = index;
+    }
+    return true;
+}
+
 bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error)
 {
     out.clear();
@@ -3691,6 +3757,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
                 return false;
             for (size_t n = 0; n < nodes.size(); ++n)
             {
+                // A node the table's code took from the content (a section's) has the content's scripts.
+                if (const ContentObject* object = nodes[n].fromContent ? contents[i].Find(NodePath(nodes, n)) : nullptr)
+                    for (const ContentComponent& component : object->components)
+                        if (!component.script.empty())
+                            scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
                 if (nodes[n].scriptClass != nullptr)
                     scripts.ScriptOfClass(nodes[n].scriptClass, nodes[n].scriptAssembly);
                 for (const DemoMoreScript& more : nodes[n].moreScripts)

@@ -355,6 +355,11 @@ struct DemoSceneNode
     // `place: NAME`): they are made here, in the files' order, and this node is no object of its
     // own (DemoContentPlace makes it). Null for an ordinary node.
     const char* contentPlace = nullptr;
+    // The node's object is its scene's content object of the same path: its own fields and every
+    // component (its transform's fields, engine components by class, scripts) are the content
+    // files', as those of an object the files make (AddContentSectionNodes puts such nodes in a
+    // table).
+    bool fromContent = false;
 };
 // The table's place of that name for the objects the content files make there.
 DemoSceneNode DemoContentPlace(const char* place);
@@ -448,28 +453,28 @@ const std::vector<std::string>& GetDemoLevelScenes();
 // the rider with its behaviours and named parts, ground on layers 13 and 18, a platform on layer
 // 9, a deadly block, the camera and light, the store, the level flow with its HUD and panels, the
 // touch controls and the screen recorder. Object names are the game assembly's
-// (LevelObjectNames, RiderState, RideControls).
+// (LevelObjectNames, RiderState, RideControls). The world objects (the rider and its parts, the
+// camera and light, the store and level flow, the props, the finish zone, the sounds) are nodes
+// made from the levels' world file (fromContent), at their places in the table.
 const std::vector<DemoSceneNode>& GetGameLevelNodes();
 // The game's "Level02": the first table level (GetGameTableLevelNodes) with a few props, a crate
 // drifting away behind the course and a character wandering a field of its own.
 const std::vector<DemoSceneNode>& GetGameSecondLevelNodes();
-// What tells one game level from another: its surfaces (added after the rider), its props (after
-// the ragdoll), where its finish zone stands and surfaces added at the end of the table. Every
-// level gets the rest of Level01's nodes: the rider, the camera and light, the store and level
-// flow, the HUD and its panels, the level menu, the touch controls and the presentation.
+// What tells one game level's table from another's: its surfaces (added after the rider) and
+// surfaces added at the end of the table (the places of its props and finish zone are its
+// content's procedures'). Every level gets the rest of Level01's nodes: the rider, the camera and
+// light, the store and level flow, the HUD and its panels, the level menu, the touch controls,
+// the props, the finish zone and the presentation.
 struct GameLevelLayout
 {
     std::vector<DemoSceneNode> surfaces;
-    std::vector<DemoSceneNode> props;
-    float finishX = 34.0f;
     std::vector<DemoSceneNode> lateSurfaces;
-    int world = 1; // whose music loop the level plays
 };
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
-// The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, the finish zone
-// made the tutorial's end zone; the tutorial's own objects (the hint picture and its atlas, the
-// "Tutorial" object, the zones) are made by its content files.
-const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene);
+// The tutorial scenes' ("Tutorial1" to "Tutorial5") nodes: Level01's; the finish zone's scripts
+// and place (the tutorial's end zone) and the tutorial's own objects (the hint picture and its
+// atlas, the "Tutorial" object, the zones) are its content files'.
+const std::vector<DemoSceneNode>& GetGameTutorialNodes();
 // A resource prefab of the game: its root node and the nodes below it, stored in the first
 // level's shared assets, the root listed in the resources under `path`. The parts' parents and
 // the node references of all its nodes count the root as 0 and parts[i] as i + 1. The UI art
@@ -491,7 +496,8 @@ struct DemoResourcePrefab
 };
 // The rider as one table: the "Rider" node of a game level and every node below it, the rider
 // first, parents and node references renumbered within the table. Every level's rider is this
-// table placed at the level's start.
+// table placed at the level's start. Empty when it cannot be taken (RiderPrefabError says why:
+// also a fault of Level01's world objects' file, from which its nodes are made).
 const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes();
 // Why the rider's table is empty (a node of it refers outside it), for the folder's build to say.
 std::string& RiderPrefabError();
@@ -507,6 +513,14 @@ std::vector<DemoSceneNode> GatherDemoSubtree(const std::vector<DemoSceneNode>& n
 // as many nodes from `at` on, its references moved to the block's places; the root keeps the
 // parent of the node it replaces. False, changing nothing, when the block does not fit.
 bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vector<DemoSceneNode>& prefab);
+// Appends to a node table the content's objects of a section (`section: NAME`; see
+// ContentSectionObjects) in making order, each a node under its parent's (the table's last node of
+// the parent's path, or one appended before it) whose object is the content's (fromContent). An
+// object whose parent is a content object the table does not have yet (of a section the code adds
+// later) waits at the root until that section's call puts its parent in the table. False with
+// "file:line:col: ..." naming an object whose parent is neither in the table nor the content's,
+// or "file: no object of section 'NAME'" when the content has none.
+bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScene& content, const std::string& section, std::string* error);
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs();
 // The game's scenes in build order: the main menu first (in "mainData"), then "level0" on.
 const std::vector<std::string>& GetGameLevelScenes();

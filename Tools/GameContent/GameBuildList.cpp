@@ -7,22 +7,25 @@
 const std::vector<GameScene>& GetGameScenes()
 {
     static const std::vector<GameScene> scenes = [] {
-        // The menu scenes take the menus' file, the level scenes the levels' file; the scenes that
-        // hold the store (the main menu and every level scene) its file too, Level01 and the table
-        // levels the file of what the tutorials do not have, the tutorials the file of what they
-        // share, and those of the step machine (all but the first) its objects'.
-        const std::vector<const char*> menu = {"Menus.yaml"}, level = {"Levels.yaml", "Store.yaml", "LevelHint.yaml"},
-                                       tutorial = {"Levels.yaml", "Store.yaml", "Tutorials.yaml"},
-                                       steps = {"Levels.yaml", "Store.yaml", "Tutorials.yaml", "TutorialSteps.yaml"};
+        // The menu scenes take the menus' file, the level scenes the levels' file and their world
+        // objects' (LevelWorld.yaml), Level01 and the table levels their finish zone's
+        // (LevelFinish.yaml; a tutorial's end zone is its files') and the file of what the tutorials
+        // do not have (LevelHint.yaml); the scenes that hold the store (the main menu and every level
+        // scene) its file too, the tutorials the file of what they share, and those of the step
+        // machine (all but the first) its objects'.
+        const std::vector<const char*> menu = {"Menus.yaml"},
+                                       level = {"Levels.yaml", "LevelWorld.yaml", "LevelFinish.yaml", "Store.yaml", "LevelHint.yaml"},
+                                       tutorial = {"Levels.yaml", "LevelWorld.yaml", "Store.yaml", "Tutorials.yaml"},
+                                       steps = {"Levels.yaml", "LevelWorld.yaml", "Store.yaml", "Tutorials.yaml", "TutorialSteps.yaml"};
         std::vector<GameScene> list = {{"MainMenu", nullptr, {"Menus.yaml", "Store.yaml"}},
                                        {"WorldSelect", nullptr, menu},
                                        {"LevelList", nullptr, menu},
                                        {"Loading", nullptr, menu},
-                                       {"Tutorial1", &GetGameTutorialNodes(1), tutorial},
-                                       {"Tutorial2", &GetGameTutorialNodes(2), steps},
-                                       {"Tutorial3", &GetGameTutorialNodes(3), steps},
-                                       {"Tutorial4", &GetGameTutorialNodes(4), steps},
-                                       {"Tutorial5", &GetGameTutorialNodes(5), steps},
+                                       {"Tutorial1", &GetGameTutorialNodes(), tutorial},
+                                       {"Tutorial2", &GetGameTutorialNodes(), steps},
+                                       {"Tutorial3", &GetGameTutorialNodes(), steps},
+                                       {"Tutorial4", &GetGameTutorialNodes(), steps},
+                                       {"Tutorial5", &GetGameTutorialNodes(), steps},
                                        {"Level01", &GetGameLevelNodes(), level}};
         const std::vector<LevelRow>& rows = GetGameLevelRows();
         for (size_t i = 0; i < rows.size(); ++i)

@@ -1,14 +1,14 @@
-// The game's levels: Level01 and the table levels' node tables (the rider and its prefab, the
-// cameras, HUD root, end panel, ragdoll, trails, dust and light feeding) from each
-// level's layout of surfaces and props, with the places where the levels' content file makes the
-// HUD's widgets, the other panels, the level menu and its level card and the on-screen controls.
+// The game's levels: Level01 and the table levels' node tables (the HUD's root, the end panel, the
+// ground and blocks) from each level's layout of surfaces, with the places where the levels'
+// content file makes the HUD's widgets, the other panels, the level menu and its level card and the
+// on-screen controls, and the world objects of the levels' world file (Content/LevelWorld.yaml: the
+// rider, its ragdoll, presentation, trails and dust, the camera, light, store, level flow, props,
+// finish zone and sounds) at their places in the order, and the rider prefab taken from it.
 #include "GameContent/GameSceneParts.h"
-#include "Camera/Camera.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameAtlas.h"
 #include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoLevels.h"
-#include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoSynth.h"
 #include "Foundation/Utilities/Word.h"
 #include <array>
@@ -17,10 +17,6 @@
 
 namespace
 {
-// The game level's main camera sees everything but the touch controls' and the HUD's layers.
-const DemoCamera kGameMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kGameTouchControlsLayer) | (1u << kGameHudLayer)),
-                                    {0.19f, 0.30f, 0.47f, 1.0f}};
-
 // A piece of a level's ground: its name, its layer (13, the slow ground 18) and its closed
 // outline in the level's XY plane (clockwise, so the ground's top runs left to right).
 struct GameGroundPiece
@@ -75,46 +71,48 @@ DemoSceneNode HiddenGamePanel(const char* name, int parent)
     return node;
 }
 
-// The level's light feeding: the light feeder on the main camera (its fields are the levels'
-// content file's), the ground in the material whose shader reads the main light and ambient the
-// feeder writes.
+// The level's ground in the material whose shader reads the main light and ambient the main
+// camera's light feeder writes.
 void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
 {
     for (DemoSceneNode& node : list)
     {
-        if (node.name == std::string("Main Camera"))
-            node.moreScripts.push_back({"LightShaderFeeder"});
         const bool builtGround = node.meshBuiltAtLoad && node.material != nullptr && node.material == std::string("Ground");
         if ((node.mesh != nullptr && node.mesh == std::string("Ground")) || builtGround)
             node.material = "Fed Ground";
     }
 }
 
-// The rider's two trails, which its trail gate drives: one behind the rider's back while it flies,
-// one at the rear wheel while it pedals on the ground (their looks are the levels' content file's).
-void AddRiderTrails(std::vector<DemoSceneNode>& list)
+// Why a level's world objects could not be taken from their content file (empty: they were),
+// for the folder's build to say.
+std::string& LevelWorldError()
 {
-    int rider = -1;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == std::string("Rider"))
-            rider = int(i);
-    list.push_back({.name = "RiderTrailA", .parent = rider, .position = {-0.6f, 0.6f, 0.0f}, .scriptClass = "DistanceTrail",
-                    .scriptAssembly = kDemoUtilitiesAssembly});
-    list.push_back({.name = "RiderTrailB", .parent = rider, .position = {-0.8f, -0.7f, 0.0f}, .scriptClass = "DistanceTrail",
-                    .scriptAssembly = kDemoUtilitiesAssembly});
+    static std::string error;
+    return error;
 }
 
-// Pale grains thrown back and up from under the rear wheel, fading as they rise and left behind
-// in the world as the rider moves on (no collisions, no wind in the game's levels).
-const DemoDust kGameWheelDust = {30.0f, 0.5f, 1.0f, 0.12f, {215, 200, 170, 200}, 5, 0.1f, 1.0f, 0.0f};
-
-// The rider's dust, just behind the rear wheel where it meets the ground (the wheel at (-0.8, -0.4) of
-// the rider, radius 0.35), thrown backwards and 30 degrees up; its distance switch's observer and
-// reach are the levels' content file's.
-void AddRiderDust(std::vector<DemoSceneNode>& list)
+// The level scenes' world objects as their content file gives them (their names, hierarchy and
+// order: each scene's own read of the file gives their components), read once for the tables.
+const ContentScene& LevelWorldContent()
 {
-    list.push_back({.name = "RiderDust", .parent = NodeNamed(list, "Rider"), .position = {-1.15f, -0.7f, 0.0f}, .scriptClass = "EmissionByDistance",
-                    .rotation = {-30.0f, -90.0f, 0.0f}, .dust = &kGameWheelDust, .scriptAssembly = kDemoUtilitiesAssembly});
+    static const ContentScene content = [] {
+        ContentScene read;
+        ContentNode text;
+        if (!ReadContentFile(std::string(kGameContentFolder) + "/LevelWorld.yaml", text, &LevelWorldError()) ||
+            !ExpandContentProcedures(text, GetGameSceneProcedures("Level01"), &LevelWorldError()) ||
+            !ReadContentScene(text, read, &LevelWorldError()))
+            read = ContentScene();
+        return read;
+    }();
+    return content;
+}
+
+// The world objects of a section of the levels' world file, made here in the table's order.
+void AddLevelWorldSection(std::vector<DemoSceneNode>& list, const char* section)
+{
+    std::string error;
+    if (!AddContentSectionNodes(list, LevelWorldContent(), section, &error) && LevelWorldError().empty())
+        LevelWorldError() = error;
 }
 
 // The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
@@ -130,8 +128,7 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
 struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
-    int world = 1;
-    int rider = -1, rear = -1, figure = -1, hud = -1, end = -1, hips = -1;
+    int hud = -1, end = -1;
     int endButtons[8] = {};
     int Add(DemoSceneNode node)
     {
@@ -146,75 +143,6 @@ const DemoPhysics kEndButtonBox = {.collider = DemoPhysics::kBox, .size = {100.0
 // The end-panel buttons an ordinary level stores shown: the menu (3), resume (6) and levels (7)
 // buttons.
 const bool kEndButtonShown[8] = {false, false, true, false, false, true, true, false};
-
-// The rider and bike with their parts, and the crash effect.
-void AddGameRider(GameLevelParts& p)
-{
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    // The rider and bike: one rigid body, kinematic until the ride starts, carrying the
-    // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0. They stand
-    // in a line along the ride, so only the body's constraints hold it upright: they keep it in
-    // the side-view plane (position frozen along z, rotation about x and y; the rig's restore
-    // sets the same on it as the rider's body, and its crash tumble frees them). Without them the
-    // smallest lean grew on long rides until it tipped.
-    const int rider = p.rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
-                           .physics = {.body = true, .kinematic = true, .constraints = 8 | 16 | 32},
-                           .moreScripts = {{"RiderState"}, {"RideControls"}, {"RiderRig"},
-                                           {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
-                                           {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}, {"PhysicsSetup"}}});
-    // Each wheel is turned so that its forward axis points along the ride (+x), where the
-    // drive pushes; its disc, turned back, faces the camera.
-    const int front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-                           .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
-    const int rear = p.rear = add({.name = "RearWheel", .parent = rider, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-                          .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
-    for (int wheel : {front, rear})
-        add({.name = wheel == front ? "FrontWheelDisc" : "RearWheelDisc", .parent = wheel, .position = {0.0f, 0.0f, 0.0f},
-             .scriptClass = nullptr, .mesh = "Wheel", .material = "Wheel", .rotation = {0.0f, -90.0f, 0.0f},
-             .scale = {0.7f, 0.7f, 0.7f}});
-    add({"FrontWheelProbe", front, {0.0f, 0.0f, 0.0f}, nullptr});
-    add({"RearWheelProbe", rear, {0.0f, 0.0f, 0.0f}, nullptr});
-    add({"FrontPointProbe", rider, {1.0f, -0.2f, 0.0f}, nullptr});
-    add({"RearPointProbe", rider, {-1.0f, -0.2f, 0.0f}, nullptr});
-    const int bodyParent = add({"BikeBodyParent", rider, {0.0f, 0.0f, 0.0f}, nullptr});
-    add({.name = "BikeBody", .parent = bodyParent, .position = {0.0f, 0.1f, 0.0f}, .scriptClass = nullptr,
-         .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .material = "Rider Body",
-         .scale = {1.6f, 0.3f, 0.4f}});
-    // The rider figure holds its idle pose; its torso and head report touching the level.
-    const int figure = p.figure = add({.name = "RiderFigure", .parent = rider, .position = {0.0f, 0.7f, 0.0f}, .scriptClass = nullptr,
-                            .animation = "Idle"});
-    const DemoPhysics torsoBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
-    add({.name = "RiderTorso", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = "CrashContactRelay",
-         .physics = torsoBox, .mesh = "Box", .material = "Rider Body", .scale = {0.35f, 0.7f, 0.3f}});
-    const DemoPhysics headSphere = {.collider = DemoPhysics::kSphere, .size = {0.2f}, .trigger = true};
-    add({.name = "RiderHead", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = "CrashContactRelay",
-         .physics = headSphere, .mesh = "Wheel", .material = "Wheel", .scale = {0.4f, 0.4f, 0.4f}});
-    // The crash effect follows the tumbling body (target mode 0: the second name) and draws a
-    // streak behind it, a third of a unit wide: its trail is stored off and emitting, so it draws
-    // only while the rider state shows it, from the crash to the reset.
-    add({.name = "CrashEffect", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "EffectFollower",
-         .moreScripts = {{"DistanceTrail", {}, kDemoUtilitiesAssembly, false}}});
-}
-
-// How far the level's camera stands behind the rider's plane (its follow script keeps that
-// depth at rest and falls farther back with speed).
-const float kGameCameraDistance = 12.0f;
-
-// The level's camera, light, store and level flow.
-void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
-{
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -kGameCameraDistance}, .scriptClass = "FollowCamera",
-         .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
-    add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
-         .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
-    // The store's fields are its content file's (Store.yaml), its place the levels'.
-    add({.name = "SaveData", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "SaveData"});
-    // The level flow with its own collider (a trigger far below the ride); its stored fields (the
-    // three goal notification requests, none set) are the levels' content file's.
-    add({.name = "LevelFlow", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "LevelFlowController",
-         .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true}});
-}
 
 // The HUD's root, far below the ride on its own layer (the toolkit's screen root; its place and
 // fields are the levels' content file's), and at its place the objects the content file makes
@@ -289,40 +217,8 @@ void AddGameTouchControls(GameLevelParts& p)
     p.Add(DemoContentPlace("TouchControls"));
 }
 
-// The rider's ragdoll under the figure.
-void AddGameRagdoll(GameLevelParts& p)
-{
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int figure = p.figure;
-    // The rider's ragdoll under the figure, drawn as boxes: kinematic bodies with box, capsule
-    // and sphere colliders that the rig switches off while riding and sets free at a crash.
-    // The seat keeps colliding; the back, the guard and the torso and head above keep their
-    // colliders (all triggers, so that riding pushes nothing).
-    const DemoPhysics boneBox = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .kinematic = true};
-    const DemoPhysics boneCapsule = {.body = true, .collider = DemoPhysics::kCapsule, .size = {0.5f, 1.0f}, .kinematic = true};
-    const DemoPhysics boneSphere = {.body = true, .collider = DemoPhysics::kSphere, .size = {0.5f}, .kinematic = true};
-    const DemoPhysics keptBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
-    auto bone = [&](const char* name, float x, float y, float z, const DemoPhysics& physics, float sx, float sy, float sz) {
-        return add({.name = name, .parent = figure, .position = {x, y, z}, .scriptClass = nullptr, .physics = physics, .mesh = "Box",
-                    .material = "Rider Body", .scale = {sx, sy, sz}});
-    };
-    p.hips = bone("RagdollHips", 0.0f, -0.1f, 0.0f, boneBox, 0.3f, 0.2f, 0.25f);
-    bone("RagdollArmFront", 0.2f, 0.35f, -0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
-    bone("RagdollArmBack", 0.2f, 0.35f, 0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
-    bone("RagdollLegFront", 0.15f, -0.15f, -0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
-    bone("RagdollLegBack", 0.15f, -0.15f, 0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
-    bone("RagdollHand", 0.4f, 0.3f, 0.0f, boneSphere, 0.12f, 0.12f, 0.12f);
-    DemoPhysics seat = boneBox;
-    seat.trigger = true;
-    bone("RagdollSeat", 0.0f, -0.25f, 0.0f, seat, 0.2f, 0.05f, 0.2f);
-    add({.name = "RagdollBack", .parent = figure, .position = {-0.2f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
-         .scale = {0.05f, 0.5f, 0.3f}});
-    add({.name = "RagdollGuard", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
-         .scale = {0.6f, 1.0f, 0.4f}});
-}
-
-// The run's buttons, the pause panel's resume button and the finish zone at finishX.
-void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
+// The run's buttons and the pause panel's resume button.
+void AddGameRunButtonsAndFinish(GameLevelParts& p)
 {
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     // The run's own buttons (pause, menu and record-stop, stored switched off), made whole by the
@@ -331,11 +227,6 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
     // The pause panel's widgets, drawn as its fade shows it (a framed box about the screen's centre,
     // its title and the resume button), made whole by the levels' content file at this place.
     add(DemoContentPlace("PauseWidgets"));
-    // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
-    // switches on its finish check (stored off).
-    add({.name = "FinishZone", .parent = -1, .position = {finishX, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
-         .physics = {.collider = DemoPhysics::kBox, .size = {8.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
-         .moreScripts = {{"FinishZoneRelay"}}});
 }
 
 // The level menu's widgets under its panel (its lines, new-best badge, tier marker and anchors, goal
@@ -354,80 +245,23 @@ void AddGameLevelSelectCard(GameLevelParts& p)
     p.Add(DemoContentPlace("LevelCard"));
 }
 
-// The rider's skinned body and accent, sounds, dress, the end buttons' labels and the level's music.
-void AddGameRiderPresentation(GameLevelParts& p)
+// The end buttons' labels, which the level flow's button states switch and colour (their texts,
+// sizes and which are stored off are the levels' content file's), and the sounds the level menu
+// finds on its own objects: the goal icons' reveal (the medal) and the tier marker's move (a click).
+void AddGameEndLabelsAndMenuSounds(GameLevelParts& p)
 {
     std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int rider = p.rider;
-    const int rear = p.rear;
-    const int figure = p.figure;
-    const int hips = p.hips;
     const int* endButtons = p.endButtons;
-    // The rider's presentation. A skinned body on the figure, bent at its upper-body bone,
-    // which the figure's clips turn and the rider's animation offsets; the rear wheel's disc
-    // under a hub whose local x axis is the axle, so that both discs spin about their axles.
-    const int skin = add({.name = "RiderBodySkin", .parent = figure, .position = {0.0f, 0.45f, 0.0f}, .scriptClass = nullptr,
-                          .mesh = "Rider Body", .material = "Rider Body", .rotation = {0.0f, 0.0f, 90.0f},
-                          .scale = {0.7f, 0.3f, 0.3f}, .bones = {int(list.size()) + 1, int(list.size()) + 2}});
-    add({"RiderHipBone", skin, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
-    add({"RiderSpine", skin, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
-    const int rearHub = add({"RearWheelHub", rear, {0.0f, 0.0f, 0.0f}, nullptr});
-    list[size_t(NodeNamed(list, "RearWheelDisc"))].parent = rearHub;
-    // The ride's sounds on the rider, started by its sound script: the riding, platform and
-    // rolling loops, and the crash, finish and impact sounds played once. They sound at the
-    // volumes the script gives them out to the camera's resting distance (the listener is on
-    // the camera), so the ride tone is heard beside the ambience; they fall off as the camera
-    // pulls back with speed. (The sound script's sources, the animation's bone and discs, are the
-    // levels' content file's.)
-    static const struct
-    {
-        const char* name;
-        const char* clip;
-        bool loop;
-    } kSounds[] = {{"CrashSound", "RideCrash", false}, {"RideTone", "RideEngine", true}, {"PlatformSound", "RidePlatform", true},
-                   {"RollSound", "RideRoll", true},   {"FinishSound", "RideFinish", false}, {"ImpactSound", "RideImpact", false}};
-    for (const auto& sound : kSounds)
-        add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
-             .audioLoop = sound.loop, .audioPlayOnAwake = false, .audioMinDistance = kGameCameraDistance});
-    // The accent (a helmet over the head) is skinned to two bones of its own; the dress script
-    // puts the chosen body and accent materials on the two skinned meshes.
-    const int accent = add({.name = "RiderAccentSkin", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = nullptr,
-                            .mesh = "Rider Body", .material = "Wheel", .scale = {0.3f, 0.3f, 0.3f},
-                            .bones = {int(list.size()) + 1, int(list.size()) + 2}});
-    add({"RiderAccentBackBone", accent, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
-    add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
-    // The dress's fields, naming the two skinned meshes, are the levels' content file's.
-    add({.name = "RiderDress", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "LevelSelection"});
-    // The end buttons' labels, which the level flow's button states switch and colour (their
-    // texts, sizes and which are stored off are the levels' content file's).
     static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
                                                   "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
     for (int i = 0; i < 8; ++i)
         add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, -22.0f, "UITextLabel"));
-    // The crashed rider's hips turn their collisions into impact sounds.
-    list[size_t(hips)].scriptClass = "ImpactSound";
-    // The level's music (its world's loop) and ambience (the wind) at the camera (the listener),
-    // started by the sound toggle by the stored audio mode and faded in to the volumes they are
-    // given here. The wind is kept at about the ride tone's loudness at riding speeds, so the
-    // tone is heard over it.
-    int camera = -1;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == std::string("Main Camera"))
-            camera = int(i);
-    add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-         .audioSource = DemoWorldMusic(p.world), .audioPlayOnAwake = false, .audioVolume = 0.5f});
-    add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-         .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.15f});
-    // The toggle's two sources are the levels' content file's.
-    add({.name = "SoundToggle", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "SoundToggle"});
-    // The sounds the level flow and the level menu find on their own objects: the info panel's
-    // and the goal icons' reveal (the medal) and the tier marker's move (a click).
     static const struct
     {
         const char* name;
         const char* clip;
-    } kPanelSounds[] = {{"LevelFlow", "MenuMedal"}, {"LevelMenuPanel", "MenuMedal"}, {"TierMarker", "MenuClick"}};
+    } kPanelSounds[] = {{"LevelMenuPanel", "MenuMedal"}, {"TierMarker", "MenuClick"}};
     for (const auto& sound : kPanelSounds)
         for (DemoSceneNode& node : list)
             if (node.name == std::string(sound.name))
@@ -436,17 +270,6 @@ void AddGameRiderPresentation(GameLevelParts& p)
                 node.audioLoop = false;
                 node.audioPlayOnAwake = false;
             }
-}
-
-// A level's props: a crate on the ground behind the start the ragdoll may knock over (a restore
-// puts it back; its start pose, stored empty, is taken at start) and a slow-motion zone at x.
-std::vector<DemoSceneNode> GameLevelProps(float slowZoneX)
-{
-    return {{.name = "Crate", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "RigidbodyResetter",
-             .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
-             .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}},
-            {.name = "SlowMotionZone", .parent = -1, .position = {slowZoneX, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
-             .physics = {.collider = DemoPhysics::kBox, .size = {6.0f, 6.0f, 4.0f}, .trigger = true}}};
 }
 
 // The first of a kind keeps the name the game's scripts know, the others are numbered.
@@ -480,9 +303,8 @@ std::vector<GameGroundPiece> Level01Ground()
             {"SlowGround", 18, {{40.0f, 0.0f}, {90.0f, 0.0f}, {90.0f, -1.0f}, {40.0f, -1.0f}}}};
 }
 
-// A table level's surfaces from its row: the ground pieces, the platforms and deadly blocks, the
-// finish zone; the slow-motion zone over the first slow ground (or beyond the finish when there
-// is none).
+// A table level's surfaces from its row: the ground pieces, the platforms and deadly blocks (its
+// finish zone's and slow-motion zone's places are its scene's procedures', FinishX and SlowZoneX).
 GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
 {
     const LevelShape shape = ShapeOfLevelRow(row);
@@ -499,18 +321,13 @@ GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
         const LevelBox& box = shape.deadlyBlocks[i];
         layout.surfaces.push_back(GameBox(NumberedName("DeadlyBlock", int(i) + 1), -1, box.x, box.y, box.width, box.height, box.layer));
     }
-    layout.props = GameLevelProps(shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f);
-    layout.finishX = shape.finishX;
-    layout.world = GameLevelWorld(std::atoi(row.name.c_str() + std::strlen("Level")));
     return layout;
 }
 
-// Level01's own surfaces and props: added after the rider, after the ragdoll and at the end of
-// the table, with the finish zone's place.
+// Level01's own surfaces: added after the rider and at the end of the table.
 GameLevelLayout Level01Layout()
 {
     GameLevelLayout layout;
-    layout.finishX = 34.0f;
     std::vector<DemoSceneNode>* into = &layout.surfaces;
     auto add = [&into](DemoSceneNode node) { into->push_back(std::move(node)); };
     // The level's ground (Level01Ground). Over the ground a deadly block (layer 13) 1.45 high at
@@ -522,7 +339,6 @@ GameLevelLayout Level01Layout()
         add(GameOutlineGround(piece));
     add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
     add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
-    layout.props = GameLevelProps(50.0f);
     into = &layout.lateSurfaces;
     // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
     // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
@@ -539,15 +355,27 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
     // scene, a copy of Level01, Level01's.
     std::string level = scene.rfind("Tutorial", 0) == 0 || scene == "Level01" ? "Level01" : "";
     std::vector<GameGroundPiece> ground = Level01Ground();
+    // Level01's slow-motion zone stands over its slow ground, its finish zone (x 30 to 38) on the
+    // landing beyond the deadly block; a table level's zone over its first slow ground, or beyond
+    // the finish when it has none, its finish where its shape ends.
+    float slowZoneX = 50.0f, finishX = 34.0f;
+    int world = 1;
     for (const LevelRow& row : GetGameLevelRows())
         if (row.name == scene)
         {
             level = scene;
-            ground = GroundOfLevelShape(ShapeOfLevelRow(row));
+            const LevelShape shape = ShapeOfLevelRow(row);
+            ground = GroundOfLevelShape(shape);
+            slowZoneX = shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f;
+            finishX = shape.finishX;
+            world = GameLevelWorld(std::atoi(row.name.c_str() + std::strlen("Level")));
         }
     if (level.empty())
         return procedures;
     procedures["LevelName"] = [level] { return ContentText(level); };
+    procedures["SlowZoneX"] = [slowZoneX] { return ContentNumber(slowZoneX); };
+    procedures["FinishX"] = [finishX] { return ContentNumber(finishX); };
+    procedures["WorldMusic"] = [world] { return ContentText(DemoWorldMusic(world)); };
     procedures["LevelGrounds"] = [ground] {
         ContentNode objects;
         objects.kind = ContentNode::kList;
@@ -562,25 +390,28 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
 std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
 {
     GameLevelParts p;
-    p.world = layout.world;
-    AddGameRider(p);
+    AddLevelWorldSection(p.list, "Rider");
     for (const DemoSceneNode& node : layout.surfaces)
         p.Add(node);
-    AddGameCameraLightStoreAndFlow(p);
+    AddLevelWorldSection(p.list, "CameraLightStoreAndFlow");
     AddGameHud(p);
     AddGameLevelPanels(p);
     AddGameTouchControls(p);
-    AddGameRagdoll(p);
-    for (const DemoSceneNode& node : layout.props)
-        p.Add(node);
-    AddGameRunButtonsAndFinish(p, layout.finishX);
+    AddLevelWorldSection(p.list, "Ragdoll");
+    AddLevelWorldSection(p.list, "LevelProps");
+    AddGameRunButtonsAndFinish(p);
+    AddLevelWorldSection(p.list, "FinishZone");
     AddGameLevelMenu(p);
-    AddGameRiderPresentation(p);
+    // The rider's presentation (its skinned body, then its rear wheel's hub, sounds, accent and
+    // dress), the end panel's labels and the level's music, ambience and sound toggle.
+    AddLevelWorldSection(p.list, "RiderBodySkin");
+    AddLevelWorldSection(p.list, "RiderPresentation");
+    AddGameEndLabelsAndMenuSounds(p);
+    AddLevelWorldSection(p.list, "LevelSounds");
     for (const DemoSceneNode& node : layout.lateSurfaces)
         p.Add(node);
     AddGameLightFeeding(p.list);
-    AddRiderTrails(p.list);
-    AddRiderDust(p.list);
+    AddLevelWorldSection(p.list, "RiderTrailsAndDust");
     AddDrawnControls(p.list);
     AddGameLevelSelectCard(p);
     return std::move(p.list);
@@ -616,6 +447,12 @@ const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
     static const std::vector<DemoSceneNode> nodes = [] {
         const std::vector<DemoSceneNode> level = MakeGameLevelParts(Level01Layout());
         std::vector<DemoSceneNode> rider;
+        // The prefab is taken from Level01's table, whose world objects are their content file's.
+        if (!LevelWorldError().empty())
+        {
+            RiderPrefabError() = "Level01's world objects: " + LevelWorldError();
+            return rider;
+        }
         RiderPrefabError() = "Level01 has no Rider";
         for (size_t i = 0; i < level.size(); ++i)
             if (level[i].name == std::string("Rider"))

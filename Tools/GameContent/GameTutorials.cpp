@@ -1,8 +1,7 @@
-// The game's five tutorial scenes: Level01's table with its finish zone made the tutorial's end
-// zone; the tutorials' own objects are their content files'.
+// The game's five tutorial scenes: Level01's table; their end zone and own objects are their
+// content files'.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoTextures.h"
-#include <algorithm>
 
 namespace
 {
@@ -11,25 +10,6 @@ namespace
 const char* const kTutorialPictures[] = {"HintHold",      "HintPedal",    "HintLean",  "HintLand",      "HintWellDone", "HintSpin",
                                          "HintTrick",     "HintPlatform", "HintStep1", "HintStep2",     "HintStep3Done", "HintStep4",
                                          "HintStep5",     "HintStep6Done", "HintFinal", "HintKeepGoing"};
-
-// Tutorial scene `scene` (1 to 5): a copy of Level01 whose finish zone becomes the tutorial's end
-// zone: the first scene's at the end of its hint zones, the others' past the second ramp. The
-// tutorial's own objects (the hint picture and its atlas, the hint's close button, which asks the
-// rider's controls to dismiss the hint, the "Tutorial" object, the zones, the second ramp) and
-// their scripts' fields are the content files' (Tutorials.yaml, Tutorial1.yaml, TutorialSteps.yaml,
-// Tutorial2.yaml ..), which make them after Level01's objects.
-std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
-{
-    std::vector<DemoSceneNode> list = GetGameLevelNodes();
-    // (The hint's close button, which asks the rider to dismiss the hint, and the done panel's next
-    // button's message are Tutorials.yaml's.)
-    DemoSceneNode& end = list[size_t(NodeNamed(list, "FinishZone"))];
-    end.scriptClass = scene == 1 ? "HintTrigger2" : "TutorialTrigger1";
-    end.scriptEnabled = true;
-    end.moreScripts.clear();
-    end.position[0] = scene == 1 ? 34.0f : 78.0f;
-    return list;
-}
 
 } // namespace
 
@@ -54,8 +34,13 @@ ContentNode TutorialStepPictures()
     return names;
 }
 
-const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene)
+// The tutorial scenes' table: Level01's. The finish zone's scripts and place (the
+// tutorial's end zone: the first scene's at the end of its hint zones, the others' past the second
+// ramp), the tutorial's own objects (the hint picture and its atlas, the hint's close button, which
+// asks the rider's controls to dismiss the hint, the "Tutorial" object, the zones, the second ramp)
+// and their scripts' fields are the content files' (Tutorials.yaml, Tutorial1.yaml,
+// TutorialSteps.yaml, Tutorial2.yaml ..), which make the tutorial's own objects after Level01's.
+const std::vector<DemoSceneNode>& GetGameTutorialNodes()
 {
-    static const std::vector<DemoSceneNode> hints = MakeGameTutorialNodes(1), steps = MakeGameTutorialNodes(2);
-    return std::clamp(scene, 1, 5) == 1 ? hints : steps;
+    return GetGameLevelNodes();
 }

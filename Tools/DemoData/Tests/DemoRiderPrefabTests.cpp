@@ -1,4 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/ContentFields.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +146,62 @@ TEST(DemoRiderPrefab, EveryLevelsRiderIsThePrefab)
         }
     }
     EXPECT_EQ(55, scenes) << "the five tutorials and the fifty levels";
+}
+
+namespace
+{
+ContentScene ReadSections(const std::string& objects)
+{
+    ContentNode node;
+    ContentScene scene;
+    std::string error;
+    EXPECT_TRUE(ReadContentText("scene: World\nobjects:\n" + objects, "World.yaml", node, &error) && ReadContentScene(node, scene, &error))
+        << error;
+    return scene;
+}
+} // namespace
+
+// A section's objects join a code-built table at the code's place, in the file's order within the
+// section (a `parent:` entry at its own place, so not depth first), each under its parent's node
+// and made from the content; an object below a sectioned one is of its section unless it names its
+// own (an object of the code's, Camera, is named for its children); one whose parent a later
+// section makes waits at the root until that section's call; a section no object is of is a fault.
+TEST(DemoContentSections, ASectionsObjectsJoinTheTableAtTheCodesPlace)
+{
+    const ContentScene world = ReadSections("  - name: Bike\n"
+                                            "    section: Bike\n"
+                                            "    children: [{name: Front}, {name: Rear, children: [{name: Hub, section: Dress}]}]\n"
+                                            "  - {name: FrontDisc, parent: Bike/Front}\n"
+                                            "  - {name: RearDisc, parent: Bike/Rear/Hub, section: Bike}\n"
+                                            "  - {name: Camera, children: [{name: Bell, section: Dress}]}\n"
+                                            "  - {name: Flag, section: Dress}\n");
+    std::vector<DemoSceneNode> table = {Node("Camera", -1)};
+    std::string error;
+    ASSERT_TRUE(AddContentSectionNodes(table, world, "Bike", &error)) << error;
+    table.push_back(Node("Ground", -1));
+    ASSERT_TRUE(AddContentSectionNodes(table, world, "Dress", &error)) << error;
+    EXPECT_FALSE(AddContentSectionNodes(table, world, "Dres", &error)) << "a place no object is made at";
+    EXPECT_EQ(error, "World.yaml: no object of section 'Dres'");
+    EXPECT_EQ(Shape(table), (std::vector<std::string>{"Camera", "Bike", "Front<Bike", "Rear<Bike", "FrontDisc<Front", "RearDisc<Hub", "Ground",
+                                                      "Hub<Rear", "Bell<Camera", "Flag"}));
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(table[i].fromContent, i != 0 && i != 6) << table[i].name;
+    EXPECT_EQ(table[5].parent, 7) << "the disc under the hub made after it";
+
+    // A parent neither in the table nor made by a section stops the build at the object.
+    const ContentScene stray = ReadSections("  - name: Bike\n    children: [{name: Seat, section: Bike}]\n");
+    std::vector<DemoSceneNode> none;
+    EXPECT_FALSE(AddContentSectionNodes(none, stray, "Bike", &error));
+    EXPECT_EQ(error, "World.yaml:4:16: no object 'Bike' in the level before section 'Bike' (its object 'Seat')");
+    EXPECT_TRUE(none.empty());
+    // A section is named by text, and a file laid over keeps the section its family's file gives.
+    ContentNode node;
+    ContentScene read;
+    ASSERT_TRUE(ReadContentText("scene: a\nobjects:\n  - {name: A, section: [B]}\n", "a.yaml", node, &error)) << error;
+    EXPECT_FALSE(ReadContentScene(node, read, &error));
+    EXPECT_EQ(error, "a.yaml:3:24: 'section' must be the name of a place the builder's code makes objects at");
+    ContentScene family = ReadSections("  - {name: Flag, section: Dress}\n");
+    OverlayContentScene(family, ReadSections("  - {name: Flag, components: [{script: Waving}]}\n"));
+    ASSERT_EQ(ContentSectionObjects(family, "Dress").size(), 1u);
+    EXPECT_EQ(ContentSectionObjects(family, "Dress")[0].object->components.size(), 1u);
 }
