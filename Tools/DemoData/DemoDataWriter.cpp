@@ -1645,9 +1645,9 @@ private:
     }
 
     // The level's asset of that name a reference of stored type `type` ("PPtr<AudioClip>") names, or
-    // null: a sound clip, an animation clip, a material (the demo's or a procedural one), a mesh, a shader, a texture,
-    // the built-in font, a terrain's data or a physic material of the game's (made the first time
-    // it is named).
+    // null: a sound clip, an animation clip, a material (the demo's, a procedural one or a built-in
+    // one), a sprite, the sign's animator controller, a mesh, a shader, a texture, the built-in font,
+    // a terrain's data or a physic material of the game's (made the first time it is named).
     // A script's field names its type "PPtr<$AudioClip>", an engine class's "PPtr<AudioClip>".
     const Object* FindContentAsset(const std::string& name, const std::string& stored)
     {
@@ -1660,16 +1660,11 @@ private:
         {
             if (Material* material = FindMaterial(name.c_str()))
                 return material;
-            // The built-in materials the builder draws sprites, particles, trails and text with.
-            for (Material* builtin : {m_SpriteMaterial, m_FontMaterial})
-                if (builtin != nullptr && name == builtin->GetName())
-                    return builtin;
-            return nullptr;
+            // The built-in font's material, which text draws with.
+            return m_FontMaterial != nullptr && name == m_FontMaterial->GetName() ? m_FontMaterial : nullptr;
         }
         if (type == "PPtr<Sprite>")
             return m_Sprites ? m_Sprites->Find(name.c_str()) : nullptr;
-        if (type == "PPtr<AnimationClip>")
-            return m_Clips ? m_Clips->Find(name.c_str()) : nullptr;
         if (type == "PPtr<RuntimeAnimatorController>")
         {
             RuntimeAnimatorController* controller = m_SignAnimator ? m_SignAnimator->controller : nullptr;
