@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <yaml-cpp/yaml.h>
@@ -190,7 +191,7 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": an object must be a mapping with its 'name'");
-    if (Unknown(node, {"name", "create", "place", "parent", "section", "fields", "components", "children"}, "an object", error))
+    if (Unknown(node, {"name", "create", "parent", "section", "fields", "components", "children"}, "an object", error))
         return false;
     if (const ContentNode* parent = node.Get("parent"))
     {
@@ -207,14 +208,11 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
             return ContentError(error, create->mark.Text() + ": 'create' must be true or false");
         out.create = create->text == "true";
     }
-    if (const ContentNode* place = node.Get("place"))
-    {
-        if (!ScalarText(place, node.mark, "'place' must name a place of the code's objects", out.place, error))
-            return false;
-        out.placeMark = place->mark;
-        if (!out.create)
-            return ContentError(error, place->mark.Text() + ": 'place' is for an object the file makes ('create: true')");
-    }
+    // A section's object is the table's (made at the code's place), a created one the file's own
+    // after the table's objects: one object cannot be both.
+    if (out.create && !out.section.empty())
+        return ContentError(error, node.Get("section")->mark.Text() + ": 'section' is for an object the code's table makes at its place, " +
+                                       "not one the file makes after the table's ('create: true')");
     if (!ScalarText(node.Get("name"), node.mark, "an object needs its name ('name: NAME')", out.name, error))
         return false;
     if (out.name.find('/') != std::string::npos)
@@ -815,19 +813,14 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
         ContentObject* parent = given.front();
         parent->children.push_back(std::move(object));
     }
-    // The made objects in making order (the file's order): each with `create` and all below one,
-    // at the place of the made object they are under.
-    std::map<std::string, std::string> madePlaces;
+    // The made objects in making order (the file's order): each with `create` and all below one.
+    std::set<std::string> madePaths;
     for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(out))
-    {
-        const auto above = madePlaces.find(placed.parent);
-        if (placed.object->create || above != madePlaces.end())
+        if (placed.object->create || madePaths.count(placed.parent) != 0)
         {
-            const std::string& place = placed.object->place.empty() && above != madePlaces.end() ? above->second : placed.object->place;
-            madePlaces[placed.path] = place;
-            out.created.push_back({placed.path, placed.object->mark, place});
+            madePaths.insert(placed.path);
+            out.created.push_back({placed.path, placed.object->mark});
         }
-    }
     return true;
 }
 

@@ -71,11 +71,6 @@ struct ContentObject
     // first (a parent's later children after other objects). Empty: as placed in the tree.
     std::string parent;
     ContentMark parentMark;
-    // Where among the code's objects a made object is made (`place: NAME`): at the place of that
-    // name the code holds in its table (DemoSceneNode::contentPlace), with its children; empty:
-    // after all of the code's objects.
-    std::string place;
-    ContentMark placeMark;
     // The place in a node-table scene's order where the builder's code makes the object, with
     // those below it (`section: NAME`, named by that code): the objects of a section stand in the
     // table at the code's place, their components all the file's. Empty: the parent's section.
@@ -95,8 +90,6 @@ struct ContentScene
     {
         std::string path;
         ContentMark mark;
-        // The code's place it is made at (its own `place`, or the made object's it is under).
-        std::string place;
     };
     std::vector<Made> created;
     // The object at a path of names ("Rider/Back Wheel"); null when none has it.

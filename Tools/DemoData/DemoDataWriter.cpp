@@ -942,10 +942,10 @@ public:
             return false;
         }
         // The objects the content files make, each a node of its own whose components are the
-        // files', at the table's places for them or after the table's nodes.
+        // files', after the table's nodes; the table's nodes of a section take theirs from the files.
         std::vector<DemoSceneNode> nodes;
         std::vector<const ContentObject*> madeBy;
-        if (!PlaceContentMadeNodes(table, m_Content, nodes, madeBy, error) ||
+        if (!AddContentMadeNodes(table, m_Content, nodes, madeBy, error) ||
             (m_Content != nullptr && (!FindContentNodesObjects(nodes, madeBy, error) || !CheckContentNamesTheNodes(nodes, madeBy, error))))
             return false;
         // The engine components the file makes, given their fields once the hierarchy stands.
@@ -3310,109 +3310,53 @@ std::vector<DemoSceneNode> GatherDemoSubtree(const std::vector<DemoSceneNode>& n
     return gathered;
 }
 
-DemoSceneNode DemoContentPlace(const char* place)
+bool AddContentMadeNodes(const std::vector<DemoSceneNode>& table, const ContentScene* content, std::vector<DemoSceneNode>& nodes,
+                         std::vector<const ContentObject*>& madeBy, std::string* error)
 {
-    return {.name = place, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .contentPlace = place};
-}
-
-bool PlaceContentMadeNodes(const std::vector<DemoSceneNode>& table, const ContentScene* content, std::vector<DemoSceneNode>& nodes,
-                           std::vector<const ContentObject*>& madeBy, std::string* error)
-{
-    nodes.clear();
-    madeBy.clear();
-    static const std::vector<ContentScene::Made> kNoneMade;
-    const std::vector<ContentScene::Made>& created = content != nullptr ? content->created : kNoneMade;
-    // The table's nodes in order, each place replaced by the made objects of that place; then
-    // the made objects of no place. made[i] is node i's entry of `created` (null for the table's).
-    std::set<std::string> places;
-    for (const DemoSceneNode& node : table)
-        if (node.contentPlace != nullptr)
-            places.insert(node.contentPlace);
-    for (const ContentScene::Made& entry : created)
-        if (!entry.place.empty() && places.count(entry.place) == 0)
-        {
-            const ContentObject* object = content->Find(entry.path);
-            SetError(error, (object != nullptr && !object->place.empty() ? object->placeMark : entry.mark).Text() + ": 'place' names no place '" +
-                                entry.place + "' the level's code holds");
-            return false;
-        }
-    std::vector<int> newIndex(table.size(), -1);
-    std::vector<const ContentScene::Made*> made;
-    for (size_t i = 0; i < table.size(); ++i)
-    {
-        if (table[i].contentPlace == nullptr)
-        {
-            newIndex[i] = int(nodes.size());
-            nodes.push_back(table[i]);
-            made.push_back(nullptr);
-            continue;
-        }
-        const size_t before = nodes.size();
-        for (const ContentScene::Made& entry : created)
-            if (entry.place == table[i].contentPlace)
-            {
-                nodes.push_back({.name = nullptr, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr});
-                made.push_back(&entry);
-            }
-        if (content != nullptr && nodes.size() == before)
-        {
-            SetError(error, content->name + ": the level's code holds a place '" + table[i].contentPlace +
-                                "' that no object of its content files is made at");
-            return false;
-        }
-    }
-    for (const ContentScene::Made& entry : created)
-        if (entry.place.empty())
-        {
-            nodes.push_back({.name = nullptr, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr});
-            made.push_back(&entry);
-        }
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (made[i] == nullptr)
-            RenumberDemoNode(nodes[i], [&newIndex](int other) { return size_t(other) < newIndex.size() ? newIndex[size_t(other)] : -1; });
+    nodes = table;
+    madeBy.assign(nodes.size(), nullptr);
+    if (content == nullptr)
+        return true;
     // Every path once: the table's and the made objects', so that a made object's parent may be
-    // made at a later place (as a table node's may come later in the table).
+    // made after it (as a table node's may come later in the table).
     ContentPathIndex paths;
     for (size_t i = 0; i < nodes.size(); ++i)
-        if (made[i] == nullptr)
-            paths.Add(NodePath(nodes, i), i);
-    madeBy.assign(nodes.size(), nullptr);
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (made[i] != nullptr)
+        paths.Add(NodePath(nodes, i), i);
+    for (const ContentScene::Made& made : content->created)
+    {
+        // A second object of the same path could not be told apart from the first.
+        if (!paths.At(made.path).empty())
         {
-            const std::string& path = made[i]->path;
-            // A second object of the same path could not be told apart from the first.
-            if (!paths.At(path).empty())
-            {
-                SetError(error, made[i]->mark.Text() + ": object '" + path + "' " + ContentObjectPlace(*content, path) +
-                                    " is there already; 'create' makes a new one");
-                return false;
-            }
-            paths.Add(path, i);
+            SetError(error, made.mark.Text() + ": object '" + made.path + "' " + ContentObjectPlace(*content, made.path) +
+                                " is there already; 'create' makes a new one");
+            return false;
         }
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (made[i] != nullptr)
+        paths.Add(made.path, nodes.size());
+        nodes.push_back({.name = nullptr, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr});
+    }
+    madeBy.resize(nodes.size(), nullptr);
+    for (size_t i = table.size(); i < nodes.size(); ++i)
+    {
+        const ContentScene::Made& made = content->created[i - table.size()];
+        const ContentObject* object = content->Find(made.path);
+        const size_t slash = made.path.rfind('/');
+        const std::string parent = slash == std::string::npos ? std::string() : made.path.substr(0, slash);
+        const std::vector<size_t>& parents = paths.At(parent);
+        if (object == nullptr || (!parent.empty() && parents.empty()))
         {
-            const std::string& path = made[i]->path;
-            const ContentObject* object = content->Find(path);
-            const size_t slash = path.rfind('/');
-            const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
-            const std::vector<size_t>& parents = paths.At(parent);
-            if (object == nullptr || (!parent.empty() && parents.empty()))
-            {
-                SetError(error, made[i]->mark.Text() + ": " + ContentObjectMissing(*content, parent));
-                return false;
-            }
-            // The parent must be one object: a path the table's nodes share is ambiguous.
-            if (!parent.empty() && parents.size() > 1)
-            {
-                SetError(error, made[i]->mark.Text() + ": the parent of '" + path + "': " + ContentObjectShared(*content, parent, parents.size()));
-                return false;
-            }
-            nodes[i].name = object->name.c_str();
-            nodes[i].parent = parent.empty() ? -1 : int(parents.front());
-            madeBy[i] = object;
+            SetError(error, made.mark.Text() + ": " + ContentObjectMissing(*content, parent));
+            return false;
         }
+        // The parent must be one object: a path the table's nodes share is ambiguous.
+        if (!parent.empty() && parents.size() > 1)
+        {
+            SetError(error, made.mark.Text() + ": the parent of '" + made.path + "': " + ContentObjectShared(*content, parent, parents.size()));
+            return false;
+        }
+        nodes[i].name = object->name.c_str();
+        nodes[i].parent = parent.empty() ? -1 : int(parents.front());
+        madeBy[i] = object;
+    }
     return true;
 }
 
@@ -3475,6 +3419,21 @@ bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScen
                     sectioned.count(child.name) == 0)
                     nodes[size_t(i)].parent = index;
     }
+    return true;
+}
+
+bool CheckContentSectionsMade(const ContentScene& content, const std::vector<std::string>& made, std::string* error)
+{
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
+        if (!placed.object->section.empty() && std::find(made.begin(), made.end(), placed.object->section) == made.end())
+        {
+            std::string names;
+            for (const std::string& name : made)
+                names += (names.empty() ? "'" : ", '") + name + "'";
+            SetError(error, placed.object->mark.Text() + ": object '" + placed.path + "' is of section '" + placed.object->section +
+                                "', which the table's code does not make (it makes " + (names.empty() ? std::string("none") : names) + ")");
+            return false;
+        }
     return true;
 }
 
@@ -3748,7 +3707,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
             // A node-table scene's in its nodes' order, the objects its content makes among them.
             std::vector<DemoSceneNode> nodes;
             std::vector<const ContentObject*> madeBy;
-            if (further[i] != nullptr && !PlaceContentMadeNodes(*further[i], fromContent[i] ? &contents[i] : nullptr, nodes, madeBy, error))
+            if (further[i] != nullptr && !AddContentMadeNodes(*further[i], fromContent[i] ? &contents[i] : nullptr, nodes, madeBy, error))
                 return false;
             for (size_t n = 0; n < nodes.size(); ++n)
             {

@@ -351,28 +351,21 @@ struct DemoSceneNode
     // A human avatar built from the node's finished hierarchy with this description, stored in
     // the level, and an animator with that avatar and no controller; null for none.
     const HumanDescription* humanoid = nullptr;
-    // A place the table holds for objects its scene's content files make (`create: true` with
-    // `place: NAME`): they are made here, in the files' order, and this node is no object of its
-    // own (DemoContentPlace makes it). Null for an ordinary node.
-    const char* contentPlace = nullptr;
     // The node's object is its scene's content object of the same path: its own fields and every
     // component (its transform's fields, engine components by class, scripts) are the content
     // files', as those of an object the files make (AddContentSectionNodes puts such nodes in a
     // table).
     bool fromContent = false;
 };
-// The table's place of that name for the objects the content files make there.
-DemoSceneNode DemoContentPlace(const char* place);
 struct ContentObject;
-// The nodes a scene is built from: the table's, with the objects its content files make put in
-// (`content` may be null: none), each made object a node with only its name and parent (its
-// components are the file's; madeBy[i] is node i's content object, null for the table's). Those
-// with a place are put where the table holds that place, in the files' order; the others follow
-// the table's nodes. The table's references to its nodes follow them. False, with the file and
-// line, for a made object whose parent the level lacks, one the level has already, a place the
-// table does not hold, or a place of the table no made object fills.
-bool PlaceContentMadeNodes(const std::vector<DemoSceneNode>& table, const ContentScene* content, std::vector<DemoSceneNode>& nodes,
-                           std::vector<const ContentObject*>& madeBy, std::string* error);
+// The nodes a scene is built from: the table's, then the objects its content files make
+// (`create: true`; `content` may be null: none) in the files' order, each a node with only its
+// name and parent (its components are the files'; madeBy[i] is node i's made object, null for
+// the table's nodes). A made object's parent is a table node or another made object, earlier or
+// later. False, with the file and line, for a made object whose parent the level lacks or one the
+// level has already.
+bool AddContentMadeNodes(const std::vector<DemoSceneNode>& table, const ContentScene* content, std::vector<DemoSceneNode>& nodes,
+                         std::vector<const ContentObject*>& madeBy, std::string* error);
 // The UI canvas's node of the first demo level (DemoCanvasContent.cpp).
 std::vector<DemoSceneNode> DemoCanvasNodes();
 std::vector<DemoSceneNode> DemoPebbleNodes();
@@ -521,6 +514,10 @@ bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vecto
 // "file:line:col: ..." naming an object whose parent is neither in the table nor the content's,
 // or "file: no object of section 'NAME'" when the content has none.
 bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScene& content, const std::string& section, std::string* error);
+// False with "file:line:col: ..." naming the first object of a section (its own `section: NAME`)
+// that is not among those the table's code made (AddContentSectionNodes): a misspelt section,
+// whose objects would be in no scene.
+bool CheckContentSectionsMade(const ContentScene& content, const std::vector<std::string>& made, std::string* error);
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs();
 // The game's scenes in build order: the main menu first (in "mainData"), then "level0" on.
 const std::vector<std::string>& GetGameLevelScenes();

@@ -4,6 +4,12 @@
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoLevels.h"
 
+const std::vector<const char*>& GetGameLevelContentFiles()
+{
+    static const std::vector<const char*> files = {"Levels.yaml", "LevelWorld.yaml", "LevelFinish.yaml", "Store.yaml", "LevelHint.yaml"};
+    return files;
+}
+
 const std::vector<GameScene>& GetGameScenes()
 {
     static const std::vector<GameScene> scenes = [] {
@@ -14,7 +20,7 @@ const std::vector<GameScene>& GetGameScenes()
         // scene) its file too, the tutorials the file of what they share, and those of the step
         // machine (all but the first) its objects'.
         const std::vector<const char*> menu = {"Menus.yaml"},
-                                       level = {"Levels.yaml", "LevelWorld.yaml", "LevelFinish.yaml", "Store.yaml", "LevelHint.yaml"},
+                                       &level = GetGameLevelContentFiles(),
                                        tutorial = {"Levels.yaml", "LevelWorld.yaml", "Store.yaml", "Tutorials.yaml"},
                                        steps = {"Levels.yaml", "LevelWorld.yaml", "Store.yaml", "Tutorials.yaml", "TutorialSteps.yaml"};
         std::vector<GameScene> list = {{"MainMenu", nullptr, {"Menus.yaml", "Store.yaml"}},

@@ -11,6 +11,7 @@
 #include "DemoData/DemoLevels.h"
 #include "DemoData/DemoSynth.h"
 #include "Foundation/Utilities/Word.h"
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -83,36 +84,55 @@ void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
     }
 }
 
-// Why a level's world objects could not be taken from their content file (empty: they were),
-// for the folder's build to say.
-std::string& LevelWorldError()
+// Why a level's sections could not be taken from its content files (empty: they were), for the
+// folder's build to say.
+std::string& LevelContentError()
 {
     static std::string error;
     return error;
 }
 
-// The level scenes' world objects as their content file gives them (their names, hierarchy and
-// order: each scene's own read of the file gives their components), read once for the tables.
-const ContentScene& LevelWorldContent()
+// The level scenes' objects as Level01's content files give them, read once for the tables: the
+// names, hierarchy and order of each section's objects (each scene's own read of its files gives
+// their components; a tutorial's gives its own hint close button at the same place).
+const ContentScene& LevelTableContent()
 {
     static const ContentScene content = [] {
         ContentScene read;
-        ContentNode text;
-        if (!ReadContentFile(std::string(kGameContentFolder) + "/LevelWorld.yaml", text, &LevelWorldError()) ||
-            !ExpandContentProcedures(text, GetGameSceneProcedures("Level01"), &LevelWorldError()) ||
-            !ReadContentScene(text, read, &LevelWorldError()))
-            read = ContentScene();
+        const ContentProcedures procedures = GetGameSceneProcedures("Level01");
+        for (const char* file : GetGameLevelContentFiles())
+        {
+            ContentNode text;
+            ContentScene part;
+            if (!ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, &LevelContentError()) ||
+                !ExpandContentProcedures(text, procedures, &LevelContentError()) || !ReadContentScene(text, part, &LevelContentError()))
+                return ContentScene();
+            if (read.objects.empty())
+                read = std::move(part);
+            else
+                OverlayContentScene(read, part);
+        }
         return read;
     }();
     return content;
 }
 
-// The world objects of a section of the levels' world file, made here in the table's order.
-void AddLevelWorldSection(std::vector<DemoSceneNode>& list, const char* section)
+// The objects of a section of the level's content files (`section: NAME`), made here in the
+// table's order as nodes whose components are all the files'.
+// The sections the level's table makes, once each, in the order first made.
+std::vector<std::string>& LevelSectionsMade()
 {
+    static std::vector<std::string> sections;
+    return sections;
+}
+
+void AddLevelSection(std::vector<DemoSceneNode>& list, const char* section)
+{
+    if (std::find(LevelSectionsMade().begin(), LevelSectionsMade().end(), section) == LevelSectionsMade().end())
+        LevelSectionsMade().push_back(section);
     std::string error;
-    if (!AddContentSectionNodes(list, LevelWorldContent(), section, &error) && LevelWorldError().empty())
-        LevelWorldError() = error;
+    if (!AddContentSectionNodes(list, LevelTableContent(), section, &error) && LevelContentError().empty())
+        LevelContentError() = error;
 }
 
 // The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
@@ -120,7 +140,7 @@ void AddLevelWorldSection(std::vector<DemoSceneNode>& list, const char* section)
 // by the levels' content file at this place.
 void AddDrawnControls(std::vector<DemoSceneNode>& list)
 {
-    list.push_back(DemoContentPlace("DrawnControls"));
+    AddLevelSection(list, "DrawnControls");
 }
 
 // The parts of a game level's node table as they are added: the list and the nodes that later
@@ -152,7 +172,7 @@ void AddGameHud(GameLevelParts& p)
 {
     p.hud = p.Add({.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIScreenRoot", .layer = kGameHudLayer,
                    .scriptAssembly = kDemoToolkitAssembly});
-    p.Add(DemoContentPlace("Hud"));
+    AddLevelSection(p.list, "Hud");
 }
 
 // The pause, hint, level menu, info, record and end panels with the end buttons.
@@ -164,10 +184,10 @@ void AddGameLevelPanels(GameLevelParts& p)
     // The pause panel with its fade is made whole by the levels' content file at this place, as are
     // the level menu's panel with its hidden and shown places and the info and record panels below,
     // and the camera roll's prompt last.
-    add(DemoContentPlace("PausePanel"));
+    AddLevelSection(p.list, "PausePanel");
     // The hint panel with its mover and close button (the levels' own or the tutorials').
-    add(DemoContentPlace("HintPanel"));
-    add(DemoContentPlace("LevelMenuPanels"));
+    AddLevelSection(p.list, "HintPanel");
+    AddLevelSection(p.list, "LevelMenuPanels");
     // The end panel and its buttons stay code, as the rider's presentation puts the buttons'
     // labels under them.
     const int end = p.end = add(HiddenGamePanel("EndPanel", hud));
@@ -207,26 +227,25 @@ void AddGameLevelPanels(GameLevelParts& p)
         add(GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
         add(GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
     }
-    add(DemoContentPlace("CameraRollPrompt"));
+    AddLevelSection(p.list, "CameraRollPrompt");
 }
 
 // The on-screen controls' camera, touch manager and ride buttons and the screen recorder, made
 // whole by the levels' content file at this place.
 void AddGameTouchControls(GameLevelParts& p)
 {
-    p.Add(DemoContentPlace("TouchControls"));
+    AddLevelSection(p.list, "TouchControls");
 }
 
 // The run's buttons and the pause panel's resume button.
-void AddGameRunButtonsAndFinish(GameLevelParts& p)
+void AddGameRunButtons(GameLevelParts& p)
 {
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     // The run's own buttons (pause, menu and record-stop, stored switched off), made whole by the
     // levels' content file at this place.
-    add(DemoContentPlace("RunButtons"));
+    AddLevelSection(p.list, "RunButtons");
     // The pause panel's widgets, drawn as its fade shows it (a framed box about the screen's centre,
     // its title and the resume button), made whole by the levels' content file at this place.
-    add(DemoContentPlace("PauseWidgets"));
+    AddLevelSection(p.list, "PauseWidgets");
 }
 
 // The level menu's widgets under its panel (its lines, new-best badge, tier marker and anchors, goal
@@ -234,7 +253,7 @@ void AddGameRunButtonsAndFinish(GameLevelParts& p)
 // this place.
 void AddGameLevelMenu(GameLevelParts& p)
 {
-    p.Add(DemoContentPlace("LevelMenu"));
+    AddLevelSection(p.list, "LevelMenu");
 }
 
 // The level card under the level menu's panel: its lines, page buttons and ride button, made
@@ -242,34 +261,19 @@ void AddGameLevelMenu(GameLevelParts& p)
 // and scripts are Levels.yaml's).
 void AddGameLevelSelectCard(GameLevelParts& p)
 {
-    p.Add(DemoContentPlace("LevelCard"));
+    AddLevelSection(p.list, "LevelCard");
 }
 
 // The end buttons' labels, which the level flow's button states switch and colour (their texts,
-// sizes and which are stored off are the levels' content file's), and the sounds the level menu
-// finds on its own objects: the goal icons' reveal (the medal) and the tier marker's move (a click).
-void AddGameEndLabelsAndMenuSounds(GameLevelParts& p)
+// sizes and which are stored off are the levels' content file's).
+void AddGameEndLabels(GameLevelParts& p)
 {
-    std::vector<DemoSceneNode>& list = p.list;
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     const int* endButtons = p.endButtons;
     static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
                                                   "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
     for (int i = 0; i < 8; ++i)
         add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, -22.0f, "UITextLabel"));
-    static const struct
-    {
-        const char* name;
-        const char* clip;
-    } kPanelSounds[] = {{"LevelMenuPanel", "MenuMedal"}, {"TierMarker", "MenuClick"}};
-    for (const auto& sound : kPanelSounds)
-        for (DemoSceneNode& node : list)
-            if (node.name == std::string(sound.name))
-            {
-                node.audioSource = sound.clip;
-                node.audioLoop = false;
-                node.audioPlayOnAwake = false;
-            }
 }
 
 // The first of a kind keeps the name the game's scripts know, the others are numbered.
@@ -390,28 +394,28 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
 std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
 {
     GameLevelParts p;
-    AddLevelWorldSection(p.list, "Rider");
+    AddLevelSection(p.list, "Rider");
     for (const DemoSceneNode& node : layout.surfaces)
         p.Add(node);
-    AddLevelWorldSection(p.list, "CameraLightStoreAndFlow");
+    AddLevelSection(p.list, "CameraLightStoreAndFlow");
     AddGameHud(p);
     AddGameLevelPanels(p);
     AddGameTouchControls(p);
-    AddLevelWorldSection(p.list, "Ragdoll");
-    AddLevelWorldSection(p.list, "LevelProps");
-    AddGameRunButtonsAndFinish(p);
-    AddLevelWorldSection(p.list, "FinishZone");
+    AddLevelSection(p.list, "Ragdoll");
+    AddLevelSection(p.list, "LevelProps");
+    AddGameRunButtons(p);
+    AddLevelSection(p.list, "FinishZone");
     AddGameLevelMenu(p);
     // The rider's presentation (its skinned body, then its rear wheel's hub, sounds, accent and
     // dress), the end panel's labels and the level's music, ambience and sound toggle.
-    AddLevelWorldSection(p.list, "RiderBodySkin");
-    AddLevelWorldSection(p.list, "RiderPresentation");
-    AddGameEndLabelsAndMenuSounds(p);
-    AddLevelWorldSection(p.list, "LevelSounds");
+    AddLevelSection(p.list, "RiderBodySkin");
+    AddLevelSection(p.list, "RiderPresentation");
+    AddGameEndLabels(p);
+    AddLevelSection(p.list, "LevelSounds");
     for (const DemoSceneNode& node : layout.lateSurfaces)
         p.Add(node);
     AddGameLightFeeding(p.list);
-    AddLevelWorldSection(p.list, "RiderTrailsAndDust");
+    AddLevelSection(p.list, "RiderTrailsAndDust");
     AddDrawnControls(p.list);
     AddGameLevelSelectCard(p);
     return std::move(p.list);
@@ -447,10 +451,15 @@ const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
     static const std::vector<DemoSceneNode> nodes = [] {
         const std::vector<DemoSceneNode> level = MakeGameLevelParts(Level01Layout());
         std::vector<DemoSceneNode> rider;
-        // The prefab is taken from Level01's table, whose world objects are their content file's.
-        if (!LevelWorldError().empty())
+        // The prefab is taken from Level01's table, whose sections' objects are its content files'.
+        // An object of a section the table never makes is the files' fault (a misspelt section),
+        // said before what the table's sections then miss.
+        std::string unmade;
+        if (!CheckContentSectionsMade(LevelTableContent(), LevelSectionsMade(), &unmade))
+            LevelContentError() = unmade;
+        if (!LevelContentError().empty())
         {
-            RiderPrefabError() = "Level01's world objects: " + LevelWorldError();
+            RiderPrefabError() = "Level01's sections: " + LevelContentError();
             return rider;
         }
         RiderPrefabError() = "Level01 has no Rider";

@@ -23,6 +23,9 @@ ContentNode TutorialStepPictures();
 // The procedures a game scene's content files may call: the game's, and those whose value is the
 // scene's own (a level scene's `{procedural: LevelName}`, the level its card names).
 ContentProcedures GetGameSceneProcedures(const std::string& scene);
+// The content files of Level01 and the table levels in the order they are laid over each other
+// (GameBuildList.cpp); Level01's tables take their sections' objects from them.
+const std::vector<const char*>& GetGameLevelContentFiles();
 
 DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer);
 const char* KeptName(const std::string& name);

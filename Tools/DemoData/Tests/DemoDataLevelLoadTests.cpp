@@ -157,12 +157,10 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
         EXPECT_LE(1, CountLiveSceneObjects(placed.object->name.c_str())) << placed.path;
     ASSERT_TRUE(LoadLevelAndWait("Level01", -1, false));
     EXPECT_EQ("Level01", GetLoadedLevelName());
-    // (A place the table holds for objects its content files make is no object of its own.)
     for (const DemoSceneNode& node : GetGameLevelNodes())
-        if (node.contentPlace == nullptr)
-            EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
-    // Objects Level01's content file makes at the places its table holds (one or two of each
-    // place's) are live, once each.
+        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+    // Objects of the sections Level01's table takes from its content files (one or two of each
+    // section's) are live, once each.
     for (const char* made : {"HUD Camera", "HudControl6", "MessageUnderlay", "PauseTween", "LevelMenuPanel", "RecordPanel", "CameraRollPrompt",
                              "Controls Camera", "Screen Recorder", "RecordStopButton", "ResumeLabel", "AchievementCenter", "TierMarker",
                              "Controls Panel", "MenuButtonIcon", "StickKnob", "LevelCard", "Completion"})
@@ -219,8 +217,7 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
         ASSERT_TRUE(LoadLevelAndWait(name, -1, false)) << name;
         EXPECT_EQ(name, GetLoadedLevelName());
         for (const DemoSceneNode& node : GetGameLevelNodes())
-            if (node.contentPlace == nullptr)
-                EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << name << " " << node.name;
+            EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << name << " " << node.name;
         for (const char* own : {"Tutorial", "HintImage", "HintAtlas"})
             EXPECT_EQ(1, CountLiveSceneObjects(own)) << name << " " << own;
         EXPECT_EQ(scene == 1 ? 1 : 0, CountLiveSceneObjects("HintZoneStart")) << name;

@@ -188,7 +188,14 @@ TEST(DemoContentSections, ASectionsObjectsJoinTheTableAtTheCodesPlace)
         EXPECT_EQ(table[i].fromContent, i != 0 && i != 6) << table[i].name;
     EXPECT_EQ(table[5].parent, 7) << "the disc under the hub made after it";
 
-    // A parent neither in the table nor made by a section stops the build at the object.
+    // Every section of the file is one the code made; a section the code never makes is the file's
+    // fault, at its object.
+    EXPECT_TRUE(CheckContentSectionsMade(world, {"Bike", "Dress"}, &error)) << error;
+    EXPECT_FALSE(CheckContentSectionsMade(world, {"Bike"}, &error));
+    EXPECT_EQ(error, "World.yaml:5:55: object 'Bike/Rear/Hub' is of section 'Dress', which the table's code does not make (it makes 'Bike')");
+
+    // A parent neither in the table nor made by a section stops the build at the object, as does a
+    // parent of the table that comes after the section (the table's code makes it too late).
     const ContentScene stray = ReadSections("  - name: Bike\n    children: [{name: Seat, section: Bike}]\n");
     std::vector<DemoSceneNode> none;
     EXPECT_FALSE(AddContentSectionNodes(none, stray, "Bike", &error));
@@ -200,8 +207,57 @@ TEST(DemoContentSections, ASectionsObjectsJoinTheTableAtTheCodesPlace)
     ASSERT_TRUE(ReadContentText("scene: a\nobjects:\n  - {name: A, section: [B]}\n", "a.yaml", node, &error)) << error;
     EXPECT_FALSE(ReadContentScene(node, read, &error));
     EXPECT_EQ(error, "a.yaml:3:24: 'section' must be the name of a place the builder's code makes objects at");
+    // An object is either a section's (the table's) or one the file makes after the table's.
+    ASSERT_TRUE(ReadContentText("scene: a\nobjects:\n  - {name: A, create: true, section: B}\n", "a.yaml", node, &error)) << error;
+    EXPECT_FALSE(ReadContentScene(node, read, &error));
+    EXPECT_EQ(error, "a.yaml:3:38: 'section' is for an object the code's table makes at its place, not one the file makes after the table's "
+                     "('create: true')");
     ContentScene family = ReadSections("  - {name: Flag, section: Dress}\n");
     OverlayContentScene(family, ReadSections("  - {name: Flag, components: [{script: Waving}]}\n"));
     ASSERT_EQ(ContentSectionObjects(family, "Dress").size(), 1u);
     EXPECT_EQ(ContentSectionObjects(family, "Dress")[0].object->components.size(), 1u);
+}
+
+// The objects the content files make (`create: true`, with those below them) follow the table's
+// nodes in the files' order (a `parent:` entry at its own place), each under its parent's node: a
+// table node or a made object; madeBy names each made node's object. A made object the table has already
+// (a section's among them) and one whose parent the level lacks stop the build at the object.
+TEST(DemoContentSections, MadeObjectsFollowTheTable)
+{
+    const ContentScene content = ReadSections("  - {name: Late, create: true, children: [{name: Badge}]}\n"
+                                              "  - name: HUD\n"
+                                              "    children: [{name: Card, create: true}]\n"
+                                              "  - {name: Menu, create: true}\n"
+                                              "  - {name: Knob, parent: HUD/Card}\n");
+    std::vector<DemoSceneNode> table = {Node("HUD", -1), Node("Panel", 0)};
+    std::vector<DemoSceneNode> nodes;
+    std::vector<const ContentObject*> madeBy;
+    std::string error;
+    ASSERT_TRUE(AddContentMadeNodes(table, &content, nodes, madeBy, &error)) << error;
+    EXPECT_EQ(Shape(nodes), (std::vector<std::string>{"HUD", "Panel<HUD", "Late", "Badge<Late", "Card<HUD", "Menu", "Knob<Card"}));
+    ASSERT_EQ(madeBy.size(), nodes.size());
+    EXPECT_EQ(madeBy[1], nullptr);
+    EXPECT_EQ(madeBy[4], content.Find("HUD/Card"));
+    EXPECT_EQ(madeBy[6], content.Find("HUD/Card/Knob"));
+    // Without content the table stands alone.
+    ASSERT_TRUE(AddContentMadeNodes(table, nullptr, nodes, madeBy, &error)) << error;
+    EXPECT_EQ(Shape(nodes), (std::vector<std::string>{"HUD", "Panel<HUD"}));
+
+    const struct
+    {
+        const char* objects;
+        const char* error;
+    } kFaults[] = {
+        {"  - {name: HUD, create: true}\n", "World.yaml:3:5: object 'HUD' in the level is there already; 'create' makes a new one"},
+        {"  - {name: Seat, create: true}\n", "World.yaml:3:5: object 'Seat' in the level is there already; 'create' makes a new one"},
+        {"  - {name: Ride, children: [{name: Seat, create: true}]}\n", "World.yaml:3:29: no object 'Ride' in the level"},
+    };
+    std::vector<DemoSceneNode> sectioned = table;
+    ASSERT_TRUE(AddContentSectionNodes(sectioned, ReadSections("  - {name: Seat, section: Ride}\n"), "Ride", &error)) << error;
+    for (const auto& fault : kFaults)
+    {
+        const ContentScene faulty = ReadSections(fault.objects);
+        EXPECT_FALSE(AddContentMadeNodes(sectioned, &faulty, nodes, madeBy, &error)) << fault.objects;
+        EXPECT_EQ(error, fault.error);
+    }
 }
