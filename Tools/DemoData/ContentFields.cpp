@@ -144,7 +144,7 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": a component must be a mapping with 'class' or 'script'");
-    if (Unknown(node, {"class", "script", "assembly", "enabled", "when", "add", "remove", "replaces", "fields"}, "a component", error))
+    if (Unknown(node, {"class", "script", "assembly", "enabled", "when", "fields"}, "a component", error))
         return false;
     const ContentNode* className = node.Get("class");
     const ContentNode* script = node.Get("script");
@@ -162,24 +162,15 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
     {
         if (!ScalarText(className, node.mark, "a component needs its class ('class: NAME') or script ('script: NAME')", out.className, error))
             return false;
-        if (node.Get("assembly") || node.Get("enabled") || node.Get("add") || node.Get("remove") || node.Get("replaces"))
-            return ContentError(error, node.mark.Text() + ": 'assembly', 'enabled', 'add', 'remove' and 'replaces' belong to script components");
+        if (node.Get("assembly") || node.Get("enabled"))
+            return ContentError(error, node.mark.Text() + ": 'assembly' and 'enabled' belong to script components");
     }
-    const auto flag = [&node, error](const char* key, bool& value) {
-        const ContentNode* given = node.Get(key);
-        if (given != nullptr && (given->kind != ContentNode::kScalar || (given->text != "true" && given->text != "false")))
-            return ContentError(error, given->mark.Text() + ": '" + key + "' must be true or false");
-        if (given != nullptr)
-            value = given->text == "true";
-        return true;
-    };
-    if (!flag("enabled", out.enabled) || !flag("add", out.add) || !flag("remove", out.remove))
-        return false;
-    if (const ContentNode* replaces = node.Get("replaces"))
-        if (!ScalarText(replaces, node.mark, "'replaces' must name the script class it stands in for", out.replaces, error))
-            return false;
-    if (int(out.add) + int(out.remove) + int(!out.replaces.empty()) > 1)
-        return ContentError(error, node.mark.Text() + ": a script is added, removed or made in place of another, one of the three");
+    if (const ContentNode* enabled = node.Get("enabled"))
+    {
+        if (enabled->kind != ContentNode::kScalar || (enabled->text != "true" && enabled->text != "false"))
+            return ContentError(error, enabled->mark.Text() + ": 'enabled' must be true or false");
+        out.enabled = enabled->text == "true";
+    }
     if (const ContentNode* when = node.Get("when"))
         if (!ScalarText(when, node.mark, "'when' must name an option of the builder", out.when, error))
             return false;

@@ -42,12 +42,6 @@ struct ContentComponent
     bool enabled = true;
     // The builder option the component is written with ("authorization-request"); empty: always.
     std::string when;
-    // On an object the builder's code makes, a script the file adds to it after its other scripts
-    // (`add: true`), one of its scripts the file leaves out (`remove: true`), or a script the file
-    // makes in place of its script of that class (`replaces: CLASS`).
-    bool add = false;
-    bool remove = false;
-    std::string replaces;
     ContentNode fields;
     ContentMark mark;
 };

@@ -1065,9 +1065,6 @@ public:
                 return false;
             for (const ContentComponent& component : object.components)
             {
-                if (component.add || component.remove || !component.replaces.empty())
-                    return ContentFault(error, component.mark.Text() + ": 'add', 'remove' and 'replaces' edit the scripts of an object the "
-                                                                       "builder's code makes; this scene's objects are all its content's");
                 if (!component.script.empty())
                 {
                     if (MonoBehaviour* script = AddScript(gameObject, component.script.c_str(), ContentAssembly(component)))
@@ -2553,98 +2550,6 @@ bool RefuseContentOptions(const ContentScene& content, std::string* error)
 }
 } // namespace
 
-bool ContentEditsScripts(const ContentScene& content)
-{
-    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
-        for (const ContentComponent& component : placed.object->components)
-            if (component.add || component.remove || !component.replaces.empty())
-                return true;
-    return false;
-}
-
-bool ApplyContentScriptEdits(ContentScene& content, std::vector<DemoSceneNode>& nodes, std::string* error)
-{
-    ContentPathIndex paths;
-    const std::vector<std::string> nodePaths = NodePaths(nodes);
-    for (size_t i = 0; i < nodePaths.size(); ++i)
-        paths.Add(nodePaths[i], i);
-    std::set<std::string> made;
-    for (const ContentScene::Made& object : content.created)
-        made.insert(object.path);
-    const auto fault = [error](const ContentComponent& component, const std::string& text) {
-        SetError(error, component.mark.Text() + ": " + text);
-        return false;
-    };
-    // The node of the object a component edits; null (with the fault) when it has none or shares its path.
-    const auto nodeOf = [&](const std::string& path, const ContentComponent& component) -> DemoSceneNode* {
-        const std::vector<size_t>& at = paths.At(path);
-        if (made.count(path) != 0)
-            fault(component, "'add', 'remove' and 'replaces' edit the scripts of an object the builder's code makes; '" + path +
-                                 "' is made by the content");
-        else if (at.empty())
-            fault(component, ContentObjectMissing(content, path));
-        else if (at.size() > 1)
-            fault(component, ContentObjectShared(content, path, at.size()));
-        return made.count(path) == 0 && at.size() == 1 ? &nodes[at.front()] : nullptr;
-    };
-    // The script of that class on the node: its own (index -1) or a further one; none: -2.
-    const auto scriptAt = [](const DemoSceneNode& node, const std::string& scriptClass) {
-        if (node.scriptClass != nullptr && scriptClass == node.scriptClass)
-            return -1;
-        for (size_t i = 0; i < node.moreScripts.size(); ++i)
-            if (scriptClass == node.moreScripts[i].scriptClass)
-                return int(i);
-        return -2;
-    };
-    // The scripts left out first, and out of the file too (the node no longer has them): the
-    // components that stay then keep their places, and the names the nodes hold point into them.
-    std::function<bool(std::vector<ContentObject>&, const std::string&, bool)> visit = [&](std::vector<ContentObject>& objects,
-                                                                                          const std::string& parent, bool removing) {
-        for (ContentObject& object : objects)
-        {
-            const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
-            for (ContentComponent& component : object.components)
-            {
-                if (removing != component.remove || (!component.add && !component.remove && component.replaces.empty()))
-                    continue;
-                DemoSceneNode* node = nodeOf(path, component);
-                if (node == nullptr)
-                    return false;
-                const std::string& target = component.replaces.empty() ? component.script : component.replaces;
-                const int at = scriptAt(*node, target);
-                // A second script of a class could not be told apart from the first in the file.
-                if (component.add && at != -2)
-                    return fault(component, "object '" + path + "' in the level has a script '" + component.script + "' already; 'add' adds another");
-                if (at == -2 && !component.add)
-                    return fault(component, "object '" + path + "' in the level has no script '" + target + "' to " +
-                                                (component.remove ? "remove" : "replace"));
-                const char* assembly = component.assembly.empty() ? nullptr : component.assembly.c_str();
-                if (component.remove && at == -1)
-                    node->scriptClass = nullptr;
-                else if (component.remove)
-                    node->moreScripts.erase(node->moreScripts.begin() + at);
-                else if (component.add)
-                    node->moreScripts.push_back({component.script.c_str(), {}, assembly, component.enabled});
-                else if (at == -1)
-                {
-                    node->scriptClass = component.script.c_str();
-                    node->scriptAssembly = assembly;
-                    node->scriptEnabled = component.enabled;
-                    node->scriptFields.clear();
-                }
-                else
-                    node->moreScripts[size_t(at)] = {component.script.c_str(), {}, assembly, component.enabled};
-            }
-            if (removing)
-                std::erase_if(object.components, [](const ContentComponent& component) { return component.remove; });
-            if (!visit(object.children, path, removing))
-                return false;
-        }
-        return true;
-    };
-    return visit(content.objects, "", true) && visit(content.objects, "", false);
-}
-
 bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error)
 {
     // Where a component is made among its object's: the file's own first, then the image effects
@@ -3596,22 +3501,13 @@ bool WriteBundleInfo(const std::string& path, std::string* error)
 namespace
 {
 // A further game scene's content (the files its build list names), the builder's options applied
-// to a scene made whole from it and refused by a node-table one, whose table's scripts the files
-// edit in a copy of its own (`edited`, which `nodes` then names).
-bool ReadFurtherSceneContent(const GameScene& scene, const DemoDataOptions& options, const std::vector<DemoSceneNode>*& nodes,
-                             ContentScene& content, std::vector<DemoSceneNode>& edited, ContentTexts& texts, std::string* error)
+// to a scene made whole from it and refused by a node-table one.
+bool ReadFurtherSceneContent(const GameScene& scene, const DemoDataOptions& options, const std::vector<DemoSceneNode>* nodes,
+                             ContentScene& content, ContentTexts& texts, std::string* error)
 {
     if (!ReadGameSceneContent(options.gameContentFolder, scene, content, error, &texts))
         return false;
-    if (nodes == nullptr)
-        return ApplyContentOptionsToWholeScene(content, options, error);
-    if (!RefuseContentOptions(content, error))
-        return false;
-    if (!ContentEditsScripts(content))
-        return true;
-    edited = *nodes;
-    nodes = &edited;
-    return ApplyContentScriptEdits(content, edited, error);
+    return nodes == nullptr ? ApplyContentOptionsToWholeScene(content, options, error) : RefuseContentOptions(content, error);
 }
 } // namespace
 
@@ -3687,12 +3583,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     // without nodes is made whole from them.
     std::vector<ContentScene> contents(further.size());
     std::vector<bool> fromContent(further.size(), false);
-    std::vector<std::vector<DemoSceneNode>> edited(further.size());
     ContentTexts texts;
     for (size_t i = 0; i < further.size(); ++i)
     {
         fromContent[i] = options.game && !GetGameScenes()[i + 1].content.empty();
-        if (fromContent[i] && !ReadFurtherSceneContent(GetGameScenes()[i + 1], options, further[i], contents[i], edited[i], texts, error))
+        if (fromContent[i] && !ReadFurtherSceneContent(GetGameScenes()[i + 1], options, further[i], contents[i], texts, error))
             return false;
     }
     // The scripts of the further scenes first, in the order their objects are made.

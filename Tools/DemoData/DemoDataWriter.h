@@ -546,15 +546,6 @@ bool ReadGameContentFiles(const std::string& folder, const std::vector<std::stri
 // component's place for a `when:` the builder does not read (another option, a `class:` component,
 // a script that is no image effect it knows).
 bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error);
-// Whether a scene's content edits the scripts of objects the builder's code makes (a component
-// with `add: true`, `remove: true` or `replaces: CLASS`).
-bool ContentEditsScripts(const ContentScene& content);
-// Applies those edits to the scene's node table: an added script follows the node's further
-// scripts, a removed one is left out (and out of the content), a replacing one takes the place of
-// the node's script of that class (its own or a further one). False with the component's place
-// for an object the table lacks, a path several nodes share, a script to remove or replace the node
-// does not have, or an object the content makes (whose components are all the file's already).
-bool ApplyContentScriptEdits(ContentScene& content, std::vector<DemoSceneNode>& nodes, std::string* error);
 // The node tables of the table levels, in the rows' order: Level01's nodes around each row's
 // surfaces and props (MakeGameLevelNodes).
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();

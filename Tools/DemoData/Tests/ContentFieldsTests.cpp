@@ -405,7 +405,7 @@ TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
         {"scene: a\nobjects:\n  - name: a\n    components: [{class: Transform, script: Rider}]\n",
          "level0.yaml:4:18: a component has 'class' or 'script', not both"},
         {"scene: a\nobjects:\n  - name: a\n    components: [{class: Transform, enabled: false}]\n",
-         "level0.yaml:4:18: 'assembly', 'enabled', 'add', 'remove' and 'replaces' belong to script components"},
+         "level0.yaml:4:18: 'assembly' and 'enabled' belong to script components"},
         {"scene: a\nobjects:\n  - name: a\n    components: [{script: Rider, enabled: 0}]\n",
          "level0.yaml:4:43: 'enabled' must be true or false"},
         {"scene: a\nobjects:\n  - name: a\n    components: [{script: Rider, when: [a]}]\n",
