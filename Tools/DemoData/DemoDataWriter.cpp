@@ -1463,7 +1463,8 @@ private:
     }
 
     // The content objects of the table's nodes made from content (fromContent), as those the file
-    // makes. False naming a node whose path the content files do not give.
+    // makes. False naming a node whose path the content files do not give, or one the table's code
+    // also gives a component (it would stand beside the files' own, as a second of its class).
     bool FindContentNodesObjects(const std::vector<DemoSceneNode>& nodes, std::vector<const ContentObject*>& madeBy, std::string* error) const
     {
         for (size_t i = 0; i < nodes.size(); ++i)
@@ -1473,8 +1474,34 @@ private:
                 madeBy[i] = m_Content->Find(path);
                 if (madeBy[i] == nullptr)
                     return ContentFault(error, "object '" + path + "' is made from the scene's content files, which give no object '" + path + "'");
+                if (const char* given = CodeComponentOf(nodes[i]))
+                    return ContentFault(error, "object '" + path + "' is made from the scene's content files, but the table's code gives it " + given);
             }
         return true;
+    }
+
+    // What of its own a node of the table's code makes beside its object (a component or a
+    // script), or null when it makes none.
+    static const char* CodeComponentOf(const DemoSceneNode& node)
+    {
+        const struct
+        {
+            bool given;
+            const char* what;
+        } kGiven[] = {{node.scriptClass != nullptr || !node.moreScripts.empty(), "a script"},
+                      {node.physics.body || node.physics.collider != DemoPhysics::kNoCollider, "a body or collider"},
+                      {node.physics2D.body || node.physics2D.collider != DemoPhysics2D::kNoCollider, "a 2D body or collider"},
+                      {node.mesh != nullptr || node.sprite != nullptr || node.text != nullptr || node.terrain != nullptr, "something drawn"},
+                      {node.camera != nullptr || node.directionalLight || node.guiLayer, "a camera or light"},
+                      {node.guiText != nullptr || node.guiTexture != nullptr, "a GUI text or texture"},
+                      {node.trail != nullptr || node.dust != nullptr || node.sparks != nullptr || node.wind != nullptr, "an effect"},
+                      {node.animation != nullptr || node.animatorController != nullptr || node.humanoid != nullptr, "an animation"},
+                      {node.audioListener || node.audioSource != nullptr || node.audioLowPass != nullptr || node.reverbZone != nullptr,
+                       "a sound component"}};
+        for (const auto& given : kGiven)
+            if (given.given)
+                return given.what;
+        return nullptr;
     }
 
     // A made object's own fields and its components in the file's order: its scripts (added to
@@ -3509,6 +3536,39 @@ bool ReadFurtherSceneContent(const GameScene& scene, const DemoDataOptions& opti
         return false;
     return nodes == nullptr ? ApplyContentOptionsToWholeScene(content, options, error) : RefuseContentOptions(content, error);
 }
+
+// A further scene's scripts, in the order its objects are made: a whole content scene's by its
+// objects; a node-table scene's by its nodes, those the content makes (a section's nodes and the
+// files' made objects) with their content's scripts.
+bool AddFurtherSceneScripts(ScriptAssets& scripts, const std::vector<DemoSceneNode>* table, const ContentScene& content, bool fromContent,
+                            std::string* error)
+{
+    const auto addScripts = [&scripts](const ContentObject& object) {
+        for (const ContentComponent& component : object.components)
+            if (!component.script.empty())
+                scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
+    };
+    if (table == nullptr)
+    {
+        for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
+            addScripts(*placed.object);
+        return true;
+    }
+    std::vector<DemoSceneNode> nodes;
+    std::vector<const ContentObject*> madeBy;
+    if (!AddContentMadeNodes(*table, fromContent ? &content : nullptr, nodes, madeBy, error))
+        return false;
+    for (size_t n = 0; n < nodes.size(); ++n)
+    {
+        if (nodes[n].scriptClass != nullptr)
+            scripts.ScriptOfClass(nodes[n].scriptClass, nodes[n].scriptAssembly);
+        for (const DemoMoreScript& more : nodes[n].moreScripts)
+            scripts.ScriptOfClass(more.scriptClass, more.scriptAssembly);
+        if (const ContentObject* object = madeBy[n] != nullptr ? madeBy[n] : nodes[n].fromContent ? content.Find(NodePath(nodes, n)) : nullptr)
+            addScripts(*object);
+    }
+    return true;
+}
 } // namespace
 
 bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& options, std::string* error)
@@ -3593,34 +3653,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     // The scripts of the further scenes first, in the order their objects are made.
     if (scripts.IsEnabled())
         for (size_t i = 0; i < further.size(); ++i)
-        {
-            if (further[i] == nullptr)
-                for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(contents[i]))
-                    for (const ContentComponent& component : placed.object->components)
-                        if (!component.script.empty())
-                            scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
-            // A node-table scene's in its nodes' order, the objects its content makes among them.
-            std::vector<DemoSceneNode> nodes;
-            std::vector<const ContentObject*> madeBy;
-            if (further[i] != nullptr && !AddContentMadeNodes(*further[i], fromContent[i] ? &contents[i] : nullptr, nodes, madeBy, error))
+            if (!AddFurtherSceneScripts(scripts, further[i], contents[i], fromContent[i], error))
                 return false;
-            for (size_t n = 0; n < nodes.size(); ++n)
-            {
-                // A node the table's code took from the content (a section's) has the content's scripts.
-                if (const ContentObject* object = nodes[n].fromContent ? contents[i].Find(NodePath(nodes, n)) : nullptr)
-                    for (const ContentComponent& component : object->components)
-                        if (!component.script.empty())
-                            scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
-                if (nodes[n].scriptClass != nullptr)
-                    scripts.ScriptOfClass(nodes[n].scriptClass, nodes[n].scriptAssembly);
-                for (const DemoMoreScript& more : nodes[n].moreScripts)
-                    scripts.ScriptOfClass(more.scriptClass, more.scriptAssembly);
-                if (madeBy[n] != nullptr)
-                    for (const ContentComponent& component : madeBy[n]->components)
-                        if (!component.script.empty())
-                            scripts.ScriptOfClass(component.script, component.assembly.empty() ? nullptr : component.assembly.c_str());
-            }
-        }
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
     for (size_t i = 0; i < further.size(); ++i)
