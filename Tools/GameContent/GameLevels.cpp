@@ -1,9 +1,10 @@
-// The game's levels: Level01 and the table levels' node tables (the HUD's root, the end panel, the
-// ground and blocks) from each level's layout of surfaces, with the places where the levels'
-// content file makes the HUD's widgets, the other panels, the level menu and its level card and the
-// on-screen controls, and the world objects of the levels' world file (Content/LevelWorld.yaml: the
-// rider, its ragdoll, presentation, trails and dust, the camera, light, store, level flow, props,
-// finish zone and sounds) at their places in the order, and the rider prefab taken from it.
+// The game's levels: Level01 and the table levels' node tables (the HUD's root, the ground and
+// blocks) from each level's layout of surfaces, with the sections of the levels' content files at
+// their places in the order: the interface's (Levels.yaml: the HUD's widgets, the panels with the
+// end panel and its buttons, the level menu and its level card, the on-screen controls) and the
+// world objects (LevelWorld.yaml: the rider, its ragdoll, presentation, trails and dust, the
+// camera, light, store, level flow, props, finish zone and sounds); the rider prefab is taken
+// from Level01's.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -61,15 +62,6 @@ ContentNode GroundPieceContent(const GameGroundPiece& piece)
     components.items = {ContentMapping({{"script", ContentText("ProceduralMeshBuilder")},
                                         {"fields", ContentMapping({{"outline", outline}, {"renderSettings", depth}, {"colliderSettings", depth}})}})};
     return ContentMapping({{"name", ContentText(piece.name)}, {"components", components}});
-}
-
-// A panel of the level flow's, stored switched off: the level flow shows it when it is wanted (its
-// place and fields are the levels' content file's).
-DemoSceneNode HiddenGamePanel(const char* name, int parent)
-{
-    DemoSceneNode node = GameHud(name, parent, 0.0f, 0.0f, "UIPanel");
-    node.scriptEnabled = false;
-    return node;
 }
 
 // The level's ground in the material whose shader reads the main light and ambient the main
@@ -143,13 +135,10 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
     AddLevelSection(list, "DrawnControls");
 }
 
-// The parts of a game level's node table as they are added: the list and the nodes that later
-// parts name by index.
+// The parts of a game level's node table as they are added.
 struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
-    int hud = -1, end = -1;
-    int endButtons[8] = {};
     int Add(DemoSceneNode node)
     {
         list.push_back(std::move(node));
@@ -157,29 +146,20 @@ struct GameLevelParts
     }
 };
 
-// An end-panel button's touch box, as large as its frame: 100 x 80 pixels, 10 apart in the row.
-const DemoPhysics kEndButtonBox = {.collider = DemoPhysics::kBox, .size = {100.0f, 80.0f, 0.0f}, .trigger = true};
-
-// The end-panel buttons an ordinary level stores shown: the menu (3), resume (6) and levels (7)
-// buttons.
-const bool kEndButtonShown[8] = {false, false, true, false, false, true, true, false};
-
 // The HUD's root, far below the ride on its own layer (the toolkit's screen root; its place and
 // fields are the levels' content file's), and at its place the objects the content file makes
 // under it: its event camera, panel and atlas and the widgets the level flow finds by name (the
 // HUD's controls among them, in the drawn controls' groups).
 void AddGameHud(GameLevelParts& p)
 {
-    p.hud = p.Add({.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIScreenRoot", .layer = kGameHudLayer,
-                   .scriptAssembly = kDemoToolkitAssembly});
+    p.Add({.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIScreenRoot", .layer = kGameHudLayer,
+           .scriptAssembly = kDemoToolkitAssembly});
     AddLevelSection(p.list, "Hud");
 }
 
 // The pause, hint, level menu, info, record and end panels with the end buttons.
 void AddGameLevelPanels(GameLevelParts& p)
 {
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int hud = p.hud;
     // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
     // The pause panel with its fade is made whole by the levels' content file at this place, as are
     // the level menu's panel with its hidden and shown places and the info and record panels below,
@@ -188,45 +168,11 @@ void AddGameLevelPanels(GameLevelParts& p)
     // The hint panel with its mover and close button (the levels' own or the tutorials').
     AddLevelSection(p.list, "HintPanel");
     AddLevelSection(p.list, "LevelMenuPanels");
-    // The end panel and its buttons stay code, as the rider's presentation puts the buttons'
-    // labels under them.
-    const int end = p.end = add(HiddenGamePanel("EndPanel", hud));
-    add(GameHud("EndPanelHidden", hud, 0.0f, 0.0f, nullptr));
-    add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
-    static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
-                                               "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
-    // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
-    // around view point (95, 420); their places are the levels' content file's). The retry buttons (1, 4), the skip button (2), the menu
-    // button (3), the next button (5), the resume button (6) and the levels button (7) ask the
-    // rider's controls for their action when clicked; the replay button (8) asks the level menu.
-    // Each action that leaves the level goes through the loading scene.
-    int* endButtons = p.endButtons;
-    for (int i = 0; i < 8; ++i)
-    {
-        DemoSceneNode button = GameHud(kEndButtons[i], end, 0.0f, 0.0f, "UIButtonTint");
-        button.physics = kEndButtonBox;
-        button.moreScripts = {{"UIButtonSendMessage", {}, kDemoToolkitAssembly}};
-        // The buttons that may take the accent carry a highlight, stored off.
-        if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
-            button.moreScripts.push_back({"ButtonHighlight"});
-        // An ordinary level's end panel is the same as pause menu, after a crash and after the
-        // finish but for the retry button swapped in for the resume button: menu, resume and
-        // levels show; the other buttons are stored hidden (tint, touch box, pictures and label
-        // off; the label is added with the rider's presentation). A tutorial scene's panel sets
-        // every button for its state.
-        if (!kEndButtonShown[i])
-        {
-            button.scriptEnabled = false;
-            button.physics.enabled = false;
-        }
-        endButtons[i] = add(std::move(button));
-        // Its pictures, stored switched as its label is: the on-screen controls' frame, 100 x 80
-        // pixels, which the tint colours by the button's state, and over its upper half the icon
-        // of its action (retry, skip ahead, back to the menu, next, resume, the level list,
-        // replay); the label lies under the icon.
-        add(GameHud(KeptName(std::string(kEndButtons[i]) + "Frame"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
-        add(GameHud(KeptName(std::string(kEndButtons[i]) + "Icon"), endButtons[i], 0.0f, 0.0f, "UIAtlasSprite"));
-    }
+    // The end panel (stored off), where it stands hidden and shown, and its eight buttons in a row,
+    // each with its frame and icon: the levels' content file's whole (their labels come later).
+    AddLevelSection(p.list, "EndPanel");
+    AddLevelSection(p.list, "EndPanelPlaces");
+    AddLevelSection(p.list, "EndButtons");
     AddLevelSection(p.list, "CameraRollPrompt");
 }
 
@@ -262,18 +208,6 @@ void AddGameLevelMenu(GameLevelParts& p)
 void AddGameLevelSelectCard(GameLevelParts& p)
 {
     AddLevelSection(p.list, "LevelCard");
-}
-
-// The end buttons' labels, which the level flow's button states switch and colour (their texts,
-// sizes and which are stored off are the levels' content file's).
-void AddGameEndLabels(GameLevelParts& p)
-{
-    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
-    const int* endButtons = p.endButtons;
-    static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
-                                                  "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
-    for (int i = 0; i < 8; ++i)
-        add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, -22.0f, "UITextLabel"));
 }
 
 // The first of a kind keeps the name the game's scripts know, the others are numbered.
@@ -407,10 +341,11 @@ std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
     AddLevelSection(p.list, "FinishZone");
     AddGameLevelMenu(p);
     // The rider's presentation (its skinned body, then its rear wheel's hub, sounds, accent and
-    // dress), the end panel's labels and the level's music, ambience and sound toggle.
+    // dress), the end buttons' labels and the level's music, ambience and sound toggle.
     AddLevelSection(p.list, "RiderBodySkin");
     AddLevelSection(p.list, "RiderPresentation");
-    AddGameEndLabels(p);
+    // The end buttons' labels, under their buttons (the levels' content file's).
+    AddLevelSection(p.list, "EndLabels");
     AddLevelSection(p.list, "LevelSounds");
     for (const DemoSceneNode& node : layout.lateSurfaces)
         p.Add(node);
