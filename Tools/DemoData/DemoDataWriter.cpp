@@ -1491,13 +1491,11 @@ private:
         } kGiven[] = {{node.scriptClass != nullptr || !node.moreScripts.empty(), "a script"},
                       {node.physics.body || node.physics.collider != DemoPhysics::kNoCollider, "a body or collider"},
                       {node.physics2D.body || node.physics2D.collider != DemoPhysics2D::kNoCollider, "a 2D body or collider"},
-                      {node.mesh != nullptr || node.sprite != nullptr || node.text != nullptr || node.terrain != nullptr, "something drawn"},
-                      {node.camera != nullptr || node.directionalLight || node.guiLayer, "a camera or light"},
-                      {node.guiText != nullptr || node.guiTexture != nullptr, "a GUI text or texture"},
-                      {node.trail != nullptr || node.dust != nullptr || node.sparks != nullptr || node.wind != nullptr, "an effect"},
-                      {node.animation != nullptr || node.animatorController != nullptr || node.humanoid != nullptr, "an animation"},
-                      {node.audioListener || node.audioSource != nullptr || node.audioLowPass != nullptr || node.reverbZone != nullptr,
-                       "a sound component"}};
+                      {node.mesh != nullptr || node.sprite != nullptr || node.terrain != nullptr, "something drawn"},
+                      {node.camera != nullptr || node.directionalLight, "a camera or light"},
+                      {node.dust != nullptr, "an effect"},
+                      {node.animation != nullptr || node.humanoid != nullptr, "an animation"},
+                      {node.audioListener || node.audioSource != nullptr, "a sound component"}};
         for (const auto& given : kGiven)
             if (given.given)
                 return given.what;
