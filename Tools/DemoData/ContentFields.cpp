@@ -219,7 +219,13 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
             if (!ReadComponent(components->items[i], out.components[i], error))
                 return false;
     }
-    return ReadObjects(node.Get("children"), out.children, "children", error);
+    if (!ReadObjects(node.Get("children"), out.children, "children", error))
+        return false;
+    // A child stands under its object: a 'parent' of its own would be left unread.
+    for (const ContentObject& child : out.children)
+        if (!child.parent.empty())
+            return ContentError(error, child.parentMark.Text() + ": 'parent' is for an entry of the file's top level, not one under another object");
+    return true;
 }
 
 // ---- Fields onto stored values

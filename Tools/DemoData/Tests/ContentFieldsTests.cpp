@@ -614,6 +614,7 @@ TEST(ContentSceneTest, AnEntryWithAParentIsMadeUnderItAtItsPlaceInTheFile)
          "a.yaml:5:23: 'parent' of 'A': path 'P/B' names 2 objects in the level, so a reference to it is ambiguous"},
         {"  - name: B\n  - {name: L, parent: B}\n  - {name: L, parent: B}\n  - {name: A, parent: B/L}\n",
          "a.yaml:6:23: 'parent' of 'A': path 'B/L' names 2 objects in the level, so a reference to it is ambiguous"},
+        {"  - name: B\n    children: [{name: A, parent: C}]\n", "a.yaml:4:34: 'parent' is for an entry of the file's top level, not one under another object"},
     };
     for (const auto& fault : kFaults)
     {
