@@ -719,9 +719,16 @@ std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene&
 
 std::vector<ContentPlacedObject> ContentSectionObjects(const ContentScene& scene, const std::string& section)
 {
+    ContentSections sections = IndexContentSections(scene);
+    const auto found = sections.objects.find(section);
+    return section.empty() || found == sections.objects.end() ? std::vector<ContentPlacedObject>() : std::move(found->second);
+}
+
+ContentSections IndexContentSections(const ContentScene& scene)
+{
     // Each object's section is its own or its parent's (a parent is placed before its children).
     std::map<std::string, std::string> sectionOf;
-    std::vector<ContentPlacedObject> taken;
+    ContentSections sections;
     for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(scene))
     {
         const auto parent = sectionOf.find(placed.parent);
@@ -729,10 +736,13 @@ std::vector<ContentPlacedObject> ContentSectionObjects(const ContentScene& scene
                                  : parent != sectionOf.end()   ? parent->second
                                                                : placed.object->section;
         sectionOf[placed.path] = own;
-        if (!section.empty() && own == section)
-            taken.push_back(placed);
+        if (!own.empty())
+        {
+            sections.objects[own].push_back(placed);
+            sections.sectioned.insert(placed.path);
+        }
     }
-    return taken;
+    return sections;
 }
 
 bool ReadContentText(const std::string& text, const std::string& fileName, ContentNode& out, std::string* error)

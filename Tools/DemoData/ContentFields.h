@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,14 @@ std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene&
 // The objects of a section (`section: NAME` and those below it that name no section of their own)
 // in making order.
 std::vector<ContentPlacedObject> ContentSectionObjects(const ContentScene& scene, const std::string& section);
+// A scene's sections found in one walk of its objects: each section's objects in making order, and
+// the paths of the objects some section makes (its own or an ancestor's).
+struct ContentSections
+{
+    std::map<std::string, std::vector<ContentPlacedObject>> objects;
+    std::set<std::string> sectioned;
+};
+ContentSections IndexContentSections(const ContentScene& scene);
 
 // A scene's objects by their paths of names, made once for the content's lookups by path: each
 // path with the objects that have it, in the order added (two entries of one path are each made,

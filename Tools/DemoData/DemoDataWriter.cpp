@@ -3308,14 +3308,19 @@ bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vecto
 
 bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScene& content, const std::string& section, std::string* error)
 {
+    return AddContentSectionNodes(nodes, content, IndexContentSections(content), section, error);
+}
+
+bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScene& content, const ContentSections& sections,
+                            const std::string& section, std::string* error)
+{
     // The nodes keep their names for as long as the tables live.
     static std::set<std::string> names;
     // The paths of the objects some section makes (its own or an ancestor's).
-    std::set<std::string> sectioned;
-    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
-        if (!placed.object->section.empty() || sectioned.count(placed.parent) != 0)
-            sectioned.insert(placed.path);
-    const std::vector<ContentPlacedObject> objects = ContentSectionObjects(content, section);
+    const std::set<std::string>& sectioned = sections.sectioned;
+    static const std::vector<ContentPlacedObject> kNone;
+    const auto found = section.empty() ? sections.objects.end() : sections.objects.find(section);
+    const std::vector<ContentPlacedObject>& objects = found == sections.objects.end() ? kNone : found->second;
     // A place the code names that no object of the file is made at: a misspelt section.
     if (objects.empty())
     {
@@ -3323,12 +3328,22 @@ bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScen
                             section + "'");
         return false;
     }
+    // Each path's last node (the one a parent's path names), made once for the table and kept up
+    // to date as the section's nodes join it: looking the table's paths up again for each object
+    // made building the level tables quadratic in their size.
+    std::map<std::string, int> lastOfPath;
+    const auto indexPaths = [&nodes, &lastOfPath] {
+        lastOfPath.clear();
+        const std::vector<std::string> paths = NodePaths(nodes);
+        for (size_t i = 0; i < paths.size(); ++i)
+            lastOfPath[paths[i]] = int(i);
+    };
+    indexPaths();
     for (const ContentPlacedObject& placed : objects)
     {
         int parent = -1;
-        for (size_t i = 0; !placed.parent.empty() && i < nodes.size(); ++i)
-            if (NodePath(nodes, i) == placed.parent)
-                parent = int(i);
+        if (const auto at = placed.parent.empty() ? lastOfPath.end() : lastOfPath.find(placed.parent); at != lastOfPath.end())
+            parent = at->second;
         // A parent the table lacks that is a content object: one of another section, which the code
         // makes later (the rear wheel's disc under the hub the presentation adds); the node waits
         // at the root for it, as a table's node whose parent comes later.
@@ -3343,11 +3358,20 @@ bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScen
         nodes.push_back({.name = names.insert(placed.object->name).first->c_str(), .parent = parent, .position = {0.0f, 0.0f, 0.0f},
                          .scriptClass = nullptr, .fromContent = true});
         // The children of other sections made before it, waiting at the root, come under it.
+        bool moved = false;
         for (const ContentObject& child : placed.object->children)
             for (int i = 0; i < index; ++i)
                 if (nodes[size_t(i)].fromContent && nodes[size_t(i)].parent < 0 && child.name == nodes[size_t(i)].name &&
                     sectioned.count(child.name) == 0)
+                {
                     nodes[size_t(i)].parent = index;
+                    moved = true;
+                }
+        // A node that moved takes the nodes below it to new paths.
+        if (moved)
+            indexPaths();
+        else
+            lastOfPath[NodePath(nodes, size_t(index))] = index;
     }
     return true;
 }

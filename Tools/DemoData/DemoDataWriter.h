@@ -514,6 +514,11 @@ bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vecto
 // "file:line:col: ..." naming an object whose parent is neither in the table nor the content's,
 // or "file: no object of section 'NAME'" when the content has none.
 bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScene& content, const std::string& section, std::string* error);
+// The same with the content's sections found once (IndexContentSections), for a table that adds
+// many sections of one content.
+struct ContentSections;
+bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScene& content, const ContentSections& sections,
+                            const std::string& section, std::string* error);
 // False with "file:line:col: ..." naming the first object of a section (its own `section: NAME`)
 // that is not among those the table's code made (AddContentSectionNodes): a misspelt section,
 // whose objects would be in no scene.

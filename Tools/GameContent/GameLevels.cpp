@@ -123,7 +123,8 @@ void AddLevelSection(std::vector<DemoSceneNode>& list, const char* section)
     if (std::find(LevelSectionsMade().begin(), LevelSectionsMade().end(), section) == LevelSectionsMade().end())
         LevelSectionsMade().push_back(section);
     std::string error;
-    if (!AddContentSectionNodes(list, LevelTableContent(), section, &error) && LevelContentError().empty())
+    static const ContentSections sections = IndexContentSections(LevelTableContent());
+    if (!AddContentSectionNodes(list, LevelTableContent(), sections, section, &error) && LevelContentError().empty())
         LevelContentError() = error;
 }
 
