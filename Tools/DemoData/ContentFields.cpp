@@ -717,13 +717,6 @@ std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene&
     return placed;
 }
 
-std::vector<ContentPlacedObject> ContentSectionObjects(const ContentScene& scene, const std::string& section)
-{
-    ContentSections sections = IndexContentSections(scene);
-    const auto found = sections.objects.find(section);
-    return section.empty() || found == sections.objects.end() ? std::vector<ContentPlacedObject>() : std::move(found->second);
-}
-
 ContentSections IndexContentSections(const ContentScene& scene)
 {
     // Each object's section is its own or its parent's (a parent is placed before its children).

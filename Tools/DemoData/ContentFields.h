@@ -127,10 +127,8 @@ struct ContentPlacedObject
     std::string parent;
 };
 std::vector<ContentPlacedObject> ContentObjectsInMakingOrder(const ContentScene& scene);
-// The objects of a section (`section: NAME` and those below it that name no section of their own)
-// in making order.
-std::vector<ContentPlacedObject> ContentSectionObjects(const ContentScene& scene, const std::string& section);
-// A scene's sections found in one walk of its objects: each section's objects in making order, and
+// A scene's sections found in one walk of its objects: each section's objects (`section: NAME` and
+// those below it that name no section of their own) in making order, and
 // the paths of the objects some section makes (its own or an ancestor's).
 struct ContentSections
 {

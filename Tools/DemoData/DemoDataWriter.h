@@ -507,7 +507,7 @@ std::vector<DemoSceneNode> GatherDemoSubtree(const std::vector<DemoSceneNode>& n
 // parent of the node it replaces. False, changing nothing, when the block does not fit.
 bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vector<DemoSceneNode>& prefab);
 // Appends to a node table the content's objects of a section (`section: NAME`; see
-// ContentSectionObjects) in making order, each a node under its parent's (the table's last node of
+// IndexContentSections) in making order, each a node under its parent's (the table's last node of
 // the parent's path, or one appended before it) whose object is the content's (fromContent). An
 // object whose parent is a content object the table does not have yet (of a section the code adds
 // later) waits at the root until that section's call puts its parent in the table. False with

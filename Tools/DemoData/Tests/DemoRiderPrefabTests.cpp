@@ -214,8 +214,8 @@ TEST(DemoContentSections, ASectionsObjectsJoinTheTableAtTheCodesPlace)
                      "('create: true')");
     ContentScene family = ReadSections("  - {name: Flag, section: Dress}\n");
     OverlayContentScene(family, ReadSections("  - {name: Flag, components: [{script: Waving}]}\n"));
-    ASSERT_EQ(ContentSectionObjects(family, "Dress").size(), 1u);
-    EXPECT_EQ(ContentSectionObjects(family, "Dress")[0].object->components.size(), 1u);
+    ASSERT_EQ(IndexContentSections(family).objects["Dress"].size(), 1u);
+    EXPECT_EQ(IndexContentSections(family).objects["Dress"][0].object->components.size(), 1u);
 }
 
 // The objects the content files make (`create: true`, with those below them) follow the table's
