@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -32,16 +33,21 @@ bool ContentError(std::string* error, const std::string& text)
     return false;
 }
 
-ContentMark MarkOf(const YAML::Mark& mark, const std::string& file, const ContentMark& fallback)
+// The place of a node of the file `in` names (its mark at the file's start), or `fallback` when the
+// node has none.
+ContentMark MarkOf(const YAML::Mark& mark, const ContentMark& in, const ContentMark& fallback)
 {
     if (mark.line < 0)
         return fallback;
-    return {file, mark.line + 1, mark.column + 1};
+    ContentMark placed = in;
+    placed.line = mark.line + 1;
+    placed.column = mark.column + 1;
+    return placed;
 }
 
 struct NodeReader
 {
-    const std::string& file;
+    const ContentMark& file;
     std::string* error;
     size_t count = 0;
 
@@ -511,7 +517,22 @@ struct FieldSetter
 
 using namespace content_fields;
 
-std::string ContentMark::Text() const { return file + ":" + std::to_string(line) + ":" + std::to_string(column); }
+ContentMark::ContentMark(const std::string& fileName, int lineNumber, int columnNumber) : line(lineNumber), column(columnNumber)
+{
+    // The names of the files read, kept for the program's life (a few dozen).
+    static std::mutex mutex;
+    static std::set<std::string> names;
+    const std::lock_guard<std::mutex> lock(mutex);
+    file = &*names.insert(fileName).first;
+}
+
+const std::string& ContentMark::NoFile()
+{
+    static const std::string none;
+    return none;
+}
+
+std::string ContentMark::Text() const { return File() + ":" + std::to_string(line) + ":" + std::to_string(column); }
 
 ContentNode ContentText(const std::string& text)
 {
@@ -741,15 +762,16 @@ ContentSections IndexContentSections(const ContentScene& scene)
 bool ReadContentText(const std::string& text, const std::string& fileName, ContentNode& out, std::string* error)
 {
     out = ContentNode();
+    const ContentMark start(fileName, 1, 1);
     try
     {
         const YAML::Node root = YAML::Load(text);
-        NodeReader reader{fileName, error};
-        return reader.Read(root, ContentMark{fileName, 1, 1}, out);
+        NodeReader reader{start, error};
+        return reader.Read(root, start, out);
     }
     catch (const YAML::Exception& failure)
     {
-        return ContentError(error, MarkOf(failure.mark, fileName, ContentMark{fileName, 1, 1}).Text() + ": " + failure.msg);
+        return ContentError(error, MarkOf(failure.mark, start, start).Text() + ": " + failure.msg);
     }
 }
 

@@ -11,10 +11,19 @@ struct StoredValue;
 // Where a node stands in a content file, for errors ("file:line:col", counting from 1).
 struct ContentMark
 {
-    std::string file;
+    ContentMark() = default;
+    ContentMark(const std::string& fileName, int lineNumber, int columnNumber);
+    // The file's name, one copy for every mark of it: a content tree holds a mark for each node
+    // and key, and a scene's trees are copied and laid over each other many times as a folder is
+    // written.
+    const std::string& File() const { return file != nullptr ? *file : NoFile(); }
+    const std::string* file = nullptr;
     int line = 0;
     int column = 0;
     std::string Text() const;
+
+private:
+    static const std::string& NoFile();
 };
 
 // One node of a content file as read: nothing (`null`, `~` or an empty value), a scalar's text, a

@@ -3324,7 +3324,7 @@ bool AddContentSectionNodes(std::vector<DemoSceneNode>& nodes, const ContentScen
     // A place the code names that no object of the file is made at: a misspelt section.
     if (objects.empty())
     {
-        SetError(error, (content.objects.empty() ? std::string("the content") : content.objects[0].mark.file) + ": no object of section '" +
+        SetError(error, (content.objects.empty() ? std::string("the content") : content.objects[0].mark.File()) + ": no object of section '" +
                             section + "'");
         return false;
     }
@@ -3626,18 +3626,22 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         made.Add(*object);
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
                                 &audio, &localization, &prefabs, &netGhost, &signAnimator};
-    // The rider prefab is Level01's rider, its scripts' fields Level01's content's.
+    // The rider prefab is Level01's rider, its scripts' fields Level01's content's (the game's
+    // tables are made only for the game's folder).
     ContentScene riderContent;
-    const auto level01 = std::find_if(GetGameScenes().begin(), GetGameScenes().end(),
-                                      [](const GameScene& scene) { return std::string(scene.name) == "Level01"; });
-    if (options.game && level01 == GetGameScenes().end())
+    if (options.game)
     {
-        *error = "the game's build list has no Level01, whose rider the rider prefab is";
-        return false;
+        const auto level01 = std::find_if(GetGameScenes().begin(), GetGameScenes().end(),
+                                          [](const GameScene& scene) { return std::string(scene.name) == "Level01"; });
+        if (level01 == GetGameScenes().end())
+        {
+            *error = "the game's build list has no Level01, whose rider the rider prefab is";
+            return false;
+        }
+        if (!ReadGameSceneContent(options.gameContentFolder, *level01, riderContent, error) ||
+            !prefabs.Build(made, scripts, first, options.gameContentFolder, riderContent, error))
+            return false;
     }
-    if (options.game && (!ReadGameSceneContent(options.gameContentFolder, *level01, riderContent, error) ||
-                         !prefabs.Build(made, scripts, first, options.gameContentFolder, riderContent, error)))
-        return false;
     // The game's further scenes follow its main menu in play order, each a level file naming the
     // first level's assets, with no shared assets of its own; the five tutorial scenes are Level01
     // with their tutorial's objects. Their scripts are made first: every file maps the shared assets by their

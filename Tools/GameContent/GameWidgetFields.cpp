@@ -3,6 +3,8 @@
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoGameAtlas.h"
 #include "DemoData/DemoTextures.h"
+#include <map>
+#include <mutex>
 
 // An atlas's sprite records as the content gives them, each a UISpriteData by field name: its
 // name, its rectangle in the atlas's pixels, the same border and the same padding on every side.
@@ -30,18 +32,41 @@ ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites)
     return records;
 }
 
+namespace
+{
+// A value made the first time it is asked for and given again after: the same for every scene
+// that calls it (the store's records, asked for by each of the game's fifty-odd level scenes, take
+// every level's goals to make).
+std::function<ContentNode()> MadeOnce(ContentNode (*make)())
+{
+    return [make] {
+        static std::mutex mutex;
+        static std::map<ContentNode (*)(), ContentNode> made;
+        const std::lock_guard<std::mutex> lock(mutex);
+        auto found = made.find(make);
+        if (found == made.end())
+            found = made.emplace(make, make()).first;
+        return found->second;
+    };
+}
+
+ContentNode GameHudAtlasRecords() { return AtlasSpriteRecords(GetGameHudAtlasSprites()); }
+ContentNode GameAtlasRecords() { return AtlasSpriteRecords(GetGameAtlasSprites()); }
+ContentNode GameAtlasSmallRecords() { return AtlasSpriteRecords(GetGameAtlasSmallSprites()); }
+} // namespace
+
 // The game's content made by code, by the names its content files call it by: the sprite tables
 // of the atlases the builder draws (Tools/DemoData/DemoGameAtlas.cpp), the store's catalogue and the
 // tutorials' pictures.
 const ContentProcedures& GetGameContentProcedures()
 {
     static const ContentProcedures procedures = {
-        {"GameHudAtlasSprites", [] { return AtlasSpriteRecords(GetGameHudAtlasSprites()); }},
-        {"GameAtlasSprites", [] { return AtlasSpriteRecords(GetGameAtlasSprites()); }},
-        {"GameAtlasSmallSprites", [] { return AtlasSpriteRecords(GetGameAtlasSmallSprites()); }},
-        {"GameStoreRecords", GameStoreRecords},
-        {"TutorialPictures", TutorialPictures},
-        {"TutorialStepPictures", TutorialStepPictures},
+        {"GameHudAtlasSprites", MadeOnce(GameHudAtlasRecords)},
+        {"GameAtlasSprites", MadeOnce(GameAtlasRecords)},
+        {"GameAtlasSmallSprites", MadeOnce(GameAtlasSmallRecords)},
+        {"GameStoreRecords", MadeOnce(GameStoreRecords)},
+        {"TutorialPictures", MadeOnce(TutorialPictures)},
+        {"TutorialStepPictures", MadeOnce(TutorialStepPictures)},
     };
     return procedures;
 }

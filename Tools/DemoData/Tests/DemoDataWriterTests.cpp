@@ -1881,7 +1881,7 @@ TEST_F(DemoDataWriterTest, ASceneReadsItsContentFilesEachLaidOverTheOnesBefore)
     ASSERT_NE(message.fields.Get("messageName"), nullptr);
     EXPECT_EQ(message.fields.Get("messageName")->text, "LoadNextPart");
     EXPECT_EQ(message.fields.Get("includeChildren"), nullptr) << "the earlier file's component is replaced whole";
-    EXPECT_EQ(message.mark.file, m_Folder + "/Tutorials.yaml");
+    EXPECT_EQ(message.mark.File(), m_Folder + "/Tutorials.yaml");
 
     EXPECT_FALSE(ReadGameContentFiles(m_Folder, {"Levels.yaml", "Tutorial.yaml"}, scene, &error));
     EXPECT_EQ(error, m_Folder + "/Tutorial.yaml: cannot be read");
