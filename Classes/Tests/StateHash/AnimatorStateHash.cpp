@@ -9,7 +9,7 @@
 
 void HashAnimators(StateHasher& hasher, const GameObjectOrder& order)
 {
-    ForEachLiveObject<Animator>(LiveInstanceIDs(Animator::kClassID), [&](Animator& animator) {
+    ForEachLiveObject<Animator>(order.LiveInstanceIDs(Animator::kClassID), [&](Animator& animator) {
         hasher.AddInt(order.PlaceOf(animator));
         hasher.AddFloat(animator.GetSpeed());
         hasher.AddInt(animator.m_RecorderMode);

@@ -57,7 +57,7 @@ void HashGameObjects(StateHasher& hasher, const GameObjectOrder& order)
 
 void HashRigidbodies(StateHasher& hasher, const GameObjectOrder& order)
 {
-    ForEachLiveObject<Rigidbody>(LiveInstanceIDs(Rigidbody::kClassID), [&](Rigidbody& body) {
+    ForEachLiveObject<Rigidbody>(order.LiveInstanceIDs(Rigidbody::kClassID), [&](Rigidbody& body) {
         hasher.AddInt(order.PlaceOf(body));
         hasher.AddVector(body.GetPosition());
         hasher.AddQuaternion(body.GetRotation());
@@ -69,7 +69,7 @@ void HashRigidbodies(StateHasher& hasher, const GameObjectOrder& order)
 // Every 2D body's pose and velocities, as the 2D world holds them.
 void HashRigidbodies2D(StateHasher& hasher, const GameObjectOrder& order)
 {
-    ForEachLiveObject<Rigidbody2D>(LiveInstanceIDs(Rigidbody2D::kClassID), [&](Rigidbody2D& body) {
+    ForEachLiveObject<Rigidbody2D>(order.LiveInstanceIDs(Rigidbody2D::kClassID), [&](Rigidbody2D& body) {
         hasher.AddInt(order.PlaceOf(body));
         const Vector2f position = body.GetPosition();
         const Vector2f velocity = body.GetVelocity();
@@ -97,7 +97,7 @@ void HashRigidbodies2D(StateHasher& hasher, const GameObjectOrder& order)
             hasher.AddInt(value);
     // Each 2D joint: whether it holds a library joint, and the reference angle a hinge or slider
     // measures from (kept across rebuilds).
-    ForEachLiveObject<Joint2D>(LiveInstanceIDs(Joint2D::kClassID), [&](Joint2D& joint) {
+    ForEachLiveObject<Joint2D>(order.LiveInstanceIDs(Joint2D::kClassID), [&](Joint2D& joint) {
         hasher.AddInt(order.PlaceOf(joint));
         hasher.AddInt(joint.GetJoint() != nullptr ? 1 : 0);
         if (const HingeJoint2D* hinge = dynamic_cast<const HingeJoint2D*>(&joint))
@@ -109,7 +109,7 @@ void HashRigidbodies2D(StateHasher& hasher, const GameObjectOrder& order)
 
 void HashCloths(StateHasher& hasher, const GameObjectOrder& order)
 {
-    ForEachLiveObject<Cloth>(LiveInstanceIDs(Cloth::kClassID), [&](Cloth& cloth) {
+    ForEachLiveObject<Cloth>(order.LiveInstanceIDs(Cloth::kClassID), [&](Cloth& cloth) {
         hasher.AddInt(order.PlaceOf(cloth));
         const ClothMeshData& data = cloth.GetMeshData();
         // The particles the kit wrote at its last step, or those set up before it stepped.
@@ -122,7 +122,7 @@ void HashCloths(StateHasher& hasher, const GameObjectOrder& order)
 // Every animation component's states in their order: playback, fade, layer and event cursor.
 void HashAnimations(StateHasher& hasher, const GameObjectOrder& order)
 {
-    ForEachLiveObject<Animation>(LiveInstanceIDs(Animation::kClassID), [&](Animation& animation) {
+    ForEachLiveObject<Animation>(order.LiveInstanceIDs(Animation::kClassID), [&](Animation& animation) {
         hasher.AddInt(order.PlaceOf(animation));
         hasher.AddInt(int32_t(animation.GetStates().size()));
         for (const AnimationState* state : animation.GetStates())
@@ -146,7 +146,7 @@ void HashAnimations(StateHasher& hasher, const GameObjectOrder& order)
 void HashParticleSystems(StateHasher& hasher, const GameObjectOrder& order)
 {
     ParticleSystem::SyncUpdateJobs();
-    ForEachLiveObject<ParticleSystem>(LiveInstanceIDs(ParticleSystem::kClassID), [&](ParticleSystem& system) {
+    ForEachLiveObject<ParticleSystem>(order.LiveInstanceIDs(ParticleSystem::kClassID), [&](ParticleSystem& system) {
         hasher.AddInt(order.PlaceOf(system));
         const ParticleSystemState& state = system.GetState();
         hasher.AddInt(int32_t(state.playing) | int32_t(state.stopped) << 1 | int32_t(state.stopEmitting) << 2);
@@ -332,7 +332,7 @@ void HashAgents(StateHasher& hasher, const GameObjectOrder& order)
 {
     const NavMeshManager* manager = GetNavMeshManager();
     const NavCrowd* crowd = manager != nullptr ? manager->GetCrowd() : nullptr;
-    ForEachLiveObject<NavMeshAgent>(LiveInstanceIDs(NavMeshAgent::kClassID), [&](NavMeshAgent& agent) {
+    ForEachLiveObject<NavMeshAgent>(order.LiveInstanceIDs(NavMeshAgent::kClassID), [&](NavMeshAgent& agent) {
         hasher.AddInt(order.PlaceOf(agent));
         hasher.AddInt(agent.GetStateFlags());
         hasher.AddFloat(agent.GetHeading());

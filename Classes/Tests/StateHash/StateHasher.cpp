@@ -2,6 +2,7 @@
 
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector3.h"
+#include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObject.h"
 
 #include <algorithm>
@@ -34,14 +35,24 @@ void StateHasher::AddVectors(const Vector3f* values, size_t count)
         AddVector(values[i]);
 }
 
-std::vector<int> LiveInstanceIDs(int classID)
+GameObjectOrder::GameObjectOrder()
 {
-    std::vector<int> ids;
-    Object::FindAllDerivedObjects(classID, &ids, true);
-    return ids;
+    std::vector<Object*> live;
+    Object::CollectDerivedObjects(Object::kClassID, live, true);
+    m_Live.reserve(live.size());
+    for (const Object* object : live)
+        m_Live.emplace_back(object->GetInstanceID(), object->GetRegisteredClassID());
+    ids = LiveInstanceIDs(GameObject::kClassID);
 }
 
-GameObjectOrder::GameObjectOrder() : ids(LiveInstanceIDs(GameObject::kClassID)) {}
+std::vector<int> GameObjectOrder::LiveInstanceIDs(int classID) const
+{
+    std::vector<int> found;
+    for (const auto& [instanceID, objectClassID] : m_Live)
+        if (IsDerivedFrom(objectClassID, classID))
+            found.push_back(instanceID);
+    return found;
+}
 
 int32_t GameObjectOrder::PlaceOf(const GameObject* gameObject) const
 {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Component;
@@ -34,19 +35,24 @@ private:
 
 // The game objects stand in the hash by their place in instance-ID order, not by their IDs: two
 // runs that made the same objects in the same order agree even when one process made others
-// before (the IDs then start higher).
+// before (the IDs then start higher). Made once for a hash of the state, from one walk of the
+// live objects, which also gives each part its class's objects (a walk for each part was most of
+// a hashed replay's hashing time: the object table is walked slot by slot).
 struct GameObjectOrder
 {
     GameObjectOrder();
     // The game object's place, -1 for none.
     int32_t PlaceOf(const GameObject* gameObject) const;
     int32_t PlaceOf(Component& component) const;
+    // The instance IDs of the live objects of the class (and those derived from it), ascending.
+    std::vector<int> LiveInstanceIDs(int classID) const;
 
     std::vector<int> ids;
-};
 
-// The instance IDs of the live objects of the class (and those derived from it), ascending.
-std::vector<int> LiveInstanceIDs(int classID);
+private:
+    // Every live object's instance ID and class, in ascending ID order.
+    std::vector<std::pair<int, int>> m_Live;
+};
 
 // The live objects of the class among the IDs, in their order.
 template<class T, class Visit> void ForEachLiveObject(const std::vector<int>& ids, Visit visit)
