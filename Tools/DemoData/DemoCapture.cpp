@@ -8,5 +8,5 @@ void AddDemoCaptureScript(std::vector<DemoSceneNode>& nodes)
 {
     for (DemoSceneNode& node : nodes)
         if (node.name == std::string("Hill"))
-            node.moreScripts.push_back({"DemoCaptureDevices", {}});
+            node.moreScripts.push_back({"DemoCaptureDevices"});
 }

@@ -794,9 +794,8 @@ private:
     TextAsset* m_Table = nullptr;
 };
 
-// A node's references to other nodes of its table (its parent, bones, death sub-emitter and the
-// node fields of its scripts, of every kind) through `map`; -1 (none, or a terrain field's own
-// object) stays.
+// A node's references to other nodes of its table (its parent and bones) through `map`; -1 (none)
+// stays.
 template <typename Map>
 void RenumberDemoNode(DemoSceneNode& node, Map map)
 {
@@ -807,18 +806,6 @@ void RenumberDemoNode(DemoSceneNode& node, Map map)
     renumber(node.parent);
     for (int& bone : node.bones)
         renumber(bone);
-    auto fields = [&renumber](auto& self, std::vector<DemoScriptField>& list) -> void {
-        for (DemoScriptField& field : list)
-            if (field.kind == DemoScriptField::kNodeGameObject || field.kind == DemoScriptField::kNodeBehaviour ||
-                field.kind == DemoScriptField::kNodeAudioSource || field.kind == DemoScriptField::kNodeCamera ||
-                field.kind == DemoScriptField::kNodeTransform || field.kind == DemoScriptField::kNodeTerrainData)
-                renumber(field.integer);
-            else if (field.kind == DemoScriptField::kArray)
-                self(self, field.elements);
-    };
-    fields(fields, node.scriptFields);
-    for (DemoMoreScript& more : node.moreScripts)
-        fields(fields, more.fields);
 }
 
 class PrefabAssets;
@@ -908,15 +895,13 @@ std::vector<std::string> NodePaths(const std::vector<DemoSceneNode>& nodes)
     return paths;
 }
 
-// A behaviour of a node, its own script's or a further one's, with the fields the node table
-// stores for it.
+// A behaviour of a node, its own script's or a further one's.
 struct NodeScript
 {
     MonoBehaviour* behaviour;
     size_t node;
     const char* scriptClass;
     const char* scriptAssembly;
-    const std::vector<DemoScriptField>* fields;
 };
 
 class SceneBuilder
@@ -971,7 +956,7 @@ public:
                     {
                         if (!more.enabled)
                             script->SetEnabled(false);
-                        moreScripts.push_back({script, transforms.size() - 1, more.scriptClass, more.scriptAssembly, &more.fields});
+                        moreScripts.push_back({script, transforms.size() - 1, more.scriptClass, more.scriptAssembly});
                     }
             if (Transform* transform = transforms.back())
             {
@@ -1026,9 +1011,9 @@ public:
         std::vector<NodeScript> scripts;
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
-                scripts.push_back({behaviours[i], i, nodes[i].scriptClass, nodes[i].scriptAssembly, &nodes[i].scriptFields});
+                scripts.push_back({behaviours[i], i, nodes[i].scriptClass, nodes[i].scriptAssembly});
         scripts.insert(scripts.end(), moreScripts.begin(), moreScripts.end());
-        if (!StoreNodeScripts(nodes, scripts, transforms, behaviours, resolve, error))
+        if (!StoreNodeScripts(nodes, scripts, resolve, error))
             return false;
         AddIdleGameObjects(idleGameObjects);
         return true;
@@ -1166,20 +1151,20 @@ public:
         return true;
     }
 
-    // Gives a behaviour whose fields the node table wrote the managed instance they make, which
-    // it is then written from, so that a content field can hold it.
+    // Gives a behaviour its content file gives no fields (StoreNodeScripts) the managed instance its
+    // stored fields make, which it is then written from, so that a content field can hold it.
     bool GiveTableBehaviourInstance(MonoBehaviour& behaviour, std::string* why)
     {
         const auto fields = m_ScriptFields.find(&behaviour);
         if (fields == m_ScriptFields.end())
-            return *why = "its fields are not the node table's", false;
+            return *why = "it has no stored fields to make its instance from", false;
         if (!MakeScriptInstanceFromBytes(behaviour, fields->second.MemoryBytes(), why))
             return false;
         m_ScriptFields.erase(fields);
         return true;
     }
 
-    // The level's content file, whose scripts' fields replace the nodes' stored lists.
+    // The level's content file, which gives the nodes' scripts their fields by name.
     void SetContent(const ContentScene* content) { m_Content = content; }
     // Whether the content file's engine components that the node table does not make are made
     // (the demo's first level, moving from its table to its file); else such a class stops the build.
@@ -1509,7 +1494,6 @@ private:
     bool AddContentComponents(GameObject& gameObject, const ContentObject& object, size_t node, std::vector<NodeScript>& scripts,
                               std::vector<std::pair<Object*, const ContentComponent*>>& made, std::string* error)
     {
-        static const std::vector<DemoScriptField> kNoFields;
         if (!SetContentObjectFields(gameObject, object.fields, "game object " + object.name, error))
             return false;
         for (const ContentComponent& component : object.components)
@@ -1521,7 +1505,7 @@ private:
                 {
                     if (!component.enabled)
                         script->SetEnabled(false);
-                    scripts.push_back({script, node, component.script.c_str(), assembly, &kNoFields});
+                    scripts.push_back({script, node, component.script.c_str(), assembly});
                 }
                 continue;
             }
@@ -1641,12 +1625,13 @@ private:
 
     // Each node's behaviours (its own script's and its further ones) get their stored fields: a
     // script the level's content file gives takes them by name from there, laid out by the running
-    // script runtime; the others from the node table. Without a runtime (a test writing the data
-    // without scripts' code) a content script is stored with its script reference alone, as every
-    // behaviour is then. Every content script's managed instance is made before any fields are
-    // set, so a field may hold a later node's script.
-    bool StoreNodeScripts(const std::vector<DemoSceneNode>& nodes, const std::vector<NodeScript>& scripts, const std::vector<Transform*>& transforms,
-                          const std::vector<MonoBehaviour*>& behaviours, const ContentReferenceResolver& resolve, std::string* error)
+    // script runtime; one the file does not give stores none (a script without stored fields), and
+    // a content field may still hold it (GiveTableBehaviourInstance). Without a runtime (a test
+    // writing the data without scripts' code) a content script is stored with its script
+    // reference alone, as every behaviour is then. Every content script's managed instance is made
+    // before any fields are set, so a field may hold a later node's script.
+    bool StoreNodeScripts(const std::vector<DemoSceneNode>& nodes, const std::vector<NodeScript>& scripts, const ContentReferenceResolver& resolve,
+                          std::string* error)
     {
         const bool running = IsMonoRuntimeInitialized();
         for (const NodeScript& script : scripts)
@@ -1657,7 +1642,7 @@ private:
         {
             const ContentComponent* content = ContentScriptOf(nodes, script.node, script.scriptClass);
             if (content == nullptr)
-                StoreScriptFields(*script.behaviour, *script.fields, transforms, behaviours);
+                m_ScriptFields[script.behaviour] = ScriptFieldData();
             else if (running && (!SetContentScriptFields(*script.behaviour, *m_Scripts.ScriptOfClass(script.scriptClass, script.scriptAssembly), *content,
                                                          resolve, error) ||
                                  !BlankEventTypeNames(*script.behaviour, *content, error)))
@@ -1810,15 +1795,6 @@ private:
         };
     }
 
-    // Written here as the script runtime would write them.
-    void StoreScriptFields(MonoBehaviour& behaviour, const std::vector<DemoScriptField>& stored, const std::vector<Transform*>& transforms,
-                           const std::vector<MonoBehaviour*>& behaviours)
-    {
-        ScriptFieldData& fields = m_ScriptFields[&behaviour];
-        for (const DemoScriptField& field : stored)
-            StoreScriptField(fields, field, behaviour, transforms, behaviours);
-    }
-
     // An event field of the content (a mapping with its persistent calls) is stored with an empty
     // type name, as the data was written before its scripts' fields came by name: the player sets
     // the name again when the event loads, so it is not data. Reading the values into the managed
@@ -1835,66 +1811,6 @@ private:
                 return false;
             }
         return true;
-    }
-
-    // One field (or array element: a bool is then a byte of its own, unpadded) in its stored form.
-    void StoreScriptField(ScriptFieldData& fields, const DemoScriptField& field, MonoBehaviour& behaviour,
-                          const std::vector<Transform*>& transforms, const std::vector<MonoBehaviour*>& behaviours)
-    {
-        switch (field.kind)
-        {
-        case DemoScriptField::kFloat: fields.Float(field.number); break;
-        case DemoScriptField::kArray:
-            fields.Int(int32_t(field.elements.size()));
-            for (const DemoScriptField& item : field.elements)
-                StoreScriptField(fields, item, behaviour, transforms, behaviours);
-            fields.Align();
-            break;
-        case DemoScriptField::kNone: fields.Reference(nullptr); break;
-        case DemoScriptField::kNodeGameObject:
-        {
-            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
-            fields.Reference(known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr);
-            break;
-        }
-        case DemoScriptField::kNodeTerrainData:
-        {
-            // Node -1: the behaviour's own game object.
-            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
-            GameObject* owner = field.integer < 0 ? behaviour.GetGameObjectPtr() : known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr;
-            TerrainCollider* collider = owner != nullptr ? owner->GetComponent<TerrainCollider>() : nullptr;
-            fields.Reference(collider != nullptr ? collider->GetTerrainData() : nullptr);
-            break;
-        }
-        case DemoScriptField::kNodeBehaviour:
-        {
-            const bool known = field.integer >= 0 && size_t(field.integer) < behaviours.size();
-            fields.Reference(known ? behaviours[size_t(field.integer)] : nullptr);
-            break;
-        }
-        case DemoScriptField::kNodeCamera:
-        {
-            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
-            fields.Reference(known && IsClassRegistered(Camera::kClassID) ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<Camera>()
-                                                                            : nullptr);
-            break;
-        }
-        case DemoScriptField::kNodeTransform:
-        {
-            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size();
-            fields.Reference(known ? transforms[size_t(field.integer)] : nullptr);
-            break;
-        }
-        case DemoScriptField::kCurve: AppendCurveField(fields, field); break;
-        case DemoScriptField::kNodeAudioSource:
-        {
-            const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
-            fields.Reference(known && IsClassRegistered(AudioSource::kClassID)
-                                 ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<AudioSource>()
-                                 : nullptr);
-            break;
-        }
-        }
     }
 
     void AddPhysics(GameObject& gameObject, const DemoPhysics& physics)
@@ -2535,7 +2451,7 @@ bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, 
             SetError(error, component.mark.Text() + ": no object '" + path + "' in the level");
             return false;
         }
-        nodes[node].moreScripts.push_back({component.script.c_str(), {}, component.assembly.empty() ? nullptr : component.assembly.c_str()});
+        nodes[node].moreScripts.push_back({component.script.c_str(), component.assembly.empty() ? nullptr : component.assembly.c_str()});
         return component.when != "authorization-request" ||
                SetContentScriptNumber(content, path, component.script, "mode", options.authorizationRequestMode, error);
     };
@@ -2937,81 +2853,6 @@ bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders,
 }
 } // namespace
 
-namespace
-{
-// A field naming a node's object (its game object, script, transform, ...).
-DemoScriptField NodeField(DemoScriptField::Kind kind, int node)
-{
-    DemoScriptField field(0.0f);
-    field.kind = kind;
-    field.integer = node;
-    return field;
-}
-} // namespace
-
-DemoScriptField DemoScriptField::Array(std::vector<DemoScriptField> elements)
-{
-    DemoScriptField field(0.0f);
-    field.kind = kArray;
-    field.elements = std::move(elements);
-    return field;
-}
-
-DemoScriptField DemoScriptField::None()
-{
-    DemoScriptField field(0.0f);
-    field.kind = kNone;
-    return field;
-}
-
-DemoScriptField DemoScriptField::GameObjectOf(int node)
-{
-    return NodeField(kNodeGameObject, node);
-}
-
-DemoScriptField DemoScriptField::TerrainDataOf(int node)
-{
-    return NodeField(kNodeTerrainData, node);
-}
-
-DemoScriptField DemoScriptField::BehaviourOf(int node)
-{
-    return NodeField(kNodeBehaviour, node);
-}
-
-DemoScriptField DemoScriptField::TransformOf(int node)
-{
-    return NodeField(kNodeTransform, node);
-}
-
-DemoScriptField DemoScriptField::Curve(std::vector<DemoCurveKey> keys, int preWrap, int postWrap)
-{
-    DemoScriptField field(0.0f);
-    field.kind = kCurve;
-    field.keys = std::move(keys);
-    field.preWrap = preWrap;
-    field.postWrap = postWrap;
-    return field;
-}
-
-void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve)
-{
-    fields.Int(int32_t(curve.keys.size()));
-    for (const DemoCurveKey& key : curve.keys)
-        fields.Float(key.time).Float(key.value).Float(key.inSlope).Float(key.outSlope);
-    fields.Int(curve.preWrap).Int(curve.postWrap);
-}
-
-DemoScriptField DemoScriptField::CameraOf(int node)
-{
-    return NodeField(kNodeCamera, node);
-}
-
-DemoScriptField DemoScriptField::AudioSourceOf(int node)
-{
-    return NodeField(kNodeAudioSource, node);
-}
-
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 // A touch button's collider: a 0.9-unit box (90 pixels through the controls' camera).
@@ -3138,7 +2979,7 @@ std::vector<DemoSceneNode> DemoLateNodes()
         // by its collider on the terrain data the builder makes, which its script casts one ray
         // onto at the first frame.
         {.name = "Hill", .parent = -1, .scriptClass = "DemoHillRay",
-         .moreScripts = {{"OrbelEngine.Terrain", {}, kDemoEngineAssembly}}, .terrain = &kDemoHill},
+         .moreScripts = {{"OrbelEngine.Terrain", kDemoEngineAssembly}}, .terrain = &kDemoHill},
         // The two-player demo: with --net-host its script network-instantiates the rider's ghost.
         {.name = "Net Race", .parent = -1, .scriptClass = "DemoNetRace"},
     };

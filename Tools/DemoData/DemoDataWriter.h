@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-class ScriptFieldData;
 struct ContentScene;
 struct HumanDescription;
 
@@ -129,55 +128,6 @@ struct DemoPhysics2D
     float hingeAnchor[2] = {0.0f, 0.0f};
 };
 
-// The stored value of one script field: a float (what a plain number makes), an int, a bool, a
-// string, or a reference to nothing or to the game object of a node of the same table.
-// One key of a stored animation curve: its time, value and in and out tangents.
-struct DemoCurveKey
-{
-    float time;
-    float value;
-    float inSlope;
-    float outSlope;
-};
-
-struct DemoScriptField
-{
-    enum Kind { kFloat, kNone, kNodeGameObject, kNodeBehaviour, kNodeAudioSource, kNodeCamera, kNodeTransform, kCurve, kNodeTerrainData, kArray };
-    Kind kind = kFloat;
-    float number = 0.0f;
-    // A node field's node.
-    int integer = 0;
-    // A curve's keys and its wrap modes before and after them, in the stored codes (0 ping-pong,
-    // 1 repeat, 2 clamp).
-    std::vector<DemoCurveKey> keys = {};
-    int preWrap = 2;
-    int postWrap = 2;
-    // An array's elements, each a field of any other kind.
-    std::vector<DemoScriptField> elements = {};
-    DemoScriptField(float value) : number(value) {}
-    static DemoScriptField None();
-    static DemoScriptField GameObjectOf(int node);
-    // The script component of a node.
-    static DemoScriptField BehaviourOf(int node);
-    // The audio source of a node (none when it has none).
-    static DemoScriptField AudioSourceOf(int node);
-    // The camera of a node (none when it has none).
-    static DemoScriptField CameraOf(int node);
-    // The terrain data of a node's terrain collider (none when it has none); node -1 is the
-    // behaviour's own game object.
-    static DemoScriptField TerrainDataOf(int node);
-    // The transform of a node.
-    static DemoScriptField TransformOf(int node);
-    // An animation curve as stored: the key count, each key's time, value, in and out tangent,
-    // then the two wrap codes.
-    static DemoScriptField Curve(std::vector<DemoCurveKey> keys, int preWrap = 2, int postWrap = 2);
-    // An array (or list) field as stored: the element count, the elements in their stored form
-    // (node references and curves), then the padding to a multiple of 4.
-    static DemoScriptField Array(std::vector<DemoScriptField> elements);
-};
-// The stored form of a curve field (DemoScriptField::Curve) appended to the fields.
-void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve);
-
 // An image effect the data builder can put on a camera (its fields are the first level's
 // content file's): its class in the script utilities' assembly and the shader files below
 // ImageEffects/ it names, which the shared assets then hold.
@@ -247,13 +197,11 @@ constexpr unsigned kDemoTouchControlsLayer = 8;
 // The layer of the first level's HUD, which only the HUD's own camera draws.
 constexpr unsigned kDemoHudLayer = 9;
 
-// A further behaviour of a game object: its class, its stored fields in declaration order (all
-// of them, as for the node's own script), its assembly (null for the game's) and whether it is
-// stored enabled.
+// A further behaviour of a game object: its class, its assembly (null for the game's) and whether
+// it is stored enabled. Its fields are its object's content file's, by name.
 struct DemoMoreScript
 {
     const char* scriptClass;
-    std::vector<DemoScriptField> fields = {};
     const char* scriptAssembly = nullptr;
     bool enabled = true;
 };
@@ -283,11 +231,9 @@ void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object
 
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the
-// class of its script behaviour (null for none), its physics
-// and the stored values of its script's fields in declaration order, then (when named) an
-// event field with one stored listener: that method of the behaviour itself, given the event's
-// argument, the mesh it shows, its layer, its camera, its material, its rotation and scale, and
-// whether it is the level's directional light.
+// class of its script behaviour (null for none), its physics, the mesh it shows, its layer, its
+// camera, its material, its rotation and scale, and whether it is the level's directional light.
+// Its scripts' fields are its object's content file's, by name.
 struct DemoSceneNode
 {
     const char* name;
@@ -295,7 +241,6 @@ struct DemoSceneNode
     float position[3];
     const char* scriptClass;
     DemoPhysics physics = {};
-    std::vector<DemoScriptField> scriptFields = {};
     // The demo mesh (by recipe name) a mesh filter and mesh renderer show; null for none.
     const char* mesh = nullptr;
     unsigned layer = 0;
@@ -338,7 +283,7 @@ struct DemoSceneNode
     float audioMinDistance = 1.0f;
     // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
     const char* scriptAssembly = nullptr;
-    // Further behaviours of the game's assembly on the same object, with their stored fields.
+    // Further behaviours on the same object.
     std::vector<DemoMoreScript> moreScripts = {};
     // The node's 2D body and collider.
     DemoPhysics2D physics2D = {};

@@ -9,9 +9,9 @@
 
 namespace
 {
-DemoSceneNode Node(const char* name, int parent, std::vector<DemoScriptField> fields = {})
+DemoSceneNode Node(const char* name, int parent, std::vector<int> bones = {})
 {
-    return {.name = name, .parent = parent, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .scriptFields = std::move(fields)};
+    return {.name = name, .parent = parent, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .bones = std::move(bones)};
 }
 
 // A node's place in its table as "name<parent's name" (the root without one).
@@ -24,39 +24,23 @@ std::vector<std::string> Shape(const std::vector<DemoSceneNode>& nodes)
 }
 } // namespace
 
-// The nodes below a root come out root first, in table order, their parents, bones and node
-// fields of every kind renumbered (none stays none, as does a terrain's own object, -1); a parent
-// later in the table counts; a node referring outside the subtree is refused, naming it.
+// The nodes below a root come out root first, in table order, their parents and bones renumbered;
+// a parent later in the table counts; a node referring outside the subtree is refused, naming it.
 TEST(DemoRiderPrefab, TheNodesBelowARootAreTakenRenumbered)
 {
-    using F = DemoScriptField;
-    std::vector<DemoSceneNode> table = {Node("Ground", -1),
-                                        Node("Wheel", 3),
-                                        Node("Camera", -1),
-                                        Node("Bike", -1, {F::GameObjectOf(1), F::None(), F::GameObjectOf(-1), F::AudioSourceOf(4)}),
-                                        Node("Horn", 3),
-                                        Node("Spoke", 1)};
-    table[4].bones = {1, 5};
-    table[4].moreScripts = {{"Honk", {F::BehaviourOf(5), F::Array({F::TransformOf(4), F::TerrainDataOf(1), F::TerrainDataOf(-1)})}}};
+    std::vector<DemoSceneNode> table = {Node("Ground", -1), Node("Wheel", 3), Node("Camera", -1), Node("Bike", -1, {1, 4}),
+                                        Node("Horn", 3, {1, 5}), Node("Spoke", 1)};
     std::vector<DemoSceneNode> bike;
     std::string error;
     ASSERT_TRUE(ExtractDemoSubtree(table, 3, bike, &error)) << error;
     EXPECT_EQ((std::vector<std::string>{"Bike", "Wheel<Bike", "Horn<Bike", "Spoke<Wheel"}), Shape(bike));
-    EXPECT_EQ(1, bike[0].scriptFields[0].integer);
-    EXPECT_EQ(DemoScriptField::kNone, bike[0].scriptFields[1].kind);
-    EXPECT_EQ(-1, bike[0].scriptFields[2].integer);
-    EXPECT_EQ(2, bike[0].scriptFields[3].integer);
+    EXPECT_EQ((std::vector<int>{1, 2}), bike[0].bones);
     EXPECT_EQ((std::vector<int>{1, 3}), bike[2].bones);
-    EXPECT_EQ(3, bike[2].moreScripts[0].fields[0].integer);
-    const std::vector<DemoScriptField>& held = bike[2].moreScripts[0].fields[1].elements;
-    EXPECT_EQ(2, held[0].integer) << "the horn's own transform";
-    EXPECT_EQ(1, held[1].integer) << "the wheel's terrain";
-    EXPECT_EQ(-1, held[2].integer) << "the horn's own terrain";
 
-    table[5].scriptFields = {F::TransformOf(0)};
+    table[5].bones = {0};
     EXPECT_FALSE(ExtractDemoSubtree(table, 3, bike, &error));
     EXPECT_NE(std::string::npos, error.find("Spoke refers to node 0 outside Bike")) << error;
-    table[5].scriptFields = {F::CameraOf(2)};
+    table[5].bones = {2};
     EXPECT_FALSE(ExtractDemoSubtree(table, 3, bike, &error));
     EXPECT_TRUE(bike.empty());
     EXPECT_NE(std::string::npos, error.find("Spoke refers to node 2 outside Bike")) << error;
@@ -74,31 +58,21 @@ TEST(DemoRiderPrefab, TheNodesBelowARootAreTakenRenumbered)
 // nothing.
 TEST(DemoRiderPrefab, ASubtreeIsGatheredIntoOneBlockAndAPrefabPlacedOverIt)
 {
-    using F = DemoScriptField;
-    std::vector<DemoSceneNode> table = {Node("Ground", -1),
-                                        Node("Bike", -1),
-                                        Node("Camera", -1, {F::GameObjectOf(5), F::TransformOf(6), F::TerrainDataOf(3)}),
-                                        Node("Wheel", 1),
-                                        Node("Light", -1),
-                                        Node("Horn", 1, {F::GameObjectOf(3)}),
-                                        Node("Spoke", 3)};
-    table[4].bones = {6};
+    std::vector<DemoSceneNode> table = {Node("Ground", -1), Node("Bike", -1),    Node("Camera", -1, {5, 6}), Node("Wheel", 1),
+                                        Node("Light", -1, {6}), Node("Horn", 1, {3}), Node("Spoke", 3)};
     std::vector<DemoSceneNode> gathered = GatherDemoSubtree(table, 1);
     EXPECT_EQ((std::vector<std::string>{"Ground", "Bike", "Wheel<Bike", "Horn<Bike", "Spoke<Wheel", "Camera", "Light"}), Shape(gathered));
-    EXPECT_EQ(3, gathered[5].scriptFields[0].integer) << "the camera still points at the horn";
-    EXPECT_EQ(4, gathered[5].scriptFields[1].integer) << "and at the spoke's transform";
-    EXPECT_EQ(2, gathered[5].scriptFields[2].integer) << "and at the wheel's terrain";
-    EXPECT_EQ(2, gathered[3].scriptFields[0].integer) << "the horn still points at the wheel";
+    EXPECT_EQ((std::vector<int>{3, 4}), gathered[5].bones) << "the camera still points at the horn and the spoke";
+    EXPECT_EQ((std::vector<int>{2}), gathered[3].bones) << "the horn still points at the wheel";
     EXPECT_EQ((std::vector<int>{4}), gathered[6].bones);
     EXPECT_EQ(Shape(table), Shape(GatherDemoSubtree(table, 9))) << "no such root";
 
-    std::vector<DemoSceneNode> prefab = {Node("Bike", -1), Node("Rim", 0), Node("Bell", 0, {F::GameObjectOf(1), F::TransformOf(3)}), Node("Tyre", 1)};
+    std::vector<DemoSceneNode> prefab = {Node("Bike", -1), Node("Rim", 0), Node("Bell", 0, {1, 3}), Node("Tyre", 1)};
     prefab[0].position[0] = 5.0f;
     gathered[1].parent = 0;
     ASSERT_TRUE(PlaceDemoPrefab(gathered, 1, prefab));
     EXPECT_EQ((std::vector<std::string>{"Ground", "Bike<Ground", "Rim<Bike", "Bell<Bike", "Tyre<Rim", "Camera", "Light"}), Shape(gathered));
-    EXPECT_EQ(2, gathered[3].scriptFields[0].integer);
-    EXPECT_EQ(4, gathered[3].scriptFields[1].integer) << "the bell points at the tyre's transform";
+    EXPECT_EQ((std::vector<int>{2, 4}), gathered[3].bones) << "the bell points at the rim and the tyre";
     EXPECT_EQ(5.0f, gathered[1].position[0]);
     EXPECT_FALSE(PlaceDemoPrefab(gathered, 5, prefab));
     EXPECT_FALSE(PlaceDemoPrefab(gathered, -1, prefab));
