@@ -2034,6 +2034,8 @@ private:
     std::vector<Object*> m_TerrainAssets;
 };
 
+bool RefuseContentOptions(const ContentScene& content, std::string* error);
+
 // The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
 // assets after every other asset (so no other asset's place moves) and listed in the resources
 // under their paths in lower case. Loaded objects of a file are not part of any scene: they never
@@ -2064,6 +2066,9 @@ public:
                     m_Content.objects.push_back(object);
         // Their objects are the prefabs' roots by name, whichever files name them.
         m_Content.prefab = true;
+        // The builder's code makes the prefabs' objects, whatever the options: a `when:` is refused.
+        if (!RefuseContentOptions(m_Content, error))
+            return false;
         m_Scene->SetContent(&m_Content);
         m_Scene->SetTakenFrom(&GetGameLevelNodes());
         // One table of every prefab's nodes, each prefab's numbering moved to where its root
