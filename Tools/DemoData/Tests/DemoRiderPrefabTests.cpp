@@ -139,7 +139,7 @@ ContentScene ReadSections(const std::string& objects)
 // section (a `parent:` entry at its own place, so not depth first), each under its parent's node
 // and made from the content; an object below a sectioned one is of its section unless it names its
 // own (an object of the code's, Camera, is named for its children); one whose parent a later
-// section makes waits at the root until that section's call; a section no object is of is a fault.
+// section makes waits at the root until that section's call. (The faults: the next tests' table.)
 TEST(DemoContentSections, ASectionsObjectsJoinTheTableAtTheCodesPlace)
 {
     const ContentScene world = ReadSections("  - name: Bike\n"
@@ -154,8 +154,6 @@ TEST(DemoContentSections, ASectionsObjectsJoinTheTableAtTheCodesPlace)
     ASSERT_TRUE(AddContentSectionNodes(table, world, "Bike", &error)) << error;
     table.push_back(Node("Ground", -1));
     ASSERT_TRUE(AddContentSectionNodes(table, world, "Dress", &error)) << error;
-    EXPECT_FALSE(AddContentSectionNodes(table, world, "Dres", &error)) << "a place no object is made at";
-    EXPECT_EQ(error, "World.yaml: no object of section 'Dres'");
     EXPECT_EQ(Shape(table), (std::vector<std::string>{"Camera", "Bike", "Front<Bike", "Rear<Bike", "FrontDisc<Front", "RearDisc<Hub", "Ground",
                                                       "Hub<Rear", "Bell<Camera", "Flag"}));
     for (size_t i = 0; i < table.size(); ++i)
@@ -163,33 +161,97 @@ TEST(DemoContentSections, ASectionsObjectsJoinTheTableAtTheCodesPlace)
     EXPECT_EQ(table[5].parent, 7) << "the disc under the hub made after it";
 
     // Every section of the file is one the code made; a section the code never makes is the file's
-    // fault, at its object.
+    // fault, at its object (here one below another section's).
     EXPECT_TRUE(CheckContentSectionsMade(world, {"Bike", "Dress"}, &error)) << error;
     EXPECT_FALSE(CheckContentSectionsMade(world, {"Bike"}, &error));
     EXPECT_EQ(error, "World.yaml:5:55: object 'Bike/Rear/Hub' is of section 'Dress', which the table's code does not make (it makes 'Bike')");
+}
 
-    // A parent neither in the table nor made by a section stops the build at the object, as does a
-    // parent of the table that comes after the section (the table's code makes it too late).
-    const ContentScene stray = ReadSections("  - name: Bike\n    children: [{name: Seat, section: Bike}]\n");
-    std::vector<DemoSceneNode> none;
-    EXPECT_FALSE(AddContentSectionNodes(none, stray, "Bike", &error));
-    EXPECT_EQ(error, "World.yaml:4:16: no object 'Bike' in the level before section 'Bike' (its object 'Seat')");
-    EXPECT_TRUE(none.empty());
-    // A section is named by text, and a file laid over keeps the section its family's file gives.
-    ContentNode node;
-    ContentScene read;
-    ASSERT_TRUE(ReadContentText("scene: a\nobjects:\n  - {name: A, section: [B]}\n", "a.yaml", node, &error)) << error;
-    EXPECT_FALSE(ReadContentScene(node, read, &error));
-    EXPECT_EQ(error, "a.yaml:3:24: 'section' must be the name of a place the builder's code makes objects at");
-    // An object is either a section's (the table's) or one the file makes after the table's.
-    ASSERT_TRUE(ReadContentText("scene: a\nobjects:\n  - {name: A, create: true, section: B}\n", "a.yaml", node, &error)) << error;
-    EXPECT_FALSE(ReadContentScene(node, read, &error));
-    EXPECT_EQ(error, "a.yaml:3:38: 'section' is for an object the code's table makes at its place, not one the file makes after the table's "
-                     "('create: true')");
-    ContentScene family = ReadSections("  - {name: Flag, section: Dress}\n");
-    OverlayContentScene(family, ReadSections("  - {name: Flag, components: [{script: Waving}]}\n"));
-    ASSERT_EQ(IndexContentSections(family).objects["Dress"].size(), 1u);
-    EXPECT_EQ(IndexContentSections(family).objects["Dress"][0].object->components.size(), 1u);
+// A level's sections over two files, its family's and its own laid over it (as the level tables
+// read theirs): each section's objects join the table at the code's call in the files' order, the
+// family's first, each under its parent (an object below a sectioned one is of its section, a
+// `parent:` entry goes under its path); one whose parent a later section makes waits at the root
+// and goes under it when that section is made. A scene file giving an object of the family's more
+// components keeps the family's section.
+TEST(DemoContentSections, TheSectionsOfTwoFilesJoinTheTableInTheFilesOrder)
+{
+    ContentScene level = ReadSections("  - name: Rider\n"
+                                      "    section: Rider\n"
+                                      "    children: [{name: Wheel}]\n"
+                                      "  - {name: Spoke, parent: Rider/Wheel}\n"
+                                      "  - {name: Camera, children: [{name: Badge, section: Hud}]}\n");
+    OverlayContentScene(level, ReadSections("  - {name: Flag, section: Rider}\n"
+                                            "  - {name: Hud, section: Hud}\n"
+                                            "  - {name: Pin, parent: Hud, section: Rider}\n"
+                                            "  - {name: Rider, children: [{name: Wheel, components: [{script: Spin}]}]}\n"));
+    const ContentSections sections = IndexContentSections(level);
+    std::vector<DemoSceneNode> table = {Node("Camera", -1)};
+    std::string error;
+    ASSERT_TRUE(AddContentSectionNodes(table, level, sections, "Rider", &error)) << error;
+    EXPECT_EQ(table[5].parent, -1) << "the pin waits at the root for the HUD";
+    table.push_back(Node("Ground", -1));
+    ASSERT_TRUE(AddContentSectionNodes(table, level, sections, "Hud", &error)) << error;
+    EXPECT_EQ(Shape(table), (std::vector<std::string>{"Camera", "Rider", "Wheel<Rider", "Spoke<Wheel", "Flag", "Pin<Hud", "Ground", "Badge<Camera",
+                                                      "Hud"}));
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(table[i].fromContent, i != 0 && i != 6) << table[i].name << ": the table's own nodes are the code's";
+    EXPECT_TRUE(CheckContentSectionsMade(level, {"Rider", "Hud"}, &error)) << error;
+    // The family's file gave the wheel's section (its rider's), the level's own file its script.
+    ASSERT_EQ(sections.objects.at("Rider").size(), 5u);
+    EXPECT_EQ(sections.objects.at("Rider")[1].path, "Rider/Wheel");
+    EXPECT_EQ(sections.objects.at("Rider")[1].object->components.size(), 1u);
+}
+
+// A fault of a level's sections stops the build with the file and the object or section, as the
+// builder meets it: reading the file, making the sections the code calls (each at its place in a
+// table holding the code's Camera) and checking every section of the file was made.
+TEST(DemoContentSections, ASectionsFaultNamesTheFileAndTheObject)
+{
+    const struct
+    {
+        const char* objects;
+        std::vector<std::string> sections;
+        const char* error;
+    } kFaults[] = {
+        // A place the code makes objects at that no object of the file is of (a misspelt section).
+        {"  - {name: Bike, section: Bike}\n", {"Bike", "Dres"}, "World.yaml: no object of section 'Dres'"},
+        // An object of a section the code never makes.
+        {"  - {name: Bike, section: Bike}\n  - {name: Flag, section: Dress}\n", {"Bike"},
+         "World.yaml:4:5: object 'Flag' is of section 'Dress', which the table's code does not make (it makes 'Bike')"},
+        // A parent that is neither the table's nor any section's: given as the file's object above
+        // the section's, or by a `parent:` entry.
+        {"  - name: Bike\n    children: [{name: Seat, section: Bike}]\n", {"Bike"},
+         "World.yaml:4:16: no object 'Bike' in the level before section 'Bike' (its object 'Seat')"},
+        {"  - {name: Crane}\n  - {name: Hook, parent: Crane, section: Bike}\n", {"Bike"},
+         "World.yaml:4:5: no object 'Crane' in the level before section 'Bike' (its object 'Hook')"},
+        // A stray `parent:`: naming no object, one the file gives only after it, or under another
+        // object.
+        {"  - {name: Seat, parent: Bike, section: Bike}\n", {"Bike"}, "World.yaml:3:26: 'parent' names no object 'Bike' given before 'Seat' in the file"},
+        {"  - {name: Seat, parent: Bike, section: Bike}\n  - {name: Bike, section: Bike}\n", {"Bike"},
+         "World.yaml:3:26: 'parent' names no object 'Bike' given before 'Seat' in the file"},
+        {"  - {name: Bike, section: Bike, children: [{name: Seat, parent: Bike}]}\n", {"Bike"},
+         "World.yaml:3:65: 'parent' is for an entry of the file's top level, not one under another object"},
+        // A section is named by text, and is for an object of the code's table, not one the file makes.
+        {"  - {name: A, section: [B]}\n", {"B"}, "World.yaml:3:24: 'section' must be the name of a place the builder's code makes objects at"},
+        {"  - {name: A, create: true, section: B}\n", {"B"},
+         "World.yaml:3:38: 'section' is for an object the code's table makes at its place, not one the file makes after the table's "
+         "('create: true')"},
+    };
+    for (const auto& fault : kFaults)
+    {
+        ContentNode node;
+        ContentScene level;
+        std::string error;
+        ASSERT_TRUE(ReadContentText(std::string("scene: World\nobjects:\n") + fault.objects, "World.yaml", node, &error)) << error;
+        bool built = ReadContentScene(node, level, &error);
+        const ContentSections sections = IndexContentSections(level);
+        std::vector<DemoSceneNode> table = {Node("Camera", -1)};
+        for (const std::string& section : fault.sections)
+            built = built && AddContentSectionNodes(table, level, sections, section, &error);
+        built = built && CheckContentSectionsMade(level, fault.sections, &error);
+        EXPECT_FALSE(built) << fault.objects;
+        EXPECT_EQ(error, fault.error) << fault.objects;
+    }
 }
 
 // The objects the content files make (`create: true`, with those below them) follow the table's
