@@ -6,6 +6,50 @@
 class Object;
 class TypeTree;
 
+// A plain value's bytes: held in place up to the size of the widest number (a stored value holds
+// one for every number and every character of its texts, so a heap block each made reading and
+// changing an object's values mostly allocation), in a heap block above it.
+class StoredBytes
+{
+public:
+    size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+    uint8_t* data() { return m_Size <= kInPlace ? m_InPlace : m_Heap.data(); }
+    const uint8_t* data() const { return m_Size <= kInPlace ? m_InPlace : m_Heap.data(); }
+    uint8_t* begin() { return data(); }
+    uint8_t* end() { return data() + m_Size; }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + m_Size; }
+    uint8_t& operator[](size_t i) { return data()[i]; }
+    uint8_t operator[](size_t i) const { return data()[i]; }
+    void clear() { Resize(0); }
+    void assign(size_t count, uint8_t value)
+    {
+        Resize(count);
+        for (uint8_t& byte : *this)
+            byte = value;
+    }
+    template <typename Iterator> void assign(Iterator first, Iterator last)
+    {
+        Resize(size_t(last - first));
+        for (uint8_t* to = data(); first != last; ++first)
+            *to++ = *first;
+    }
+
+private:
+    static constexpr size_t kInPlace = 8;
+    void Resize(size_t count)
+    {
+        m_Size = count;
+        m_Heap.clear();
+        if (count > kInPlace)
+            m_Heap.resize(count);
+    }
+    size_t m_Size = 0;
+    uint8_t m_InPlace[kInPlace] = {};
+    std::vector<uint8_t> m_Heap;
+};
+
 // An object's stored fields laid out by its type tree: a plain value's bytes, an array's elements
 // or a record's fields in transfer order. Read from the bytes a transfer writes, changed field by
 // field, and written back in the same layout (with the same alignment), so the bytes can be read
@@ -15,7 +59,7 @@ struct StoredValue
     // The field's node; for an array's element, the array's "data" node.
     const TypeTree* node = nullptr;
     // A plain value: its bytes (the node's byte size).
-    std::vector<uint8_t> bytes;
+    StoredBytes bytes;
     // A record: one value per child node; an array: one value per element.
     std::vector<StoredValue> items;
 
