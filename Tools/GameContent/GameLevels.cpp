@@ -147,14 +147,13 @@ struct GameLevelParts
     }
 };
 
-// The HUD's root, far below the ride on its own layer (the toolkit's screen root; its place and
-// fields are the levels' content file's), and at its place the objects the content file makes
+// The HUD's root, far below the ride on its own layer (the toolkit's screen root), and the objects
 // under it: its event camera, panel and atlas and the widgets the level flow finds by name (the
-// HUD's controls among them, in the drawn controls' groups).
+// HUD's controls among them, in the drawn controls' groups), all made whole by the levels' content
+// file at this place.
 void AddGameHud(GameLevelParts& p)
 {
-    p.Add({.name = "HUD", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIScreenRoot", .layer = kGameHudLayer,
-           .scriptAssembly = kDemoToolkitAssembly});
+    AddLevelSection(p.list, "HudScreenRoot");
     AddLevelSection(p.list, "Hud");
 }
 
