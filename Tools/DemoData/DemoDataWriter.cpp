@@ -3507,6 +3507,12 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         further.clear();
         for (size_t i = 1; i < GetGameScenes().size(); ++i)
             further.push_back(GetGameScenes()[i].nodes);
+        // The tables are made with the build list; one a fault of its own content left short stops it.
+        if (!GameLevelTablesError().empty())
+        {
+            SetError(error, "the level tables: " + GameLevelTablesError());
+            return false;
+        }
     }
     // Every scene of the game takes the fields of the content files its build list names: the
     // level scenes (the tutorials, Level01 and the table levels) those of the levels' file, the

@@ -439,6 +439,9 @@ struct DemoResourcePrefab
 const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes();
 // Why the rider's table is empty (a node of it refers outside it), for the folder's build to say.
 std::string& RiderPrefabError();
+// Why a game level's table misses objects its own content gives (a fault of the content a level's
+// table reads for itself: Level02's file, a level's surfaces); empty when every table is whole.
+std::string& GameLevelTablesError();
 // The nodes below `root` in `nodes` with the root first, renumbered within the result; false
 // (with the node and field named in error) when one of them refers to a node outside.
 bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error);

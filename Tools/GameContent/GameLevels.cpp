@@ -381,6 +381,12 @@ std::string& RiderPrefabError()
     return error;
 }
 
+std::string& GameLevelTablesError()
+{
+    static std::string error;
+    return error;
+}
+
 const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
