@@ -1,10 +1,10 @@
-// The game's levels: Level01 and the table levels' node tables (the HUD's root, the ground and
-// blocks) from each level's layout of surfaces, with the sections of the levels' content files at
-// their places in the order: the interface's (Levels.yaml: the HUD's widgets, the panels with the
-// end panel and its buttons, the level menu and its level card, the on-screen controls) and the
-// world objects (LevelWorld.yaml: the rider, its ragdoll, presentation, trails and dust, the
-// camera, light, store, level flow, props, finish zone and sounds); the rider prefab is taken
-// from Level01's.
+// The game's levels: Level01 and the table levels' node tables (the ground and blocks) from each
+// level's layout of surfaces, with the sections of the levels' content files at their places in
+// the order: the interface's (Levels.yaml: the HUD with its widgets, the panels with the end panel
+// and its buttons, the level menu and its level card, the on-screen controls) and the world
+// objects (LevelWorld.yaml: the rider, its ragdoll, presentation, trails and dust, the camera,
+// light, store, level flow, props, finish zone and sounds), and Level02's own props (Level02.yaml)
+// at the end of its table; the rider prefab is taken from Level01's.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -84,6 +84,15 @@ std::string& LevelContentError()
     return error;
 }
 
+// One of the game's content files as a scene's content, the values it calls by name made by the
+// procedures given; false with the file's fault in `error`.
+bool ReadLevelContentFile(const char* file, const ContentProcedures& procedures, ContentScene& out, std::string* error)
+{
+    ContentNode text;
+    return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) && ExpandContentProcedures(text, procedures, error) &&
+           ReadContentScene(text, out, error);
+}
+
 // The level scenes' objects as Level01's content files give them, read once for the tables: the
 // names, hierarchy and order of each section's objects (each scene's own read of its files gives
 // their components; a tutorial's gives its own hint close button at the same place).
@@ -94,10 +103,8 @@ const ContentScene& LevelTableContent()
         const ContentProcedures procedures = GetGameSceneProcedures("Level01");
         for (const char* file : GetGameLevelContentFiles())
         {
-            ContentNode text;
             ContentScene part;
-            if (!ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, &LevelContentError()) ||
-                !ExpandContentProcedures(text, procedures, &LevelContentError()) || !ReadContentScene(text, part, &LevelContentError()))
+            if (!ReadLevelContentFile(file, procedures, part, &LevelContentError()))
                 return ContentScene();
             if (read.objects.empty())
                 read = std::move(part);
@@ -107,6 +114,25 @@ const ContentScene& LevelTableContent()
         return read;
     }();
     return content;
+}
+
+// The objects of the sections `sections` of a content file a level's table reads for itself (with
+// its scene's procedures: its own objects, or those made from its level's row), added to the table
+// in that order; a fault of the file, a section it lacks or an object of another section is the
+// level tables' (GameLevelTablesError), named with the scene.
+void AddLevelOwnSections(std::vector<DemoSceneNode>& list, const char* scene, const char* file, const std::vector<std::string>& sections)
+{
+    ContentScene content;
+    std::string error;
+    const bool made = ReadLevelContentFile(file, GetGameSceneProcedures(scene), content, &error) && [&] {
+        const ContentSections index = IndexContentSections(content);
+        for (const std::string& section : sections)
+            if (!AddContentSectionNodes(list, content, index, section, &error))
+                return false;
+        return CheckContentSectionsMade(content, sections, &error);
+    }();
+    if (!made && GameLevelTablesError().empty())
+        GameLevelTablesError() = std::string(scene) + ": " + error;
 }
 
 // The objects of a section of the level's content files (`section: NAME`), made here in the
@@ -430,19 +456,10 @@ const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes()
 const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
+        // The first table level's objects, then its own props away from the course (a drifting
+        // crate and a character wandering a field of its own), Level02's content file's whole.
         std::vector<DemoSceneNode> list = GetGameTableLevelNodes()[0];
-        // A crate drifting along x behind the course (no collider), gone after a minute (its
-        // speed and time, and the wanderer's, are Level02's content file's).
-        list.push_back({.name = "DriftingCrate", .parent = -1, .position = {4.0f, 3.0f, 4.0f}, .scriptClass = "TimedMover",
-                        .mesh = "Box", .material = "Wheel", .rotation = {0.0f, 90.0f, 0.0f},
-                        .scale = {0.6f, 0.6f, 0.6f}});
-        // A character wandering its square (x and z 50 to 250) on a field of its own, away from
-        // the course.
-        list.push_back({.name = "WanderField", .parent = -1, .position = {150.0f, -0.5f, 150.0f}, .scriptClass = nullptr,
-                        .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .scale = {200.0f, 1.0f, 200.0f}});
-        list.push_back({.name = "Wanderer", .parent = -1, .position = {150.0f, 1.0f, 150.0f}, .scriptClass = "CharacterWanderer",
-                        .physics = {.collider = DemoPhysics::kNoCollider, .size = {0.4f, 1.6f, 0.0f}, .characterController = true},
-                        .mesh = "Box", .material = "Wheel"});
+        AddLevelOwnSections(list, "Level02", "Level02.yaml", {"Level02Props"});
         return list;
     }();
     return nodes;
