@@ -36,31 +36,18 @@ DemoSceneNode GameOutlineGround(const GameGroundPiece& piece)
             .physics = {.collider = DemoPhysics::kBuiltMesh}, .layer = piece.layer, .material = "Ground", .meshBuiltAtLoad = true};
 }
 
-// A number as content text that reads back as the same float.
-ContentNode ContentNumber(float value)
-{
-    return ContentText(FormatString("%.17g", double(value)));
-}
-
 // The ground piece's object as content: its builder script's outline, the shown mesh and the
 // collider both extruded 10 units deep about z 0 (the script's other fields at its defaults: no
 // marked points, every part built, corners over 35 degrees hard, a quarter texture repeat a unit).
 ContentNode GroundPieceContent(const GameGroundPiece& piece)
 {
-    ContentNode outline;
-    outline.kind = ContentNode::kList;
+    std::vector<ContentNode> outline;
     for (const auto& point : piece.outline)
-    {
-        ContentNode pair;
-        pair.kind = ContentNode::kList;
-        pair.items = {ContentNumber(point[0]), ContentNumber(point[1])};
-        outline.items.push_back(pair);
-    }
-    const ContentNode depth = ContentMapping({{"depth", ContentNumber(10.0f)}, {"zOffset", ContentNumber(5.0f)}});
-    ContentNode components;
-    components.kind = ContentNode::kList;
-    components.items = {ContentMapping({{"script", ContentText("ProceduralMeshBuilder")},
-                                        {"fields", ContentMapping({{"outline", outline}, {"renderSettings", depth}, {"colliderSettings", depth}})}})};
+        outline.push_back(ContentList({ContentFloat(point[0]), ContentFloat(point[1])}));
+    const ContentNode depth = ContentMapping({{"depth", ContentFloat(10.0f)}, {"zOffset", ContentFloat(5.0f)}});
+    const ContentNode components = ContentList(
+        {ContentMapping({{"script", ContentText("ProceduralMeshBuilder")},
+                         {"fields", ContentMapping({{"outline", ContentList(outline)}, {"renderSettings", depth}, {"colliderSettings", depth}})}})});
     return ContentMapping({{"name", ContentText(piece.name)}, {"components", components}});
 }
 
@@ -337,15 +324,14 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
     if (level.empty())
         return procedures;
     procedures["LevelName"] = [level] { return ContentText(level); };
-    procedures["SlowZoneX"] = [slowZoneX] { return ContentNumber(slowZoneX); };
-    procedures["FinishX"] = [finishX] { return ContentNumber(finishX); };
+    procedures["SlowZoneX"] = [slowZoneX] { return ContentFloat(slowZoneX); };
+    procedures["FinishX"] = [finishX] { return ContentFloat(finishX); };
     procedures["WorldMusic"] = [world] { return ContentText(DemoWorldMusic(world)); };
     procedures["LevelGrounds"] = [ground] {
-        ContentNode objects;
-        objects.kind = ContentNode::kList;
+        std::vector<ContentNode> objects;
         for (const GameGroundPiece& piece : ground)
-            objects.items.push_back(GroundPieceContent(piece));
-        return objects;
+            objects.push_back(GroundPieceContent(piece));
+        return ContentList(objects);
     };
     return procedures;
 }

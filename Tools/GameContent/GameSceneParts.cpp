@@ -23,8 +23,6 @@ const char* KeptName(const std::string& name)
     return names.back().c_str();
 }
 
-namespace
-{
 // A number as content text that reads back as the same float (17 digits of its double).
 ContentNode ContentFloat(float value)
 {
@@ -33,6 +31,16 @@ ContentNode ContentFloat(float value)
     return ContentText(text);
 }
 
+ContentNode ContentList(std::vector<ContentNode> items)
+{
+    ContentNode list;
+    list.kind = ContentNode::kList;
+    list.items = std::move(items);
+    return list;
+}
+
+namespace
+{
 ContentNode ContentInt(int value)
 {
     return ContentText(std::to_string(value));
@@ -41,14 +49,6 @@ ContentNode ContentInt(int value)
 ContentNode ContentBool(bool value)
 {
     return ContentText(value ? "true" : "false");
-}
-
-ContentNode ContentList(std::vector<ContentNode> items)
-{
-    ContentNode list;
-    list.kind = ContentNode::kList;
-    list.items = std::move(items);
-    return list;
 }
 
 // A combination goal's run records (RunRecord by field name): each combo's tricks (TrickRecord,
