@@ -398,17 +398,6 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes();
 // The game's "Level02": the first table level (GetGameTableLevelNodes) with a few props, a crate
 // drifting away behind the course and a character wandering a field of its own.
 const std::vector<DemoSceneNode>& GetGameSecondLevelNodes();
-// What tells one game level's table from another's: its surfaces (added after the rider) and
-// surfaces added at the end of the table (the places of its props and finish zone are its
-// content's procedures'). Every level gets the rest of Level01's nodes: the rider, the camera and
-// light, the store and level flow, the HUD and its panels, the level menu, the touch controls,
-// the props, the finish zone and the presentation.
-struct GameLevelLayout
-{
-    std::vector<DemoSceneNode> surfaces;
-    std::vector<DemoSceneNode> lateSurfaces;
-};
-std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
 // The tutorial scenes' ("Tutorial1" to "Tutorial5") nodes: Level01's; the finish zone's scripts
 // and place (the tutorial's end zone) and the tutorial's own objects (the hint picture and its
 // atlas, the "Tutorial" object, the zones) are its content files'.

@@ -18,11 +18,14 @@ const std::vector<GameScene>& GetGameScenes()
         // (LevelFinish.yaml; a tutorial's end zone is its files') and the file of what the tutorials
         // do not have (LevelHint.yaml); the scenes that hold the store (the main menu and every level
         // scene) its file too, the tutorials the file of what they share, and those of the step
-        // machine (all but the first) its objects'.
+        // machine (all but the first) its objects'; every level scene last the file of its course's
+        // objects that differ by level (LevelSurfaces.yaml, which its table reads for itself).
+        std::vector<const char*> level = GetGameLevelContentFiles();
+        level.push_back("LevelSurfaces.yaml");
         const std::vector<const char*> menu = {"Menus.yaml"},
-                                       &level = GetGameLevelContentFiles(),
-                                       tutorial = {"Levels.yaml", "LevelWorld.yaml", "Store.yaml", "Tutorials.yaml"},
-                                       steps = {"Levels.yaml", "LevelWorld.yaml", "Store.yaml", "Tutorials.yaml", "TutorialSteps.yaml"};
+                                       tutorial = {"Levels.yaml", "LevelWorld.yaml", "Store.yaml", "Tutorials.yaml", "LevelSurfaces.yaml"},
+                                       steps = {"Levels.yaml", "LevelWorld.yaml", "Store.yaml", "Tutorials.yaml", "TutorialSteps.yaml",
+                                                "LevelSurfaces.yaml"};
         std::vector<GameScene> list = {{"MainMenu", nullptr, {"Menus.yaml", "Store.yaml"}},
                                        {"WorldSelect", nullptr, menu},
                                        {"LevelList", nullptr, menu},

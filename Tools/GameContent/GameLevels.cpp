@@ -1,10 +1,12 @@
-// The game's levels: Level01 and the table levels' node tables (the ground and blocks) from each
+// The game's levels: Level01 and the table levels' node tables (the ground pieces) from each
 // level's layout of surfaces, with the sections of the levels' content files at their places in
 // the order: the interface's (Levels.yaml: the HUD with its widgets, the panels with the end panel
 // and its buttons, the level menu and its level card, the on-screen controls) and the world
 // objects (LevelWorld.yaml: the rider, its ragdoll, presentation, trails and dust, the camera,
-// light, store, level flow, props, finish zone and sounds), and Level02's own props (Level02.yaml)
-// at the end of its table; the rider prefab is taken from Level01's.
+// light, store, level flow, props, finish zone and sounds); and the content each level's table
+// reads for itself with its own scene's procedures: its platforms and deadly blocks
+// (LevelSurfaces.yaml, made from its layout) and Level02's own props (Level02.yaml) at the end of
+// its table; the rider prefab is taken from Level01's.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -49,6 +51,49 @@ ContentNode GroundPieceContent(const GameGroundPiece& piece)
         {ContentMapping({{"script", ContentText("ProceduralMeshBuilder")},
                          {"fields", ContentMapping({{"outline", ContentList(outline)}, {"renderSettings", depth}, {"colliderSettings", depth}})}})});
     return ContentMapping({{"name", ContentText(piece.name)}, {"components", components}});
+}
+
+// A box of a level's course (a platform or a deadly block): its name and its box (its centre in the
+// level's XY plane, its width and height, 3 units deep, and its layer).
+struct GameLevelBox
+{
+    const char* name;
+    LevelBox box;
+};
+
+ContentNode ContentVector(float x, float y, float z)
+{
+    return ContentMapping({{"x", ContentFloat(x)}, {"y", ContentFloat(y)}, {"z", ContentFloat(z)}});
+}
+
+// The box's object as content, of its section: the unit box mesh in the wheels' material and a
+// solid box collider of the class's unit size, scaled to the box.
+ContentNode LevelBoxContent(const GameLevelBox& made, const char* section)
+{
+    const LevelBox& box = made.box;
+    const auto ofClass = [](const char* name, const ContentNode& fields) {
+        return ContentMapping({{"class", ContentText(name)}, {"fields", fields}});
+    };
+    const ContentNode boxMesh = ContentMapping({{"asset", ContentText("Box")}});
+    const ContentNode wheelMaterial = ContentMapping({{"asset", ContentText("Wheel")}});
+    return ContentMapping(
+        {{"name", ContentText(made.name)},
+         {"section", ContentText(section)},
+         {"fields", ContentMapping({{"m_Layer", ContentText(std::to_string(box.layer))}})},
+         {"components", ContentList({ofClass("Transform", ContentMapping({{"m_LocalPosition", ContentVector(box.x, box.y, 0.0f)},
+                                                                           {"m_LocalScale", ContentVector(box.width, box.height, 3.0f)}})),
+                                     ContentMapping({{"class", ContentText("BoxCollider")}}),
+                                     ofClass("MeshFilter", ContentMapping({{"m_Mesh", boxMesh}})),
+                                     ofClass("MeshRenderer", ContentMapping({{"m_Materials", ContentList({wheelMaterial})}}))})}});
+}
+
+// A level's boxes as content objects of their section.
+ContentNode LevelBoxesContent(const std::vector<GameLevelBox>& boxes, const char* section)
+{
+    std::vector<ContentNode> objects;
+    for (const GameLevelBox& box : boxes)
+        objects.push_back(LevelBoxContent(box, section));
+    return ContentList(objects);
 }
 
 // The level's ground in the material whose shader reads the main light and ambient the main
@@ -103,25 +148,6 @@ const ContentScene& LevelTableContent()
     return content;
 }
 
-// The objects of the sections `sections` of a content file a level's table reads for itself (with
-// its scene's procedures: its own objects, or those made from its level's row), added to the table
-// in that order; a fault of the file, a section it lacks or an object of another section is the
-// level tables' (GameLevelTablesError), named with the scene.
-void AddLevelOwnSections(std::vector<DemoSceneNode>& list, const char* scene, const char* file, const std::vector<std::string>& sections)
-{
-    ContentScene content;
-    std::string error;
-    const bool made = ReadLevelContentFile(file, GetGameSceneProcedures(scene), content, &error) && [&] {
-        const ContentSections index = IndexContentSections(content);
-        for (const std::string& section : sections)
-            if (!AddContentSectionNodes(list, content, index, section, &error))
-                return false;
-        return CheckContentSectionsMade(content, sections, &error);
-    }();
-    if (!made && GameLevelTablesError().empty())
-        GameLevelTablesError() = std::string(scene) + ": " + error;
-}
-
 // The objects of a section of the level's content files (`section: NAME`), made here in the
 // table's order as nodes whose components are all the files'.
 // The sections the level's table makes, once each, in the order first made.
@@ -139,6 +165,51 @@ void AddLevelSection(std::vector<DemoSceneNode>& list, const char* section)
     static const ContentSections sections = IndexContentSections(LevelTableContent());
     if (!AddContentSectionNodes(list, LevelTableContent(), sections, section, &error) && LevelContentError().empty())
         LevelContentError() = error;
+}
+
+// A fault of a content file a level's table reads for itself, the level tables' (the first is
+// said), named with the scene.
+void LevelTableFault(const std::string& scene, const std::string& error)
+{
+    if (GameLevelTablesError().empty())
+        GameLevelTablesError() = scene + ": " + error;
+}
+
+// A content file a level's table reads for itself, with its scene's procedures (its own objects,
+// or those made from its level's row), and the sections the table has made of it.
+struct LevelOwnContent
+{
+    LevelOwnContent(const char* sceneName, const char* file) : scene(sceneName)
+    {
+        std::string error;
+        if (!ReadLevelContentFile(file, GetGameSceneProcedures(scene), content, &error))
+            LevelTableFault(scene, error);
+        sections = IndexContentSections(content);
+    }
+    std::string scene;
+    ContentScene content;
+    ContentSections sections;
+    std::vector<std::string> made;
+};
+
+// The objects of a section of the level's own content file, made here in the table's order as
+// nodes whose components are all the files'; none when no object is of it (a level whose row
+// makes no such object).
+void AddLevelOwnSection(std::vector<DemoSceneNode>& list, LevelOwnContent& own, const char* section)
+{
+    own.made.push_back(section);
+    std::string error;
+    if (own.sections.objects.count(section) != 0 && !AddContentSectionNodes(list, own.content, own.sections, section, &error))
+        LevelTableFault(own.scene, error);
+}
+
+// An object of the level's own content file of a section its table does not make is the file's
+// fault (a misspelt section).
+void CheckLevelOwnSections(const LevelOwnContent& own)
+{
+    std::string error;
+    if (!CheckContentSectionsMade(own.content, own.made, &error))
+        LevelTableFault(own.scene, error);
 }
 
 // The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
@@ -254,46 +325,58 @@ std::vector<GameGroundPiece> Level01Ground()
             {"SlowGround", 18, {{40.0f, 0.0f}, {90.0f, 0.0f}, {90.0f, -1.0f}, {40.0f, -1.0f}}}};
 }
 
-// A table level's surfaces from its row: the ground pieces, the platforms and deadly blocks (its
-// finish zone's and slow-motion zone's places are its scene's procedures', FinishX and SlowZoneX).
+// A table level's platforms then deadly blocks from its shape, the first of each kind "Platform"
+// and "DeadlyBlock", the others numbered.
+std::vector<GameLevelBox> BoxesOfLevelShape(const LevelShape& shape)
+{
+    std::vector<GameLevelBox> boxes;
+    for (size_t i = 0; i < shape.platforms.size(); ++i)
+        boxes.push_back({NumberedName("Platform", int(i) + 1), shape.platforms[i]});
+    for (size_t i = 0; i < shape.deadlyBlocks.size(); ++i)
+        boxes.push_back({NumberedName("DeadlyBlock", int(i) + 1), shape.deadlyBlocks[i]});
+    return boxes;
+}
+
+// Level01's boxes. Over the ground a deadly block (layer 13) 1.45 high at x 27, with a ledge at the
+// rider's torso height that juts back to x 25 over a gap the bike fits under, and a platform (layer
+// 9) over the slow ground. A rider pedalling up the ramp flies over block and gap onto the landing;
+// one too slow for the jump lands short and, riding on, strikes the ledge with its torso.
+std::vector<GameLevelBox> Level01Boxes()
+{
+    return {{"Platform", {50.0f, 4.0f, 4.0f, 0.4f, 9}}, {"DeadlyBlock", {27.0f, 0.725f, 1.0f, 1.45f, 13}}};
+}
+
+// Level01's late boxes (made near the end of its table): the deadly block's ledge, from x 25 to its
+// face, 1.05 to 1.45 high: over the wheels and the bike body (up to 1 at the ground), across the
+// standing rider's torso (from 1.39).
+std::vector<GameLevelBox> Level01LateBoxes()
+{
+    return {{"DeadlyBlockLedge", {25.75f, 1.25f, 1.5f, 0.4f, 13}}};
+}
+
+// What tells one game level's table from another's: its scene (whose procedures make its boxes
+// in its own content file, LevelSurfaces.yaml) and its ground pieces.
+struct GameLevelLayout
+{
+    const char* scene;
+    std::vector<DemoSceneNode> surfaces;
+};
+
+// A table level's layout from its row: its ground pieces.
 GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
 {
-    const LevelShape shape = ShapeOfLevelRow(row);
-    GameLevelLayout layout;
-    for (const GameGroundPiece& piece : GroundOfLevelShape(shape))
+    GameLevelLayout layout{row.name.c_str(), {}};
+    for (const GameGroundPiece& piece : GroundOfLevelShape(ShapeOfLevelRow(row)))
         layout.surfaces.push_back(GameOutlineGround(piece));
-    for (size_t i = 0; i < shape.platforms.size(); ++i)
-    {
-        const LevelBox& box = shape.platforms[i];
-        layout.surfaces.push_back(GameBox(NumberedName("Platform", int(i) + 1), -1, box.x, box.y, box.width, box.height, box.layer));
-    }
-    for (size_t i = 0; i < shape.deadlyBlocks.size(); ++i)
-    {
-        const LevelBox& box = shape.deadlyBlocks[i];
-        layout.surfaces.push_back(GameBox(NumberedName("DeadlyBlock", int(i) + 1), -1, box.x, box.y, box.width, box.height, box.layer));
-    }
     return layout;
 }
 
-// Level01's own surfaces: added after the rider and at the end of the table.
+// Level01's layout: its ground (Level01Ground).
 GameLevelLayout Level01Layout()
 {
-    GameLevelLayout layout;
-    std::vector<DemoSceneNode>* into = &layout.surfaces;
-    auto add = [&into](DemoSceneNode node) { into->push_back(std::move(node)); };
-    // The level's ground (Level01Ground). Over the ground a deadly block (layer 13) 1.45 high at
-    // x 27, with a ledge at the rider's torso height that juts back to x 25 over a gap the bike
-    // fits under, and a platform (layer 9) over the slow ground. A rider pedalling up the ramp
-    // flies over block and gap onto the landing; one too slow for the jump lands short and,
-    // riding on, strikes the ledge with its torso. (The ledge is at the end of the list.)
+    GameLevelLayout layout{"Level01", {}};
     for (const GameGroundPiece& piece : Level01Ground())
-        add(GameOutlineGround(piece));
-    add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
-    add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
-    into = &layout.lateSurfaces;
-    // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
-    // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
-    add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
+        layout.surfaces.push_back(GameOutlineGround(piece));
     return layout;
 }
 
@@ -306,6 +389,7 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
     // scene, a copy of Level01, Level01's.
     std::string level = scene.rfind("Tutorial", 0) == 0 || scene == "Level01" ? "Level01" : "";
     std::vector<GameGroundPiece> ground = Level01Ground();
+    std::vector<GameLevelBox> boxes = Level01Boxes(), lateBoxes = Level01LateBoxes();
     // Level01's slow-motion zone stands over its slow ground, its finish zone (x 30 to 38) on the
     // landing beyond the deadly block; a table level's zone over its first slow ground, or beyond
     // the finish when it has none, its finish where its shape ends.
@@ -317,6 +401,8 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
             level = scene;
             const LevelShape shape = ShapeOfLevelRow(row);
             ground = GroundOfLevelShape(shape);
+            boxes = BoxesOfLevelShape(shape);
+            lateBoxes.clear();
             slowZoneX = shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f;
             finishX = shape.finishX;
             world = GameLevelWorld(std::atoi(row.name.c_str() + std::strlen("Level")));
@@ -333,6 +419,8 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
             objects.push_back(GroundPieceContent(piece));
         return ContentList(objects);
     };
+    procedures["LevelBlocks"] = [boxes] { return LevelBoxesContent(boxes, "LevelBlocks"); };
+    procedures["LevelLateBlocks"] = [lateBoxes] { return LevelBoxesContent(lateBoxes, "LevelLateBlocks"); };
     return procedures;
 }
 
@@ -340,9 +428,11 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
 std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
 {
     GameLevelParts p;
+    LevelOwnContent own(layout.scene, "LevelSurfaces.yaml");
     AddLevelSection(p.list, "Rider");
     for (const DemoSceneNode& node : layout.surfaces)
         p.Add(node);
+    AddLevelOwnSection(p.list, own, "LevelBlocks");
     AddLevelSection(p.list, "CameraLightStoreAndFlow");
     AddGameHud(p);
     AddGameLevelPanels(p);
@@ -359,12 +449,12 @@ std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
     // The end buttons' labels, under their buttons (the levels' content file's).
     AddLevelSection(p.list, "EndLabels");
     AddLevelSection(p.list, "LevelSounds");
-    for (const DemoSceneNode& node : layout.lateSurfaces)
-        p.Add(node);
+    AddLevelOwnSection(p.list, own, "LevelLateBlocks");
     AddGameLightFeeding(p.list);
     AddLevelSection(p.list, "RiderTrailsAndDust");
     AddDrawnControls(p.list);
     AddGameLevelSelectCard(p);
+    CheckLevelOwnSections(own);
     return std::move(p.list);
 }
 
@@ -445,7 +535,9 @@ const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
         // The first table level's objects, then its own props away from the course (a drifting
         // crate and a character wandering a field of its own), Level02's content file's whole.
         std::vector<DemoSceneNode> list = GetGameTableLevelNodes()[0];
-        AddLevelOwnSections(list, "Level02", "Level02.yaml", {"Level02Props"});
+        LevelOwnContent own("Level02", "Level02.yaml");
+        AddLevelOwnSection(list, own, "Level02Props");
+        CheckLevelOwnSections(own);
         return list;
     }();
     return nodes;
