@@ -1,19 +1,11 @@
-// The parts every scene family of the game uses: its unit boxes, HUD objects, kept names and the
-// store's catalogue records.
+// The parts every scene family of the game uses: its HUD objects, kept names, content numbers and
+// lists and the store's catalogue records.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoLevels.h"
 #include <cstdio>
 #include <deque>
-
-// A box of the unit mesh and collider (the scale sizes both), on a layer.
-DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer)
-{
-    return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = nullptr,
-            .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .layer = layer, .material = "Wheel",
-            .scale = {sx, sy, 3.0f}};
-}
 
 // A name that lives as long as the node tables and stored fields do.
 const char* KeptName(const std::string& name)

@@ -8,7 +8,7 @@
 struct DemoHudAtlasSprite;
 
 // The pieces the game's scene families share: the values made by code that content files call by
-// name (GameWidgetFields.cpp) and the game's cameras, boxes, HUD objects and store records
+// name (GameWidgetFields.cpp) and the game's HUD objects, content numbers and lists and store records
 // (GameSceneParts.cpp). Node arguments are indices into the scene's node table.
 
 // The game's content made by code, by the names its content files call it by
@@ -30,7 +30,6 @@ const std::vector<const char*>& GetGameLevelContentFiles();
 // A number as content text that reads back as the same float; a list of content items.
 ContentNode ContentFloat(float value);
 ContentNode ContentList(std::vector<ContentNode> items);
-DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer);
 const char* KeptName(const std::string& name);
 // The store's catalogue records as content (`levelRecords: {procedural: GameStoreRecords}`).
 ContentNode GameStoreRecords();
