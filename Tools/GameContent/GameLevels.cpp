@@ -1,12 +1,13 @@
-// The game's levels: Level01 and the table levels' node tables (the ground pieces) from each
-// level's layout of surfaces, with the sections of the levels' content files at their places in
-// the order: the interface's (Levels.yaml: the HUD with its widgets, the panels with the end panel
-// and its buttons, the level menu and its level card, the on-screen controls) and the world
-// objects (LevelWorld.yaml: the rider, its ragdoll, presentation, trails and dust, the camera,
-// light, store, level flow, props, finish zone and sounds); and the content each level's table
-// reads for itself with its own scene's procedures: its platforms and deadly blocks
-// (LevelSurfaces.yaml, made from its layout) and Level02's own props (Level02.yaml) at the end of
-// its table; the rider prefab is taken from Level01's.
+// The game's levels: Level01 and the table levels' node tables, the sections of the levels' content
+// files at their places in the order: the interface's (Levels.yaml: the HUD with its widgets, the
+// panels with the end panel and its buttons, the level menu and its level card, the on-screen
+// controls) and the world objects (LevelWorld.yaml: the rider, its ragdoll, presentation, trails
+// and dust, the camera, light, store, level flow, props, finish zone and sounds), read once with
+// Level01's procedures; and the content each level's table reads for itself with its own scene's
+// procedures: its ground pieces, platforms and deadly blocks (LevelSurfaces.yaml, whose objects
+// the procedures LevelGrounds, LevelBlocks and LevelLateBlocks make from the level's layout:
+// Level01's or its row's) and Level02's own props (Level02.yaml) at the end of its table. No
+// object of a level is made by the code here; the rider prefab is taken from Level01's table.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -30,27 +31,31 @@ struct GameGroundPiece
     std::vector<std::array<float, 2>> outline;
 };
 
-// The ground piece's object, built with its mesh collider as the level loads by its builder
-// script, whose fields are the piece's content (GroundPieceContent).
-DemoSceneNode GameOutlineGround(const GameGroundPiece& piece)
-{
-    return {.name = piece.name, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ProceduralMeshBuilder",
-            .physics = {.collider = DemoPhysics::kBuiltMesh}, .layer = piece.layer, .material = "Ground", .meshBuiltAtLoad = true};
-}
-
-// The ground piece's object as content: its builder script's outline, the shown mesh and the
-// collider both extruded 10 units deep about z 0 (the script's other fields at its defaults: no
-// marked points, every part built, corners over 35 degrees hard, a quarter texture repeat a unit).
+// The ground piece's object as content, of the section LevelGrounds, on its layer: its builder
+// script's outline, the shown mesh and the collider both extruded 10 units deep about z 0 (the
+// script's other fields at its defaults: no marked points, every part built, corners over 35
+// degrees hard, a quarter texture repeat a unit); the mesh collider (the wheels, spheres, roll
+// across the inner edges of its faces as across the faces themselves), the empty mesh filter the
+// script builds the mesh into as the level loads, and the renderer drawing both its sub-meshes
+// (walls and back, front) in the material whose shader reads the main light and ambient the main
+// camera's light feeder writes.
 ContentNode GroundPieceContent(const GameGroundPiece& piece)
 {
     std::vector<ContentNode> outline;
     for (const auto& point : piece.outline)
         outline.push_back(ContentList({ContentFloat(point[0]), ContentFloat(point[1])}));
     const ContentNode depth = ContentMapping({{"depth", ContentFloat(10.0f)}, {"zOffset", ContentFloat(5.0f)}});
+    const ContentNode fedGround = ContentMapping({{"asset", ContentText("Fed Ground")}});
     const ContentNode components = ContentList(
         {ContentMapping({{"script", ContentText("ProceduralMeshBuilder")},
-                         {"fields", ContentMapping({{"outline", ContentList(outline)}, {"renderSettings", depth}, {"colliderSettings", depth}})}})});
-    return ContentMapping({{"name", ContentText(piece.name)}, {"components", components}});
+                         {"fields", ContentMapping({{"outline", ContentList(outline)}, {"renderSettings", depth}, {"colliderSettings", depth}})}}),
+         ContentMapping({{"class", ContentText("MeshCollider")}, {"fields", ContentMapping({{"m_SmoothSphereCollisions", ContentText("true")}})}}),
+         ContentMapping({{"class", ContentText("MeshFilter")}}),
+         ContentMapping({{"class", ContentText("MeshRenderer")}, {"fields", ContentMapping({{"m_Materials", ContentList({fedGround, fedGround})}})}})});
+    return ContentMapping({{"name", ContentText(piece.name)},
+                           {"section", ContentText("LevelGrounds")},
+                           {"fields", ContentMapping({{"m_Layer", ContentText(std::to_string(piece.layer))}})},
+                           {"components", components}});
 }
 
 // A box of a level's course (a platform or a deadly block): its name and its box (its centre in the
@@ -94,18 +99,6 @@ ContentNode LevelBoxesContent(const std::vector<GameLevelBox>& boxes, const char
     for (const GameLevelBox& box : boxes)
         objects.push_back(LevelBoxContent(box, section));
     return ContentList(objects);
-}
-
-// The level's ground in the material whose shader reads the main light and ambient the main
-// camera's light feeder writes.
-void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
-{
-    for (DemoSceneNode& node : list)
-    {
-        const bool builtGround = node.meshBuiltAtLoad && node.material != nullptr && node.material == std::string("Ground");
-        if ((node.mesh != nullptr && node.mesh == std::string("Ground")) || builtGround)
-            node.material = "Fed Ground";
-    }
 }
 
 // Why a level's sections could not be taken from its content files (empty: they were), for the
@@ -212,88 +205,6 @@ void CheckLevelOwnSections(const LevelOwnContent& own)
         LevelTableFault(own.scene, error);
 }
 
-// The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
-// the controls' camera: its two groups, each ride and run button's looks and the stick, made whole
-// by the levels' content file at this place.
-void AddDrawnControls(std::vector<DemoSceneNode>& list)
-{
-    AddLevelSection(list, "DrawnControls");
-}
-
-// The parts of a game level's node table as they are added.
-struct GameLevelParts
-{
-    std::vector<DemoSceneNode> list;
-    int Add(DemoSceneNode node)
-    {
-        list.push_back(std::move(node));
-        return int(list.size()) - 1;
-    }
-};
-
-// The HUD's root, far below the ride on its own layer (the toolkit's screen root), and the objects
-// under it: its event camera, panel and atlas and the widgets the level flow finds by name (the
-// HUD's controls among them, in the drawn controls' groups), all made whole by the levels' content
-// file at this place.
-void AddGameHud(GameLevelParts& p)
-{
-    AddLevelSection(p.list, "HudScreenRoot");
-    AddLevelSection(p.list, "Hud");
-}
-
-// The pause, hint, level menu, info, record and end panels with the end buttons.
-void AddGameLevelPanels(GameLevelParts& p)
-{
-    // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
-    // The pause panel with its fade is made whole by the levels' content file at this place, as are
-    // the level menu's panel with its hidden and shown places and the info and record panels below,
-    // and the camera roll's prompt last.
-    AddLevelSection(p.list, "PausePanel");
-    // The hint panel with its mover and close button (the levels' own or the tutorials').
-    AddLevelSection(p.list, "HintPanel");
-    AddLevelSection(p.list, "LevelMenuPanels");
-    // The end panel (stored off), where it stands hidden and shown, and its eight buttons in a row,
-    // each with its frame and icon: the levels' content file's whole (their labels come later).
-    AddLevelSection(p.list, "EndPanel");
-    AddLevelSection(p.list, "EndPanelPlaces");
-    AddLevelSection(p.list, "EndButtons");
-    AddLevelSection(p.list, "CameraRollPrompt");
-}
-
-// The on-screen controls' camera, touch manager and ride buttons and the screen recorder, made
-// whole by the levels' content file at this place.
-void AddGameTouchControls(GameLevelParts& p)
-{
-    AddLevelSection(p.list, "TouchControls");
-}
-
-// The run's buttons and the pause panel's resume button.
-void AddGameRunButtons(GameLevelParts& p)
-{
-    // The run's own buttons (pause, menu and record-stop, stored switched off), made whole by the
-    // levels' content file at this place.
-    AddLevelSection(p.list, "RunButtons");
-    // The pause panel's widgets, drawn as its fade shows it (a framed box about the screen's centre,
-    // its title and the resume button), made whole by the levels' content file at this place.
-    AddLevelSection(p.list, "PauseWidgets");
-}
-
-// The level menu's widgets under its panel (its lines, new-best badge, tier marker and anchors, goal
-// icons and progress bar) and the achievement service, made whole by the levels' content file at
-// this place.
-void AddGameLevelMenu(GameLevelParts& p)
-{
-    AddLevelSection(p.list, "LevelMenu");
-}
-
-// The level card under the level menu's panel: its lines, page buttons and ride button, made
-// whole by the levels' content file at this place (its objects' names, layers, places, touch boxes
-// and scripts are Levels.yaml's).
-void AddGameLevelSelectCard(GameLevelParts& p)
-{
-    AddLevelSection(p.list, "LevelCard");
-}
-
 // The first of a kind keeps the name the game's scripts know, the others are numbered.
 const char* NumberedName(const char* name, int number)
 {
@@ -354,32 +265,6 @@ std::vector<GameLevelBox> Level01LateBoxes()
     return {{"DeadlyBlockLedge", {25.75f, 1.25f, 1.5f, 0.4f, 13}}};
 }
 
-// What tells one game level's table from another's: its scene (whose procedures make its boxes
-// in its own content file, LevelSurfaces.yaml) and its ground pieces.
-struct GameLevelLayout
-{
-    const char* scene;
-    std::vector<DemoSceneNode> surfaces;
-};
-
-// A table level's layout from its row: its ground pieces.
-GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
-{
-    GameLevelLayout layout{row.name.c_str(), {}};
-    for (const GameGroundPiece& piece : GroundOfLevelShape(ShapeOfLevelRow(row)))
-        layout.surfaces.push_back(GameOutlineGround(piece));
-    return layout;
-}
-
-// Level01's layout: its ground (Level01Ground).
-GameLevelLayout Level01Layout()
-{
-    GameLevelLayout layout{"Level01", {}};
-    for (const GameGroundPiece& piece : Level01Ground())
-        layout.surfaces.push_back(GameOutlineGround(piece));
-    return layout;
-}
-
 } // namespace
 
 ContentProcedures GetGameSceneProcedures(const std::string& scene)
@@ -425,45 +310,75 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
 }
 
 // The level's parts as they make it, the rider's nodes among the others.
-std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
+std::vector<DemoSceneNode> MakeGameLevelParts(const char* scene)
 {
-    GameLevelParts p;
-    LevelOwnContent own(layout.scene, "LevelSurfaces.yaml");
-    AddLevelSection(p.list, "Rider");
-    for (const DemoSceneNode& node : layout.surfaces)
-        p.Add(node);
-    AddLevelOwnSection(p.list, own, "LevelBlocks");
-    AddLevelSection(p.list, "CameraLightStoreAndFlow");
-    AddGameHud(p);
-    AddGameLevelPanels(p);
-    AddGameTouchControls(p);
-    AddLevelSection(p.list, "Ragdoll");
-    AddLevelSection(p.list, "LevelProps");
-    AddGameRunButtons(p);
-    AddLevelSection(p.list, "FinishZone");
-    AddGameLevelMenu(p);
+    std::vector<DemoSceneNode> list;
+    // The level's course objects that differ by level, made by its scene's procedures from its
+    // layout (Level01's or its row's).
+    LevelOwnContent own(scene, "LevelSurfaces.yaml");
+    // The rider, the level's ground pieces, platforms and deadly blocks, the camera, light, store
+    // and level flow.
+    AddLevelSection(list, "Rider");
+    AddLevelOwnSection(list, own, "LevelGrounds");
+    AddLevelOwnSection(list, own, "LevelBlocks");
+    AddLevelSection(list, "CameraLightStoreAndFlow");
+    // The HUD's root, far below the ride on its own layer (the toolkit's screen root), and the
+    // objects under it: its event camera, panel and atlas and the widgets the level flow finds by
+    // name (the HUD's controls among them, in the drawn controls' groups).
+    AddLevelSection(list, "HudScreenRoot");
+    AddLevelSection(list, "Hud");
+    // The panels, hidden until the level flow shows them (their tweens are the level flow's to
+    // add): the pause panel with its fade, the hint panel with its mover and close button (the
+    // levels' own or the tutorials'), the level menu's panel with its hidden and shown places and
+    // the info and record panels, the end panel (stored off) with where it stands hidden and shown
+    // and its eight buttons in a row, each with its frame and icon (their labels come later), and
+    // the camera roll's prompt.
+    AddLevelSection(list, "PausePanel");
+    AddLevelSection(list, "HintPanel");
+    AddLevelSection(list, "LevelMenuPanels");
+    AddLevelSection(list, "EndPanel");
+    AddLevelSection(list, "EndPanelPlaces");
+    AddLevelSection(list, "EndButtons");
+    AddLevelSection(list, "CameraRollPrompt");
+    // The on-screen controls' camera, touch manager and ride buttons and the screen recorder; the
+    // ragdoll, the crate and the slow-motion zone.
+    AddLevelSection(list, "TouchControls");
+    AddLevelSection(list, "Ragdoll");
+    AddLevelSection(list, "LevelProps");
+    // The run's own buttons (pause, menu and record-stop, stored switched off), the pause panel's
+    // widgets, drawn as its fade shows it (a framed box about the screen's centre, its title and
+    // the resume button), and the finish zone.
+    AddLevelSection(list, "RunButtons");
+    AddLevelSection(list, "PauseWidgets");
+    AddLevelSection(list, "FinishZone");
+    // The level menu's widgets under its panel (its lines, new-best badge, tier marker and anchors,
+    // goal icons and progress bar) and the achievement service.
+    AddLevelSection(list, "LevelMenu");
     // The rider's presentation (its skinned body, then its rear wheel's hub, sounds, accent and
-    // dress), the end buttons' labels and the level's music, ambience and sound toggle.
-    AddLevelSection(p.list, "RiderBodySkin");
-    AddLevelSection(p.list, "RiderPresentation");
-    // The end buttons' labels, under their buttons (the levels' content file's).
-    AddLevelSection(p.list, "EndLabels");
-    AddLevelSection(p.list, "LevelSounds");
-    AddLevelOwnSection(p.list, own, "LevelLateBlocks");
-    AddGameLightFeeding(p.list);
-    AddLevelSection(p.list, "RiderTrailsAndDust");
-    AddDrawnControls(p.list);
-    AddGameLevelSelectCard(p);
+    // dress), the end buttons' labels under their buttons and the level's music, ambience and
+    // sound toggle; the level's late boxes (Level01's ledge).
+    AddLevelSection(list, "RiderBodySkin");
+    AddLevelSection(list, "RiderPresentation");
+    AddLevelSection(list, "EndLabels");
+    AddLevelSection(list, "LevelSounds");
+    AddLevelOwnSection(list, own, "LevelLateBlocks");
+    // The rider's trails and dust; the on-screen controls drawn on their own layer by the toolkit,
+    // under a panel in pixels about the controls' camera (its two groups, each ride and run
+    // button's looks and the stick); the level card under the level menu's panel (its lines, page
+    // buttons and ride button).
+    AddLevelSection(list, "RiderTrailsAndDust");
+    AddLevelSection(list, "DrawnControls");
+    AddLevelSection(list, "LevelCard");
     CheckLevelOwnSections(own);
-    return std::move(p.list);
+    return list;
 }
 
 // The level's nodes: its parts, the rider gathered into one block from the rider's place on, and
 // that block the rider prefab's table placed there (the level's objects pointing into the rider
 // point into the prefab's parts at the same places of the block).
-std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
+std::vector<DemoSceneNode> MakeGameLevelNodes(const char* scene)
 {
-    std::vector<DemoSceneNode> parts = MakeGameLevelParts(layout);
+    std::vector<DemoSceneNode> parts = MakeGameLevelParts(scene);
     const int root = NodeNamed(parts, "Rider");
     std::vector<DemoSceneNode> list = GatherDemoSubtree(parts, root);
     PlaceDemoPrefab(list, root, GetGameRiderPrefabNodes());
@@ -472,7 +387,7 @@ std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
 
 const std::vector<DemoSceneNode>& GetGameLevelNodes()
 {
-    static const std::vector<DemoSceneNode> nodes = MakeGameLevelNodes(Level01Layout());
+    static const std::vector<DemoSceneNode> nodes = MakeGameLevelNodes("Level01");
     return nodes;
 }
 
@@ -492,7 +407,7 @@ std::string& GameLevelTablesError()
 const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
-        const std::vector<DemoSceneNode> level = MakeGameLevelParts(Level01Layout());
+        const std::vector<DemoSceneNode> level = MakeGameLevelParts("Level01");
         std::vector<DemoSceneNode> rider;
         // The prefab is taken from Level01's table, whose sections' objects are its content files'.
         // An object of a section the table never makes is the files' fault (a misspelt section),
@@ -523,7 +438,7 @@ const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes()
     static const std::vector<std::vector<DemoSceneNode>> levels = [] {
         std::vector<std::vector<DemoSceneNode>> made;
         for (const LevelRow& row : GetGameLevelRows())
-            made.push_back(MakeGameLevelNodes(LayoutOfLevelRow(row)));
+            made.push_back(MakeGameLevelNodes(row.name.c_str()));
         return made;
     }();
     return levels;
