@@ -49,8 +49,6 @@
 #include "Camera/Camera.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
-#include "Physics/CharacterController.h"
-#include "Physics/MeshCollider.h"
 #include "Physics/PhysicMaterial.h"
 #include "Player/PreloadData.h"
 #include "Physics/PhysicsManager.h"
@@ -968,8 +966,6 @@ public:
                 AddPhysics(gameObject, node.physics);
                 AddPhysics2D(gameObject, node.physics2D);
                 AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
-                if (node.mesh == nullptr && node.meshBuiltAtLoad)
-                    AddMeshToBuild(gameObject, node.material);
                 AddCamera(gameObject, node.camera);
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 FitPhysics2D(gameObject);
@@ -1245,21 +1241,6 @@ private:
         renderer->ResetForOwner();
         if (Material* material = FindMaterial(materialName))
             renderer->SetMaterial(PPtr<Material>(material), 0);
-    }
-
-    // An empty mesh filter beside a mesh renderer drawing both sub-meshes of the mesh a script
-    // builds into the filter (walls and back, front) with the material.
-    void AddMeshToBuild(GameObject& gameObject, const char* materialName)
-    {
-        if (!IsClassRegistered(MeshFilter::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
-            return;
-        AddStored<MeshFilter>(gameObject);
-        MeshRenderer* renderer = AddStored<MeshRenderer>(gameObject);
-        renderer->ResetForOwner();
-        renderer->SetMaterialCount(2);
-        if (Material* material = FindMaterial(materialName))
-            for (int subMesh = 0; subMesh < 2; ++subMesh)
-                renderer->SetMaterial(PPtr<Material>(material), subMesh);
     }
 
     // An animation component with every clip of the rider, playing the named one automatically.
@@ -1851,22 +1832,6 @@ private:
             capsule->SetCenter(center);
             capsule->SetIsTrigger(physics.trigger);
             collider = capsule;
-        }
-        if (physics.characterController && IsClassRegistered(CharacterController::kClassID))
-        {
-            CharacterController* controller = AddStored<CharacterController>(gameObject);
-            controller->SetRadius(size.x);
-            controller->SetHeight(size.y);
-            controller->SetCenter(center);
-            collider = controller;
-        }
-        else if (physics.collider == DemoPhysics::kBuiltMesh)
-        {
-            // Built ground: the wheels, spheres, roll across the inner edges of its faces as
-            // across the faces themselves.
-            MeshCollider* mesh = AddStored<MeshCollider>(gameObject);
-            mesh->SetSmoothSphereCollisions(true);
-            collider = mesh;
         }
         if (collider != nullptr && physics.material != nullptr)
             collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));

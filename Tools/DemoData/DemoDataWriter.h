@@ -75,11 +75,10 @@ DemoDataOptions GameDataOptions();
 
 // The physics of a demo game object: a rigid body, and a box (size), sphere (radius in size[0])
 // or capsule (radius in size[0], height in size[1], along the local y axis) collider with its
-// centre, or a mesh collider without a mesh (one of the node's scripts builds it at load).
-// Written only when the physics classes are registered.
+// centre. Written only when the physics classes are registered.
 struct DemoPhysics
 {
-    enum Collider { kNoCollider, kBox, kSphere, kCapsule, kBuiltMesh };
+    enum Collider { kNoCollider, kBox, kSphere, kCapsule };
     bool body = false;
     Collider collider = kNoCollider;
     float size[3] = {0.0f, 0.0f, 0.0f};
@@ -93,8 +92,6 @@ struct DemoPhysics
     int constraints = 0;
     // The collider's physic material (by name, GetGamePhysicMaterials); null for the default.
     const char* material = nullptr;
-    // A character controller of radius size[0] and height size[1] about the centre.
-    bool characterController = false;
     // The collider is stored switched off (a hidden button's touch box, switched on by a script).
     bool enabled = true;
 };
@@ -290,9 +287,6 @@ struct DemoSceneNode
     // A terrain collider on terrain data of its own; null for none. Written only when the terrain
     // classes are registered.
     const DemoTerrain* terrain = nullptr;
-    // With no mesh named: a mesh filter without a mesh and a mesh renderer drawing with the
-    // material, for one of the node's scripts to build the mesh as the level loads.
-    bool meshBuiltAtLoad = false;
     // A human avatar built from the node's finished hierarchy with this description, stored in
     // the level, and an animator with that avatar and no controller; null for none.
     const HumanDescription* humanoid = nullptr;
@@ -488,8 +482,8 @@ bool ReadGameContentFiles(const std::string& folder, const std::vector<std::stri
 // component's place for a `when:` the builder does not read (another option, a `class:` component,
 // a script that is no image effect it knows).
 bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error);
-// The node tables of the table levels, in the rows' order: Level01's nodes around each row's
-// surfaces and props (MakeGameLevelNodes).
+// The node tables of the table levels, in the rows' order: Level01's sections around each row's
+// own ground pieces, platforms and deadly blocks (LevelSurfaces.yaml, read with its procedures).
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();
 // The layers of the game level's touch controls and HUD (9 is the game's platform layer).
 constexpr unsigned kGameTouchControlsLayer = 8;
