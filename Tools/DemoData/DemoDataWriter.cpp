@@ -47,13 +47,10 @@
 #include "ObjectModel/PlayerSettings.h"
 #include "ObjectModel/TextAsset.h"
 #include "Camera/Camera.h"
-#include "Physics/BoxCollider.h"
-#include "Physics/CapsuleCollider.h"
 #include "Physics/PhysicMaterial.h"
 #include "Player/PreloadData.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
-#include "Physics/SphereCollider.h"
 #include "Networking/NetworkManager.h"
 #include "DemoNavigation.h"
 #include "DemoNetRace.h"
@@ -963,7 +960,6 @@ public:
                 gameObject.SetTag(node.tag);
                 transform->SetLocalEulerAngles({node.rotation[0], node.rotation[1], node.rotation[2]});
                 transform->SetLocalScale({node.scale[0], node.scale[1], node.scale[2]});
-                AddPhysics(gameObject, node.physics);
                 AddPhysics2D(gameObject, node.physics2D);
                 AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
                 AddCamera(gameObject, node.camera);
@@ -1455,7 +1451,6 @@ private:
             bool given;
             const char* what;
         } kGiven[] = {{node.scriptClass != nullptr || !node.moreScripts.empty(), "a script"},
-                      {node.physics.body || node.physics.collider != DemoPhysics::kNoCollider, "a body or collider"},
                       {node.physics2D.body || node.physics2D.collider != DemoPhysics2D::kNoCollider, "a 2D body or collider"},
                       {node.mesh != nullptr || node.sprite != nullptr || node.terrain != nullptr, "something drawn"},
                       {node.camera != nullptr || node.directionalLight, "a camera or light"},
@@ -1792,51 +1787,6 @@ private:
                 return false;
             }
         return true;
-    }
-
-    void AddPhysics(GameObject& gameObject, const DemoPhysics& physics)
-    {
-        if (!IsClassRegistered(Rigidbody::kClassID))
-            return;
-        if (physics.body)
-        {
-            Rigidbody* body = AddStored<Rigidbody>(gameObject);
-            body->SetIsKinematic(physics.kinematic);
-            body->SetConstraints(physics.constraints);
-        }
-        const Vector3f size = {physics.size[0], physics.size[1], physics.size[2]};
-        const Vector3f center = {physics.center[0], physics.center[1], physics.center[2]};
-        Collider* collider = nullptr;
-        if (physics.collider == DemoPhysics::kBox)
-        {
-            BoxCollider* box = AddStored<BoxCollider>(gameObject);
-            box->SetSize(size);
-            box->SetCenter(center);
-            box->SetIsTrigger(physics.trigger);
-            collider = box;
-        }
-        else if (physics.collider == DemoPhysics::kSphere)
-        {
-            SphereCollider* sphere = AddStored<SphereCollider>(gameObject);
-            sphere->SetRadius(size.x);
-            sphere->SetCenter(center);
-            sphere->SetIsTrigger(physics.trigger);
-            collider = sphere;
-        }
-        else if (physics.collider == DemoPhysics::kCapsule)
-        {
-            CapsuleCollider* capsule = AddStored<CapsuleCollider>(gameObject);
-            capsule->SetRadius(size.x);
-            capsule->SetHeight(size.y);
-            capsule->SetDirection(1);
-            capsule->SetCenter(center);
-            capsule->SetIsTrigger(physics.trigger);
-            collider = capsule;
-        }
-        if (collider != nullptr && physics.material != nullptr)
-            collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));
-        if (collider != nullptr && !physics.enabled)
-            collider->SetEnabled(false);
     }
 
     // Terrain data of the node's own, one round hill on a flat ground (the heights 0 at the edges,
@@ -2825,8 +2775,6 @@ bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders,
 
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
-// A touch button's collider: a 0.9-unit box (90 pixels through the controls' camera).
-const DemoPhysics kTouchButtonBox = {false, DemoPhysics::kBox, {0.9f, 0.9f, 0.9f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 const char* const kDemoUtilitiesAssembly = "ScriptUtilities.dll";
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};

@@ -73,29 +73,6 @@ struct DemoDataOptions
 // product name and bundle identifier.
 DemoDataOptions GameDataOptions();
 
-// The physics of a demo game object: a rigid body, and a box (size), sphere (radius in size[0])
-// or capsule (radius in size[0], height in size[1], along the local y axis) collider with its
-// centre. Written only when the physics classes are registered.
-struct DemoPhysics
-{
-    enum Collider { kNoCollider, kBox, kSphere, kCapsule };
-    bool body = false;
-    Collider collider = kNoCollider;
-    float size[3] = {0.0f, 0.0f, 0.0f};
-    float center[3] = {0.0f, 0.0f, 0.0f};
-    // The collider only reports overlaps and ray hits; nothing collides with it.
-    bool trigger = false;
-    // The body is moved by scripts only, not simulated, until a script releases it.
-    bool kinematic = false;
-    // The body's stored freeze flags (the rigid body's constraints: 2, 4, 8 position along x, y,
-    // z; 16, 32, 64 rotation about x, y, z).
-    int constraints = 0;
-    // The collider's physic material (by name, GetGamePhysicMaterials); null for the default.
-    const char* material = nullptr;
-    // The collider is stored switched off (a hidden button's touch box, switched on by a script).
-    bool enabled = true;
-};
-
 // A physic material of the game's level, stored in the level's own file when a collider or a
 // script field names it: its frictions, bounciness and how its friction combines with the other
 // surface's (the script API's modes: 0 average, 1 multiply, 2 minimum, 3 maximum).
@@ -228,7 +205,7 @@ void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object
 
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the
-// class of its script behaviour (null for none), its physics, the mesh it shows, its layer, its
+// class of its script behaviour (null for none), its 2D physics, the mesh it shows, its layer, its
 // camera, its material, its rotation and scale, and whether it is the level's directional light.
 // Its scripts' fields are its object's content file's, by name.
 struct DemoSceneNode
@@ -237,7 +214,6 @@ struct DemoSceneNode
     int parent;
     float position[3];
     const char* scriptClass;
-    DemoPhysics physics = {};
     // The demo mesh (by recipe name) a mesh filter and mesh renderer show; null for none.
     const char* mesh = nullptr;
     unsigned layer = 0;
@@ -313,8 +289,6 @@ std::vector<DemoSceneNode> DemoPebbleNodes();
 extern const char* const kDemoToolkitAssembly;
 // The assembly of the script utilities: trails, pooled echo objects, image effects.
 extern const char* const kDemoUtilitiesAssembly;
-// A touch button's collider (the demo's pad and the game's buttons).
-extern const DemoPhysics kTouchButtonBox;
 
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
 constexpr unsigned short kDemoMainCameraTag = 5;
