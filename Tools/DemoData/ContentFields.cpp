@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -150,12 +151,20 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": a component must be a mapping with 'class' or 'script'");
-    if (Unknown(node, {"class", "script", "assembly", "enabled", "when", "fields"}, "a component", error))
+    if (Unknown(node, {"class", "script", "code", "assembly", "enabled", "when", "fields"}, "a component", error))
         return false;
     const ContentNode* className = node.Get("class");
     const ContentNode* script = node.Get("script");
+    const ContentNode* code = node.Get("code");
     if (className && script)
         return ContentError(error, node.mark.Text() + ": a component has 'class' or 'script', not both");
+    if (code)
+    {
+        // The code part makes its components whole: nothing else of a component is read for it.
+        if (node.items.size() != 1)
+            return ContentError(error, node.mark.Text() + ": a 'code' component names the builder's code part alone");
+        return ScalarText(code, node.mark, "'code' must name a code part of the builder", out.code, error);
+    }
     if (script)
     {
         if (!ScalarText(script, node.mark, "a script component needs its class name ('script: NAME')", out.script, error))
@@ -188,13 +197,22 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
         return ContentError(error, node.mark.Text() + ": an object must be a mapping with its 'name'");
-    if (Unknown(node, {"name", "create", "parent", "section", "fields", "components", "children"}, "an object", error))
+    if (Unknown(node, {"name", "create", "parent", "later-parent", "section", "fields", "components", "children"}, "an object", error))
         return false;
+    if (node.Get("parent") && node.Get("later-parent"))
+        return ContentError(error, node.mark.Text() + ": an object has 'parent' or 'later-parent', not both");
     if (const ContentNode* parent = node.Get("parent"))
     {
         if (!ScalarText(parent, node.mark, "'parent' must be the path of an earlier object", out.parent, error))
             return false;
         out.parentMark = parent->mark;
+    }
+    if (const ContentNode* parent = node.Get("later-parent"))
+    {
+        if (!ScalarText(parent, node.mark, "'later-parent' must be the path of a later object", out.parent, error))
+            return false;
+        out.parentMark = parent->mark;
+        out.parentLater = true;
     }
     if (const ContentNode* section = node.Get("section"))
         if (!ScalarText(section, node.mark, "'section' must be the name of a place the builder's code makes objects at", out.section, error))
@@ -542,6 +560,22 @@ ContentNode ContentText(const std::string& text)
     return node;
 }
 
+ContentNode ContentList(std::vector<ContentNode> items)
+{
+    ContentNode list;
+    list.kind = ContentNode::kList;
+    list.items = std::move(items);
+    return list;
+}
+
+// 17 digits of the float's double.
+ContentNode ContentFloat(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.17g", double(value));
+    return ContentText(text);
+}
+
 ContentNode ContentMapping(const std::vector<std::pair<std::string, ContentNode>>& entries)
 {
     ContentNode node;
@@ -811,30 +845,35 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
     };
     number(out.objects);
     // A top-level entry with `parent: PATH` moves under the object of that path, which the file
-    // gives before it (so it is made first), keeping its own place in the making order.
-    for (size_t i = 0; i < out.objects.size();)
-    {
-        if (out.objects[i].parent.empty())
+    // gives before it (so it is made first), keeping its own place in the making order; then one
+    // with `later-parent: PATH` under the object the file gives after it (which may itself be an
+    // entry moved by its `parent`).
+    for (const bool later : {false, true})
+        for (size_t i = 0; i < out.objects.size();)
         {
-            ++i;
-            continue;
+            if (out.objects[i].parent.empty() || out.objects[i].parentLater != later)
+            {
+                ++i;
+                continue;
+            }
+            ContentObject object = std::move(out.objects[i]);
+            out.objects.erase(out.objects.begin() + std::ptrdiff_t(i));
+            std::vector<ContentObject*> given;
+            content_fields::ObjectsAt(out.objects, object.parent, 0, given);
+            given.erase(std::remove_if(given.begin(), given.end(),
+                                       [&object, later](const ContentObject* o) { return later ? o->order < object.order : o->order > object.order; }),
+                        given.end());
+            const char* const key = later ? "'later-parent'" : "'parent'";
+            if (given.empty())
+                return ContentError(error, object.parentMark.Text() + ": " + key + " names no object '" + object.parent + "' given " +
+                                               (later ? "after '" : "before '") + object.name + "' in the file");
+            // Two entries of one path are each made: the parent must be one object.
+            if (given.size() > 1)
+                return ContentError(error, object.parentMark.Text() + ": " + key + " of '" + object.name + "': " +
+                                               ContentObjectShared(out, object.parent, given.size()));
+            ContentObject* parent = given.front();
+            parent->children.push_back(std::move(object));
         }
-        ContentObject object = std::move(out.objects[i]);
-        out.objects.erase(out.objects.begin() + std::ptrdiff_t(i));
-        std::vector<ContentObject*> given;
-        content_fields::ObjectsAt(out.objects, object.parent, 0, given);
-        given.erase(std::remove_if(given.begin(), given.end(), [&object](const ContentObject* o) { return o->order > object.order; }),
-                    given.end());
-        if (given.empty())
-            return ContentError(error, object.parentMark.Text() + ": 'parent' names no object '" + object.parent +
-                                           "' given before '" + object.name + "' in the file");
-        // Two entries of one path are each made: the parent must be one object.
-        if (given.size() > 1)
-            return ContentError(error, object.parentMark.Text() + ": 'parent' of '" + object.name + "': " +
-                                           ContentObjectShared(out, object.parent, given.size()));
-        ContentObject* parent = given.front();
-        parent->children.push_back(std::move(object));
-    }
     // The made objects in making order (the file's order): each with `create` and all below one.
     std::set<std::string> madePaths;
     for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(out))
@@ -891,7 +930,9 @@ bool CheckContentNamesTheLevel(const ContentScene& content, const std::function<
             for (const ContentComponent& component : object.components)
                 if (!hasComponent(path, component))
                     return ContentError(error, component.mark.Text() + ": object '" + path + "' " + ContentObjectPlace(content, path) + " has no " +
-                                                   (component.script.empty() ? "class '" + component.className : "script '" + component.script) +
+                                                   (!component.code.empty()     ? "code part '" + component.code
+                                                    : component.script.empty() ? "class '" + component.className
+                                                                               : "script '" + component.script) +
                                                    "' written from its content file");
             if (!check(object.children, path))
                 return false;

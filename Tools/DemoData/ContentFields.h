@@ -52,6 +52,10 @@ struct ContentComponent
     bool enabled = true;
     // The builder option the component is written with ("authorization-request"); empty: always.
     std::string when;
+    // The builder's code part of that name (`code: NAME`), which makes the object's components
+    // that code makes best (data it computes, an avatar from the finished hierarchy), in a scene
+    // made whole from content; empty for a class or script.
+    std::string code;
     ContentNode fields;
     ContentMark mark;
 };
@@ -75,6 +79,10 @@ struct ContentObject
     // first (a parent's later children after other objects). Empty: as placed in the tree.
     std::string parent;
     ContentMark parentMark;
+    // The parent is given later in the file (`later-parent: PATH`): the object is made at its own
+    // place, before its parent, and moved under it once the parent is made, for a scene whose
+    // written order has a child before its parent.
+    bool parentLater = false;
     // The place in a node-table scene's order where the builder's code makes the object, with
     // those below it (`section: NAME`, named by that code): the objects of a section stand in the
     // table at the code's place, their components all the file's. Empty: the parent's section.
@@ -106,6 +114,9 @@ using ContentProcedures = std::map<std::string, std::function<ContentNode()>>;
 // A content node of text, and a mapping of such nodes by key, as a procedure builds its value.
 ContentNode ContentText(const std::string& text);
 ContentNode ContentMapping(const std::vector<std::pair<std::string, ContentNode>>& entries);
+// A list node of the items, and a float as the text that reads back as the same float.
+ContentNode ContentList(std::vector<ContentNode> items);
+ContentNode ContentFloat(float value);
 // Replaces each mapping `{procedural: NAME}` under `node` (a file's nodes as read) by the value the
 // procedure of that name makes, placed where the mapping stands, so an error within it names the
 // file's line. False with "file:line:col: no procedural content 'NAME' ..." for a name no

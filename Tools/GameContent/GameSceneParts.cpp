@@ -4,7 +4,6 @@
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoLevels.h"
-#include <cstdio>
 #include <deque>
 
 // A name that lives as long as the node tables and stored fields do.
@@ -13,22 +12,6 @@ const char* KeptName(const std::string& name)
     static std::deque<std::string> names;
     names.push_back(name);
     return names.back().c_str();
-}
-
-// A number as content text that reads back as the same float (17 digits of its double).
-ContentNode ContentFloat(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.17g", double(value));
-    return ContentText(text);
-}
-
-ContentNode ContentList(std::vector<ContentNode> items)
-{
-    ContentNode list;
-    list.kind = ContentNode::kList;
-    list.items = std::move(items);
-    return list;
 }
 
 namespace

@@ -27,9 +27,6 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene);
 // (GameBuildList.cpp); Level01's tables take their sections' objects from them.
 const std::vector<const char*>& GetGameLevelContentFiles();
 
-// A number as content text that reads back as the same float; a list of content items.
-ContentNode ContentFloat(float value);
-ContentNode ContentList(std::vector<ContentNode> items);
 const char* KeptName(const std::string& name);
 // The store's catalogue records as content (`levelRecords: {procedural: GameStoreRecords}`).
 ContentNode GameStoreRecords();

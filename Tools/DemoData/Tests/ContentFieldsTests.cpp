@@ -572,6 +572,15 @@ TEST(ContentSceneTest, TheObjectsTheFilesMakeAreListedInTheFilesOrder)
     EXPECT_EQ(error, "a.yaml:3:26: 'create' must be true or false");
 }
 
+// Each object's path in making order, with its parent's ("PATH<PARENT").
+static std::vector<std::string> MadeUnder(const ContentScene& scene)
+{
+    std::vector<std::string> made;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(scene))
+        made.push_back(placed.path + "<" + placed.parent);
+    return made;
+}
+
 // A top-level entry with `parent: PATH` is made under that earlier object at its own place in the
 // file, so a parent's later children follow other objects (not depth first); its own children come
 // with it, two entries of one path are each made, and `create` below it lists it in that order. A
@@ -589,10 +598,7 @@ TEST(ContentSceneTest, AnEntryWithAParentIsMadeUnderItAtItsPlaceInTheFile)
                                          "  - {name: Late, parent: HUD/Panel/Title, create: true}\n"
                                          "  - name: Last\n",
                                          "Menu.yaml");
-    std::vector<std::string> made;
-    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(scene))
-        made.push_back(placed.path + "<" + placed.parent);
-    EXPECT_EQ(made, (std::vector<std::string>{"HUD<", "HUD/Panel<HUD", "HUD/Page<HUD", "Service<", "HUD/Panel/Title<HUD/Panel",
+    EXPECT_EQ(MadeUnder(scene), (std::vector<std::string>{"HUD<", "HUD/Panel<HUD", "HUD/Page<HUD", "Service<", "HUD/Panel/Title<HUD/Panel",
                                               "HUD/Panel/Title/Icon<HUD/Panel/Title", "HUD/Page/Line<HUD/Page", "HUD/Page/Line<HUD/Page",
                                               "HUD/Panel/Title/Late<HUD/Panel/Title", "Last<"}));
     ASSERT_EQ(scene.objects.size(), 3u);
@@ -615,6 +621,11 @@ TEST(ContentSceneTest, AnEntryWithAParentIsMadeUnderItAtItsPlaceInTheFile)
         {"  - name: B\n  - {name: L, parent: B}\n  - {name: L, parent: B}\n  - {name: A, parent: B/L}\n",
          "a.yaml:6:23: 'parent' of 'A': path 'B/L' names 2 objects in the level, so a reference to it is ambiguous"},
         {"  - name: B\n    children: [{name: A, parent: C}]\n", "a.yaml:4:34: 'parent' is for an entry of the file's top level, not one under another object"},
+        // A `later-parent` names an object the file gives after the entry, and one only.
+        {"  - name: B\n  - {name: A, later-parent: B}\n", "a.yaml:4:29: 'later-parent' names no object 'B' given after 'A' in the file"},
+        {"  - {name: A, parent: B, later-parent: B}\n  - name: B\n", "a.yaml:3:5: an object has 'parent' or 'later-parent', not both"},
+        {"  - {name: A, later-parent: B}\n  - name: B\n  - name: B\n",
+         "a.yaml:3:29: 'later-parent' of 'A': path 'B' names 2 objects in the level, so a reference to it is ambiguous"},
     };
     for (const auto& fault : kFaults)
     {
@@ -630,6 +641,55 @@ TEST(ContentSceneTest, AnEntryWithAParentIsMadeUnderItAtItsPlaceInTheFile)
     ASSERT_EQ(later.objects.size(), 2u);
     ASSERT_EQ(later.objects[0].children.size(), 1u);
     EXPECT_TRUE(later.objects[1].children.empty());
+}
+
+// A top-level entry with `later-parent: PATH` is made at its own place in the file, before the
+// later object of that path (which may itself be an entry moved by its `parent`), and stands under
+// it: a written order with a child before its parent. An earlier object of the path is not it.
+TEST(ContentSceneTest, AnEntryWithALaterParentIsMadeBeforeItUnderIt)
+{
+    const ContentScene scene = ReadScene("scene: Menu\n"
+                                         "objects:\n"
+                                         "  - {name: HUD, children: [{name: Panel}]}\n"
+                                         "  - {name: Label, later-parent: HUD/Panel/Corner}\n"
+                                         "  - {name: Corner, parent: HUD/Panel}\n"
+                                         "  - {name: Caption, later-parent: HUD}\n"
+                                         "  - name: HUD\n",
+                                         "Menu.yaml");
+    EXPECT_EQ(MadeUnder(scene), (std::vector<std::string>{"HUD<", "HUD/Panel<HUD", "HUD/Panel/Corner/Label<HUD/Panel/Corner", "HUD/Panel/Corner<HUD/Panel",
+                                              "HUD/Caption<HUD", "HUD<"}));
+    ASSERT_EQ(scene.objects.size(), 2u);
+    EXPECT_TRUE(scene.objects[0].children.size() == 1 && scene.objects[1].children.size() == 1);
+    // Its faults are in the table of the test above.
+}
+
+// A `code: NAME` component names a code part of the builder alone; another key beside it stops
+// the reading at the component.
+TEST(ContentSceneTest, ACodeComponentNamesACodePartAlone)
+{
+    const ContentScene scene = ReadScene("scene: a\nobjects:\n  - {name: Hill, components: [{script: Ray}, {code: Hill Terrain}]}\n", "a.yaml");
+    ASSERT_EQ(scene.objects.at(0).components.size(), 2u);
+    EXPECT_EQ(scene.objects[0].components[1].code, "Hill Terrain");
+    EXPECT_TRUE(scene.objects[0].components[1].className.empty() && scene.objects[0].components[1].script.empty());
+    const struct
+    {
+        const char* component;
+        const char* error;
+    } kFaults[] = {
+        {"{code: Hill Terrain, fields: {a: 1}}", "a.yaml:3:31: a 'code' component names the builder's code part alone"},
+        {"{code: Hill Terrain, class: TerrainCollider}", "a.yaml:3:31: a 'code' component names the builder's code part alone"},
+        {"{code: [a]}", "a.yaml:3:38: 'code' must name a code part of the builder"},
+    };
+    for (const auto& fault : kFaults)
+    {
+        ContentNode node;
+        ContentScene read;
+        std::string error;
+        ASSERT_TRUE(ReadContentText(std::string("scene: a\nobjects:\n  - {name: Hill, components: [") + fault.component + "]}\n", "a.yaml", node,
+                                    &error));
+        EXPECT_FALSE(ReadContentScene(node, read, &error)) << fault.component;
+        EXPECT_EQ(error, fault.error);
+    }
 }
 
 // A content object or component that names nothing of the level stops the build at its place: the
