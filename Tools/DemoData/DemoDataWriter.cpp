@@ -1,6 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoAnimator.h"
-#include "DemoData/DemoCapture.h"
 #include "DemoData/ContentFields.h"
 #include "DemoData/ContentScripts.h"
 #include "SerializedWriter/StoredValues.h"
@@ -972,12 +971,8 @@ public:
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
                 if (const ContentObject* object = madeBy[transforms.size() - 1])
-                {
                     if (!AddContentComponents(gameObject, *object, transforms.size() - 1, moreScripts, madeComponents, error))
                         return false;
-                }
-                else if (!AddContentEngineComponents(gameObject, NodePath(nodes, transforms.size() - 1), error))
-                    return false;
             }
         }
         // Parents that come later in the table, now that they exist; the local positions stay.
@@ -1020,6 +1015,8 @@ public:
     // not know or a field the class does not store stops the build.
     bool BuildFromContent(const ContentScene& content, int idleGameObjects, std::string* error)
     {
+        if (!IsClassRegistered(GameObject::kClassID) || !IsClassRegistered(Transform::kClassID))
+            return ContentFault(error, "the GameObject and Transform classes are not registered");
         std::map<std::string, Transform*> made;
         // The objects by path for the references: a path several share names none of them.
         ContentPathIndex paths;
@@ -1027,13 +1024,20 @@ public:
         std::vector<std::pair<MonoBehaviour*, const ContentComponent*>> scripts;
         // The engine components' fields once every object stands: they may name later objects.
         std::vector<std::pair<Object*, const ContentComponent*>> engines;
+        // The code parts to run once the hierarchy stands, and the objects made before their
+        // parents (`later-parent`), each with its parent's path.
+        std::vector<std::pair<GameObject*, const ContentComponent*>> codeParts;
+        std::vector<std::pair<Transform*, std::string>> laterParents;
         for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
         {
             const ContentObject& object = *placed.object;
             const float origin[3] = {0.0f, 0.0f, 0.0f};
-            Transform* transform = Add(object.name.c_str(), placed.parent.empty() ? nullptr : made[placed.parent], origin, nullptr, nullptr);
+            const auto parent = placed.parent.empty() ? made.end() : made.find(placed.parent);
+            Transform* transform = Add(object.name.c_str(), parent == made.end() ? nullptr : parent->second, origin, nullptr, nullptr);
             if (transform == nullptr)
                 return ContentFault(error, object.mark.Text() + ": the GameObject and Transform classes are not registered");
+            if (!placed.parent.empty() && parent == made.end())
+                laterParents.emplace_back(transform, placed.parent);
             made[placed.path] = transform;
             paths.Add(placed.path, objects.size());
             objects.push_back(transform);
@@ -1042,6 +1046,17 @@ public:
                 return false;
             for (const ContentComponent& component : object.components)
             {
+                if (!component.code.empty())
+                {
+                    if (m_CodeParts.count(component.code) == 0)
+                        return ContentFault(error, component.mark.Text() + ": the builder has no code part '" + component.code + "' for this scene");
+                    // Its components follow the object's others, so it is given last.
+                    if (&component != &object.components.back())
+                        return ContentFault(error, component.mark.Text() + ": code part '" + component.code +
+                                                       "' comes last among its object's components (it makes them after the others)");
+                    codeParts.emplace_back(&gameObject, &component);
+                    continue;
+                }
                 if (!component.script.empty())
                 {
                     if (MonoBehaviour* script = AddScript(gameObject, component.script.c_str(), ContentAssembly(component)))
@@ -1059,9 +1074,18 @@ public:
                 engines.emplace_back(added, &component);
             }
         }
+        // The objects made before their parents move under them now, in making order, keeping
+        // their local places.
+        for (const auto& [child, parent] : laterParents)
+            child->SetParent(made.at(parent), 0);
         const ContentReferenceResolver resolve = ContentResolver(std::move(paths), objects, content);
         for (const auto& [engine, component] : engines)
             if (!SetContentObjectFields(*engine, component->fields, component->className, error, resolve))
+                return false;
+        // The code parts, once every object stands at its place: before the scripts' fields,
+        // which may name what they make (a terrain's data).
+        for (const auto& [gameObject, component] : codeParts)
+            if (!m_CodeParts.at(component->code)(*gameObject, error))
                 return false;
         // Without a runtime (a test writing the data without scripts' code) a script is stored
         // with its script reference alone.
@@ -1158,9 +1182,25 @@ public:
 
     // The level's content file, which gives the nodes' scripts their fields by name.
     void SetContent(const ContentScene* content) { m_Content = content; }
-    // Whether the content file's engine components that the node table does not make are made
-    // (the demo's first level, moving from its table to its file); else such a class stops the build.
-    void SetContentMakesEngineComponents(bool makes) { m_ContentMakesEngineComponents = makes; }
+    // The code parts the demo's first level calls by name (`code: NAME`), each making its
+    // components on its game object once the hierarchy stands: the hill's terrain data and
+    // collider, the 2D disc's body, collider and hinge (pinned where the disc stands) with its
+    // sprite, tinted, the collider then fitted to the sprite's outline, and the spectator's human
+    // avatar from the finished figure, with its animator.
+    void SetDemoFirstLevelCodeParts(const DemoTerrain& hill, const DemoPhysics2D& disc, const char* discSprite, const float discTint[4])
+    {
+        m_CodeParts = {{"Hill Terrain", [this, &hill](GameObject& gameObject, std::string*) { return AddTerrain(gameObject, &hill), true; }},
+                       {"Disc 2D",
+                        [this, &disc, discSprite, discTint](GameObject& gameObject, std::string*) {
+                            AddPhysics2D(gameObject, disc);
+                            AddSprite(gameObject, discSprite, discTint);
+                            FitPhysics2D(gameObject);
+                            return true;
+                        }},
+                       {kDemoSpectatorAvatarPart, [this](GameObject& gameObject, std::string* error) {
+                            return AddHumanoidAnimator(gameObject, DemoSpectatorDescription(), error);
+                        }}};
+    }
     // The level the built nodes were taken from (a prefab's): a content reference to one of its
     // objects the built table lacks is stored as none, as a prefab holds no reference into a scene.
     void SetTakenFrom(const std::vector<DemoSceneNode>* level) { m_TakenFrom = level; }
@@ -1498,33 +1538,6 @@ private:
         return true;
     }
 
-    // In a level whose content file makes the engine components (SetContentMakesEngineComponents),
-    // a table's object takes the game object's own fields the file gives (its tag, layer, ...)
-    // over the table's, and each `class:` component the file gives it that the table did not make
-    // is made fresh after the table's, in the file's order; its fields are set with the table's
-    // classes' (StoreContentEngineComponents).
-    bool AddContentEngineComponents(GameObject& gameObject, const std::string& path, std::string* error)
-    {
-        const ContentObject* object = m_ContentMakesEngineComponents && m_Content != nullptr ? m_Content->Find(path) : nullptr;
-        if (object != nullptr && !SetContentObjectFields(gameObject, object->fields, "game object " + object->name, error))
-            return false;
-        for (size_t i = 0; object != nullptr && i < object->components.size(); ++i)
-        {
-            const ContentComponent& component = object->components[i];
-            const int classID = component.className.empty() ? 0 : Object::ClassIDOfName(component.className.c_str());
-            bool made = component.className.empty() || component.className == "Transform";
-            for (int c = 0; !made && classID > 0 && c < gameObject.GetComponentCount(); ++c)
-                made = gameObject.GetComponentClassIDAtIndex(c) == classID;
-            if (made)
-                continue;
-            // As in a whole content scene: a test writing the data with some classes only (and no
-            // script runtime) gets the components of those.
-            if (AddContentComponent(gameObject, component.className) == nullptr && IsMonoRuntimeInitialized())
-                return ContentFault(error, component.mark.Text() + ": no engine class '" + component.className + "' is registered");
-        }
-        return true;
-    }
-
     // Whether the content file names only objects of the level's nodes and, on each, only scripts
     // of its node's classes (its own and its further ones) and its transform, which the build
     // takes from the file; an object the file makes (madeBy) has what the file gives it.
@@ -1542,6 +1555,9 @@ private:
             *m_Content, [&nodeAt](const std::string& path) { return nodeAt(path) != nullptr; },
             [&nodeAt, &nodes, &madeBy](const std::string& path, const ContentComponent& component) {
                 const DemoSceneNode* node = nodeAt(path);
+                // A code part runs in a scene made whole from content only.
+                if (!component.code.empty())
+                    return false;
                 if (node != nullptr && madeBy[size_t(node - nodes.data())] != nullptr)
                     return true;
                 if (node == nullptr || component.script.empty())
@@ -1937,11 +1953,12 @@ private:
     const DemoAudioAssets* m_Audio;
     const PrefabAssets* m_Prefabs;
     const ShaderAssets* m_Shaders;
+    // The code parts by name, each making its components on the game object; false with why it cannot.
+    std::map<std::string, std::function<bool(GameObject& gameObject, std::string* error)>> m_CodeParts;
     std::vector<GameObject*> m_GameObjects;
     std::set<GameObject*> m_Scripted;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     const ContentScene* m_Content = nullptr;
-    bool m_ContentMakesEngineComponents = false;
     const std::vector<DemoSceneNode>* m_TakenFrom = nullptr;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
     std::vector<TerrainData*> m_TerrainData;
@@ -2330,80 +2347,15 @@ bool KeepGivenContentOptions(ContentObject& object, const DemoDataOptions& optio
     return true;
 }
 
-// The content's components written only with a builder option (`when: OPTION`): without the
-// option they are left out of the content; with it each is added to its object's node as a
-// further script, after those the node has: the image effects first, in the option's order,
-// then the authorization request, whose `mode` field takes the option's mode. False with the
-// component's place for an option the builder does not know or an object no node has, and for
-// an effect asked for that the content does not give.
-bool ApplyContentOptions(ContentScene& content, const DemoDataOptions& options, std::vector<DemoSceneNode>& nodes, std::string* error)
-{
-    std::vector<std::pair<std::string, const ContentComponent*>> wanted;
-    std::function<bool(std::vector<ContentObject>&, const std::string&)> visit = [&](std::vector<ContentObject>& objects, const std::string& parent) {
-        for (ContentObject& object : objects)
-        {
-            const std::string path = parent.empty() ? object.name : parent + "/" + object.name;
-            if (!KeepGivenContentOptions(object, options, error))
-                return false;
-            // --no-reverb-zones leaves the level's reverb zones out, for the player's tests of the dry mix.
-            if (!options.reverbZones)
-                std::erase_if(object.components, [](const ContentComponent& component) { return component.className == "AudioReverbZone"; });
-            for (const ContentComponent& component : object.components)
-                if (!component.when.empty())
-                    wanted.emplace_back(path, &component);
-            if (!visit(object.children, path))
-                return false;
-        }
-        return true;
-    };
-    if (!visit(content.objects, ""))
-        return false;
-    const auto nodeAt = [&nodes](const std::string& path) {
-        size_t node = 0;
-        while (node < nodes.size() && NodePath(nodes, node) != path)
-            ++node;
-        return node;
-    };
-    const auto add = [&](const std::string& path, const ContentComponent& component) {
-        const size_t node = nodeAt(path);
-        if (node == nodes.size())
-        {
-            SetError(error, component.mark.Text() + ": no object '" + path + "' in the level");
-            return false;
-        }
-        nodes[node].moreScripts.push_back({component.script.c_str(), component.assembly.empty() ? nullptr : component.assembly.c_str()});
-        return component.when != "authorization-request" ||
-               SetContentScriptNumber(content, path, component.script, "mode", options.authorizationRequestMode, error);
-    };
-    for (const std::string& effect : options.cameraEffects)
-    {
-        const auto given = std::find_if(wanted.begin(), wanted.end(), [&effect](const auto& item) {
-            return item.second->when == "effects" && item.second->script == effect;
-        });
-        if (given == wanted.end())
-        {
-            SetError(error, "the first level's content file gives no image effect " + effect + " ('when: effects')");
-            return false;
-        }
-        if (!add(given->first, *given->second))
-            return false;
-    }
-    for (const auto& [path, component] : wanted)
-        if (component->when == "authorization-request" && !add(path, *component))
-            return false;
-    return true;
-}
-
-// A scene whose objects the builder's code makes reads no `when:` (but the demo's first level,
-// ApplyContentOptions): false naming the first component that gives one, which would otherwise be
-// written whatever the options.
+// A scene whose objects the builder's code makes reads no `when:`: false naming the first
+// component that gives one, which would otherwise be written whatever the options.
 bool RefuseContentOptions(const ContentScene& content, std::string* error)
 {
     for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
         for (const ContentComponent& component : placed.object->components)
             if (!component.when.empty())
             {
-                SetError(error, component.mark.Text() + ": 'when' is read in the demo's first level and in scenes made whole from "
+                SetError(error, component.mark.Text() + ": 'when' is read in scenes made whole from "
                                                         "content, not in this scene, whose objects the builder's code makes");
                 return false;
             }
@@ -2413,11 +2365,9 @@ bool RefuseContentOptions(const ContentScene& content, std::string* error)
 
 bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error)
 {
-    // Where a component is made among its object's: the file's own first, then the image effects
-    // in the option's order, then the authorization request.
+    // The order of the components given with an option: the image effects in the option's order,
+    // then the authorization request.
     const auto rank = [&options](const ContentComponent& component) -> size_t {
-        if (component.when.empty())
-            return 0;
         if (component.when == "effects")
             return 1 + size_t(std::find(options.cameraEffects.begin(), options.cameraEffects.end(), component.script) - options.cameraEffects.begin());
         return 1 + options.cameraEffects.size();
@@ -2427,8 +2377,13 @@ bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOption
         {
             if (!KeepGivenContentOptions(object, options, error))
                 return false;
-            std::stable_sort(object.components.begin(), object.components.end(),
-                             [&rank](const ContentComponent& a, const ContentComponent& b) { return rank(a) < rank(b); });
+            // The components given with an option stand where the first of them stands, in
+            // that order; those after them in the file follow them.
+            const auto first = std::find_if(object.components.begin(), object.components.end(),
+                                            [](const ContentComponent& component) { return !component.when.empty(); });
+            const auto slot = [&rank](const ContentComponent& component) { return component.when.empty() ? SIZE_MAX : rank(component); };
+            std::stable_sort(first, object.components.end(),
+                             [&slot](const ContentComponent& a, const ContentComponent& b) { return slot(a) < slot(b); });
             for (ContentComponent& component : object.components)
                 if (component.when == "authorization-request" && !SetContentComponentNumber(component, "mode", options.authorizationRequestMode))
                 {
@@ -2514,43 +2469,65 @@ bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, Con
     return true;
 }
 
+} // namespace
+
+bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error)
+{
+    // The spectator's figure comes from its table of bones.
+    ContentNode text;
+    return ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", text, error) &&
+           ExpandContentProcedures(text, {{"Spectator", DemoSpectatorContent}}, error) && ReadContentScene(text, out, error);
+}
+
+namespace
+{
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
                    const SharedAssets& assets, std::string* error)
 {
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
-    // The demo's first level is made from its node table; the game's main menu whole from its
-    // content files.
-    std::vector<DemoSceneNode> nodes = options.game ? std::vector<DemoSceneNode>() : GetDemoFirstLevelNodes();
-    if (!options.game)
-        AddDemoCaptureScript(nodes);
+    // The demo's first level and the game's main menu are made whole from their content files.
     SceneBuilder scene(made, scripts, &assets);
-    // The first level's content file gives its scripts' fields by name.
-    ContentNode contentText;
     ContentScene content;
     if (!options.game)
     {
-        if (!ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", contentText, error) ||
-            !ReadContentScene(contentText, content, error))
+        if (!ReadDemoFirstLevelContent(content, error))
             return false;
+        // Every image effect the builder knows is on the level's main camera: one asked for that
+        // the file does not give would otherwise be left out without a word.
+        for (const std::string& effect : options.cameraEffects)
+        {
+            const bool given = std::ranges::any_of(ContentObjectsInMakingOrder(content), [&effect](const ContentPlacedObject& placed) {
+                return std::ranges::any_of(placed.object->components,
+                                           [&effect](const ContentComponent& component) { return component.when == "effects" && component.script == effect; });
+            });
+            if (!given)
+                return SetError(error, "the first level's content file gives no image effect " + effect + " ('when: effects')"), false;
+        }
+        // --no-reverb-zones leaves the level's reverb zones out, for the player's tests of the dry mix.
+        if (!options.reverbZones)
+        {
+            std::function<void(std::vector<ContentObject>&)> dry = [&dry](std::vector<ContentObject>& objects) {
+                for (ContentObject& object : objects)
+                {
+                    std::erase_if(object.components, [](const ContentComponent& component) { return component.className == "AudioReverbZone"; });
+                    dry(object.children);
+                }
+            };
+            dry(content.objects);
+        }
         // The HUD's script stores the rendering size it asks for (0 x 0, the screen's own, unless
         // the builder is given one), over what the file gives.
         if (!SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingWidth", options.hudRenderingWidth, error) ||
-            !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error) ||
-            !ApplyContentOptions(content, options, nodes, error))
+            !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error))
             return false;
-        scene.SetContent(&content);
-        scene.SetContentMakesEngineComponents(true);
+        scene.SetDemoFirstLevelCodeParts(kDemoHill, kDemoDisc2D, "Sign", kDemoSignTint);
     }
-    else
-    {
-        // The game's main menu is one of its menu scenes, made whole from its files.
-        if (!ReadGameSceneContent(options.gameContentFolder, GetGameScenes()[0], content, error) || !ApplyContentOptionsToWholeScene(content, options, error))
-            return false;
-        scene.SetContent(&content);
-    }
-    if (options.game ? !scene.BuildFromContent(content, options.extraIdleGameObjects, error)
-                     : !scene.Build(nodes, options.extraIdleGameObjects, error))
+    // The game's main menu is one of its menu scenes.
+    else if (!ReadGameSceneContent(options.gameContentFolder, GetGameScenes()[0], content, error))
+        return false;
+    scene.SetContent(&content);
+    if (!ApplyContentOptionsToWholeScene(content, options, error) || !scene.BuildFromContent(content, options.extraIdleGameObjects, error))
         return false;
     std::vector<Object*> managers;
     const ManagerContext& context = GetManagerContext();

@@ -314,6 +314,7 @@ const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes();
 extern const DemoCamera kDemoMainCamera;
 // The tint of the first level's sign.
 extern const float kDemoSignTint[4];
+extern const DemoTerrain kDemoHill;
 // The first level's 2D disc, a second sprite of the sign's.
 extern const DemoPhysics2D kDemoDisc2D;
 extern const float kDemoLightColor[4];
@@ -451,11 +452,15 @@ const std::vector<GameScene>& GetGameScenes();
 bool ReadGameContentFiles(const std::string& folder, const std::vector<std::string>& files, ContentScene& out, std::string* error);
 // The components of a scene made whole from its content that are written only with a builder
 // option (`when: effects`, `when: authorization-request`): without the option each is left out;
-// with it, it is made after its object's other components, the image effects in the option's
-// order, then the authorization request, whose `mode` takes the option's mode. False with the
+// with it, it is made at the place of its object's first such component (those after them in the
+// file follow them), the image effects in the option's order, then the authorization request,
+// whose `mode` takes the option's mode. False with the
 // component's place for a `when:` the builder does not read (another option, a `class:` component,
 // a script that is no image effect it knows).
 bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error);
+// The demo's first level's content file (FirstLevel.yaml) as the builder reads it, the
+// spectator's figure made from its table of bones; false with the fault's place.
+bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error);
 // The node tables of the table levels, in the rows' order: Level01's sections around each row's
 // own ground pieces, platforms and deadly blocks (LevelSurfaces.yaml, read with its procedures).
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();

@@ -1,5 +1,6 @@
 #include "DemoData/DemoSpectator.h"
 
+#include "DemoData/ContentFields.h"
 #include "DemoData/DemoAnimator.h"
 #include "DemoData/DemoDataWriter.h"
 
@@ -118,6 +119,48 @@ std::vector<DemoSceneNode> DemoSpectatorNodes(int firstIndex)
                          .scale = {bone.boxSize[0], bone.boxSize[1], bone.boxSize[2]}});
     }
     return nodes;
+}
+
+namespace
+{
+ContentNode ContentVector(const float value[3])
+{
+    return ContentList({ContentFloat(value[0]), ContentFloat(value[1]), ContentFloat(value[2])});
+}
+} // namespace
+
+ContentNode DemoSpectatorContent()
+{
+    const std::vector<DemoSceneNode> nodes = DemoSpectatorNodes(0);
+    std::vector<std::string> paths;
+    std::vector<ContentNode> objects;
+    for (const DemoSceneNode& node : nodes)
+    {
+        const std::string parent = node.parent >= 0 ? paths.at(size_t(node.parent)) : std::string();
+        paths.push_back(parent.empty() ? std::string(node.name) : parent + "/" + node.name);
+        std::vector<std::pair<std::string, ContentNode>> place = {{"m_LocalPosition", ContentVector(node.position)}};
+        if (node.mesh != nullptr)
+            place.emplace_back("m_LocalScale", ContentVector(node.scale));
+        std::vector<ContentNode> components = {ContentMapping({{"class", ContentText("Transform")}, {"fields", ContentMapping(place)}})};
+        if (node.scriptClass != nullptr)
+            components.push_back(ContentMapping({{"script", ContentText(node.scriptClass)}}));
+        if (node.humanoid != nullptr)
+            components.push_back(ContentMapping({{"code", ContentText(kDemoSpectatorAvatarPart)}}));
+        if (node.mesh != nullptr)
+        {
+            components.push_back(
+                ContentMapping({{"class", ContentText("MeshFilter")}, {"fields", ContentMapping({{"m_Mesh", ContentMapping({{"asset", ContentText(node.mesh)}})}})}}));
+            components.push_back(ContentMapping(
+                {{"class", ContentText("MeshRenderer")},
+                 {"fields", ContentMapping({{"m_Materials", ContentList({ContentMapping({{"asset", ContentText(node.material)}})})}})}}));
+        }
+        std::vector<std::pair<std::string, ContentNode>> object = {{"name", ContentText(node.name)}};
+        if (!parent.empty())
+            object.emplace_back("parent", ContentText(parent));
+        object.emplace_back("components", ContentList(std::move(components)));
+        objects.push_back(ContentMapping(object));
+    }
+    return ContentList(std::move(objects));
 }
 
 Avatar* MakeDemoHumanAvatar(GameObject& root, const HumanDescription& description, std::string* error)

@@ -13,6 +13,14 @@ struct HumanDescription;
 // The figure's nodes for a run starting at node firstIndex: the root "Spectator", its bones
 // (named after the human bones they are), then the boxes, one under each bone.
 std::vector<DemoSceneNode> DemoSpectatorNodes(int firstIndex);
+// The figure's objects as a content file gives them (the first level's `procedural-items:
+// Spectator`), in that order: each with its place and, under its parent (`parent: PATH`), the
+// root with its script and its code part kDemoSpectatorAvatarPart, each box with the box mesh and
+// its material at its size.
+struct ContentNode;
+ContentNode DemoSpectatorContent();
+// The name of the code part that gives the figure's root its avatar and animator.
+inline constexpr const char* kDemoSpectatorAvatarPart = "Spectator Avatar";
 // Every bone mapped to the human bone of its name; the root and the bones are the skeleton
 // bones, at their positions (the boxes are not).
 const HumanDescription& DemoSpectatorDescription();

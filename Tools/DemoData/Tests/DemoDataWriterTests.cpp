@@ -316,10 +316,9 @@ const ContentNode* ContentTransformField(const ContentScene& content, const std:
 const ContentScene& FirstLevelContent()
 {
     static const ContentScene content = [] {
-        ContentNode text;
         ContentScene scene;
         std::string error;
-        if (!ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", text, &error) || !ReadContentScene(text, scene, &error))
+        if (!ReadDemoFirstLevelContent(scene, &error))
             ADD_FAILURE() << error;
         return scene;
     }();
@@ -1891,8 +1890,9 @@ TEST_F(DemoDataWriterTest, ASceneReadsItsContentFilesEachLaidOverTheOnesBefore)
     EXPECT_EQ(error.rfind(m_Folder + "/Bad.yaml:3:", 0), 0u) << error;
 }
 // In a scene made whole from its content, a `when:` component is written only with its option:
-// left out without it; with it made after its object's other components, the image effects in the
-// option's order, then the authorization request with the option's mode over the file's. A `when:`
+// left out without it; with it made where its object's first `when:` component stands (the
+// components after it in the file follow), the image effects in the option's order, then the
+// authorization request with the option's mode over the file's. A `when:`
 // the builder does not read stops the build at its place.
 TEST(DemoContentOptionsTest, AWholeScenesWhenComponentsFollowTheBuildersOptions)
 {
@@ -1900,10 +1900,12 @@ TEST(DemoContentOptionsTest, AWholeScenesWhenComponentsFollowTheBuildersOptions)
                        "objects:\n"
                        "  - name: Camera\n"
                        "    components:\n"
+                       "      - {script: Follow}\n"
                        "      - {script: VignetteAberrationEffect, when: effects}\n"
                        "      - {script: DemoAuthorizationRequest, when: authorization-request, fields: {mode: 3}}\n"
                        "      - {script: TapBlurEffect, when: effects}\n"
                        "      - {class: Camera}\n"
+                       "      - {class: AudioListener}\n"
                        "    children:\n"
                        "      - name: Inner\n"
                        "        components: [{script: DemoAuthorizationRequest, when: authorization-request}, {script: Spin}]\n";
@@ -1922,16 +1924,17 @@ TEST(DemoContentOptionsTest, AWholeScenesWhenComponentsFollowTheBuildersOptions)
             }
         return made;
     };
-    EXPECT_EQ(written(DemoDataOptions()), (std::vector<std::string>{"Camera:Camera", "Camera/Inner:Spin"}));
+    EXPECT_EQ(written(DemoDataOptions()), (std::vector<std::string>{"Camera:Follow", "Camera:Camera", "Camera:AudioListener", "Camera/Inner:Spin"}));
     DemoDataOptions options;
     options.cameraEffects = {"TapBlurEffect", "VignetteAberrationEffect"};
     options.authorizationRequestMode = 5;
-    EXPECT_EQ(written(options), (std::vector<std::string>{"Camera:Camera", "Camera:TapBlurEffect", "Camera:VignetteAberrationEffect",
-                                                          "Camera:DemoAuthorizationRequest=5", "Camera/Inner:Spin",
-                                                          "Camera/Inner:DemoAuthorizationRequest=5"}));
+    EXPECT_EQ(written(options), (std::vector<std::string>{"Camera:Follow", "Camera:TapBlurEffect", "Camera:VignetteAberrationEffect",
+                                                          "Camera:DemoAuthorizationRequest=5", "Camera:Camera", "Camera:AudioListener",
+                                                          "Camera/Inner:DemoAuthorizationRequest=5", "Camera/Inner:Spin"}));
     options = DemoDataOptions();
     options.cameraEffects = {"VignetteAberrationEffect"};
-    EXPECT_EQ(written(options), (std::vector<std::string>{"Camera:Camera", "Camera:VignetteAberrationEffect", "Camera/Inner:Spin"}));
+    EXPECT_EQ(written(options), (std::vector<std::string>{"Camera:Follow", "Camera:VignetteAberrationEffect", "Camera:Camera",
+                                                          "Camera:AudioListener", "Camera/Inner:Spin"}));
 
     const struct
     {
