@@ -53,7 +53,6 @@
 #include "Networking/NetworkManager.h"
 #include "DemoNavigation.h"
 #include "DemoNetRace.h"
-#include "DemoWalker.h"
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
 #include "Physics2D/BoxCollider2D.h"
@@ -2753,7 +2752,6 @@ bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders,
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
-const char* const kDemoUtilitiesAssembly = "ScriptUtilities.dll";
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 const DemoTerrain kDemoHill = {"Hill", 65, {64.0f, 8.0f, 64.0f}};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline.
@@ -2761,159 +2759,6 @@ const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, {0.0f, 0
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
-
-namespace
-{
-// The demo level's nodes in five runs of consecutive indices (parents name absolute indices, so
-// each run starts where the previous one ends, which MakeDemoFirstLevelNodes checks).
-// The rider (its body, both wheels) and the ground: nodes 0..4.
-std::vector<DemoSceneNode> DemoRiderAndGroundNodes()
-{
-    return {
-        // The rider (its body, both wheels) and the ground; their places and engine components
-        // are the first level's content file's.
-        {.name = "Rider", .parent = -1, .scriptClass = "DemoRider"},
-        {.name = "Body", .parent = 0, .scriptClass = nullptr},
-        {.name = "Wheel Front", .parent = 0, .scriptClass = nullptr},
-        {.name = "Wheel Back", .parent = 0, .scriptClass = nullptr},
-        {.name = "Ground", .parent = -1, .scriptClass = nullptr},
-    };
-}
-
-// The main camera, the touch controls with their own camera, and the light: nodes 5..13.
-std::vector<DemoSceneNode> DemoCamerasControlsAndLightNodes()
-{
-    return {
-        // The main camera and its listener, the touch controls' camera, the touch manager, the
-        // direction pad with its four buttons, and the light: their places and engine components
-        // are the first level's content file's.
-        {.name = "Main Camera", .parent = -1, .scriptClass = "DemoFollowCamera"},
-        {.name = "Controls Camera", .parent = -1, .scriptClass = nullptr},
-        {.name = "Touch Controls", .parent = -1, .scriptClass = "TouchController"},
-        {.name = "Pad", .parent = -1, .scriptClass = "TouchControlVariantF"},
-        {.name = "Pad Left", .parent = 8, .scriptClass = "TouchControlVariantE"},
-        {.name = "Pad Right", .parent = 8, .scriptClass = "TouchControlVariantE"},
-        {.name = "Pad Up", .parent = 8, .scriptClass = "TouchControlVariantE"},
-        {.name = "Pad Down", .parent = 8, .scriptClass = "TouchControlVariantE"},
-        {.name = "Directional Light", .parent = -1, .scriptClass = nullptr},
-    };
-}
-
-// The body's bones, the back wheel's trail and dust, the sign and the billboard: nodes 14..19.
-std::vector<DemoSceneNode> DemoRiderPartsAndPropNodes()
-{
-    return {
-        // The body's bones, the back wheel's trail and its dust (the content file's).
-        {.name = "Body Back Bone", .parent = 1, .scriptClass = nullptr},
-        {.name = "Body Front Bone", .parent = 1, .scriptClass = nullptr},
-        {.name = "Wheel Back Trail", .parent = 3, .scriptClass = nullptr},
-        {.name = "Wheel Back Dust", .parent = 3, .scriptClass = nullptr},
-        // The sign and the billboard (the content file's).
-        {.name = "Sign", .parent = -1, .scriptClass = "DemoSign"},
-        {.name = "Billboard", .parent = -1, .scriptClass = nullptr},
-    };
-}
-
-// The HUD's root, camera, panel and widgets, with the nodes that joined the list after it (the wind, the echo panel, the screen recorder): nodes 20..36.
-std::vector<DemoSceneNode> DemoHudNodes()
-{
-    return {
-        // The HUD's root, camera, panel, tappable area, labels, atlas, bars and slider, with the
-        // nodes that joined the list among them (the wind, the echo panel, the screen recorder and
-        // its button). Their layer, places, engine components and scripts' fields are the first
-        // level's content file's; a node's parent may come later in the list (the HUD's corner).
-        {.name = "HUD", .parent = -1, .scriptClass = "UIScreenRoot", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Camera", .parent = 20, .scriptClass = "UICamera", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Panel", .parent = 20, .scriptClass = "UIPanel", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Tap Area", .parent = 22, .scriptClass = "DemoHud"},
-        {.name = "Wind", .parent = -1, .scriptClass = nullptr},
-        {.name = "HUD Distance", .parent = 40, .scriptClass = "UITextLabel", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Atlas", .parent = 20, .scriptClass = "UISpriteAtlas", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Progress Frame", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Progress Fill", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "Echo Panel", .parent = -1, .scriptClass = nullptr},
-        {.name = "Screen Recorder", .parent = -1, .scriptClass = "ScreenRecorder", .scriptEnabled = false},
-        {.name = "Record Button", .parent = -1, .scriptClass = "RecordButton"},
-        {.name = "HUD Progress Thumb", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Frame", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Fill", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Thumb", .parent = 40, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Caption", .parent = 40, .scriptClass = "UITextLabel", .scriptAssembly = kDemoToolkitAssembly},
-    };
-}
-
-// The nodes added last, each after the others so no parent index moved: the sparks, the dust's puff, the title, the HUD's corner, the 2D disc and ledge, the pause icon, the GUI title and badge: nodes 37 on.
-std::vector<DemoSceneNode> DemoLateNodes()
-{
-    return {
-        // Sparks from the sign's top edge (the sign is a unit across), a little before it. Last, so no
-        // other node's parent index moves.
-        {.name = "Sign Sparks", .parent = 18, .scriptClass = nullptr},
-        // The puff where a grain of the back wheel's dust dies (the content file's).
-        {.name = "Dust Puff", .parent = -1, .scriptClass = nullptr},
-        // The level's title (the content file's).
-        {.name = "Title", .parent = -1, .scriptClass = "DemoTitle"},
-        // The HUD's upper left corner (the content file's).
-        {.name = "HUD Corner", .parent = 22, .scriptClass = "UIScreenAnchor", .scriptAssembly = kDemoToolkitAssembly},
-        // A second sprite of the sign's disc to its right, in the 2D world: it starts 0.6 above
-        // the static ledge under it (a 1.2 x 0.2 box, its top at 1.2) and drops onto it, resting
-        // with its centre at 1.7; its script logs the landing and, at frame 100, what the 2D
-        // world finds where it rests. Last, so no other node's parent index moves.
-        {.name = "Disc 2D", .parent = -1, .position = {-1.8f, 2.3f, 1.5f}, .scriptClass = "DemoDisc2D", .sprite = "Sign",
-         .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .physics2D = kDemoDisc2D},
-        {.name = "Ledge 2D", .parent = -1, .scriptClass = nullptr},
-        // The pause button's icon in the middle of the HUD's tappable area and its two bars (the
-        // content file's).
-        {.name = kDemoPauseIconName, .parent = 23, .scriptClass = nullptr},
-        {.name = "HUD Pause Bar Left", .parent = 43, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Pause Bar Right", .parent = 43, .scriptClass = "UIAtlasSprite", .scriptAssembly = kDemoToolkitAssembly},
-        // The screen's title and the ride badge (the content file's).
-        {.name = "Screen Title", .parent = -1, .scriptClass = nullptr},
-        {.name = "Ride Badge", .parent = -1, .scriptClass = nullptr},
-        // The hill behind the track (its place is the content file's): drawn by its terrain, solid
-        // by its collider on the terrain data the builder makes, which its script casts one ray
-        // onto at the first frame.
-        {.name = "Hill", .parent = -1, .scriptClass = "DemoHillRay",
-         .moreScripts = {{"OrbelEngine.Terrain", kDemoEngineAssembly}}, .terrain = &kDemoHill},
-        // The two-player demo: with --net-host its script network-instantiates the rider's ghost.
-        {.name = "Net Race", .parent = -1, .scriptClass = "DemoNetRace"},
-    };
-}
-
-// Appends one run of nodes, which must start at the index its parents were written for.
-void AppendDemoNodes(std::vector<DemoSceneNode>& nodes, size_t firstIndex, std::vector<DemoSceneNode> run)
-{
-    if (nodes.size() != firstIndex)
-    {
-        std::fprintf(stderr, "DemoDataWriter: a run of demo nodes starts at %zu, not at %zu\n", nodes.size(), firstIndex);
-        std::abort();
-    }
-    for (DemoSceneNode& node : run)
-        nodes.push_back(std::move(node));
-}
-
-std::vector<DemoSceneNode> MakeDemoFirstLevelNodes()
-{
-    std::vector<DemoSceneNode> nodes;
-    AppendDemoNodes(nodes, 0, DemoRiderAndGroundNodes());
-    AppendDemoNodes(nodes, 5, DemoCamerasControlsAndLightNodes());
-    AppendDemoNodes(nodes, 14, DemoRiderPartsAndPropNodes());
-    AppendDemoNodes(nodes, 20, DemoHudNodes());
-    AppendDemoNodes(nodes, 37, DemoLateNodes());
-    AppendDemoNodes(nodes, nodes.size(), DemoCanvasNodes());
-    AppendDemoNodes(nodes, nodes.size(), DemoPebbleNodes());
-    AppendDemoNodes(nodes, nodes.size(), DemoSpectatorNodes(int(nodes.size())));
-    AppendDemoNodes(nodes, nodes.size(), DemoWalkerNodes());
-    return nodes;
-}
-
-} // namespace
-
-const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
-{
-    static const std::vector<DemoSceneNode> nodes = MakeDemoFirstLevelNodes();
-    return nodes;
-}
 
 const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes()
 {

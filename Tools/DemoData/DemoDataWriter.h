@@ -281,14 +281,9 @@ struct ContentObject;
 // level has already.
 bool AddContentMadeNodes(const std::vector<DemoSceneNode>& table, const ContentScene* content, std::vector<DemoSceneNode>& nodes,
                          std::vector<const ContentObject*>& madeBy, std::string* error);
-// The UI canvas's node of the first demo level (DemoCanvasContent.cpp).
-std::vector<DemoSceneNode> DemoCanvasNodes();
-std::vector<DemoSceneNode> DemoPebbleNodes();
 
 // The assembly of the widget toolkit's behaviours.
 extern const char* const kDemoToolkitAssembly;
-// The assembly of the script utilities: trails, pooled echo objects, image effects.
-extern const char* const kDemoUtilitiesAssembly;
 
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
 constexpr unsigned short kDemoMainCameraTag = 5;
@@ -321,8 +316,7 @@ extern const float kDemoLightColor[4];
 extern const float kDemoLightIntensity;
 extern const float kDemoAmbientLight[4];
 
-// The scene of the first level (in "mainData") and of the second level (in "level0").
-const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();
+// The scene of the second level (in "level0").
 // Where the rider's clips find the front body bone, from the rider's root.
 inline const char* const kDemoRiderFrontBonePath = "Body/Body Front Bone";
 // Where the game's rider clips find the upper-body bone, from the rider figure.

@@ -70,8 +70,11 @@ TEST(DemoDataLevelLoad, PlayerLoadsBothDemoLevelsAsLiveScenes)
     ASSERT_TRUE(PlayerInitEngineGraphics());
     GetPersistentManager().SetIntegrationPollInterval(0.0005);
     LoadFirstLevelAtStartup();
-    for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
-        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+    ContentScene firstLevel;
+    ASSERT_TRUE(ReadDemoFirstLevelContent(firstLevel, &error)) << error;
+    const std::vector<ContentPlacedObject> firstObjects = ContentObjectsInMakingOrder(firstLevel);
+    for (const ContentPlacedObject& placed : firstObjects)
+        EXPECT_EQ(1, CountLiveSceneObjects(placed.object->name.c_str())) << placed.path;
 
     LogCapture capture;
     ASSERT_TRUE(LoadLevelAndWait("", 1, false));
@@ -95,11 +98,11 @@ TEST(DemoDataLevelLoad, PlayerLoadsBothDemoLevelsAsLiveScenes)
             EXPECT_STREQ(GetDemoSecondLevelNodes()[size_t(node.parent)].name, parent->GetGameObjectPtr()->GetName());
         }
     }
-    for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
+    for (const ContentPlacedObject& placed : firstObjects)
     {
-        if (!NamedIn(GetDemoSecondLevelNodes(), node.name))
+        if (!NamedIn(GetDemoSecondLevelNodes(), placed.object->name.c_str()))
         {
-            EXPECT_EQ(0, CountLiveSceneObjects(node.name)) << node.name;
+            EXPECT_EQ(0, CountLiveSceneObjects(placed.object->name.c_str())) << placed.path;
         }
     }
 

@@ -325,55 +325,70 @@ const ContentScene& FirstLevelContent()
     return content;
 }
 
-// The place of a node's object that the level's content file gives (its `class: Transform`'s
-// m_LocalPosition, as a list or by x, y and z) and its tag (its own m_Tag), else the node's.
-void ContentPlaceOf(const ContentScene* content, const std::vector<DemoSceneNode>& nodes, const DemoSceneNode& node, float position[3],
-                    unsigned short& tag)
+// The level's objects: each with its name and its parent's (none for a root), its place and its
+// tag.
+struct ExpectedObject
 {
-    std::copy(node.position, node.position + 3, position);
-    tag = node.tag;
-    std::string path = node.name;
-    for (int parent = node.parent; parent >= 0; parent = nodes[size_t(parent)].parent)
-        path = std::string(nodes[size_t(parent)].name) + "/" + path;
-    const ContentObject* object = content != nullptr ? content->Find(path) : nullptr;
-    if (object == nullptr)
-        return;
-    if (const ContentNode* given = object->fields.Get("m_Tag"))
-        tag = static_cast<unsigned short>(ContentNumber(given));
-    if (const ContentNode* place = ContentTransformField(*content, path, "m_LocalPosition"))
-        ContentVector(*place, position);
+    std::string name;
+    std::string parent;
+    float position[3];
+    unsigned short tag;
+};
+
+// The objects of a node table, at their nodes' places.
+std::vector<ExpectedObject> ExpectedObjectsOf(const std::vector<DemoSceneNode>& nodes)
+{
+    std::vector<ExpectedObject> objects;
+    for (const DemoSceneNode& node : nodes)
+        objects.push_back({node.name, node.parent >= 0 ? nodes[size_t(node.parent)].name : "",
+                           {node.position[0], node.position[1], node.position[2]}, node.tag});
+    return objects;
 }
 
-// The level's objects are the nodes' (and the idle ones), each under its node's parent, at the
-// place and with the tag the level's content file gives it (else the node's).
-void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& nodes, int idle, const ContentScene* content = nullptr)
+// The objects of a content file, at the places (their `class: Transform`'s m_LocalPosition, as a
+// list or by x, y and z) and with the tags (their own m_Tag) it gives, else the defaults.
+std::vector<ExpectedObject> ExpectedObjectsOf(const ContentScene& content)
+{
+    std::vector<ExpectedObject> objects;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
+    {
+        ExpectedObject object{placed.object->name, placed.parent.substr(placed.parent.rfind('/') + 1), {0.0f, 0.0f, 0.0f}, 0};
+        if (const ContentNode* given = placed.object->fields.Get("m_Tag"))
+            object.tag = static_cast<unsigned short>(ContentNumber(given));
+        if (const ContentNode* place = ContentTransformField(content, placed.path, "m_LocalPosition"))
+            ContentVector(*place, object.position);
+        objects.push_back(object);
+    }
+    return objects;
+}
+
+// The level's objects are those (and the idle ones), each under its parent, at its place, with
+// its tag.
+void ExpectScene(const std::string& path, const std::vector<ExpectedObject>& objects, int idle)
 {
     SCOPED_TRACE(path);
     std::map<std::string, GameObject*> byName = LoadGameObjects(path);
-    EXPECT_EQ(nodes.size() + (idle > 0 ? idle + 1 : 0), byName.size());
-    for (const DemoSceneNode& node : nodes)
+    EXPECT_EQ(objects.size() + (idle > 0 ? idle + 1 : 0), byName.size());
+    for (const ExpectedObject& object : objects)
     {
-        ASSERT_EQ(1u, byName.count(node.name)) << node.name;
-        Transform* transform = byName[node.name]->GetComponent<Transform>();
-        ASSERT_NE(nullptr, transform) << node.name;
+        ASSERT_EQ(1u, byName.count(object.name)) << object.name;
+        Transform* transform = byName[object.name]->GetComponent<Transform>();
+        ASSERT_NE(nullptr, transform) << object.name;
         Transform* parent = transform->GetParent();
-        if (node.parent < 0)
+        if (object.parent.empty())
         {
-            EXPECT_EQ(nullptr, parent) << node.name;
+            EXPECT_EQ(nullptr, parent) << object.name;
         }
         else
         {
-            ASSERT_NE(nullptr, parent) << node.name;
-            EXPECT_STREQ(nodes[size_t(node.parent)].name, parent->GetGameObjectPtr()->GetName());
+            ASSERT_NE(nullptr, parent) << object.name;
+            EXPECT_EQ(object.parent, parent->GetGameObjectPtr()->GetName());
         }
-        float expected[3];
-        unsigned short tag;
-        ContentPlaceOf(content, nodes, node, expected, tag);
         const Vector3f position = transform->GetLocalPosition();
-        EXPECT_FLOAT_EQ(expected[0], position.x) << node.name;
-        EXPECT_FLOAT_EQ(expected[1], position.y) << node.name;
-        EXPECT_FLOAT_EQ(expected[2], position.z) << node.name;
-        EXPECT_EQ(tag, byName[node.name]->GetTag()) << node.name;
+        EXPECT_FLOAT_EQ(object.position[0], position.x) << object.name;
+        EXPECT_FLOAT_EQ(object.position[1], position.y) << object.name;
+        EXPECT_FLOAT_EQ(object.position[2], position.z) << object.name;
+        EXPECT_EQ(object.tag, byName[object.name]->GetTag()) << object.name;
     }
     if (idle > 0)
     {
@@ -1811,8 +1826,8 @@ TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFind
     // The demo's crate takes pointer messages.
     EXPECT_TRUE(build.usesOnMouseEvents);
 
-    ExpectScene(m_Folder + "/mainData", GetDemoFirstLevelNodes(), 3, &FirstLevelContent());
-    ExpectScene(m_Folder + "/level0", GetDemoSecondLevelNodes(), 3);
+    ExpectScene(m_Folder + "/mainData", ExpectedObjectsOf(FirstLevelContent()), 3);
+    ExpectScene(m_Folder + "/level0", ExpectedObjectsOf(GetDemoSecondLevelNodes()), 3);
 
     // The ride controls' axes follow the default ones, their keys stored by name.
     const InputManager* input = GetInputManagerPtr();
