@@ -29,7 +29,6 @@
 #include "Animator/RuntimeAnimatorController.h"
 #include "Animation/AnimationClip.h"
 #include "Camera/Camera.h"
-#include "Camera/Light.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 
@@ -80,12 +79,9 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/SkinnedMeshRenderer.h"
-#include "Particles/ParticleSystem.h"
-#include "Particles/ParticleSystemRenderer.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
 #include "Sound/AudioClip.h"
-#include "Sound/AudioListener.h"
 #include "Sound/AudioSource.h"
 #include "ProceduralTextures/SubstancePackage.h"
 #include "Substance/ProceduralMaterial.h"
@@ -958,17 +954,8 @@ public:
                 gameObject.SetTag(node.tag);
                 transform->SetLocalEulerAngles({node.rotation[0], node.rotation[1], node.rotation[2]});
                 transform->SetLocalScale({node.scale[0], node.scale[1], node.scale[2]});
-                AddPhysics2D(gameObject, node.physics2D);
                 AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
                 AddCamera(gameObject, node.camera);
-                AddSprite(gameObject, node.sprite, node.spriteColor);
-                FitPhysics2D(gameObject);
-                AddDust(gameObject, node.dust);
-                AddAnimation(gameObject, node.animation);
-                AddAudio(gameObject, node);
-                AddTerrain(gameObject, node.terrain);
-                if (node.directionalLight)
-                    AddDirectionalLight(gameObject);
                 if (const ContentObject* object = madeBy[transforms.size() - 1])
                     if (!AddContentComponents(gameObject, *object, transforms.size() - 1, moreScripts, madeComponents, error))
                         return false;
@@ -984,10 +971,6 @@ public:
             return false;
         for (const auto& [object, component] : madeComponents)
             if (!SetContentObjectFields(*object, component->fields, component->className, error, resolve))
-                return false;
-        // Human avatars from the finished hierarchies.
-        for (size_t i = 0; i < nodes.size(); ++i)
-            if (nodes[i].humanoid && transforms[i] && !AddHumanoidAnimator(transforms[i]->GetGameObject(), *nodes[i].humanoid, error))
                 return false;
         // Bones and script fields last: they may name later nodes.
         for (size_t i = 0; i < nodes.size(); ++i)
@@ -1278,19 +1261,6 @@ private:
             renderer->SetMaterial(PPtr<Material>(material), 0);
     }
 
-    // An animation component with every clip of the rider, playing the named one automatically.
-    void AddAnimation(GameObject& gameObject, const char* clipName)
-    {
-        AnimationClip* clip = m_Clips ? m_Clips->Find(clipName) : nullptr;
-        if (!clip || !IsClassRegistered(Animation::kClassID))
-            return;
-        Animation* animation = AddStored<Animation>(gameObject);
-        for (Object* each : m_Clips->Clips())
-            animation->GetClips().push_back(PPtr<AnimationClip>(static_cast<AnimationClip*>(each)));
-        animation->SetClip(clip);
-        animation->SetPlayAutomatically(true);
-    }
-
     // An animator using a human avatar built from the hierarchy under the game object, playing
     // the cheer made for it, stored with the scene, the hierarchy optimised.
     bool AddHumanoidAnimator(GameObject& gameObject, const HumanDescription& description, std::string* error)
@@ -1343,82 +1313,6 @@ private:
         renderer->SetColor({color[0], color[1], color[2], color[3]});
     }
 
-    // The node's listener and looping source.
-    void AddAudio(GameObject& gameObject, const DemoSceneNode& node)
-    {
-        if (node.audioListener && IsClassRegistered(AudioListener::kClassID))
-            AddStored<AudioListener>(gameObject);
-        AudioClip* clip = m_Audio && node.audioSource ? m_Audio->Find(node.audioSource) : nullptr;
-        if (!clip || !IsClassRegistered(AudioSource::kClassID))
-            return;
-        AudioSource* source = AddStored<AudioSource>(gameObject);
-        source->Reset();
-        source->SetClip(clip);
-        source->SetLoop(node.audioLoop);
-        source->SetPlayOnAwake(node.audioPlayOnAwake);
-        source->SetVolume(node.audioVolume);
-        source->SetMinDistance(node.audioMinDistance);
-    }
-
-    // A particle system and its renderer (drawing with the built-in sprite material).
-    void AddDust(GameObject& gameObject, const DemoDust* spec)
-    {
-        if (!spec || !IsClassRegistered(ParticleSystem::kClassID))
-            return;
-        ParticleSystem* system = AddStored<ParticleSystem>(gameObject);
-        ParticleSystemReadOnlyState& settings = system->GetReadOnlyState();
-        settings.moveWithTransform = false;
-        settings.randomSeed = spec->seed;
-        system->SetEmissionRate(spec->rate);
-        system->SetStartLifetime(spec->lifetime);
-        system->SetStartSpeed(spec->speed);
-        system->SetStartSize(spec->size);
-        system->GetInitialModule().startColor.maxColor = ColorRGBA32{spec->color[0], spec->color[1], spec->color[2], spec->color[3]};
-        // The dust fades out and grows to twice its start size over its life.
-        ColorModule& fade = system->GetColorModule();
-        fade.enabled = true;
-        const Gradient::ColorKey white[] = {{ColorRGBAf{1, 1, 1, 1}, 0.0f}, {ColorRGBAf{1, 1, 1, 1}, 1.0f}};
-        const Gradient::AlphaKey alphas[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
-        fade.gradient.maxGradient.SetKeys(white, 2, alphas, 2);
-        fade.gradient.minMaxState = kMinMaxGradientGradient;
-        SizeModule& growth = system->GetSizeModule();
-        growth.enabled = true;
-        Keyframe grow[] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 2.0f)};
-        grow[0].inSlope = grow[0].outSlope = grow[1].inSlope = grow[1].outSlope = 1.0f;
-        growth.curve.maxCurve.Assign(grow, grow + 2);
-        growth.curve.minMaxState = kMinMaxCurve;
-        growth.curve.BuildCurves();
-        // It leaves a small hemisphere, rises and is blown by the level's wind.
-        system->GetShapeModule().type = kShapeHemisphere;
-        system->GetShapeModule().radius = spec->hemisphereRadius;
-        ForceModule& force = system->GetForceModule();
-        force.enabled = true;
-        force.inWorldSpace = true;
-        force.x.scalar = force.z.scalar = 0.0f;
-        force.y.scalar = spec->rise;
-        system->GetExternalForcesModule().enabled = true;
-        system->GetExternalForcesModule().multiplier = spec->windMultiplier;
-        if (spec->worldCollisionQuality >= 0)
-        {
-            CollisionModule& collision = system->GetCollisionModule();
-            collision.enabled = true;
-            collision.type = kCollisionWorld;
-            collision.quality = spec->worldCollisionQuality;
-            collision.dampen = spec->collisionDampen;
-            collision.energyLossOnCollision = spec->collisionLifetimeLoss;
-        }
-        if (spec->burst > 0)
-        {
-            EmissionModule& emission = system->GetEmissionModule();
-            emission.m_BurstCount = 1;
-            emission.m_BurstTime[0] = 0.0f;
-            emission.m_BurstParticleCount[0] = spec->burst;
-        }
-        ParticleSystemRenderer* renderer = AddStored<ParticleSystemRenderer>(gameObject);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
-    }
-
     // The skinned mesh renderer's bones: the named nodes' transforms in order.
     static void StoreBones(GameObject& gameObject, const std::vector<int>& bones, const std::vector<Transform*>& transforms)
     {
@@ -1429,23 +1323,6 @@ private:
         for (int bone : bones)
             list.push_back(PPtr<Transform>(bone >= 0 && size_t(bone) < transforms.size() ? transforms[size_t(bone)] : nullptr));
         renderer->SetBones(list);
-    }
-
-    // The level's directional light in the demo's light colour and intensity.
-    void AddDirectionalLight(GameObject& gameObject)
-    {
-        if (!IsClassRegistered(Light::kClassID))
-            return;
-        Light* light = AddStored<Light>(gameObject);
-        light->SetType(kLightTypeDirectional);
-        light->SetColor({kDemoLightColor[0], kDemoLightColor[1], kDemoLightColor[2], kDemoLightColor[3]});
-        light->SetIntensity(kDemoLightIntensity);
-        // Hard shadows: the rider's shadow grounds it on the track. A map of the high level
-        // (2048 texels over the level's view) with a bias of a tenth of a unit keeps the lit
-        // faces that slope away from the light from shadowing themselves.
-        light->SetShadowType(1);
-        light->GetShadowsForWrite().m_Resolution = 2;
-        light->GetShadowsForWrite().m_Bias = 0.1f;
     }
 
     void AddCamera(GameObject& gameObject, const DemoCamera* spec)
@@ -1490,12 +1367,8 @@ private:
             bool given;
             const char* what;
         } kGiven[] = {{node.scriptClass != nullptr || !node.moreScripts.empty(), "a script"},
-                      {node.physics2D.body || node.physics2D.collider != DemoPhysics2D::kNoCollider, "a 2D body or collider"},
-                      {node.mesh != nullptr || node.sprite != nullptr || node.terrain != nullptr, "something drawn"},
-                      {node.camera != nullptr || node.directionalLight, "a camera or light"},
-                      {node.dust != nullptr, "an effect"},
-                      {node.animation != nullptr || node.humanoid != nullptr, "an animation"},
-                      {node.audioListener || node.audioSource != nullptr, "a sound component"}};
+                      {node.mesh != nullptr, "something drawn"},
+                      {node.camera != nullptr, "a camera"}};
         for (const auto& given : kGiven)
             if (given.given)
                 return given.what;

@@ -4,7 +4,6 @@
 #include <vector>
 
 struct ContentScene;
-struct HumanDescription;
 
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
 // scene with its render settings), "level0" (the second level's scene and render settings), the
@@ -129,31 +128,6 @@ struct DemoCamera
     float farClip = 1000.0f;
 };
 
-// A particle system in world space, looping and playing when the level loads: its emission rate
-// per second, start lifetime, speed and size, colour (RGBA) and random seed, with its renderer.
-// Particles leave a hemisphere of the radius, rise under a world-space upward force and are
-// pushed by the level's wind zones times the multiplier.
-struct DemoDust
-{
-    float rate;
-    float lifetime;
-    float speed;
-    float size;
-    uint8_t color[4];
-    uint32_t seed;
-    float hemisphereRadius;
-    float rise;
-    float windMultiplier;
-    // Collisions with the physics world's colliders at this quality (-1 for none): a hit slows
-    // the particle by the dampen fraction and takes the loss fraction of its start lifetime.
-    int worldCollisionQuality = -1;
-    float collisionDampen = 0.0f;
-    float collisionLifetimeLoss = 0.0f;
-    // A burst of this many particles at the start of the cycle (what a sub-emitter plays each
-    // time its parent calls on it); 0 for none.
-    uint16_t burst = 0;
-};
-
 // A sprite of the demo, made from a demo texture's whole rectangle as a tight mesh traced from
 // its alpha, its pivot at the centre: stored in the first level's shared assets after the
 // textures.
@@ -223,37 +197,13 @@ struct DemoSceneNode
     // The local rotation as Euler angles in degrees, and the local scale.
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float scale[3] = {1.0f, 1.0f, 1.0f};
-    // A directional light in the level's light colour and intensity.
-    bool directionalLight = false;
     // The nodes whose transforms skin the mesh, one per bind pose: with them the mesh is
     // drawn by a skinned mesh renderer instead of a mesh filter and mesh renderer.
     std::vector<int> bones = {};
-    // The demo sprite (by recipe name) a sprite renderer draws with the built-in sprite material,
-    // tinted by the colour; null for none.
-    const char* sprite = nullptr;
-    float spriteColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    // A particle system; null for none.
-    const DemoDust* dust = nullptr;
     // Whether the script is stored enabled.
     bool scriptEnabled = true;
     // The game object's tag (kDemoMainCameraTag for a level's main camera).
     unsigned short tag = 0;
-    // An animation component holding every demo clip and playing this one (by name) when the
-    // level loads; null for none.
-    const char* animation = nullptr;
-    // An audio listener (the ears of the level).
-    bool audioListener = false;
-    // An audio source looping the demo clip of that name from the start, at 3D distances from
-    // audioMinDistance on; null for none.
-    const char* audioSource = nullptr;
-    // Whether that source loops and starts by itself (a script may start it instead).
-    bool audioLoop = true;
-    bool audioPlayOnAwake = true;
-    // The source's volume as authored (a script may fade towards it).
-    float audioVolume = 1.0f;
-    // The distance within which a 3D clip of that source sounds at its full volume; farther off
-    // it falls as this distance over the listener's.
-    float audioMinDistance = 1.0f;
     // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
     const char* scriptAssembly = nullptr;
     // Further behaviours on the same object.

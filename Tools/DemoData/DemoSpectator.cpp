@@ -104,8 +104,7 @@ std::vector<DemoSceneNode> DemoSpectatorNodes(int firstIndex)
 {
     std::vector<DemoSceneNode> nodes;
     nodes.push_back({.name = kSpectatorName, .parent = -1,
-                     .position = {kSpectatorPosition[0], kSpectatorPosition[1], kSpectatorPosition[2]}, .scriptClass = "DemoSpectator",
-                     .humanoid = &DemoSpectatorDescription()});
+                     .position = {kSpectatorPosition[0], kSpectatorPosition[1], kSpectatorPosition[2]}, .scriptClass = "DemoSpectator"});
     // Node firstIndex is the root, firstIndex + 1 + i bone i.
     const int firstBone = firstIndex + 1;
     for (const SpectatorBone& bone : kBones)
@@ -144,7 +143,7 @@ ContentNode DemoSpectatorContent()
         std::vector<ContentNode> components = {ContentMapping({{"class", ContentText("Transform")}, {"fields", ContentMapping(place)}})};
         if (node.scriptClass != nullptr)
             components.push_back(ContentMapping({{"script", ContentText(node.scriptClass)}}));
-        if (node.humanoid != nullptr)
+        if (node.parent < 0)
             components.push_back(ContentMapping({{"code", ContentText(kDemoSpectatorAvatarPart)}}));
         if (node.mesh != nullptr)
         {

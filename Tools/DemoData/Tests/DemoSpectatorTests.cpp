@@ -74,7 +74,6 @@ TEST_F(DemoSpectatorTest, TheFiguresHierarchyBuildsAHuman)
         paths.push_back(node.parent < 0 ? std::string() : above.empty() ? std::string(node.name) : above + "/" + node.name);
     }
     ASSERT_STREQ(nodes[0].name, "Spectator");
-    ASSERT_EQ(nodes[0].humanoid, &DemoSpectatorDescription());
 
     LogCapture log;
     Avatar* avatar = BuildHumanAvatar(made[0]->GetGameObject(), DemoSpectatorDescription());
