@@ -54,9 +54,6 @@
 #include "DemoNetRace.h"
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
-#include "Physics2D/BoxCollider2D.h"
-#include "Physics2D/CircleCollider2D.h"
-#include "Physics2D/EdgeCollider2D.h"
 #include "Physics2D/Joints2D.h"
 #include "Physics2D/PolygonCollider2D.h"
 #include "Physics2D/Rigidbody2D.h"
@@ -1744,16 +1741,7 @@ private:
             return;
         if (physics.body)
             AddStored<Rigidbody2D>(gameObject);
-        if (physics.collider == DemoPhysics2D::kBox)
-            AddStored<BoxCollider2D>(gameObject)->SetSize({physics.size[0], physics.size[1]});
-        else if (physics.collider == DemoPhysics2D::kCircle)
-            AddStored<CircleCollider2D>(gameObject)->SetRadius(physics.size[0]);
-        else if (physics.collider == DemoPhysics2D::kEdge)
-        {
-            const Vector2f line[2] = {{-physics.size[0], physics.size[1]}, {physics.size[0], physics.size[1]}};
-            AddStored<EdgeCollider2D>(gameObject)->SetPoints(line, 2);
-        }
-        else if (physics.collider == DemoPhysics2D::kSpritePolygon)
+        if (physics.collider == DemoPhysics2D::kSpritePolygon)
             AddStored<PolygonCollider2D>(gameObject);
         if (physics.hinge)
         {
@@ -2628,7 +2616,7 @@ const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 const DemoTerrain kDemoHill = {"Hill", 65, {64.0f, 8.0f, 64.0f}};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline.
-const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, {0.0f, 0.0f}, true, {0.0f, 0.9f}};
+const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, true, {0.0f, 0.9f}};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};

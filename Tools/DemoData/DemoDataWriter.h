@@ -85,18 +85,14 @@ struct DemoPhysicMaterialRecipe
 };
 const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials();
 
-// The 2D physics of a node: a dynamic Rigidbody2D when asked, and a box (width, height) or a
-// circle (radius: size[0]) collider in the node's plane, which the node's scale scales. A
-// collider without a body is static.
+// 2D physics made by the builder's code (the demo's 2D disc): a dynamic Rigidbody2D when asked,
+// a polygon collider fitted to the object's sprite outline, and a hinge to the world.
 struct DemoPhysics2D
 {
-    // kEdge: a line across the node at height size[1], from -size[0] to size[0]; kSpritePolygon:
-    // a polygon fitted to the node's sprite outline.
-    enum Collider { kNoCollider, kBox, kCircle, kEdge, kSpritePolygon };
+    enum Collider { kNoCollider, kSpritePolygon };
     bool body = false;
     Collider collider = kNoCollider;
-    float size[2] = {0.0f, 0.0f};
-    // A hinge to the world at this point of the node (local, unscaled), when set.
+    // A hinge to the world at this point of the object (local, unscaled), when set.
     bool hinge = false;
     float hingeAnchor[2] = {0.0f, 0.0f};
 };
