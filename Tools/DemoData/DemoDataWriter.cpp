@@ -2617,8 +2617,6 @@ const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 const DemoTerrain kDemoHill = {"Hill", 65, {64.0f, 8.0f, 64.0f}};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline.
 const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, true, {0.0f, 0.9f}};
-const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
-const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
 
 const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes()

@@ -250,17 +250,14 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
 const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes();
 
 // The levels' main camera (perspective, clearing to a blue background, seeing every layer but the
-// touch controls' and the HUD's), the first level's directional light's colour and intensity, and the levels'
-// ambient light.
+// touch controls' and the HUD's), and the levels' ambient light.
 extern const DemoCamera kDemoMainCamera;
-// The tint of the first level's sign.
+extern const float kDemoAmbientLight[4];
+// The tint of the first level's sign (and of its 2D disc), the hill's terrain data (its name,
+// heightmap resolution and size) and the 2D disc's physics, which the first level's code parts make.
 extern const float kDemoSignTint[4];
 extern const DemoTerrain kDemoHill;
-// The first level's 2D disc, a second sprite of the sign's.
 extern const DemoPhysics2D kDemoDisc2D;
-extern const float kDemoLightColor[4];
-extern const float kDemoLightIntensity;
-extern const float kDemoAmbientLight[4];
 
 // The scene of the second level (in "level0").
 // Where the rider's clips find the front body bone, from the rider's root.

@@ -301,15 +301,21 @@ void ContentVector(const ContentNode& node, float out[3])
         out[axis] = ContentNumber(node.kind == ContentNode::kList ? &node.items.at(size_t(axis)) : node.Get(std::string(1, char('x' + axis))));
 }
 
-// The field (m_LocalPosition, m_LocalScale) of the `class: Transform` the content gives the
-// object at that path; null when it gives none.
-const ContentNode* ContentTransformField(const ContentScene& content, const std::string& path, const char* field)
+// The field of the component of that class the content gives the object at that path (its
+// `class: Transform`'s m_LocalPosition, m_LocalScale, ...); null when it gives none.
+const ContentNode* ContentComponentField(const ContentScene& content, const std::string& path, const char* className, const char* field)
 {
     if (const ContentObject* object = content.Find(path))
         for (const ContentComponent& component : object->components)
-            if (component.className == "Transform")
+            if (component.className == className)
                 return component.fields.Get(field);
     return nullptr;
+}
+
+// ... of its `class: Transform`.
+const ContentNode* ContentTransformField(const ContentScene& content, const std::string& path, const char* field)
+{
+    return ContentComponentField(content, path, "Transform", field);
 }
 
 // The first level's content file.
@@ -1370,9 +1376,14 @@ DemoColor DiffuseUnderDemoLight(const DemoColor& albedo, const Vector3f& normal,
     const float x = lightEuler[0] * kPI / 180.0f, y = lightEuler[1] * kPI / 180.0f;
     const Vector3f towardLight{-std::cos(x) * std::sin(y), std::sin(x), -std::cos(x) * std::cos(y)};
     const float ndotl = std::max(0.0f, Dot(normal, towardLight));
+    // The light's colour and intensity as the level's content file gives them.
+    const ContentNode* color = ContentComponentField(FirstLevelContent(), "Directional Light", "Light", "m_Color");
+    const ContentNode* intensity = ContentComponentField(FirstLevelContent(), "Directional Light", "Light", "m_Intensity");
+    EXPECT_TRUE(color != nullptr && intensity != nullptr);
     DemoColor out;
     for (int c = 0; c < 3; ++c)
-        out[c] = albedo[c] * (kDemoLightColor[c] * kDemoLightIntensity * ndotl + kDemoAmbientLight[c]);
+        out[c] = albedo[c] * (ContentNumber(color != nullptr ? color->Get(std::string(1, "rgb"[c])) : nullptr) * ContentNumber(intensity) * ndotl +
+                              kDemoAmbientLight[c]);
     return out;
 }
 
