@@ -204,14 +204,6 @@ struct DemoSceneNode
     const char* scriptAssembly = nullptr;
     // Further behaviours on the same object.
     std::vector<DemoMoreScript> moreScripts = {};
-    // The node's 2D body and collider.
-    DemoPhysics2D physics2D = {};
-    // A terrain collider on terrain data of its own; null for none. Written only when the terrain
-    // classes are registered.
-    const DemoTerrain* terrain = nullptr;
-    // A human avatar built from the node's finished hierarchy with this description, stored in
-    // the level, and an animator with that avatar and no controller; null for none.
-    const HumanDescription* humanoid = nullptr;
     // The node's object is its scene's content object of the same path: its own fields and every
     // component (its transform's fields, engine components by class, scripts) are the content
     // files', as those of an object the files make (AddContentSectionNodes puts such nodes in a
