@@ -3071,6 +3071,10 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     ContentScene riderContent;
     if (options.game)
     {
+        // The level tables (names, places and order of the levels' objects) are read from the
+        // content folder the scenes' own reads take.
+        if (!UseGameTableContentFolder(options.gameContentFolder, error))
+            return false;
         const auto level01 = std::find_if(GetGameScenes().begin(), GetGameScenes().end(),
                                           [](const GameScene& scene) { return std::string(scene.name) == "Level01"; });
         if (level01 == GetGameScenes().end())

@@ -329,6 +329,10 @@ std::string& RiderPrefabError();
 // Why a game level's table misses objects its own content gives (a fault of the content a level's
 // table reads for itself: Level02's file, a level's surfaces); empty when every table is whole.
 std::string& GameLevelTablesError();
+// Reads the game's level tables from the content folder `folder` (the build's, or the builder's
+// `--game-content`): false with why when the tables were already made from another folder (they
+// are made once, the first time they are asked for).
+bool UseGameTableContentFolder(const std::string& folder, std::string* error);
 // The nodes below `root` in `nodes` with the root first, renumbered within the result; false
 // (with the node and field named in error) when one of them refers to a node outside.
 bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error);

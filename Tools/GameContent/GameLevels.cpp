@@ -109,12 +109,26 @@ std::string& LevelContentError()
     return error;
 }
 
+// The content folder the level tables are read from, and whether they have been.
+std::string& TableContentFolder()
+{
+    static std::string folder = kGameContentFolder;
+    return folder;
+}
+
+bool& TableContentRead()
+{
+    static bool read = false;
+    return read;
+}
+
 // One of the game's content files as a scene's content, the values it calls by name made by the
 // procedures given; false with the file's fault in `error`.
 bool ReadLevelContentFile(const char* file, const ContentProcedures& procedures, ContentScene& out, std::string* error)
 {
+    TableContentRead() = true;
     ContentNode text;
-    return ReadContentFile(std::string(kGameContentFolder) + "/" + file, text, error) && ExpandContentProcedures(text, procedures, error) &&
+    return ReadContentFile(TableContentFolder() + "/" + file, text, error) && ExpandContentProcedures(text, procedures, error) &&
            ReadContentScene(text, out, error);
 }
 
@@ -396,6 +410,18 @@ std::string& RiderPrefabError()
 {
     static std::string error;
     return error;
+}
+
+bool UseGameTableContentFolder(const std::string& folder, std::string* error)
+{
+    if (TableContentRead() && folder != TableContentFolder())
+    {
+        if (error)
+            *error = "the game's level tables were made from " + TableContentFolder() + ", not from " + folder;
+        return false;
+    }
+    TableContentFolder() = folder;
+    return true;
 }
 
 std::string& GameLevelTablesError()
