@@ -1,4 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoAssets.h"
 #include "DemoData/DemoAnimator.h"
 #include "DemoData/ContentFields.h"
 #include "DemoData/ContentScripts.h"
@@ -106,18 +107,7 @@ const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
 const char* const kDemoContentFolder = ORBEL_DEMO_CONTENT_DIR;
 const char* const kGameContentFolder = ORBEL_GAME_CONTENT_DIR;
 
-namespace
-{
 const char kFirstSharedAssets[] = "sharedassets0.assets";
-// Every shared-assets file starts with its preload list; the assets follow it.
-const int32_t kPreloadDataLocalID = 1;
-const int32_t kFirstSharedAssetLocalID = 2;
-// The sprite, line and trail renderers' material in the built-in resources.
-const int32_t kSpritesDefaultMaterialLocalID = 10754;
-// The GUI texts' material when they have none, in the built-in resources.
-const int32_t kFontFallbackMaterialLocalID = 10104;
-// How other files name the built-in resources file.
-const char kBuiltinResourcesReference[] = "library/orbel default resources";
 
 void SetError(std::string* error, const std::string& text)
 {
@@ -125,8 +115,12 @@ void SetError(std::string* error, const std::string& text)
         *error = text;
 }
 
-// A reference from another file to an object of the built-in resources, whose file ID in the
-// writer is added on first use.
+namespace
+{
+// How other files name the built-in resources file.
+const char kBuiltinResourcesReference[] = "library/orbel default resources";
+} // namespace
+
 void MapBuiltinInto(SerializedFileWriter& writer, int& builtinFileID, const Object& object, int32_t localID)
 {
     if (builtinFileID == 0)
@@ -134,6 +128,26 @@ void MapBuiltinInto(SerializedFileWriter& writer, int& builtinFileID, const Obje
     writer.MapExternalObject(object.GetInstanceID(), builtinFileID, localID);
 }
 
+MadeObjects::~MadeObjects()
+{
+    for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+    {
+        if (Object* object = FindObjectByInstanceID(*it))
+        {
+            if (object->GetClassID() == GameObject::kClassID)
+                static_cast<GameObject*>(object)->GetComponentContainer().clear();
+            DeleteObjectNow(object);
+        }
+    }
+}
+
+void MadeObjects::Add(Object& object)
+{
+    m_Objects.push_back(object.GetInstanceID());
+}
+
+namespace
+{
 bool WriteFile(SerializedFileWriter& writer, const std::string& path, std::string* error)
 {
     if (writer.WriteToFile(path))
@@ -141,200 +155,6 @@ bool WriteFile(SerializedFileWriter& writer, const std::string& path, std::strin
     SetError(error, "could not write " + path);
     return false;
 }
-
-// Objects made for writing, deleted (last made first) when the folder is written.
-class MadeObjects
-{
-public:
-    ~MadeObjects()
-    {
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-        {
-            if (Object* object = FindObjectByInstanceID(*it))
-            {
-                if (object->GetClassID() == GameObject::kClassID)
-                    static_cast<GameObject*>(object)->GetComponentContainer().clear();
-                DeleteObjectNow(object);
-            }
-        }
-    }
-    void Add(Object& object) { m_Objects.push_back(object.GetInstanceID()); }
-
-private:
-    std::vector<int> m_Objects;
-};
-
-// The script assets of the build, one per script class, stored first in the first level's shared
-// assets.
-class ScriptAssets
-{
-public:
-    ScriptAssets(MadeObjects& made, const DemoDataOptions& options)
-        : m_Made(made), m_Options(options),
-          m_Enabled(IsClassRegistered(MonoScript::kClassID) && IsClassRegistered(MonoBehaviour::kClassID))
-    {
-    }
-    bool IsEnabled() const { return m_Enabled; }
-
-    // The script of the class in the assembly (the game's when null).
-    MonoScript* ScriptOfClass(const std::string& className, const char* assembly)
-    {
-        auto found = m_Scripts.find(className);
-        if (found != m_Scripts.end())
-            return found->second;
-        auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        script->Reset();
-        // An engine class is named with its namespace ("OrbelEngine.Terrain").
-        const size_t dot = className.rfind('.');
-        const std::string shortName = dot == std::string::npos ? className : className.substr(dot + 1);
-        const std::string nameSpace = dot == std::string::npos ? "" : className.substr(0, dot);
-        script->SetName(shortName.c_str());
-        script->SetScriptIdentity(shortName, nameSpace, assembly != nullptr ? std::string(assembly) : m_Options.scriptAssembly);
-        m_Made.Add(*script);
-        m_Scripts[className] = script;
-        m_Order.push_back(script);
-        return script;
-    }
-    // References from another file resolve into the shared assets; the file's ID in the
-    // writer, 0 when there are no scripts.
-    int MapInto(SerializedFileWriter& writer) const
-    {
-        if (m_Order.empty())
-            return 0;
-        const int fileID = writer.AddExternalFile(kFirstSharedAssets);
-        for (size_t i = 0; i < m_Order.size(); ++i)
-            writer.MapExternalObject(m_Order[i]->GetInstanceID(), fileID, kFirstSharedAssetLocalID + int32_t(i));
-        return fileID;
-    }
-    const std::vector<MonoScript*>& Scripts() const { return m_Order; }
-
-private:
-    MadeObjects& m_Made;
-    const DemoDataOptions& m_Options;
-    bool m_Enabled;
-    std::map<std::string, MonoScript*> m_Scripts;
-    std::vector<MonoScript*> m_Order;
-};
-
-// The demo's shaders, made from their source texts (not parsed: no device exists here); the
-// engine's go to the built-in resources file under their table IDs, the game's to the first
-// level's shared assets after the scripts.
-class ShaderAssets
-{
-public:
-    ShaderAssets(MadeObjects& made, const DemoDataOptions& options)
-        : m_Made(made), m_Options(options), m_Enabled(IsClassRegistered(Shader::kClassID))
-    {
-    }
-
-    bool Load(std::string* error)
-    {
-        if (!m_Enabled || m_Loaded)
-            return true;
-        m_Loaded = true;
-        std::vector<DemoShaderFile> files = GetDemoShaderFiles();
-        for (const std::string& effect : m_Options.cameraEffects)
-            if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
-                for (const char* shaderFile : known->shaderFiles)
-                {
-                    const std::string path = std::string("ImageEffects/") + shaderFile;
-                    bool listed = false;
-                    for (const DemoShaderFile& file : files)
-                        listed = listed || path == file.path;
-                    if (listed)
-                        continue;
-                    m_EffectPaths.push_back(path);
-                    files.push_back({m_EffectPaths.back().c_str(), 0});
-                }
-        for (const DemoShaderFile& file : files)
-        {
-            const std::string path = JoinPath(m_Options.shaderSourcesFolder, file.path);
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!in)
-            {
-                SetError(error, "could not read the shader " + path);
-                return false;
-            }
-            const std::string source = text.str();
-            ShaderErrors messages;
-            const std::unique_ptr<Vexil::ParserShader> parsed = Vexil::ParseShaderSource(source.c_str(), source.size(), 4, messages);
-            if (!parsed || parsed->name.empty())
-            {
-                SetError(error, "the shader " + path + " does not parse");
-                return false;
-            }
-            auto* shader = static_cast<Shader*>(Object::CreateObjectOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            shader->SetScriptTextRaw(source);
-            shader->SetName(parsed->name.c_str());
-            m_Made.Add(*shader);
-            const bool toolkit = std::string(file.path).rfind("WidgetToolkit/", 0) == 0;
-            m_Shaders.push_back({shader, parsed->name, file.builtinLocalID, toolkit});
-        }
-        Vexil::ClearParsedShaderName();
-        return true;
-    }
-
-    void AddBuiltinsTo(SerializedFileWriter& writer) const
-    {
-        for (const Entry& entry : m_Shaders)
-            if (entry.builtinLocalID != 0)
-                writer.AddObject(entry.shader, entry.builtinLocalID);
-    }
-    void CollectGameShaders(std::vector<Object*>& assets) const
-    {
-        for (const Entry& entry : m_Shaders)
-            if (entry.builtinLocalID == 0)
-                assets.push_back(entry.shader);
-    }
-    // References from mainData to the engine's shaders in the built-in resources, whose file
-    // ID is added on first use.
-    void MapBuiltinsInto(SerializedFileWriter& writer, int& builtinFileID) const
-    {
-        for (const Entry& entry : m_Shaders)
-            if (entry.builtinLocalID != 0)
-                MapBuiltinInto(writer, builtinFileID, *entry.shader, entry.builtinLocalID);
-    }
-    // The shader whose text declares that name, or null.
-    Shader* Find(const char* name) const
-    {
-        for (const Entry& entry : m_Shaders)
-            if (entry.name == name)
-                return entry.shader;
-        return nullptr;
-    }
-    void Configure(ScriptMapper& mapper) const
-    {
-        for (const Entry& entry : m_Shaders)
-            mapper.AddShader(PPtr<Shader>(entry.shader), entry.name);
-    }
-    // The blit shader and the widget toolkit's are always included: the app shell, the image
-    // filters and the toolkit's draw batches find them by name.
-    void Configure(GraphicsSettings& settings) const
-    {
-        for (const Entry& entry : m_Shaders)
-            if (entry.name == "Hidden/BlitCopy" || entry.toolkit)
-                settings.m_AlwaysIncludedShaders.push_back(PPtr<Shader>(entry.shader));
-    }
-
-private:
-    struct Entry
-    {
-        Shader* shader;
-        std::string name;
-        int builtinLocalID;
-        // One of the widget toolkit's shaders, under "WidgetToolkit/".
-        bool toolkit;
-    };
-    MadeObjects& m_Made;
-    const DemoDataOptions& m_Options;
-    bool m_Enabled;
-    bool m_Loaded = false;
-    std::vector<Entry> m_Shaders;
-    // The effects' shader paths the file list points into.
-    std::list<std::string> m_EffectPaths;
-};
 
 // Assets built from code by their recipes, in recipe order; written only when their class is
 // registered.

@@ -1,0 +1,106 @@
+#pragma once
+// The data builder's asset kinds as its folder writer holds them while it writes a folder: each
+// kind is made in a file of its own (DemoScriptAssets.cpp, DemoShaderAssets.cpp, ...) and written
+// by the folder's write (DemoDataWriter.cpp). Internal to the builder's library.
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+class GraphicsSettings;
+class MonoScript;
+class Object;
+class ScriptMapper;
+class SerializedFileWriter;
+class Shader;
+struct DemoDataOptions;
+
+extern const char kFirstSharedAssets[];
+// Every shared-assets file starts with its preload list; the assets follow it.
+const int32_t kPreloadDataLocalID = 1;
+const int32_t kFirstSharedAssetLocalID = 2;
+// The sprite, line and trail renderers' material in the built-in resources.
+const int32_t kSpritesDefaultMaterialLocalID = 10754;
+// The GUI texts' material when they have none, in the built-in resources.
+const int32_t kFontFallbackMaterialLocalID = 10104;
+
+void SetError(std::string* error, const std::string& text);
+// A reference from another file to an object of the built-in resources, whose file ID in the
+// writer is added on first use.
+void MapBuiltinInto(SerializedFileWriter& writer, int& builtinFileID, const Object& object, int32_t localID);
+
+// Objects made for writing, deleted (last made first) when the folder is written.
+class MadeObjects
+{
+public:
+    ~MadeObjects();
+    void Add(Object& object);
+
+private:
+    std::vector<int> m_Objects;
+};
+
+// The script assets of the build, one per script class, stored first in the first level's shared
+// assets.
+class ScriptAssets
+{
+public:
+    ScriptAssets(MadeObjects& made, const DemoDataOptions& options);
+    bool IsEnabled() const { return m_Enabled; }
+
+    // The script of the class in the assembly (the game's when null).
+    MonoScript* ScriptOfClass(const std::string& className, const char* assembly);
+    // References from another file resolve into the shared assets; the file's ID in the
+    // writer, 0 when there are no scripts.
+    int MapInto(SerializedFileWriter& writer) const;
+    const std::vector<MonoScript*>& Scripts() const { return m_Order; }
+
+private:
+    MadeObjects& m_Made;
+    const DemoDataOptions& m_Options;
+    bool m_Enabled;
+    std::map<std::string, MonoScript*> m_Scripts;
+    std::vector<MonoScript*> m_Order;
+};
+
+// The demo's shaders, made from their source texts (not parsed: no device exists here); the
+// engine's go to the built-in resources file under their table IDs, the game's to the first
+// level's shared assets after the scripts.
+class ShaderAssets
+{
+public:
+    ShaderAssets(MadeObjects& made, const DemoDataOptions& options);
+
+    bool Load(std::string* error);
+
+    void AddBuiltinsTo(SerializedFileWriter& writer) const;
+    void CollectGameShaders(std::vector<Object*>& assets) const;
+    // References from mainData to the engine's shaders in the built-in resources, whose file
+    // ID is added on first use.
+    void MapBuiltinsInto(SerializedFileWriter& writer, int& builtinFileID) const;
+    // The shader whose text declares that name, or null.
+    Shader* Find(const char* name) const;
+    void Configure(ScriptMapper& mapper) const;
+    // The blit shader and the widget toolkit's are always included: the app shell, the image
+    // filters and the toolkit's draw batches find them by name.
+    void Configure(GraphicsSettings& settings) const;
+
+private:
+    struct Entry
+    {
+        Shader* shader;
+        std::string name;
+        int builtinLocalID;
+        // One of the widget toolkit's shaders, under "WidgetToolkit/".
+        bool toolkit;
+    };
+    MadeObjects& m_Made;
+    const DemoDataOptions& m_Options;
+    bool m_Enabled;
+    bool m_Loaded = false;
+    std::vector<Entry> m_Shaders;
+    // The effects' shader paths the file list points into.
+    std::list<std::string> m_EffectPaths;
+};

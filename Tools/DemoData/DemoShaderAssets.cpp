@@ -1,0 +1,111 @@
+#include "DemoData/DemoAssets.h"
+#include "DemoData/DemoDataWriter.h"
+
+#include "Foundation/Files/PathUtilities.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GraphicsSettings.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+#include "Shaders/ScriptMapper.h"
+#include "Shaders/Shader.h"
+#include "Shaders/Vexil/ParsedShader.h"
+#include "Shaders/Vexil/VexilParser.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+ShaderAssets::ShaderAssets(MadeObjects& made, const DemoDataOptions& options)
+    : m_Made(made), m_Options(options), m_Enabled(IsClassRegistered(Shader::kClassID))
+{
+}
+
+bool ShaderAssets::Load(std::string* error)
+{
+    if (!m_Enabled || m_Loaded)
+        return true;
+    m_Loaded = true;
+    std::vector<DemoShaderFile> files = GetDemoShaderFiles();
+    for (const std::string& effect : m_Options.cameraEffects)
+        if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
+            for (const char* shaderFile : known->shaderFiles)
+            {
+                const std::string path = std::string("ImageEffects/") + shaderFile;
+                bool listed = false;
+                for (const DemoShaderFile& file : files)
+                    listed = listed || path == file.path;
+                if (listed)
+                    continue;
+                m_EffectPaths.push_back(path);
+                files.push_back({m_EffectPaths.back().c_str(), 0});
+            }
+    for (const DemoShaderFile& file : files)
+    {
+        const std::string path = JoinPath(m_Options.shaderSourcesFolder, file.path);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in)
+        {
+            SetError(error, "could not read the shader " + path);
+            return false;
+        }
+        const std::string source = text.str();
+        ShaderErrors messages;
+        const std::unique_ptr<Vexil::ParserShader> parsed = Vexil::ParseShaderSource(source.c_str(), source.size(), 4, messages);
+        if (!parsed || parsed->name.empty())
+        {
+            SetError(error, "the shader " + path + " does not parse");
+            return false;
+        }
+        auto* shader = static_cast<Shader*>(Object::CreateObjectOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        shader->SetScriptTextRaw(source);
+        shader->SetName(parsed->name.c_str());
+        m_Made.Add(*shader);
+        const bool toolkit = std::string(file.path).rfind("WidgetToolkit/", 0) == 0;
+        m_Shaders.push_back({shader, parsed->name, file.builtinLocalID, toolkit});
+    }
+    Vexil::ClearParsedShaderName();
+    return true;
+}
+
+void ShaderAssets::AddBuiltinsTo(SerializedFileWriter& writer) const
+{
+    for (const Entry& entry : m_Shaders)
+        if (entry.builtinLocalID != 0)
+            writer.AddObject(entry.shader, entry.builtinLocalID);
+}
+
+void ShaderAssets::CollectGameShaders(std::vector<Object*>& assets) const
+{
+    for (const Entry& entry : m_Shaders)
+        if (entry.builtinLocalID == 0)
+            assets.push_back(entry.shader);
+}
+
+void ShaderAssets::MapBuiltinsInto(SerializedFileWriter& writer, int& builtinFileID) const
+{
+    for (const Entry& entry : m_Shaders)
+        if (entry.builtinLocalID != 0)
+            MapBuiltinInto(writer, builtinFileID, *entry.shader, entry.builtinLocalID);
+}
+
+Shader* ShaderAssets::Find(const char* name) const
+{
+    for (const Entry& entry : m_Shaders)
+        if (entry.name == name)
+            return entry.shader;
+    return nullptr;
+}
+
+void ShaderAssets::Configure(ScriptMapper& mapper) const
+{
+    for (const Entry& entry : m_Shaders)
+        mapper.AddShader(PPtr<Shader>(entry.shader), entry.name);
+}
+
+void ShaderAssets::Configure(GraphicsSettings& settings) const
+{
+    for (const Entry& entry : m_Shaders)
+        if (entry.name == "Hidden/BlitCopy" || entry.toolkit)
+            settings.m_AlwaysIncludedShaders.push_back(PPtr<Shader>(entry.shader));
+}
