@@ -104,3 +104,58 @@ private:
     // The effects' shader paths the file list points into.
     std::list<std::string> m_EffectPaths;
 };
+
+class Mesh;
+class ResourceManager;
+class Sprite;
+class Texture2D;
+struct DemoMeshRecipe;
+struct DemoTextureRecipe;
+
+// Assets built from code by their recipes, in recipe order; written only when their class is
+// registered.
+template<class T, class Recipe>
+class RecipeAssets
+{
+public:
+    RecipeAssets(MadeObjects& made, const std::vector<Recipe>& recipes);
+    void Collect(std::vector<Object*>& assets) const;
+    // The asset of the recipe with that name, or null.
+    T* Find(const char* name) const;
+
+protected:
+    const std::vector<Recipe>& m_Recipes;
+    std::vector<T*> m_Assets;
+};
+
+// The demo's meshes, made with the mesh's editing operations, stored in the first level's shared
+// assets after the scripts and the game's shaders.
+class MeshAssets : public RecipeAssets<Mesh, DemoMeshRecipe>
+{
+public:
+    explicit MeshAssets(MadeObjects& made);
+    // The meshes are the project's resources, under "meshes/<name>" in lower case.
+    void Configure(ResourceManager& resources) const;
+};
+
+// The demo's textures, made from code, stored in the first level's shared assets after the
+// meshes.
+class TextureAssets : public RecipeAssets<Texture2D, DemoTextureRecipe>
+{
+public:
+    // The game's folder holds its interface atlases and backdrops besides.
+    TextureAssets(MadeObjects& made, bool game);
+};
+
+// The demo's sprites, made from their textures with a tight mesh, stored in the first level's
+// shared assets after the textures. Written only when sprites and textures are registered.
+class SpriteAssets
+{
+public:
+    SpriteAssets(MadeObjects& made, const TextureAssets& textures);
+    void Collect(std::vector<Object*>& assets) const;
+    Sprite* Find(const char* name) const;
+
+private:
+    std::vector<Sprite*> m_Sprites;
+};
