@@ -3,6 +3,8 @@
 // kind is made in a file of its own (DemoScriptAssets.cpp, DemoShaderAssets.cpp, ...) and written
 // by the folder's write (DemoDataWriter.cpp). Internal to the builder's library.
 
+#include "DemoData/DemoFont.h"
+
 #include <cstdint>
 #include <list>
 #include <map>
@@ -158,4 +160,56 @@ public:
 
 private:
     std::vector<Sprite*> m_Sprites;
+};
+
+class Font;
+class Material;
+
+// A built-in material on one shader, white, with an empty main texture, stored in the built-in
+// resources: "Sprites-Default.mat" on "Sprites/Default", which the levels' sprite and trail
+// renderers draw with, and "Font.mat" on "Text/Font", which GUI texts without a material copy.
+class BuiltinMaterial
+{
+public:
+    BuiltinMaterial(MadeObjects& made, const ShaderAssets& shaders, const char* name, const char* shaderName, int32_t localID);
+    Material* Get() const { return m_Material; }
+    void AddTo(SerializedFileWriter& writer) const;
+    void MapInto(SerializedFileWriter& writer, int& builtinFileID) const;
+
+private:
+    Material* m_Material = nullptr;
+    int32_t m_LocalID;
+};
+
+// The built-in font "Arial.ttf" with its material and glyph texture, stored in the built-in
+// resources; the levels' text meshes draw with its material and their text labels may name it as
+// their font. Made only when fonts, materials and textures are registered.
+class BuiltinFontAssets
+{
+public:
+    bool Make(MadeObjects& made, const ShaderAssets& shaders, std::string* error);
+    Material* GetMaterial() const { return m_Font.material; }
+    Font* GetFont() const { return m_Font.font; }
+    void AddTo(SerializedFileWriter& writer) const;
+    void MapInto(SerializedFileWriter& writer, int& builtinFileID) const;
+
+private:
+    DemoBuiltinFont m_Font;
+};
+
+// The demo's materials, their stored values written as a material keeps them (no device parses
+// the shaders here), stored in the first level's shared assets after the textures. Written only
+// when materials are registered.
+class MaterialAssets
+{
+public:
+    MaterialAssets(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures, bool game);
+    void Collect(std::vector<Object*>& assets) const;
+    Material* Find(const char* name) const;
+    // The game's rider dress materials (the last ones made) are resources, loaded by name.
+    void Configure(ResourceManager& resources) const;
+
+private:
+    std::vector<Material*> m_Materials;
+    size_t m_ResourceCount = 0;
 };
