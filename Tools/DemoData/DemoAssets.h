@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GraphicsSettings;
@@ -212,4 +213,69 @@ public:
 private:
     std::vector<Material*> m_Materials;
     size_t m_ResourceCount = 0;
+};
+
+class AnimationClip;
+class ProceduralMaterial;
+class ProceduralTexture;
+class SubstanceArchive;
+class TextAsset;
+
+// The billboard's procedural material with its archive and its two outputs, stored in the first
+// level's shared assets after the materials in the order the loading thread needs them: the
+// archive and the outputs before the material that resolves them there. Written only when the
+// procedural-texture classes are registered.
+class ProceduralAssets
+{
+public:
+    ProceduralAssets(MadeObjects& made, const ShaderAssets& shaders);
+    void Collect(std::vector<Object*>& assets) const;
+    Material* Find(const char* name) const;
+
+private:
+    SubstanceArchive* m_Archive = nullptr;
+    ProceduralMaterial* m_Material = nullptr;
+    std::vector<ProceduralTexture*> m_Textures;
+};
+
+// The rider's animation clips, on its front body bone: "Idle" holds the bone at its 20 degrees,
+// "Lean" turns it from 20 to 40 degrees in 0.3 s and holds it there while the turn lasts (clamped
+// for ever: a clip that stops at its end would fade out as soon as it is cross-faded in over its
+// own length), and tells the rider's script at 0.25 s, calling its "Leaned" with 40. The rider's
+// animation component plays them. The game's clips turn its figure's upper-body bone instead, and
+// it has more: the launch, the ride-off, the finish pose, the lean strip (62 poses at 30 frames a
+// second from -30 to +30 degrees, upright at frame 31, posed by its normalized time) and the
+// trick pose.
+class ClipAssets
+{
+public:
+    ClipAssets(MadeObjects& made, bool game);
+    void Collect(std::vector<Object*>& assets) const;
+    // The rider's clips.
+    const std::vector<Object*>& Clips() const { return m_Clips; }
+    AnimationClip* Find(const char* name) const;
+
+private:
+    // A rotation of the rider's bone at the path about z from one angle to another.
+    static AnimationClip* MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds, const char* path);
+
+    // A rotation about z of the transform at the path through keys of (time, degrees), linear
+    // in each quaternion component between two keys.
+    static AnimationClip* MakeTurn(MadeObjects& made, const char* name, const char* path, std::vector<std::pair<float, float>> keys);
+
+    std::vector<Object*> m_Clips;
+    std::vector<Object*> m_InterfaceClips;
+};
+
+// The demo's localisation table as a text asset, stored in the first level's shared assets after
+// the sounds and listed in the project's resources.
+class LocalizationAssets
+{
+public:
+    explicit LocalizationAssets(MadeObjects& made);
+    void Collect(std::vector<Object*>& assets) const;
+    void Configure(ResourceManager& resources) const;
+
+private:
+    TextAsset* m_Table = nullptr;
 };
