@@ -1,5 +1,6 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoAssets.h"
+#include "DemoData/DemoSceneContent.h"
 #include "DemoData/DemoAnimator.h"
 #include "DemoData/ContentFields.h"
 #include "DemoData/ContentScripts.h"
@@ -171,11 +172,6 @@ void RenumberDemoNode(DemoSceneNode& node, Map map)
 }
 
 class PrefabAssets;
-// The content files one write of the folder has parsed, by path, as read (before a scene's
-// procedures make their values: a level scene's own differ from the next one's). A family's file
-// is shared by many scenes (the levels' by 55) and parsed once.
-using ContentTexts = std::map<std::string, ContentNode>;
-bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, ContentScene& out, std::string* error, ContentTexts* texts = nullptr);
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
 bool GivePrefabBehaviourInstance(const PrefabAssets& prefabs, MonoBehaviour& behaviour, std::string* why);
@@ -1203,7 +1199,6 @@ private:
     std::vector<Object*> m_TerrainAssets;
 };
 
-bool RefuseContentOptions(const ContentScene& content, std::string* error);
 
 // The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
 // assets after every other asset (so no other asset's place moves) and listed in the resources
@@ -1499,225 +1494,6 @@ void MapFirstLevelAssets(SerializedFileWriter& writer, const SharedAssets& asset
         assets.font->MapInto(writer, builtinFileID);
 }
 
-// Gives the component's field that number, over any value the file gives; false when its fields
-// are not a mapping.
-bool SetContentComponentNumber(ContentComponent& component, const std::string& field, long value)
-{
-    ContentNode* fields = &component.fields;
-    if (fields->kind == ContentNode::kNull)
-    {
-        fields->kind = ContentNode::kMap;
-        fields->mark = component.mark;
-    }
-    if (fields->kind != ContentNode::kMap)
-        return false;
-    ContentNode number;
-    number.kind = ContentNode::kScalar;
-    number.text = std::to_string(value);
-    number.mark = component.mark;
-    for (size_t i = 0; i < fields->keys.size(); ++i)
-        if (fields->keys[i] == field)
-        {
-            number.mark = fields->items[i].mark;
-            fields->items[i] = number;
-            return true;
-        }
-    fields->keys.push_back(field);
-    fields->keyMarks.push_back(component.mark);
-    fields->items.push_back(number);
-    return true;
-}
-
-// Gives the field of the script on the content object at `path` that number, over any value the
-// file gives; false when the file has no such script there.
-bool SetContentScriptNumber(ContentScene& content, const std::string& path, const std::string& script, const std::string& field, long value,
-                            std::string* error)
-{
-    // The scene is this function's own to alter; Find answers a const view of it.
-    auto* object = const_cast<ContentObject*>(content.Find(path));
-    ContentComponent* component = nullptr;
-    if (object != nullptr)
-        for (ContentComponent& candidate : object->components)
-            if (candidate.script == script)
-                component = &candidate;
-    if (component == nullptr || !SetContentComponentNumber(*component, field, value))
-    {
-        *error = "the first level's content file has no script " + script + " with a mapping of fields on '" + path + "'";
-        return false;
-    }
-    return true;
-}
-
-// Why a content component's `when:` is not one the builder reads; empty when it is (or has none).
-std::string ContentOptionFault(const ContentComponent& component)
-{
-    if (!component.when.empty() && component.script.empty())
-        return "'when' belongs to script components";
-    if (!component.when.empty() && component.when != "authorization-request" && component.when != "effects")
-        return "'when' names no option of the builder: " + component.when;
-    if (component.when == "effects" && FindDemoCameraEffect(component.script) == nullptr)
-        return "script " + component.script + " is no image effect the builder knows ('when: effects')";
-    return std::string();
-}
-
-// Whether the builder was given the option a content component's `when:` names, for that
-// component: "authorization-request" with a mode, "effects" listing the component's script.
-bool ContentOptionGiven(const ContentComponent& component, const DemoDataOptions& options)
-{
-    if (component.when == "authorization-request")
-        return options.authorizationRequestMode != 0;
-    return std::find(options.cameraEffects.begin(), options.cameraEffects.end(), component.script) != options.cameraEffects.end();
-}
-
-// Leaves out the object's components whose `when:` option the builder was not given; false with
-// the place of a `when:` it does not read.
-bool KeepGivenContentOptions(ContentObject& object, const DemoDataOptions& options, std::string* error)
-{
-    for (const ContentComponent& component : object.components)
-        if (const std::string fault = ContentOptionFault(component); !fault.empty())
-        {
-            SetError(error, component.mark.Text() + ": " + fault);
-            return false;
-        }
-    std::erase_if(object.components,
-                  [&options](const ContentComponent& component) { return !component.when.empty() && !ContentOptionGiven(component, options); });
-    return true;
-}
-
-// A scene whose objects the builder's code makes reads no `when:`: false naming the first
-// component that gives one, which would otherwise be written whatever the options.
-bool RefuseContentOptions(const ContentScene& content, std::string* error)
-{
-    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(content))
-        for (const ContentComponent& component : placed.object->components)
-            if (!component.when.empty())
-            {
-                SetError(error, component.mark.Text() + ": 'when' is read in scenes made whole from "
-                                                        "content, not in this scene, whose objects the builder's code makes");
-                return false;
-            }
-    return true;
-}
-} // namespace
-
-bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error)
-{
-    // The order of the components given with an option: the image effects in the option's order,
-    // then the authorization request.
-    const auto rank = [&options](const ContentComponent& component) -> size_t {
-        if (component.when == "effects")
-            return 1 + size_t(std::find(options.cameraEffects.begin(), options.cameraEffects.end(), component.script) - options.cameraEffects.begin());
-        return 1 + options.cameraEffects.size();
-    };
-    std::function<bool(std::vector<ContentObject>&)> visit = [&](std::vector<ContentObject>& objects) {
-        for (ContentObject& object : objects)
-        {
-            if (!KeepGivenContentOptions(object, options, error))
-                return false;
-            // The components given with an option stand where the first of them stands, in
-            // that order; those after them in the file follow them.
-            const auto first = std::find_if(object.components.begin(), object.components.end(),
-                                            [](const ContentComponent& component) { return !component.when.empty(); });
-            const auto slot = [&rank](const ContentComponent& component) { return component.when.empty() ? SIZE_MAX : rank(component); };
-            std::stable_sort(first, object.components.end(),
-                             [&slot](const ContentComponent& a, const ContentComponent& b) { return slot(a) < slot(b); });
-            for (ContentComponent& component : object.components)
-                if (component.when == "authorization-request" && !SetContentComponentNumber(component, "mode", options.authorizationRequestMode))
-                {
-                    SetError(error, component.mark.Text() + ": the fields of script " + component.script + " are a mapping of field names to values");
-                    return false;
-                }
-            if (!visit(object.children))
-                return false;
-        }
-        return true;
-    };
-    return visit(content.objects);
-}
-
-namespace
-{
-// Content files of `folder`, each laid over the ones before, the values they call by name made by
-// `procedures`; each file parsed once into `texts` when given.
-bool ReadContentFilesWith(const std::string& folder, const std::vector<std::string>& files, const ContentProcedures& procedures,
-                          ContentScene& out, std::string* error, ContentTexts* texts = nullptr)
-{
-    for (size_t i = 0; i < files.size(); ++i)
-    {
-        const std::string path = folder + "/" + files[i];
-        ContentNode text;
-        if (texts != nullptr && texts->count(path) != 0)
-            text = texts->at(path);
-        else if (!ReadContentFile(path, text, error))
-            return false;
-        else if (texts != nullptr)
-            texts->emplace(path, text);
-        ContentScene part;
-        if (!ExpandContentProcedures(text, procedures, error) || !ReadContentScene(text, part, error))
-            return false;
-        if (i == 0)
-            out = std::move(part);
-        else
-            OverlayContentScene(out, part);
-    }
-    return true;
-}
-
-} // namespace
-
-bool ReadGameContentFiles(const std::string& folder, const std::vector<std::string>& files, ContentScene& out, std::string* error)
-{
-    return ReadContentFilesWith(folder, files, GetGameContentProcedures(), out, error);
-}
-
-namespace
-{
-// One of the game's content files (in `folder`) as a scene's content, the values it calls by
-// name (`{procedural: NAME}`) made by the game's code for that scene.
-bool ReadGameContent(const std::string& folder, const std::string& file, const ContentProcedures& procedures, ContentScene& out,
-                     std::string* error)
-{
-    return ReadContentFilesWith(folder, {file}, procedures, out, error);
-}
-
-// A game scene's content: the files its build list names (its family's, then the parts it shares
-// with other scenes), each laid over the ones before, with the scene's own file
-// ("WorldSelect.yaml" beside them, when there is one) laid over them last, which names the scene
-// as its `scene:`; the files are those of `folder` (the game's content folder).
-bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, ContentScene& out, std::string* error, ContentTexts* texts)
-{
-    const ContentProcedures procedures = GetGameSceneProcedures(scene.name);
-    if (!ReadContentFilesWith(folder, std::vector<std::string>(scene.content.begin(), scene.content.end()), procedures, out,
-                              error, texts))
-        return false;
-    const std::string sceneName = scene.name;
-    const std::string sceneFile = sceneName + ".yaml";
-    if (!std::ifstream(folder + "/" + sceneFile))
-        return true;
-    ContentScene own;
-    if (!ReadGameContent(folder, sceneFile, procedures, own, error))
-        return false;
-    if (own.name != sceneName)
-    {
-        SetError(error, folder + "/" + sceneFile + ": names the scene '" + own.name + "', not '" + sceneName + "'");
-        return false;
-    }
-    OverlayContentScene(out, own);
-    return true;
-}
-
-} // namespace
-
-bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error)
-{
-    // The spectator's figure comes from its table of bones.
-    ContentNode text;
-    return ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", text, error) &&
-           ExpandContentProcedures(text, {{"Spectator", DemoSpectatorContent}}, error) && ReadContentScene(text, out, error);
-}
-
-namespace
-{
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
                    const SharedAssets& assets, std::string* error)
 {
