@@ -33,6 +33,8 @@ void SetError(std::string* error, const std::string& text);
 // A reference from another file to an object of the built-in resources, whose file ID in the
 // writer is added on first use.
 void MapBuiltinInto(SerializedFileWriter& writer, int& builtinFileID, const Object& object, int32_t localID);
+// Writes the file; false naming its path when it cannot.
+bool WriteFile(SerializedFileWriter& writer, const std::string& path, std::string* error);
 
 // Objects made for writing, deleted (last made first) when the folder is written.
 class MadeObjects
@@ -279,3 +281,11 @@ public:
 private:
     TextAsset* m_Table = nullptr;
 };
+
+// The rows of the built-in table whose classes this build has: the engine's shaders, the default
+// spot-light cookie, the sprite and GUI text materials, the built-in font with its material and texture, the
+// primitive shapes' meshes, the engine's script assets and the GUI skin with its images.
+// (DemoBuiltinResources.cpp).
+bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const BuiltinMaterial& spriteMaterial,
+                           const BuiltinMaterial& fontMaterial, const BuiltinFontAssets& font, MadeObjects& made,
+                           const DemoDataOptions& options, std::string* error);
