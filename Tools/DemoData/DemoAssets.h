@@ -289,3 +289,34 @@ private:
 bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const BuiltinMaterial& spriteMaterial,
                            const BuiltinMaterial& fontMaterial, const BuiltinFontAssets& font, MadeObjects& made,
                            const DemoDataOptions& options, std::string* error);
+
+class DemoAudioAssets;
+class MonoBehaviour;
+class PrefabAssets;
+struct DemoSignAnimatorAssets;
+
+// The resource prefabs' objects, their script of a name and the managed instance of a behaviour
+// of theirs (DemoDataWriter.cpp).
+void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
+Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
+bool GivePrefabBehaviourInstance(const PrefabAssets& prefabs, MonoBehaviour& behaviour, std::string* why);
+
+// The assets of the first level's shared-assets file.
+struct SharedAssets
+{
+    const ScriptAssets* scripts = nullptr;
+    const ShaderAssets* shaders = nullptr;
+    const MeshAssets* meshes = nullptr;
+    const TextureAssets* textures = nullptr;
+    const SpriteAssets* sprites = nullptr;
+    const MaterialAssets* materials = nullptr;
+    const BuiltinMaterial* spriteMaterial = nullptr;
+    const BuiltinFontAssets* font = nullptr;
+    const ProceduralAssets* procedural = nullptr;
+    const ClipAssets* clips = nullptr;
+    const DemoAudioAssets* audio = nullptr;
+    const LocalizationAssets* localization = nullptr;
+    const PrefabAssets* prefabs = nullptr;
+    const std::vector<Object*>* netGhost = nullptr;
+    const DemoSignAnimatorAssets* signAnimator = nullptr;
+};
