@@ -1,7 +1,7 @@
 #pragma once
 // The scene builder: a level's game objects with their engine components and scripts, from a node
 // table or whole from a scene's content files (DemoSceneBuilder.cpp); the folder's write and the
-// resource prefabs build with it. Internal to the builder's library.
+// resource prefabs (DemoPrefabAssets.cpp) build with it. Internal to the builder's library.
 
 #include "DemoData/ContentFields.h"
 #include "DemoData/DemoDataWriter.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -29,10 +30,12 @@ class MonoBehaviour;
 class PhysicMaterial;
 class PrefabAssets;
 class ProceduralAssets;
+class ResourceManager;
 class ScriptAssets;
 class ShaderAssets;
 class SpriteAssets;
 class TerrainData;
+class Texture2D;
 class TextureAssets;
 class Transform;
 struct DemoSignAnimatorAssets;
@@ -247,4 +250,37 @@ private:
     std::vector<TerrainData*> m_TerrainData;
     std::vector<Object*> m_Avatars; // with the clips and controllers of their animators
     std::vector<Object*> m_TerrainAssets;
+};
+
+// The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
+// assets after every other asset (so no other asset's place moves) and listed in the resources
+// under their paths in lower case. Loaded objects of a file are not part of any scene: they never
+// wake.
+
+class PrefabAssets
+{
+public:
+    // Built once the other shared assets exist, whose materials and font they may name. A prefab
+    // taken from a level (the rider, Level01's) has its scripts' fields from that level's content:
+    // those of the content's objects that are prefab roots, by the same paths (a reference of them
+    // to an object of the level outside the prefabs, as the rider's dust's observer, the main
+    // camera, is stored as none); the other prefabs' content files (each read once) give theirs.
+    bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, const std::string& folder, const ContentScene& levelContent,
+               std::string* error);
+    void Collect(std::vector<Object*>& assets) const;
+    ScriptFieldData FieldsOf(const Object* object) const;
+    // A prefab's behaviour is given its managed instance when a level's content first holds it;
+    // the prefabs are written after the levels, from that instance.
+    bool GiveBehaviourInstance(MonoBehaviour& behaviour, std::string* why) const;
+    bool Empty() const;
+    // The script of the prefab with that name, or null (also while the prefabs are being built).
+    Object* FindBehaviour(const char* name) const;
+    void Configure(ResourceManager& resources) const;
+
+private:
+    std::unique_ptr<SceneBuilder> m_Scene;
+    ContentScene m_Content;
+    std::vector<Texture2D*> m_Lightmaps;
+    // Where each prefab's root stands among the made game objects.
+    std::vector<size_t> m_Roots;
 };
