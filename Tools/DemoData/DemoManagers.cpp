@@ -108,3 +108,9 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
         break;
     }
 }
+
+const std::vector<std::string>& GetDemoLevelScenes()
+{
+    static const std::vector<std::string> scenes = {"Assets/Scenes/DemoStart.scene", "Assets/Scenes/DemoFinish.scene"};
+    return scenes;
+}

@@ -88,3 +88,16 @@ void MaterialAssets::Configure(ResourceManager& resources) const
     for (size_t i = m_Materials.size() - std::min(m_ResourceCount, m_Materials.size()); i < m_Materials.size(); ++i)
         resources.AddResource(ToLowerASCII(m_Materials[i]->GetName()), m_Materials[i]);
 }
+
+const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
+{
+    static const std::vector<DemoMaterialRecipe> recipes = {
+        {"Ground", "Diffuse", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
+        {"Rider Body", "Diffuse", {0.85f, 0.22f, 0.16f, 1.0f}, nullptr},
+        {"Wheel", "Diffuse", {0.3f, 0.3f, 0.34f, 1.0f}, nullptr},
+        // The HUD's widgets, through the toolkit's plain shader.
+        {"HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "HudAtlas"},
+        {"Echo Panel", "Game/EchoPanel", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
+    };
+    return recipes;
+}

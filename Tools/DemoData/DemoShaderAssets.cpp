@@ -109,3 +109,75 @@ void ShaderAssets::Configure(GraphicsSettings& settings) const
         if (entry.name == "Hidden/BlitCopy" || entry.toolkit)
             settings.m_AlwaysIncludedShaders.push_back(PPtr<Shader>(entry.shader));
 }
+
+const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
+{
+    // Their fields come from the first level's content file, by name.
+    static const std::vector<DemoCameraEffect> effects = {
+        {"TextureParamEffect", {"TextureParam.shader"}},
+        {"SquaredParamEffect", {"SquaredParam.shader"}},
+        {"TextureAndFloatEffect", {"TextureAndFloat.shader"}},
+        {"PassThroughShaderEffect", {"PassThrough.shader"}},
+        {"SwirlEffect", {"Swirl.shader"}},
+        {"WhirlEffect", {"Whirl.shader"}},
+        {"FrameAccumulationEffect", {"FrameAccumulation.shader"}},
+        {"TapBlurEffect", {"TapBlur.shader"}},
+        {"BlurOverlayEffect", {"BlurOverlayComposite.shader", "BlurOverlayBlur.shader", "BlurOverlayDownsample.shader"}},
+        {"ColorCurvesEffect", {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
+        DemoBloomCameraEffect(), DemoVignetteCameraEffect(), DemoDepthOfFieldCameraEffect(),
+        {"AdaptiveLevelsEffect", {"AdaptiveLevelsMeasure.shader", "AdaptiveLevelsShrink.shader", "AdaptiveLevelsFollow.shader", "AdaptiveLevelsFinal.shader"}},
+        {"FilmGrainEffect", {"FilmGrainPlain.shader", "FilmGrainColour.shader"}},
+        {"DepthOcclusionEffect", {"DepthOcclusion.shader"}},
+    };
+    return effects;
+}
+
+const DemoCameraEffect* FindDemoCameraEffect(const std::string& scriptClass)
+{
+    for (const DemoCameraEffect& effect : GetDemoCameraEffects())
+        if (scriptClass == effect.scriptClass)
+            return &effect;
+    return nullptr;
+}
+
+const std::vector<DemoShaderFile>& GetDemoShaderFiles()
+{
+    static const std::vector<DemoShaderFile> files = {
+        {"Builtin/Internal-ErrorShader.shader", 17},
+        {"Builtin/BlitCopy.shader", 66},
+        {"Builtin/Internal-Flare.shader", 102},
+        {"Builtin/Internal-Halo.shader", 105},
+        {"Builtin/Camera-DepthTexture.shader", 61},
+        {"Builtin/Camera-DepthNormalTexture.shader", 62},
+        {"Builtin/Shadow-ScreenBlur.shader", 60},
+        {"Builtin/Shadow-ScreenBlurRotated.shader", 67},
+        {"Builtin/Internal-PrePassLighting.shader", 63},
+        {"Builtin/Internal-PrePassCollectShadows.shader", 64},
+        {"Builtin/Internal-CombineDepthNormals.shader", 65},
+        {"Builtin/Sprites-Default.shader", 10753},
+        {"Builtin/Font.shader", 10101},
+        {"Builtin/Internal-GUITexture.shader", 9002},
+        {"Builtin/Internal-GUITextureClip.shader", 9000},
+        {"Builtin/Internal-GUITextureClipText.shader", 9001},
+        {"Builtin/Internal-GUITextureBlit.shader", 9003},
+        // The terrain's splat passes, found by their shader names (not rows of the table).
+        {"Builtin/TerrainSplat-FirstPass.shader", 10500},
+        {"Builtin/TerrainSplat-AddPass.shader", 10501},
+        {"Builtin/TerrainDetail-BillboardWaving.shader", 10502}, {"Builtin/TerrainDetail-Vertexlit.shader", 10503}, {"Builtin/TerrainDetail-Waving.shader", 10504},
+        {"Builtin/TerrainTree-Billboard.shader", 10505}, {"Builtin/TerrainTree-SoftOcclusion.shader", 10506}, {"Builtin/TerrainTree-SoftOcclusionRendertex.shader", 10507},
+        {"Builtin/Unlit-Texture.shader", 0},
+        {"Builtin/Normal-Diffuse.shader", 0},
+        {"Game/Rider.shader", 0},
+        {"Game/Ground.shader", 0},
+        {"Game/Billboard.shader", 0},
+        {"Game/EchoPanel.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-1.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-2.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-3.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-4.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-SoftClip.shader", 0},
+        {"Builtin/UI-Default.shader", 0},
+    };
+    return files;
+}

@@ -36,3 +36,11 @@ Sprite* SpriteAssets::Find(const char* name) const
             return sprite;
     return nullptr;
 }
+
+const std::vector<DemoSpriteRecipe>& GetDemoSpriteRecipes()
+{
+    static const std::vector<DemoSpriteRecipe> recipes = {
+        {"Sign", "Sign", float(kDemoSignSize)},
+    };
+    return recipes;
+}
