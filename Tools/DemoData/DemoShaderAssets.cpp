@@ -1,7 +1,10 @@
 #include "DemoData/DemoAssets.h"
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoDepthEffects.h"
+#include "DemoData/DemoGlowEffects.h"
 
 #include "Foundation/Files/PathUtilities.h"
+#include "GfxDevice/GpuProgram.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GraphicsSettings.h"
 #include "SerializedWriter/SerializedFileWriter.h"

@@ -1,5 +1,6 @@
 #include "DemoData/DemoAssets.h"
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoTextures.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Sprites/Sprite.h"
