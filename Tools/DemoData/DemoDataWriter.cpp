@@ -16,6 +16,7 @@
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 #include "Foundation/Files/PathUtilities.h"
+#include "Foundation/Utilities/Word.h"
 #include "Meshes/Mesh.h"
 #include "Mono/MonoScript.h"
 #include "ObjectModel/ClassRegistry.h"
