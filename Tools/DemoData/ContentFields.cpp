@@ -819,6 +819,45 @@ bool ReadContentFile(const std::string& path, ContentNode& out, std::string* err
     return ReadContentText(text.str(), path, out, error);
 }
 
+bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, std::string* error)
+{
+    out.clear();
+    if (root.kind != ContentNode::kMap || root.Get("assets") == nullptr)
+        return ContentError(error, root.mark.Text() + ": an assets file is a mapping with 'assets'");
+    if (Unknown(root, {"assets"}, "an assets file", error))
+        return false;
+    const ContentNode& list = *root.Get("assets");
+    if (list.kind != ContentNode::kList)
+        return ContentError(error, list.mark.Text() + ": 'assets' must be a list");
+    std::set<std::string> names;
+    for (const ContentNode& entry : list.items)
+    {
+        if (entry.kind != ContentNode::kMap)
+            return ContentError(error, entry.mark.Text() + ": an asset is a mapping with 'name', 'class' and 'fields'");
+        if (Unknown(entry, {"name", "class", "fields", "resource"}, "an asset", error))
+            return false;
+        ContentAsset asset;
+        asset.mark = entry.mark;
+        if (!ScalarText(entry.Get("name"), entry.mark, "an asset needs its 'name: NAME'", asset.name, error) ||
+            !ScalarText(entry.Get("class"), entry.mark, "an asset needs its 'class: CLASS'", asset.className, error))
+            return false;
+        if (!names.insert(asset.name).second)
+            return ContentError(error, entry.mark.Text() + ": two assets are named '" + asset.name + "'");
+        if (const ContentNode* fields = entry.Get("fields"))
+            asset.fields = *fields;
+        else
+            asset.fields.mark = entry.mark;
+        if (const ContentNode* resource = entry.Get("resource"))
+        {
+            if (resource->kind != ContentNode::kScalar || (resource->text != "true" && resource->text != "false"))
+                return ContentError(error, resource->mark.Text() + ": 'resource' of asset '" + asset.name + "' is true or false");
+            asset.resource = resource->text == "true";
+        }
+        out.push_back(std::move(asset));
+    }
+    return true;
+}
+
 bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error)
 {
     out = ContentScene();

@@ -108,6 +108,22 @@ struct ContentScene
     const ContentObject* Find(const std::string& path) const;
 };
 
+// An asset of a content file's `assets:` list: its name, its registered class by name and its
+// fields by the names the class's stored form uses (set through its own transfer), and whether
+// the project's resources list it by name (`resource: true`).
+struct ContentAsset
+{
+    std::string name;
+    std::string className;
+    ContentNode fields;
+    bool resource = false;
+    ContentMark mark;
+};
+// The assets of a file's nodes (a mapping of `assets:` only), in file order. False with
+// "file:line:col: message" for a key it does not know, an entry without its name or class, or
+// a name two entries share.
+bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, std::string* error);
+
 // Content values the builder's code makes where code is their natural form (the sprite table of
 // an atlas the builder draws), each by its name.
 using ContentProcedures = std::map<std::string, std::function<ContentNode()>>;

@@ -58,6 +58,11 @@ public:
 
     bool Build(const std::vector<DemoSceneNode>& table, int idleGameObjects, std::string* error);
 
+    // The fields a content mapping names set onto the object (a scene's or an asset's) through its
+    // own transfer, its references resolved by `resolve` (none when null).
+    static bool SetContentObjectFields(Object& object, const ContentNode& fields, const std::string& owner, std::string* error,
+                                       const ContentReferenceResolver& resolve = nullptr);
+
     // A whole scene from its content: each object (in the order the files give, see
     // ContentObjectsInMakingOrder) a game object with a Transform under its parent's, given its
     // own stored fields, its engine components by class, each made fresh and given the file's
@@ -79,10 +84,6 @@ public:
     // name no registered component class has.
     Object* AddContentComponent(GameObject& gameObject, const std::string& className);
 
-    // The fields a content mapping names set onto the object through its own transfer, its
-    // references resolved by `resolve` (none when null).
-    static bool SetContentObjectFields(Object& object, const ContentNode& fields, const std::string& owner, std::string* error,
-                                       const ContentReferenceResolver& resolve = nullptr);
 
     // Gives a behaviour its content file gives no fields (StoreNodeScripts) the managed instance its
     // stored fields make, which it is then written from, so that a content field can hold it.
