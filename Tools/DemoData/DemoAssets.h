@@ -200,21 +200,26 @@ private:
     DemoBuiltinFont m_Font;
 };
 
-// The demo's materials, their stored values written as a material keeps them (no device parses
-// the shaders here), stored in the first level's shared assets after the textures. Written only
-// when materials are registered.
+// The materials of the content folders' materials files (kMaterialsContentFile), their stored
+// values written as a material keeps them (no device parses the shaders here), stored in the first
+// level's shared assets after the textures: the demo's, then, in the game's folder, the game's
+// own, each in its file's order. Made only when materials are registered.
 class MaterialAssets
 {
 public:
-    MaterialAssets(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures, bool game);
+    // False with "file:line:col: ..." for a file that cannot be read, an asset not of class
+    // Material, a field the class does not store, or a shader or texture no asset has.
+    bool Make(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures, const DemoDataOptions& options,
+              std::string* error);
     void Collect(std::vector<Object*>& assets) const;
     Material* Find(const char* name) const;
-    // The game's rider dress materials (the last ones made) are resources, loaded by name.
+    // The materials their file marks `resource: true` (the game's rider dress) are resources,
+    // loaded by name.
     void Configure(ResourceManager& resources) const;
 
 private:
     std::vector<Material*> m_Materials;
-    size_t m_ResourceCount = 0;
+    std::vector<Material*> m_Resources;
 };
 
 class AnimationClip;

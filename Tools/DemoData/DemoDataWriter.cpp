@@ -35,6 +35,7 @@
 const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
 const char* const kDemoContentFolder = ORBEL_DEMO_CONTENT_DIR;
 const char* const kGameContentFolder = ORBEL_GAME_CONTENT_DIR;
+const char kMaterialsContentFile[] = "Materials.yaml";
 
 const char kFirstSharedAssets[] = "sharedassets0.assets";
 
@@ -431,7 +432,9 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const MeshAssets meshes(made);
     const TextureAssets textures(made, options.game);
     const SpriteAssets sprites(made, textures);
-    const MaterialAssets materials(made, shaders, textures, options.game);
+    MaterialAssets materials;
+    if (!materials.Make(made, shaders, textures, options, error))
+        return false;
     const BuiltinMaterial spriteMaterial(made, shaders, "Sprites-Default", "Sprites/Default", kSpritesDefaultMaterialLocalID);
     const BuiltinMaterial fontMaterial(made, shaders, "Font", "Text/Font", kFontFallbackMaterialLocalID);
     BuiltinFontAssets font;

@@ -226,20 +226,9 @@ extern const char* const kDemoToolkitAssembly;
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
 constexpr unsigned short kDemoMainCameraTag = 5;
 
-// One material of the demo: the shader it draws with (by name), its "_Color" and, when named,
-// the demo texture (by recipe name) of its "_MainTex". Stored in the first level's shared
-// assets after the textures.
-struct DemoMaterialRecipe
-{
-    const char* name;
-    const char* shader;
-    float color[4];
-    const char* texture;
-};
-const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
-// The game's rider dress: six body and ten accent materials ("RiderBody1".., "RiderAccent1"..),
-// stored after the demo's and listed in the project's resources by name.
-const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes();
+// The materials' file of each content folder (the demo's and the game's): the materials stored
+// in the first level's shared assets after the textures, the demo's then the game's.
+extern const char kMaterialsContentFile[];
 
 // The levels' main camera (perspective, clearing to a blue background, seeing every layer but the
 // touch controls' and the HUD's), and the levels' ambient light.

@@ -1,15 +1,19 @@
 // The materials: the demo's and the game's, and the built-in ones on one shader.
 #include "DemoData/DemoAssets.h"
+#include "DemoData/ContentFields.h"
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoSceneBuilder.h"
 
 #include "Foundation/Utilities/Word.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Serialization/Resources/ResourceManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Shaders/Material.h"
+#include "Shaders/Shader.h"
 #include "Textures/Texture2D.h"
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 BuiltinMaterial::BuiltinMaterial(MadeObjects& made, const ShaderAssets& shaders, const char* name, const char* shaderName, int32_t localID)
     : m_LocalID(localID)
@@ -39,35 +43,73 @@ void BuiltinMaterial::MapInto(SerializedFileWriter& writer, int& builtinFileID) 
         MapBuiltinInto(writer, builtinFileID, *m_Material, m_LocalID);
 }
 
-MaterialAssets::MaterialAssets(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures, bool game)
+namespace
+{
+// A material file's reference: a shader of the folder's by name for its shader, a demo texture by
+// name for a texture property. A class the writing leaves out (a test's) makes the reference none.
+int32_t ResolveMaterialReference(const ShaderAssets& shaders, const TextureAssets& textures, const ContentReference& reference,
+                                 const std::string& type, std::string* why)
+{
+    if (reference.asset.empty())
+        return *why = "a material's reference names an asset ({asset: NAME})", 0;
+    if (type == "PPtr<Shader>")
+    {
+        if (!IsClassRegistered(Shader::kClassID))
+            return kContentReferenceNone;
+        const Shader* shader = shaders.Find(reference.asset.c_str());
+        return shader != nullptr ? shader->GetInstanceID() : (*why = "no shader '" + reference.asset + "' among the folder's", 0);
+    }
+    if (type == "PPtr<Texture>")
+    {
+        if (!IsClassRegistered(Texture2D::kClassID))
+            return kContentReferenceNone;
+        const Texture2D* texture = textures.Find(reference.asset.c_str());
+        return texture != nullptr ? texture->GetInstanceID() : (*why = "no texture '" + reference.asset + "' among the folder's", 0);
+    }
+    return *why = "a material's " + type + " is not written from content", 0;
+}
+} // namespace
+
+bool MaterialAssets::Make(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures, const DemoDataOptions& options,
+                          std::string* error)
 {
     if (!IsClassRegistered(Material::kClassID))
-        return;
-    std::vector<DemoMaterialRecipe> recipes = GetDemoMaterialRecipes();
-    if (game)
+        return true;
+    // The demo's materials, then the game's own after them.
+    std::vector<std::string> files = {std::string(kDemoContentFolder) + "/" + kMaterialsContentFile};
+    if (options.game)
+        files.push_back(options.gameContentFolder + "/" + kMaterialsContentFile);
+    const ContentReferenceResolver resolve = [&shaders, &textures](const ContentReference& reference, const std::string& type, std::string* why) {
+        return ResolveMaterialReference(shaders, textures, reference, type, why);
+    };
+    for (const std::string& file : files)
     {
-        m_ResourceCount = GetGameRiderDressRecipes().size();
-        // The game's ground, lit by what the light feeder gives the game's shaders.
-        recipes.push_back({"Fed Ground", "Game/Ground", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"});
-        // The interface atlases of the two device sizes, through the toolkit's plain shader.
-        recipes.push_back({"Game Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlas"});
-        recipes.push_back({"Game Atlas Small", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlasSmall"});
-        recipes.push_back({"Game HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameHudAtlas"});
-        recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
+        ContentNode root;
+        std::vector<ContentAsset> assets;
+        if (!ReadContentFile(file, root, error) || !ReadContentAssets(root, assets, error))
+            return false;
+        for (const ContentAsset& asset : assets)
+        {
+            if (asset.className != "Material")
+                return SetError(error, asset.mark.Text() + ": asset '" + asset.name + "' of the materials file has class '" + asset.className +
+                                           "', not Material"),
+                       false;
+            if (Find(asset.name.c_str()) != nullptr)
+                return SetError(error, asset.mark.Text() + ": a material named '" + asset.name + "' is given before"), false;
+            auto* material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            material->Reset();
+            material->SetName(asset.name.c_str());
+            made.Add(*material);
+            m_Materials.push_back(material);
+            if (!SceneBuilder::SetContentObjectFields(*material, asset.fields, "material " + asset.name, error, resolve))
+                return false;
+            // The shader's other properties join the saved ones with its defaults.
+            material->SetShader(material->GetShader());
+            if (asset.resource)
+                m_Resources.push_back(material);
+        }
     }
-    for (const DemoMaterialRecipe& recipe : recipes)
-    {
-        auto* material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        material->Reset();
-        material->SetName(recipe.name);
-        material->SetShader(shaders.Find(recipe.shader));
-        OrbelPropertySheet& saved = material->GetSavedPropertiesForWrite();
-        saved.m_Colors[FastPropertyName("_Color")] = {recipe.color[0], recipe.color[1], recipe.color[2], recipe.color[3]};
-        if (recipe.texture != nullptr)
-            saved.m_TexEnvs[FastPropertyName("_MainTex")].m_Texture = PPtr<Texture>(textures.Find(recipe.texture));
-        made.Add(*material);
-        m_Materials.push_back(material);
-    }
+    return true;
 }
 
 void MaterialAssets::Collect(std::vector<Object*>& assets) const
@@ -85,19 +127,6 @@ Material* MaterialAssets::Find(const char* name) const
 
 void MaterialAssets::Configure(ResourceManager& resources) const
 {
-    for (size_t i = m_Materials.size() - std::min(m_ResourceCount, m_Materials.size()); i < m_Materials.size(); ++i)
-        resources.AddResource(ToLowerASCII(m_Materials[i]->GetName()), m_Materials[i]);
-}
-
-const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
-{
-    static const std::vector<DemoMaterialRecipe> recipes = {
-        {"Ground", "Diffuse", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
-        {"Rider Body", "Diffuse", {0.85f, 0.22f, 0.16f, 1.0f}, nullptr},
-        {"Wheel", "Diffuse", {0.3f, 0.3f, 0.34f, 1.0f}, nullptr},
-        // The HUD's widgets, through the toolkit's plain shader.
-        {"HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "HudAtlas"},
-        {"Echo Panel", "Game/EchoPanel", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
-    };
-    return recipes;
+    for (Material* material : m_Resources)
+        resources.AddResource(ToLowerASCII(material->GetName()), material);
 }

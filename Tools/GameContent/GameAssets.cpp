@@ -1,5 +1,5 @@
-// The game's shared assets: the physic materials of its riding and crashing, the rider's dress
-// materials and the resource prefabs of each device size's interface atlas and font.
+// The game's shared assets: the physic materials of its riding and crashing and the resource
+// prefabs of each device size's interface atlas and font.
 #include "GameContent/GameSceneParts.h"
 
 // The wheels' grip while riding, the slide of an ordinary crash and the stop of the second kind.
@@ -56,19 +56,4 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
         return list;
     }();
     return prefabs;
-}
-
-const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes()
-{
-    static const std::vector<DemoMaterialRecipe> recipes = {
-        {"RiderBody1", "Diffuse", {0.85f, 0.22f, 0.16f, 1.0f}, nullptr},  {"RiderBody2", "Diffuse", {0.16f, 0.4f, 0.85f, 1.0f}, nullptr},
-        {"RiderBody3", "Diffuse", {0.2f, 0.7f, 0.25f, 1.0f}, nullptr},    {"RiderBody4", "Diffuse", {0.9f, 0.75f, 0.15f, 1.0f}, nullptr},
-        {"RiderBody5", "Diffuse", {0.55f, 0.2f, 0.7f, 1.0f}, nullptr},    {"RiderBody6", "Diffuse", {0.15f, 0.15f, 0.15f, 1.0f}, nullptr},
-        {"RiderAccent1", "Diffuse", {0.95f, 0.95f, 0.95f, 1.0f}, nullptr}, {"RiderAccent2", "Diffuse", {0.1f, 0.1f, 0.1f, 1.0f}, nullptr},
-        {"RiderAccent3", "Diffuse", {1.0f, 0.5f, 0.0f, 1.0f}, nullptr},   {"RiderAccent4", "Diffuse", {0.0f, 0.8f, 0.8f, 1.0f}, nullptr},
-        {"RiderAccent5", "Diffuse", {1.0f, 0.3f, 0.6f, 1.0f}, nullptr},   {"RiderAccent6", "Diffuse", {0.5f, 1.0f, 0.2f, 1.0f}, nullptr},
-        {"RiderAccent7", "Diffuse", {0.3f, 0.2f, 0.1f, 1.0f}, nullptr},   {"RiderAccent8", "Diffuse", {0.6f, 0.6f, 0.65f, 1.0f}, nullptr},
-        {"RiderAccent9", "Diffuse", {0.0f, 0.2f, 0.5f, 1.0f}, nullptr},   {"RiderAccent10", "Diffuse", {0.8f, 0.0f, 0.1f, 1.0f}, nullptr},
-    };
-    return recipes;
 }

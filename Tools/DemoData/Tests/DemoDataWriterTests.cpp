@@ -331,6 +331,20 @@ const ContentScene& FirstLevelContent()
     return content;
 }
 
+// The demo's materials as its materials file gives them, in the order they are stored.
+const std::vector<ContentAsset>& DemoMaterialContent()
+{
+    static const std::vector<ContentAsset> assets = [] {
+        ContentNode root;
+        std::vector<ContentAsset> read;
+        std::string error;
+        if (!ReadContentFile(std::string(kDemoContentFolder) + "/" + kMaterialsContentFile, root, &error) || !ReadContentAssets(root, read, &error))
+            ADD_FAILURE() << error;
+        return read;
+    }();
+    return assets;
+}
+
 // The level's objects: each with its name and its parent's (none for a root), its place and its
 // tag.
 struct ExpectedObject
@@ -539,7 +553,7 @@ TEST_F(DemoDataWriterTest, SharedAssetsListTheirObjectsAndHoldTheScriptAssetsInO
     expectedClasses.insert(expectedClasses.end(), GetDemoMeshRecipes().size(), Mesh::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoTextureRecipes().size(), Texture2D::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoSpriteRecipes().size(), Sprite::kClassID);
-    expectedClasses.insert(expectedClasses.end(), GetDemoMaterialRecipes().size(), Material::kClassID);
+    expectedClasses.insert(expectedClasses.end(), DemoMaterialContent().size(), Material::kClassID);
     expectedClasses.insert(expectedClasses.end(), {SubstanceArchive::kClassID, ProceduralTexture::kClassID, ProceduralTexture::kClassID,
                                                    ProceduralMaterial::kClassID, AnimationClip::kClassID, AnimationClip::kClassID,
                                                    AnimationClip::kClassID, AnimationClip::kClassID, AnimationClip::kClassID,
@@ -693,9 +707,9 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
 
     std::map<int, std::string> materialNames;
     const std::vector<int32_t> materialIDs = StoredObjectsOfClass("sharedassets0.assets", Material::kClassID);
-    ASSERT_EQ(materialIDs.size(), GetDemoMaterialRecipes().size());
+    ASSERT_EQ(materialIDs.size(), DemoMaterialContent().size());
     for (size_t i = 0; i < materialIDs.size(); ++i)
-        materialNames[persistent.InstanceIDFromPathAndLocalID("sharedassets0.assets", materialIDs[i])] = GetDemoMaterialRecipes()[i].name;
+        materialNames[persistent.InstanceIDFromPathAndLocalID("sharedassets0.assets", materialIDs[i])] = DemoMaterialContent()[i].name;
     const std::vector<int32_t> proceduralIDs = StoredObjectsOfClass("sharedassets0.assets", ProceduralMaterial::kClassID);
     ASSERT_EQ(proceduralIDs.size(), 1u);
     materialNames[persistent.InstanceIDFromPathAndLocalID("sharedassets0.assets", proceduralIDs[0])] = "Billboard";
@@ -1413,9 +1427,15 @@ Vector3f FirstLevelTransform(const std::string& path, const char* field)
 
 DemoColor DemoMaterialColor(const char* name)
 {
-    for (const DemoMaterialRecipe& recipe : GetDemoMaterialRecipes())
-        if (std::strcmp(recipe.name, name) == 0)
-            return {recipe.color[0], recipe.color[1], recipe.color[2]};
+    // The file's "_Color" (its saved colours' one entry), red, green and blue.
+    for (const ContentAsset& asset : DemoMaterialContent())
+    {
+        const ContentNode* properties = asset.name == name ? asset.fields.Get("m_SavedProperties") : nullptr;
+        const ContentNode* colors = properties != nullptr ? properties->Get("m_Colors") : nullptr;
+        const ContentNode* color = colors != nullptr && colors->items.size() == 1 ? colors->items[0].Get("second") : nullptr;
+        if (color != nullptr && color->items.size() == 4)
+            return {std::stof(color->items[0].text), std::stof(color->items[1].text), std::stof(color->items[2].text)};
+    }
     ADD_FAILURE() << name;
     return {0, 0, 0};
 }
