@@ -843,10 +843,15 @@ bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, 
             return false;
         if (!names.insert(asset.name).second)
             return ContentError(error, entry.mark.Text() + ": two assets are named '" + asset.name + "'");
-        if (const ContentNode* fields = entry.Get("fields"))
+        // No fields: the class's defaults.
+        asset.fields.kind = ContentNode::kMap;
+        asset.fields.mark = entry.mark;
+        if (const ContentNode* fields = entry.Get("fields"); fields != nullptr && fields->kind != ContentNode::kNull)
+        {
+            if (fields->kind != ContentNode::kMap)
+                return ContentError(error, fields->mark.Text() + ": 'fields' of asset '" + asset.name + "' must be a mapping of field names to values");
             asset.fields = *fields;
-        else
-            asset.fields.mark = entry.mark;
+        }
         if (const ContentNode* resource = entry.Get("resource"))
         {
             if (resource->kind != ContentNode::kScalar || (resource->text != "true" && resource->text != "false"))

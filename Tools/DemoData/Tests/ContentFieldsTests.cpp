@@ -421,6 +421,62 @@ TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
     }
 }
 
+// An assets file: its entries in file order, each with its name, class, fields and resource mark,
+// and the faults of its entries named with their places.
+TEST(ContentAssetsTest, TheEntriesAreReadInOrderAndTheirFaultsNamed)
+{
+    const char* text = "assets:\n"
+                       "  - {name: Wheel, class: Material, fields: {m_Shader: {asset: Diffuse}}}\n"
+                       "  - name: RiderBody1\n"
+                       "    class: Material\n"
+                       "    resource: true\n"
+                       "  - {name: Grip, class: PhysicMaterial, fields: }\n";
+    ContentNode node;
+    std::string error;
+    ASSERT_TRUE(ReadContentText(text, "Materials.yaml", node, &error)) << error;
+    std::vector<ContentAsset> assets;
+    ASSERT_TRUE(ReadContentAssets(node, assets, &error)) << error;
+    ASSERT_EQ(assets.size(), 3u);
+    EXPECT_EQ(assets[0].name, "Wheel");
+    EXPECT_EQ(assets[0].className, "Material");
+    EXPECT_FALSE(assets[0].resource);
+    ASSERT_NE(assets[0].fields.Get("m_Shader"), nullptr);
+    EXPECT_EQ(assets[0].fields.Get("m_Shader")->Get("asset")->text, "Diffuse");
+    EXPECT_EQ(assets[1].name, "RiderBody1");
+    EXPECT_TRUE(assets[1].resource);
+    EXPECT_EQ(assets[1].mark.Text(), "Materials.yaml:3:5");
+    // An entry without fields (or with empty ones) keeps the class's defaults: an empty mapping.
+    for (size_t i : {1u, 2u})
+    {
+        EXPECT_EQ(assets[i].fields.kind, ContentNode::kMap) << i;
+        EXPECT_TRUE(assets[i].fields.keys.empty()) << i;
+    }
+
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"materials: []\n", "Materials.yaml:1:1: an assets file is a mapping with 'assets'"},
+        {"assets: []\nscene: a\n", "Materials.yaml:2:1: an assets file has no key 'scene'"},
+        {"assets: {name: a}\n", "Materials.yaml:1:9: 'assets' must be a list"},
+        {"assets: [a]\n", "Materials.yaml:1:10: an asset is a mapping with 'name', 'class' and 'fields'"},
+        {"assets: [{class: Material}]\n", "Materials.yaml:1:10: an asset needs its 'name: NAME'"},
+        {"assets: [{name: a}]\n", "Materials.yaml:1:10: an asset needs its 'class: CLASS'"},
+        {"assets: [{name: a, class: Material, feilds: {}}]\n", "Materials.yaml:1:37: an asset has no key 'feilds'"},
+        {"assets: [{name: a, class: Material, fields: [1]}]\n",
+         "Materials.yaml:1:45: 'fields' of asset 'a' must be a mapping of field names to values"},
+        {"assets: [{name: a, class: Material, resource: yes}]\n", "Materials.yaml:1:47: 'resource' of asset 'a' is true or false"},
+        {"assets:\n  - {name: a, class: Material}\n  - {name: a, class: Material}\n", "Materials.yaml:3:5: two assets are named 'a'"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(ReadContentText(c.text, "Materials.yaml", node, &error)) << error;
+        EXPECT_FALSE(ReadContentAssets(node, assets, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
 namespace
 {
 // A content file's tree, read from its text as if from the file of that name.
