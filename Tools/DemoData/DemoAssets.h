@@ -18,6 +18,7 @@ class Object;
 class ScriptMapper;
 class SerializedFileWriter;
 class Shader;
+struct ContentAsset;
 struct DemoDataOptions;
 
 extern const char kFirstSharedAssets[];
@@ -324,4 +325,6 @@ struct SharedAssets
     const PrefabAssets* prefabs = nullptr;
     const std::vector<Object*>* netGhost = nullptr;
     const DemoSignAnimatorAssets* signAnimator = nullptr;
+    // The game's physic materials' file (ReadGamePhysicMaterials), made in a level as it names them.
+    const std::vector<ContentAsset>* physicMaterials = nullptr;
 };

@@ -455,8 +455,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     std::vector<Object*> netGhost = options.game ? std::vector<Object*>() : MakeDemoNetGhostPrefab();
     for (Object* object : netGhost)
         made.Add(*object);
+    std::vector<ContentAsset> physicMaterials;
+    if (options.game && !ReadGamePhysicMaterials(options.gameContentFolder, physicMaterials, error))
+        return false;
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
-                                &audio, &localization, &prefabs, &netGhost, &signAnimator};
+                                &audio, &localization, &prefabs, &netGhost, &signAnimator, &physicMaterials};
     // The rider prefab is Level01's rider, its scripts' fields Level01's content's (the game's
     // tables are made only for the game's folder).
     ContentScene riderContent;

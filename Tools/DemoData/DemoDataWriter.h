@@ -72,18 +72,13 @@ struct DemoDataOptions
 // product name and bundle identifier.
 DemoDataOptions GameDataOptions();
 
-// A physic material of the game's level, stored in the level's own file when a collider or a
-// script field names it: its frictions, bounciness and how its friction combines with the other
-// surface's (the script API's modes: 0 average, 1 multiply, 2 minimum, 3 maximum).
-struct DemoPhysicMaterialRecipe
-{
-    const char* name;
-    float dynamicFriction;
-    float staticFriction;
-    float bounciness;
-    int frictionCombine = 0;
-};
-const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials();
+// The game's physic materials' file in its content folder (PhysicMaterials.yaml): each material a
+// level's own file stores when a collider or a script field of the level names it. Its assets in
+// file order, each of class PhysicMaterial (its fields are set as the level makes it); false with
+// "file:line:col: ..." for a file that cannot be read or an asset of another class.
+struct ContentAsset;
+extern const char kPhysicMaterialsContentFile[];
+bool ReadGamePhysicMaterials(const std::string& folder, std::vector<ContentAsset>& out, std::string* error);
 
 // 2D physics made by the builder's code (the demo's 2D disc): a dynamic Rigidbody2D when asked,
 // a polygon collider fitted to the object's sprite outline, and a hinge to the world.

@@ -44,7 +44,7 @@ SceneBuilder::SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const Share
       m_Font(assets && assets->font ? assets->font->GetFont() : nullptr), m_Clips(assets ? assets->clips : nullptr),
       m_Audio(assets ? assets->audio : nullptr), m_Prefabs(assets ? assets->prefabs : nullptr),
       m_SignAnimator(assets ? assets->signAnimator : nullptr),
-      m_Shaders(assets ? assets->shaders : nullptr)
+      m_Shaders(assets ? assets->shaders : nullptr), m_PhysicMaterialContent(assets ? assets->physicMaterials : nullptr)
 {
 }
 
@@ -657,6 +657,9 @@ ContentReferenceResolver SceneBuilder::ContentResolver(ContentPathIndex paths, c
         {
             if (const Object* asset = FindContentAsset(reference.asset, type))
                 return asset->GetInstanceID();
+            // An asset its own file's fields could not make: that file's fault.
+            if (!m_AssetFault.empty())
+                return *why = m_AssetFault, 0;
             // A test writing the data with some classes only (and no script runtime) lacks
             // the assets of the others: its references to them are none, as the node tables'
             // levels store them.
@@ -777,20 +780,20 @@ PhysicMaterial* SceneBuilder::PhysicMaterialNamed(const char* name)
     for (PhysicMaterial* made : m_PhysicMaterials)
         if (made->GetName() == std::string(name))
             return made;
-    for (const DemoPhysicMaterialRecipe& recipe : GetGamePhysicMaterials())
+    // Made as the game's physic materials' file gives it, the first time the level names it.
+    for (size_t i = 0; m_PhysicMaterialContent != nullptr && i < m_PhysicMaterialContent->size(); ++i)
     {
-        if (std::string(recipe.name) != name)
+        const ContentAsset& asset = (*m_PhysicMaterialContent)[i];
+        if (asset.name != name)
             continue;
         auto* material = static_cast<PhysicMaterial*>(Object::CreateObjectOfClass(PhysicMaterial::kClassID, 0, kMemBaseObject,
                                                                                   kCreateObjectDefault));
         material->Reset();
-        material->SetName(recipe.name);
-        material->SetDynamicFriction(recipe.dynamicFriction);
-        material->SetStaticFriction(recipe.staticFriction);
-        material->SetBounciness(recipe.bounciness);
-        material->SetFrictionCombine(recipe.frictionCombine);
+        material->SetName(asset.name.c_str());
         m_Made.Add(*material);
         m_PhysicMaterials.push_back(material);
+        if (!SetContentObjectFields(*material, asset.fields, "physic material " + asset.name, &m_AssetFault))
+            return nullptr;
         return material;
     }
     return nullptr;

@@ -248,6 +248,9 @@ private:
     const ContentScene* m_Content = nullptr;
     const std::vector<DemoSceneNode>* m_TakenFrom = nullptr;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
+    // The game's physic materials' file, and the fault of the last asset its file could not make.
+    const std::vector<ContentAsset>* m_PhysicMaterialContent = nullptr;
+    std::string m_AssetFault;
     std::vector<TerrainData*> m_TerrainData;
     std::vector<Object*> m_Avatars; // with the clips and controllers of their animators
     std::vector<Object*> m_TerrainAssets;

@@ -1,16 +1,23 @@
-// The game's shared assets: the physic materials of its riding and crashing and the resource
-// prefabs of each device size's interface atlas and font.
+// The game's shared assets: the reading of its physic materials' file and the resource prefabs of
+// each device size's interface atlas and font.
 #include "GameContent/GameSceneParts.h"
 
-// The wheels' grip while riding, the slide of an ordinary crash and the stop of the second kind.
-// The wheels are spheres fixed to the bike's one body, so they slide where a wheel would roll: their
-// riding friction stands for a wheel's rolling resistance and takes the lesser of the two surfaces'
-// frictions, 0.1 (4 N against the pedal's 15 N drive, weight and down-forces together).
-const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials()
+const char kPhysicMaterialsContentFile[] = "PhysicMaterials.yaml";
+
+bool ReadGamePhysicMaterials(const std::string& folder, std::vector<ContentAsset>& out, std::string* error)
 {
-    static const std::vector<DemoPhysicMaterialRecipe> recipes = {
-        {"Ride Grip", 0.1f, 0.1f, 0.0f, 2}, {"Crash Slide", 0.2f, 0.2f, 0.1f}, {"Crash Stop", 1.5f, 1.5f, 0.0f}};
-    return recipes;
+    ContentNode root;
+    if (!ReadContentFile(folder + "/" + kPhysicMaterialsContentFile, root, error) || !ReadContentAssets(root, out, error))
+        return false;
+    for (const ContentAsset& asset : out)
+        if (asset.className != "PhysicMaterial")
+        {
+            if (error)
+                *error = asset.mark.Text() + ": asset '" + asset.name + "' of the physic materials file has class '" + asset.className +
+                         "', not PhysicMaterial";
+            return false;
+        }
+    return true;
 }
 
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
