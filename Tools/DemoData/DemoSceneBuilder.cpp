@@ -794,6 +794,15 @@ PhysicMaterial* SceneBuilder::PhysicMaterialNamed(const char* name)
         m_PhysicMaterials.push_back(material);
         if (!SetContentObjectFields(*material, asset.fields, "physic material " + asset.name, &m_AssetFault))
             return nullptr;
+        // The values the material's own setters refuse (the player would take others than the
+        // file's) stop the build.
+        const std::string fault = !(material->GetDynamicFriction() >= 0.0f && material->GetStaticFriction() >= 0.0f) ? "a friction below 0"
+                                  : !(material->GetBounciness() >= 0.0f && material->GetBounciness() <= 1.0f)        ? "a bounciness outside 0 to 1"
+                                  : material->GetStoredFrictionCombine() < 0 || material->GetStoredFrictionCombine() > 3
+                                      ? "a frictionCombine outside 0 to 3"
+                                      : "";
+        if (!fault.empty())
+            return m_AssetFault = asset.fields.mark.Text() + ": physic material " + asset.name + " has " + fault, nullptr;
         return material;
     }
     return nullptr;
