@@ -863,6 +863,18 @@ bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, 
     return true;
 }
 
+bool ReadContentAssetsFile(const std::string& path, const std::string& className, std::vector<ContentAsset>& out, std::string* error)
+{
+    ContentNode root;
+    if (!ReadContentFile(path, root, error) || !ReadContentAssets(root, out, error))
+        return false;
+    for (const ContentAsset& asset : out)
+        if (asset.className != className)
+            return ContentError(error, asset.mark.Text() + ": asset '" + asset.name + "' has class '" + asset.className + "', not " + className +
+                                           " as every asset of this file");
+    return true;
+}
+
 bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error)
 {
     out = ContentScene();

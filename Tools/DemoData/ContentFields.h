@@ -123,6 +123,10 @@ struct ContentAsset
 // "file:line:col: message" for a key it does not know, an entry without its name or class, or
 // a name two entries share.
 bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, std::string* error);
+// The assets of the file at `path`, every one of class `className` (a file holds one kind): false
+// with "file:line:col: message" for a file that cannot be read or parsed, a fault ReadContentAssets
+// names, or an entry of another class.
+bool ReadContentAssetsFile(const std::string& path, const std::string& className, std::vector<ContentAsset>& out, std::string* error);
 
 // Content values the builder's code makes where code is their natural form (the sprite table of
 // an atlas the builder draws), each by its name.

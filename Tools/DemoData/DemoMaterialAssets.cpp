@@ -84,16 +84,11 @@ bool MaterialAssets::Make(MadeObjects& made, const ShaderAssets& shaders, const 
     };
     for (const std::string& file : files)
     {
-        ContentNode root;
         std::vector<ContentAsset> assets;
-        if (!ReadContentFile(file, root, error) || !ReadContentAssets(root, assets, error))
+        if (!ReadContentAssetsFile(file, "Material", assets, error))
             return false;
         for (const ContentAsset& asset : assets)
         {
-            if (asset.className != "Material")
-                return SetError(error, asset.mark.Text() + ": asset '" + asset.name + "' of the materials file has class '" + asset.className +
-                                           "', not Material"),
-                       false;
             if (Find(asset.name.c_str()) != nullptr)
                 return SetError(error, asset.mark.Text() + ": a material named '" + asset.name + "' is given before"), false;
             auto* material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

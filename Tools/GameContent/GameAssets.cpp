@@ -6,18 +6,7 @@ const char kPhysicMaterialsContentFile[] = "PhysicMaterials.yaml";
 
 bool ReadGamePhysicMaterials(const std::string& folder, std::vector<ContentAsset>& out, std::string* error)
 {
-    ContentNode root;
-    if (!ReadContentFile(folder + "/" + kPhysicMaterialsContentFile, root, error) || !ReadContentAssets(root, out, error))
-        return false;
-    for (const ContentAsset& asset : out)
-        if (asset.className != "PhysicMaterial")
-        {
-            if (error)
-                *error = asset.mark.Text() + ": asset '" + asset.name + "' of the physic materials file has class '" + asset.className +
-                         "', not PhysicMaterial";
-            return false;
-        }
-    return true;
+    return ReadContentAssetsFile(folder + "/" + kPhysicMaterialsContentFile, "PhysicMaterial", out, error);
 }
 
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
