@@ -246,33 +246,22 @@ private:
     std::vector<ProceduralTexture*> m_Textures;
 };
 
-// The rider's animation clips, on its front body bone: "Idle" holds the bone at its 20 degrees,
-// "Lean" turns it from 20 to 40 degrees in 0.3 s and holds it there while the turn lasts (clamped
-// for ever: a clip that stops at its end would fade out as soon as it is cross-faded in over its
-// own length), and tells the rider's script at 0.25 s, calling its "Leaned" with 40. The rider's
-// animation component plays them. The game's clips turn its figure's upper-body bone instead, and
-// it has more: the launch, the ride-off, the finish pose, the lean strip (62 poses at 30 frames a
-// second from -30 to +30 degrees, upright at frame 31, posed by its normalized time) and the
-// trick pose.
+// The legacy animation clips of the clips file (kClipsContentFile in DemoClipAssets.cpp): the
+// demo's content folder's (the rider's "Idle" and "Lean", and the HUD pause icon's "Tilt") or, for
+// the game's folder, the game's (its rider's), each a rotation about z of one bone, in the file's
+// order. The rider's animation components play them by name.
 class ClipAssets
 {
 public:
-    ClipAssets(MadeObjects& made, bool game);
+    // False with "file:line:col: ..." for a file that cannot be read, an asset not of class
+    // AnimationClip, a field the class does not store, a wrap mode the class has not, or a turn
+    // that is not two or more keys [SECONDS, DEGREES] in increasing time.
+    bool Make(MadeObjects& made, const DemoDataOptions& options, std::string* error);
     void Collect(std::vector<Object*>& assets) const;
-    // The rider's clips.
-    const std::vector<Object*>& Clips() const { return m_Clips; }
     AnimationClip* Find(const char* name) const;
 
 private:
-    // A rotation of the rider's bone at the path about z from one angle to another.
-    static AnimationClip* MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds, const char* path);
-
-    // A rotation about z of the transform at the path through keys of (time, degrees), linear
-    // in each quaternion component between two keys.
-    static AnimationClip* MakeTurn(MadeObjects& made, const char* name, const char* path, std::vector<std::pair<float, float>> keys);
-
-    std::vector<Object*> m_Clips;
-    std::vector<Object*> m_InterfaceClips;
+    std::vector<AnimationClip*> m_Clips;
 };
 
 // The demo's localisation table as a text asset, stored in the first level's shared assets after

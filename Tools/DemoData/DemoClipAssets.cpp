@@ -1,86 +1,87 @@
+// The legacy animation clips of the clips file: the rider's, and the demo HUD's pause tilt.
 #include "DemoData/DemoAssets.h"
+#include "DemoData/ContentFields.h"
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoSceneBuilder.h"
 
 #include "Animation/AnimationClip.h"
-#include "Animation/AnimationEvent.h"
 #include "Animation/AnimationState.h"
 #include "Foundation/Math/Quaternion.h"
 #include "ObjectModel/ClassRegistry.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iterator>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
-ClipAssets::ClipAssets(MadeObjects& made, bool game)
+namespace
 {
-    const char* path = game ? kGameRiderUpperBodyPath : kDemoRiderFrontBonePath;
-    // The game's idle pose is the bone's stored one (upright), which the rider rig puts back.
-    const float idle = game ? 0.0f : 20.0f;
-    m_Clips.push_back(MakeClip(made, "Idle", idle, idle, 1.0f, path));
-    if (game)
+// The clips file of the demo's content folder, or (for the game's folder) of the game's.
+constexpr char kClipsContentFile[] = "Clips.yaml";
+
+bool ClipFault(std::string* error, const ContentMark& mark, const std::string& field, const std::string& clip, const std::string& text)
+{
+    SetError(error, mark.Text() + ": field '" + field + "' of clip " + clip + ": " + text);
+    return false;
+}
+
+// A number of a turn's key, read as a float field reads it (through its double).
+bool ReadKeyNumber(const ContentNode& node, const std::string& field, const std::string& clip, float& out, std::string* error)
+{
+    const char* begin = node.text.data();
+    const char* end = begin + node.text.size();
+    double number = 0;
+    const auto [stop, status] = std::from_chars(begin, end, number);
+    if (node.kind != ContentNode::kScalar || node.text.empty() || status != std::errc() || stop != end || !std::isfinite(float(number)))
+        return ClipFault(error, node.mark, field, clip, "expects a number");
+    out = float(number);
+    return true;
+}
+
+// The `turn` of a clip: `{path: PATH, keys: [[SECONDS, DEGREES], ...]}`, a rotation about z of
+// the transform at the path (from the animated object; "" for the object itself) through two or
+// more keys in increasing time.
+bool ReadTurn(const ContentNode& turn, const std::string& clip, std::string& path, std::vector<std::pair<float, float>>& keys,
+              std::string* error)
+{
+    if (turn.kind != ContentNode::kMap)
+        return ClipFault(error, turn.mark, "turn", clip, "expects {path: PATH, keys: [[SECONDS, DEGREES], ...]}");
+    for (size_t i = 0; i < turn.keys.size(); ++i)
+        if (turn.keys[i] != "path" && turn.keys[i] != "keys")
+            return ClipFault(error, turn.keyMarks[i], "turn." + turn.keys[i], clip, "no such part of a turn (it has 'path' and 'keys')");
+    const ContentNode* pathNode = turn.Get("path");
+    if (pathNode == nullptr || pathNode->kind != ContentNode::kScalar)
+        return ClipFault(error, pathNode != nullptr ? pathNode->mark : turn.mark, "turn.path", clip,
+                         "a turn names the bone's path from the animated object ('' for the object itself)");
+    path = pathNode->text;
+    const ContentNode* list = turn.Get("keys");
+    if (list == nullptr || list->kind != ContentNode::kList || list->items.size() < 2)
+        return ClipFault(error, list != nullptr ? list->mark : turn.mark, "turn.keys", clip, "a turn has a list of two or more keys [SECONDS, DEGREES]");
+    keys.clear();
+    for (size_t i = 0; i < list->items.size(); ++i)
     {
-        m_Clips.push_back(MakeClip(made, "Launch", 0.0f, 15.0f, 0.76f, path));
-        m_Clips.push_back(MakeClip(made, "RideOff", 15.0f, 0.0f, 0.5f, path));
-        m_Clips.push_back(MakeClip(made, "Finish", 0.0f, 30.0f, 1.2f, path));
-        // Held wherever its time is put (a clip that stops at its end would fade out near it).
-        AnimationClip* strip = MakeClip(made, "RideLean", -30.0f, 30.0f, 62.0f / 30.0f, path);
-        strip->SetWrapMode(kWrapClampForever);
-        m_Clips.push_back(strip);
-        m_Clips.push_back(MakeClip(made, "TrickPose", 0.0f, 40.0f, 0.8f, path));
-        // The direction tricks' start and end clips (0.5 s and 0.4 s), the linked ones' loop
-        // (0.4 s) too: the trick animator's clip bases "Trick<id>" with "Start", "Loop", "End";
-        // then the air tricks' and the linked tricks' repeats' shared bases, "TrickAir" and
-        // "TrickRepeat", each with all three.
-        static const int kTrickIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29, 34, 39, 0, 0};
-        for (size_t i = 0; i < std::size(kTrickIds); ++i)
-        {
-            const int id = kTrickIds[i];
-            const std::string base = id != 0 ? "Trick" + std::to_string(id) : i + 2 == std::size(kTrickIds) ? "TrickAir" : "TrickRepeat";
-            m_Clips.push_back(MakeClip(made, (base + "Start").c_str(), 0.0f, 40.0f, 0.5f, path));
-            if (id == 24 || id == 29 || id == 34 || id == 39 || id == 0)
-                m_Clips.push_back(MakeClip(made, (base + "Loop").c_str(), 40.0f, 40.0f, 0.4f, path));
-            m_Clips.push_back(MakeClip(made, (base + "End").c_str(), 40.0f, 0.0f, 0.4f, path));
-        }
+        const ContentNode& item = list->items[i];
+        const std::string field = "turn.keys[" + std::to_string(i) + "]";
+        if (item.kind != ContentNode::kList || item.items.size() != 2)
+            return ClipFault(error, item.mark, field, clip, "a key is a pair of numbers [SECONDS, DEGREES]");
+        std::pair<float, float> key;
+        if (!ReadKeyNumber(item.items[0], field, clip, key.first, error) || !ReadKeyNumber(item.items[1], field, clip, key.second, error))
+            return false;
+        if (!keys.empty() && !(key.first > keys.back().first))
+            return ClipFault(error, item.mark, field, clip, "its time is not after the key before it");
+        keys.push_back(key);
     }
-    AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f, path);
-    AnimationEvent leaned;
-    leaned.time = 0.25f;
-    leaned.functionName = "Leaned";
-    leaned.floatParameter = 40.0f;
-    lean->GetEvents().push_back(leaned);
-    lean->SetWrapMode(kWrapClampForever);
-    m_Clips.push_back(lean);
-    // The demo HUD's pause icon tilts and back when it is pressed (not the rider's: its own).
-    if (!game)
-        m_InterfaceClips.push_back(MakeTurn(made, kDemoPauseTiltClip, "",
-                                            {{0.0f, 0.0f}, {kDemoPauseTiltSeconds * 0.5f, kDemoPauseTiltDegrees}, {kDemoPauseTiltSeconds, 0.0f}}));
+    return true;
 }
 
-void ClipAssets::Collect(std::vector<Object*>& assets) const
+// A rotation about z of the transform at the path through keys of (time, degrees), linear in each
+// quaternion component between two keys: each key's slopes are those of its segments (the first's
+// and last's the one segment they have).
+QuaternionCurve TurnCurve(const std::string& path, const std::vector<std::pair<float, float>>& keys)
 {
-    assets.insert(assets.end(), m_Clips.begin(), m_Clips.end());
-    assets.insert(assets.end(), m_InterfaceClips.begin(), m_InterfaceClips.end());
-}
-
-AnimationClip* ClipAssets::Find(const char* name) const
-{
-    for (const std::vector<Object*>* list : {&m_Clips, &m_InterfaceClips})
-        for (Object* clip : *list)
-            if (name && std::strcmp(clip->GetName(), name) == 0)
-                return static_cast<AnimationClip*>(clip);
-    return nullptr;
-}
-
-AnimationClip* ClipAssets::MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds, const char* path)
-{
-    return MakeTurn(made, name, path, {{0.0f, fromDegrees}, {seconds, toDegrees}});
-}
-
-AnimationClip* ClipAssets::MakeTurn(MadeObjects& made, const char* name, const char* path, std::vector<std::pair<float, float>> keys)
-{
-    AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
-    made.Add(*clip);
-    clip->SetName(name);
     auto turn = [](float degrees) {
         const float half = degrees * 3.14159265f / 360.0f;
         return Quaternionf{0.0f, 0.0f, std::sin(half), std::cos(half)};
@@ -100,6 +101,71 @@ AnimationClip* ClipAssets::MakeTurn(MadeObjects& made, const char* name, const c
         key.outSlope = slope(i + 1 < keys.size() ? i : i - 1, i + 1 < keys.size() ? i + 1 : i);
         curve.curve.AddKey(key);
     }
-    clip->GetRotationCurves().push_back(curve);
-    return clip;
+    return curve;
+}
+
+bool IsStoredWrapMode(int mode)
+{
+    return mode == kWrapDefault || mode == kWrapOnce || mode == kWrapLoop || mode == kWrapPingPong || mode == kWrapClampForever;
+}
+} // namespace
+
+bool ClipAssets::Make(MadeObjects& made, const DemoDataOptions& options, std::string* error)
+{
+    const std::string file = (options.game ? options.gameContentFolder : std::string(kDemoContentFolder)) + "/" + kClipsContentFile;
+    std::vector<ContentAsset> assets;
+    if (!ReadContentAssetsFile(file, "AnimationClip", assets, error))
+        return false;
+    for (const ContentAsset& asset : assets)
+    {
+        // The turn is the file's form of the rotation curve; the other fields are stored ones.
+        ContentNode stored = asset.fields;
+        const ContentNode* turn = nullptr;
+        for (size_t i = 0; i < stored.keys.size(); ++i)
+            if (stored.keys[i] == "turn")
+            {
+                turn = &asset.fields.items[i];
+                stored.keys.erase(stored.keys.begin() + std::ptrdiff_t(i));
+                stored.keyMarks.erase(stored.keyMarks.begin() + std::ptrdiff_t(i));
+                stored.items.erase(stored.items.begin() + std::ptrdiff_t(i));
+                break;
+            }
+        AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
+        made.Add(*clip);
+        clip->SetName(asset.name.c_str());
+        m_Clips.push_back(clip);
+        if (!SceneBuilder::SetContentObjectFields(*clip, stored, "clip " + asset.name, error, nullptr))
+            return false;
+        if (!IsStoredWrapMode(clip->GetWrapMode()))
+            return ClipFault(error, stored.Get("m_WrapMode")->mark, "m_WrapMode", asset.name,
+                             std::to_string(clip->GetWrapMode()) + " is no wrap mode (0 default, 1 once, 2 loop, 4 ping-pong, 8 clamp forever)");
+        // A clip's events stand in time order, as a script's added ones are put.
+        const AnimationClip::Events& events = clip->GetEvents();
+        for (size_t i = 1; i < events.size(); ++i)
+            if (events[i].time < events[i - 1].time)
+                return ClipFault(error, stored.Get("m_Events")->items[i].mark, "m_Events[" + std::to_string(i) + "].time", asset.name,
+                                 "an event comes before the one given ahead of it (a clip's events stand in time order)");
+        if (turn == nullptr)
+            return SetError(error, asset.mark.Text() + ": clip " + asset.name + " has no 'turn: {path: PATH, keys: [[SECONDS, DEGREES], ...]}'"),
+                   false;
+        std::string path;
+        std::vector<std::pair<float, float>> keys;
+        if (!ReadTurn(*turn, asset.name, path, keys, error))
+            return false;
+        clip->GetRotationCurves().push_back(TurnCurve(path, keys));
+    }
+    return true;
+}
+
+void ClipAssets::Collect(std::vector<Object*>& assets) const
+{
+    assets.insert(assets.end(), m_Clips.begin(), m_Clips.end());
+}
+
+AnimationClip* ClipAssets::Find(const char* name) const
+{
+    for (AnimationClip* clip : m_Clips)
+        if (name && std::strcmp(clip->GetName(), name) == 0)
+            return clip;
+    return nullptr;
 }

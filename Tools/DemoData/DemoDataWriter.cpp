@@ -441,7 +441,9 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (!font.Make(made, shaders, error))
         return false;
     const ProceduralAssets procedural(made, shaders);
-    const ClipAssets clips(made, options.game);
+    ClipAssets clips;
+    if (!clips.Make(made, options, error))
+        return false;
     const DemoSignAnimatorAssets signAnimator = options.game ? DemoSignAnimatorAssets() : MakeDemoSignAnimatorAssets(error);
     if (!options.game && signAnimator.controller == nullptr && IsClassRegistered(Animator::kClassID))
         return false;

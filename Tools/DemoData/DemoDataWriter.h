@@ -236,16 +236,8 @@ extern const DemoTerrain kDemoHill;
 extern const DemoPhysics2D kDemoDisc2D;
 
 // The scene of the second level (in "level0").
-// Where the rider's clips find the front body bone, from the rider's root.
-inline const char* const kDemoRiderFrontBonePath = "Body/Body Front Bone";
-// Where the game's rider clips find the upper-body bone, from the rider figure.
-inline const char* const kGameRiderUpperBodyPath = "RiderBodySkin/RiderSpine";
-// The demo HUD's pause icon and its clip: a tilt about z to kDemoPauseTiltDegrees at half its
-// length and back.
+// The demo HUD's pause icon (its clip, "Tilt", is the demo's clips file's).
 inline const char* const kDemoPauseIconName = "HUD Pause Icon";
-inline const char* const kDemoPauseTiltClip = "Tilt";
-constexpr float kDemoPauseTiltSeconds = 0.2f;
-constexpr float kDemoPauseTiltDegrees = 20.0f;
 
 // The demo's localisation table, a comma-separated text asset in the project's resources under
 // "localization": a header row naming the languages, then a key and its text in each of them.
