@@ -4,6 +4,7 @@
 #include "DemoData/ContentFields.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <yaml-cpp/yaml.h>
 
@@ -661,6 +663,24 @@ const ContentNode* ContentNode::Get(const std::string& key) const
         if (keys[i] == key)
             return &items[i];
     return nullptr;
+}
+
+bool TakeContentField(ContentNode& fields, const std::string& key, ContentNode& value)
+{
+    if (fields.kind != ContentNode::kMap)
+        return false;
+    for (size_t i = 0; i < fields.keys.size(); ++i)
+    {
+        if (fields.keys[i] != key)
+            continue;
+        value = std::move(fields.items[i]);
+        fields.items.erase(fields.items.begin() + std::ptrdiff_t(i));
+        fields.keys.erase(fields.keys.begin() + std::ptrdiff_t(i));
+        if (i < fields.keyMarks.size())
+            fields.keyMarks.erase(fields.keyMarks.begin() + std::ptrdiff_t(i));
+        return true;
+    }
+    return false;
 }
 
 const ContentObject* ContentScene::Find(const std::string& path) const

@@ -128,6 +128,11 @@ bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, 
 // names, or an entry of another class.
 bool ReadContentAssetsFile(const std::string& path, const std::string& className, std::vector<ContentAsset>& out, std::string* error);
 
+// Takes the value of `key` out of a mapping (its key, mark and value), for a field whose content
+// form the builder reads itself before the others go through the class's transfer (a clip's
+// samples, a font's face file). False, leaving `fields` as it is, when it has no such key.
+bool TakeContentField(ContentNode& fields, const std::string& key, ContentNode& value);
+
 // Content values the builder's code makes where code is their natural form (the sprite table of
 // an atlas the builder draws), each by its name.
 using ContentProcedures = std::map<std::string, std::function<ContentNode()>>;
