@@ -1,21 +1,16 @@
 #pragma once
 
-// The built-in font "Arial.ttf" of the demo data: a dynamic font holding the bytes of DejaVu Sans
-// (Debian's fonts-dejavu-core), 16 pixels, with metrics from FreeType, its material on the
-// "Text/Font" shader and its glyph texture.
-
-#include <string>
+// The built-in font "Arial" of the built-in resources with its material and glyph texture, made
+// from the demo content's font file (Content/Fonts.yaml), and the fixed local IDs they are stored
+// under there.
 
 class Font;
 class Material;
-class Shader;
 class Texture2D;
 
-extern const int kBuiltinFontLocalID;
-extern const int kBuiltinFontMaterialLocalID;
-extern const int kBuiltinFontTextureLocalID;
-// Where the font file comes from.
-extern const char* const kBuiltinFontSourcePath;
+const int kBuiltinFontLocalID = 10102;
+const int kBuiltinFontMaterialLocalID = 10100;
+const int kBuiltinFontTextureLocalID = 10103;
 
 struct DemoBuiltinFont
 {
@@ -23,6 +18,3 @@ struct DemoBuiltinFont
     Material* material = nullptr;
     Texture2D* texture = nullptr;
 };
-
-// False, with the reason, when the font file cannot be read or FreeType cannot open it.
-bool MakeDemoBuiltinFont(Shader* shader, DemoBuiltinFont& made, std::string* error);
