@@ -1,57 +1,40 @@
 #pragma once
 
-// The demo's sounds, generated here: "Beep", a WAV of a short 880 Hz tone kept in the clip and
-// decompressed on load, "Hum", an Ogg Vorbis 220 Hz stereo tone streamed from the first level's
-// shared assets' resource image (its bytes are written there, the clip keeps where), and
-// "Engine", the rider's 3D engine tone: a second of a 110 Hz mono tone that loops seamlessly,
-// and "Click", the HUD's tap sound: a twentieth of a second of a 1760 Hz mono tone, played as an
-// interface sound. The game's folder holds the synthesized clips of DemoSynth.h besides.
+// The folder's sounds, from the content folders' sounds files (Sounds.yaml): each clip an
+// AudioClip by its stored fields, its samples made by the builder's code from what its
+// `m_AudioData` names (a tone, or a synthesized sound of DemoSynth.h by name) and encoded as its
+// `m_Type` says (16-bit PCM WAV or Ogg Vorbis). A clip streamed from a file (`m_Stream` 2) keeps
+// its bytes in the first level's shared assets' resource image, the clip where they lie. The
+// demo's file gives "Beep", "Hum" (streamed), "Engine" (3D) and "Click"; the game's folder holds
+// the game's file's clips after those.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class AudioClip;
 class Object;
-
-const int kDemoBeepRate = 22050;
-const int kDemoBeepFrames = kDemoBeepRate / 4;
-const double kDemoBeepHertz = 880.0;
-const int kDemoHumRate = 44100;
-const int kDemoHumFrames = kDemoHumRate;
-const double kDemoHumHertz = 220.0;
-const int kDemoEngineRate = 44100;
-const int kDemoEngineFrames = kDemoEngineRate;
-const double kDemoEngineHertz = 110.0;
-const float kDemoEngineAmplitude = 0.5f;
-const int kDemoClickRate = 44100;
-const int kDemoClickFrames = kDemoClickRate / 20;
-const double kDemoClickHertz = 1760.0;
-const float kDemoClickAmplitude = 0.5f;
+struct DemoDataOptions;
 
 class DemoAudioAssets
 {
 public:
-    // The clips (none when the audio classes are not registered); the streamed clip's bytes lie
-    // in resourceImagePath's file once WriteResourceImage wrote it.
-    explicit DemoAudioAssets(const std::string& resourceImageName, bool game = false);
+    DemoAudioAssets() = default;
+    DemoAudioAssets(const DemoAudioAssets&) = delete;
+    DemoAudioAssets& operator=(const DemoAudioAssets&) = delete;
     ~DemoAudioAssets();
+    // The clips of the demo's sounds file, and of the game's for the game's folder (none when the
+    // audio classes are not registered); the streamed clips name resourceImageName as where their
+    // bytes lie once WriteResourceImage wrote them. False with "file:line:col: message" for a
+    // content fault.
+    bool Make(const std::string& resourceImageName, const DemoDataOptions& options, std::string* error);
     void Collect(std::vector<Object*>& out) const;
-    // The streamed clip's bytes at the start of the resource image beside the shared assets file.
+    // The streamed clips' bytes, one after another, in the resource image beside the shared assets file.
     bool WriteResourceImage(const std::string& sharedAssetsPath, std::string* error) const;
-    AudioClip* Beep() const { return m_Beep; }
-    AudioClip* Hum() const { return m_Hum; }
-    AudioClip* Engine() const { return m_Engine; }
-    AudioClip* Click() const { return m_Click; }
     // The clip of that name, or null.
     AudioClip* Find(const char* name) const;
 
 private:
-    std::vector<AudioClip*> All() const;
-
-    AudioClip* m_Beep = nullptr;
-    AudioClip* m_Hum = nullptr;
-    AudioClip* m_Engine = nullptr;
-    AudioClip* m_Click = nullptr;
-    std::vector<AudioClip*> m_GameClips;
-    std::vector<uint8_t> m_HumBytes;
+    std::vector<AudioClip*> m_Clips;
+    std::vector<uint8_t> m_ResourceBytes;
+    bool m_Streams = false;
 };

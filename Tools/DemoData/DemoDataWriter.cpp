@@ -451,7 +451,9 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         made.Add(*object);
     if (signAnimator.controller)
         made.Add(*signAnimator.controller);
-    const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS", options.game);
+    DemoAudioAssets audio;
+    if (!audio.Make(std::string(kFirstSharedAssets) + ".resS", options, error))
+        return false;
     const LocalizationAssets localization(made);
     PrefabAssets prefabs;
     std::vector<Object*> netGhost = options.game ? std::vector<Object*>() : MakeDemoNetGhostPrefab();

@@ -259,12 +259,12 @@ std::vector<float> Music(int frames, const Tune& tune)
 const std::vector<DemoGameClip>& GetDemoGameClips()
 {
     static const std::vector<DemoGameClip> clips = {
-        {"RideEngine", 1.0, true, true},    {"RideRoll", 2.0, true, true},     {"RidePlatform", 1.0, true, true},
-        {"RideAir", 2.0, true, false},      {"RideCrash", 0.8, false, true},   {"RideImpact", 0.25, false, true},
-        {"RideFinish", 0.9, false, false},  {"MenuMedal", 0.7, false, false},  {"MenuClick", 0.05, false, false},
-        {"MusicMenu", kDemoMusicSeconds, true, false},   {"MusicWorld1", kDemoMusicSeconds, true, false},
-        {"MusicWorld2", kDemoMusicSeconds, true, false}, {"MusicWorld3", kDemoMusicSeconds, true, false},
-        {"MusicWorld4", kDemoMusicSeconds, true, false}, {"MusicWorld5", kDemoMusicSeconds, true, false},
+        {"RideEngine", 1.0, true},  {"RideRoll", 2.0, true},     {"RidePlatform", 1.0, true},
+        {"RideAir", 2.0, true},     {"RideCrash", 0.8, false},   {"RideImpact", 0.25, false},
+        {"RideFinish", 0.9, false}, {"MenuMedal", 0.7, false},   {"MenuClick", 0.05, false},
+        {"MusicMenu", kDemoMusicSeconds, true},   {"MusicWorld1", kDemoMusicSeconds, true},
+        {"MusicWorld2", kDemoMusicSeconds, true}, {"MusicWorld3", kDemoMusicSeconds, true},
+        {"MusicWorld4", kDemoMusicSeconds, true}, {"MusicWorld5", kDemoMusicSeconds, true},
     };
     return clips;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The game's sounds and music, synthesized from code: the ride's loops (engine, roll, platform,
 // air), its one-shot sounds (crash, impact, finish), the menus' (medal, click) and a music loop
-// for the menus and for each of the five worlds. Every clip is mono at kDemoGameClipRate; loops
-// join their end to their start without a step, one-shot sounds fade to silence.
+// for the menus and for each of the five worlds, each by its name (the clips' records, their 3D
+// flags, load types and formats, are the game's sounds file's). Every clip is mono at
+// kDemoGameClipRate; loops join their end to their start without a step, one-shot sounds fade to
+// silence.
 #include <string>
 #include <vector>
 
@@ -17,12 +19,11 @@ struct DemoGameClip
     const char* name;
     double seconds;
     bool loop;
-    bool threeD; // heard from where its source is (the rider's sounds)
 };
 
-// The clips in the order they are stored: "RideEngine", "RideRoll", "RidePlatform", "RideAir",
-// "RideCrash", "RideImpact", "RideFinish", "MenuMedal", "MenuClick", "MusicMenu",
-// "MusicWorld1" … "MusicWorld5".
+// The sounds the synthesizer makes, by the names the game's sounds file (Sounds.yaml) gives its
+// clips' samples: "RideEngine", "RideRoll", "RidePlatform", "RideAir", "RideCrash", "RideImpact",
+// "RideFinish", "MenuMedal", "MenuClick", "MusicMenu", "MusicWorld1" … "MusicWorld5".
 const std::vector<DemoGameClip>& GetDemoGameClips();
 // The clip's samples in -1 … 1, seconds × rate of them; empty for a name not in the list. The
 // same samples on every call (the noise comes from fixed seeds).
