@@ -120,16 +120,8 @@ bool ClipAssets::Make(MadeObjects& made, const DemoDataOptions& options, std::st
     {
         // The turn is the file's form of the rotation curve; the other fields are stored ones.
         ContentNode stored = asset.fields;
-        const ContentNode* turn = nullptr;
-        for (size_t i = 0; i < stored.keys.size(); ++i)
-            if (stored.keys[i] == "turn")
-            {
-                turn = &asset.fields.items[i];
-                stored.keys.erase(stored.keys.begin() + std::ptrdiff_t(i));
-                stored.keyMarks.erase(stored.keyMarks.begin() + std::ptrdiff_t(i));
-                stored.items.erase(stored.items.begin() + std::ptrdiff_t(i));
-                break;
-            }
+        ContentNode turnNode;
+        const bool hasTurn = TakeContentField(stored, "turn", turnNode);
         AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
         made.Add(*clip);
         clip->SetName(asset.name.c_str());
@@ -145,12 +137,12 @@ bool ClipAssets::Make(MadeObjects& made, const DemoDataOptions& options, std::st
             if (events[i].time < events[i - 1].time)
                 return ClipFault(error, stored.Get("m_Events")->items[i].mark, "m_Events[" + std::to_string(i) + "].time", asset.name,
                                  "an event comes before the one given ahead of it (a clip's events stand in time order)");
-        if (turn == nullptr)
+        if (!hasTurn)
             return SetError(error, asset.mark.Text() + ": clip " + asset.name + " has no 'turn: {path: PATH, keys: [[SECONDS, DEGREES], ...]}'"),
                    false;
         std::string path;
         std::vector<std::pair<float, float>> keys;
-        if (!ReadTurn(*turn, asset.name, path, keys, error))
+        if (!ReadTurn(turnNode, asset.name, path, keys, error))
             return false;
         clip->GetRotationCurves().push_back(TurnCurve(path, keys));
     }
