@@ -1,10 +1,13 @@
 #pragma once
-// The game's interface art, drawn from code into one atlas texture a device size: "GameAtlas"
-// (256 x 256 RGBA32) for every device but the small ones, and "GameAtlasSmall" (128 x 128), the
-// same pictures drawn again at half the size for the older, smaller devices. Both hold the same
-// sprite names: the bar's frame and fill, panels, buttons, pips, stars, medals, the completion
-// mark, the HUD's icons and their mode pairs, the on-screen controls and the tutorials' hint
-// pictures. Rectangles in texels from the texture's top-left corner, y down.
+// The game's interface art: one atlas texture a device size, "GameAtlas" (256 x 256 RGBA32) for
+// every device but the small ones, and "GameAtlasSmall" (128 x 128), the same pictures drawn again
+// at half the size for the older, smaller devices, both with the same sprite names (the bar's
+// frame and fill, panels, buttons, pips, stars, medals, the completion mark, the HUD's icons and
+// their mode pairs, the on-screen controls and the tutorials' hint pictures), and the levels' HUD
+// atlas; their sprites and pictures are the game's atlas file's (DemoAtlases.h). Rectangles in
+// texels from the texture's top-left corner, y down. Besides them, the menus' backdrops and the
+// message line's band, drawn by code.
+#include "DemoData/DemoAtlases.h"
 #include "DemoData/DemoTextures.h"
 
 #include <vector>
@@ -14,15 +17,15 @@ class Texture2D;
 constexpr int kGameAtlasSize = 256;
 constexpr int kGameAtlasSmallSize = 128;
 
-// The sprites of the standard atlas; the small atlas's are the same halved.
+// The sprites of the standard atlas; the small atlas's are the same halved (the file's tables).
 const std::vector<DemoHudAtlasSprite>& GetGameAtlasSprites();
 const std::vector<DemoHudAtlasSprite>& GetGameAtlasSmallSprites();
 Texture2D* BuildGameAtlasTexture();
 Texture2D* BuildGameAtlasSmallTexture();
 // The levels' HUD atlas "GameHudAtlas" (RGBA32, 32 texels high): the HUD atlas's bar frame and
-// fill where that atlas has them (its top rows), then in a row the eight mode icons (the control
-// and rider mode pairs the HUD's icons switch between) and the on-screen controls' icons ("Icon
-// Pause", "Icon Pedal", "Icon Lean Back" …), drawn as in the game atlas.
+// fill where that atlas has them (its top rows), then in a row the on-screen controls' icons
+// ("Icon Pause", "Icon Pedal", "Icon Lean Back" …) and the eight mode icons (the control and rider
+// mode pairs the HUD's icons switch between), drawn as in the game atlas.
 const std::vector<DemoHudAtlasSprite>& GetGameHudAtlasSprites();
 Texture2D* BuildGameHudAtlasTexture();
 // The menus' backdrops, one landscape of each world ("Backdrop1" … "Backdrop5", 128 x 64

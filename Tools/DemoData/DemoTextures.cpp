@@ -1,4 +1,5 @@
 #include "DemoData/DemoTextures.h"
+#include "DemoData/DemoAtlases.h"
 
 #include "Textures/Texture2D.h"
 
@@ -31,7 +32,7 @@ const std::vector<DemoTextureRecipe>& GetDemoTextureRecipes()
         {"Decal", &BuildDemoDecalTexture},
         {"SolidBlocks", &BuildDemoSolidBlocksTexture},
         {"Sign", &BuildDemoSignTexture},
-        {"HudAtlas", &BuildDemoHudAtlasTexture},
+        {"HudAtlas", [] { return BuildAtlasTexture("HudAtlas"); }},
         {"NoisePattern", &BuildDemoNoiseTexture},
     };
     return recipes;
@@ -130,38 +131,6 @@ Texture2D* BuildDemoSignTexture()
             std::memcpy(texel, rgb, 3);
             texel[3] = distance < kDemoSignRadius ? 255 : 0;
         }
-    return texture;
-}
-
-void PaintDemoHudAtlas(uint8_t* texels, int rowTexels)
-{
-    for (int row = 0; row < kDemoHudAtlasHeight; ++row)
-    {
-        // Sprite rectangles are measured from the top (y down); the texture's rows from the bottom.
-        const int y = kDemoHudAtlasHeight - 1 - row;
-        uint8_t* texel = texels + size_t(row) * size_t(rowTexels) * 4;
-        for (int x = 0; x < kDemoHudAtlasWidth; ++x, texel += 4)
-        {
-            const DemoHudAtlasSprite& frame = kDemoHudAtlasSprites[0];
-            const DemoHudAtlasSprite& fill = kDemoHudAtlasSprites[1];
-            const bool inFrame = x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
-            const bool frameEdge = inFrame && (x < frame.x + frame.border || x >= frame.x + frame.width - frame.border ||
-                                               y < frame.y + frame.border || y >= frame.y + frame.height - frame.border);
-            const bool inFill = x >= fill.x && x < fill.x + fill.width && y >= fill.y && y < fill.y + fill.height;
-            const uint8_t* rgba = frameEdge ? kDemoHudFrameEdge : inFrame ? kDemoHudFrameInside : inFill ? kDemoHudFillColor : nullptr;
-            static const uint8_t kClear[4] = {0, 0, 0, 0};
-            std::memcpy(texel, rgba ? rgba : kClear, 4);
-        }
-    }
-}
-
-Texture2D* BuildDemoHudAtlasTexture()
-{
-    Texture2D* texture = MakeTexture("HudAtlas", kDemoHudAtlasWidth, kDemoHudAtlasHeight, kTexFormatRGBA32, false);
-    // Clamped and unfiltered: the frame's corners stay sharp, nothing wraps in from the far edge.
-    texture->GetSettingsForWrite().m_WrapMode = 1;
-    texture->GetSettingsForWrite().m_FilterMode = 0;
-    PaintDemoHudAtlas(texture->GetRawImageData(), kDemoHudAtlasWidth);
     return texture;
 }
 

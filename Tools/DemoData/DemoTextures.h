@@ -15,8 +15,9 @@ struct DemoTextureRecipe
 
 // The ground's checker ("GroundChecker": 64 x 64 RGB24 with its mip chain), the decal
 // ("Decal": 100 x 60 RGBA32), "SolidBlocks" (16 x 16 DXT1 of solid-colour blocks), the
-// sign's disc ("Sign": 64 x 64 RGBA32), the HUD's atlas ("HudAtlas") and the image effects'
-// noise ("NoisePattern": 64 x 64 RGB24, repeating), in the order they are stored.
+// sign's disc ("Sign": 64 x 64 RGBA32), the HUD's atlas ("HudAtlas", its demo atlas file's:
+// DemoAtlases.h) and the image effects' noise ("NoisePattern": 64 x 64 RGB24, repeating), in the
+// order they are stored.
 const std::vector<DemoTextureRecipe>& GetDemoTextureRecipes();
 
 Texture2D* BuildDemoCheckerTexture();
@@ -26,29 +27,6 @@ Texture2D* BuildDemoSignTexture();
 // Uniform noise, each channel of each texel on its own: the film grain's pattern and the
 // depth occlusion's turns.
 Texture2D* BuildDemoNoiseTexture();
-
-// The HUD's atlas ("HudAtlas": 32 x 16 RGBA32, clamped, unfiltered): a progress bar's frame, 16 x
-// 16 at the top left with a 3-texel light edge around a dark translucent inside, and its fill,
-// 12 x 6 of green at (18, 5), which the atlas lists with a texel of trimmed padding around it.
-// Rectangles in texels from the texture's top-left corner, y down, as the toolkit's atlas lists
-// them.
-struct DemoHudAtlasSprite
-{
-    const char* name;
-    int x, y, width, height;
-    int border;
-    int padding;
-};
-constexpr int kDemoHudAtlasWidth = 32;
-constexpr int kDemoHudAtlasHeight = 16;
-constexpr DemoHudAtlasSprite kDemoHudAtlasSprites[2] = {{"Bar Frame", 0, 0, 16, 16, 3, 0}, {"Bar Fill", 18, 5, 12, 6, 0, 1}};
-constexpr uint8_t kDemoHudFrameEdge[4] = {235, 235, 220, 255};
-constexpr uint8_t kDemoHudFrameInside[4] = {20, 20, 30, 160};
-constexpr uint8_t kDemoHudFillColor[4] = {90, 210, 80, 255};
-Texture2D* BuildDemoHudAtlasTexture();
-// The HUD atlas's pictures into the first kDemoHudAtlasWidth texels of kDemoHudAtlasHeight rows
-// of a texture `rowTexels` texels wide (rows from the bottom, RGBA32).
-void PaintDemoHudAtlas(uint8_t* texels, int rowTexels);
 
 // The sign's disc: texels whose centres lie within kDemoSignRadius texels of the texture's
 // centre are opaque, white within kDemoSignInnerRadius and dark grey in the rim beyond; the rest

@@ -1,7 +1,9 @@
 // The game's five tutorial scenes: Level01's table; their end zone and own objects are their
 // content files'.
 #include "GameContent/GameSceneParts.h"
-#include "DemoData/DemoTextures.h"
+#include "DemoData/DemoAtlases.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -15,10 +17,16 @@ const char* const kTutorialPictures[] = {"HintHold",      "HintPedal",    "HintL
 
 ContentNode TutorialPictures()
 {
+    // Every picture is drawn on the HUD atlas's bar frame (the hint atlas draws with its material).
+    const std::vector<DemoHudAtlasSprite>& hud = GetAtlasSprites("HudAtlas");
+    const auto frame = std::find_if(hud.begin(), hud.end(), [](const DemoHudAtlasSprite& s) { return std::string(s.name) == "Bar Frame"; });
+    // Without it the one record's one field names the fault, which the hint atlas's sprites refuse.
+    if (frame == hud.end())
+        return ContentList({ContentMapping({{"(no sprite 'Bar Frame' in the HUD atlas file, the hint pictures' frame)", ContentText("")}})});
     std::vector<DemoHudAtlasSprite> pictures;
     for (const char* picture : kTutorialPictures)
     {
-        DemoHudAtlasSprite sprite = kDemoHudAtlasSprites[0];
+        DemoHudAtlasSprite sprite = *frame;
         sprite.name = picture;
         pictures.push_back(sprite);
     }

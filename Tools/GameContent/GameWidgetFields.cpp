@@ -2,7 +2,7 @@
 // by name.
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoGameAtlas.h"
-#include "DemoData/DemoTextures.h"
+#include "DemoData/DemoAtlases.h"
 #include <map>
 #include <mutex>
 
@@ -56,8 +56,8 @@ ContentNode GameAtlasSmallRecords() { return AtlasSpriteRecords(GetGameAtlasSmal
 } // namespace
 
 // The game's content made by code, by the names its content files call it by: the sprite tables
-// of the atlases the builder draws (Tools/DemoData/DemoGameAtlas.cpp), the store's catalogue and the
-// tutorials' pictures.
+// of the atlases the builder draws (as their atlas file, Content/Atlases.yaml, gives them), the
+// store's catalogue and the tutorials' pictures.
 const ContentProcedures& GetGameContentProcedures()
 {
     static const ContentProcedures procedures = {

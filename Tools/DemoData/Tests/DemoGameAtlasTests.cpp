@@ -144,15 +144,16 @@ TEST(DemoGameAtlas, TheLevelHudAtlasKeepsTheHudAtlasAndAddsTheModeAndControlIcon
 {
     InitObjectRuntime();
     Texture2D* hud = BuildGameHudAtlasTexture();
-    Texture2D* plain = BuildDemoHudAtlasTexture();
+    Texture2D* plain = BuildAtlasTexture("HudAtlas");
     Texture2D* game = BuildGameAtlasTexture();
     const std::vector<DemoHudAtlasSprite>& sprites = GetGameHudAtlasSprites();
     EXPECT_STREQ("GameHudAtlas", hud->GetName());
     ASSERT_EQ(32, hud->GetDataHeight());
-    for (int y = 0; y < kDemoHudAtlasHeight; ++y)
-        for (int x = 0; x < kDemoHudAtlasWidth; ++x)
+    ASSERT_EQ(16, plain->GetDataHeight());
+    for (int y = 0; y < plain->GetDataHeight(); ++y)
+        for (int x = 0; x < plain->GetDataWidth(); ++x)
             ASSERT_EQ(TexelAt(*plain, x, y), TexelAt(*hud, x, y)) << "texel " << x << ", " << y;
-    for (const DemoHudAtlasSprite& own : kDemoHudAtlasSprites)
+    for (const DemoHudAtlasSprite& own : GetAtlasSprites("HudAtlas"))
     {
         const DemoHudAtlasSprite* s = Find(sprites, own.name);
         ASSERT_NE(nullptr, s) << own.name;
