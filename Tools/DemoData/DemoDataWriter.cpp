@@ -1,6 +1,7 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoAnimator.h"
 #include "DemoData/DemoAssets.h"
+#include "DemoData/DemoAtlases.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoLevels.h"
 #include "DemoData/DemoManagers.h"
@@ -430,6 +431,9 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (!shaders.Load(error))
         return false;
     const MeshAssets meshes(made);
+    // The atlases' files, read before the textures they draw and the scenes that list their sprites.
+    if (!UseAtlasContent(options.game ? options.gameContentFolder : std::string(), error))
+        return false;
     const TextureAssets textures(made, options.game);
     const SpriteAssets sprites(made, textures);
     MaterialAssets materials;
