@@ -19,7 +19,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 
 const char kDemoAtlasContentFile[] = "HudAtlas.yaml";
