@@ -1,5 +1,7 @@
 #include "DemoData/DemoAnimator.h"
 
+#include "DemoData/ContentFields.h"
+
 #include "Animation/AnimationClip.h"
 #include "Animator/AnimatorController.h"
 #include "Motivo/BlendTree/BlendTree.h"
@@ -17,20 +19,20 @@
 #include "Transfer/BinaryWriteTransfer.h"
 #include "Transfer/Cache/MemoryCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <new>
 
+const char kDemoSignAnimatorContentFile[] = "SignAnimator.yaml";
+
 namespace
 {
-constexpr float kSwingDegrees = 8.0f;
-constexpr float kSwingSeconds = 2.0f;
-constexpr float kRestSeconds = 1.0f;
 constexpr float kSampleRate = 30.0f;
-// The swing plays twice before the fade into the rest pose, a quarter of the swing's length.
-constexpr float kSwingExitTime = 2.0f;
-constexpr float kSwingFade = 0.25f;
 // A stored muscle clip is read into one block of this size.
 constexpr uint32_t kMuscleClipReservation = 16384;
 constexpr int kTransformClass = 4;
@@ -106,7 +108,7 @@ AnimationClip* MakeMuscleClip(const char* name, int type, const std::vector<Gene
 
 // A generic clip of the animator's own rotation about z, sampled densely from the tilt function
 // over its length and looping.
-AnimationClip* MakeTiltClip(const char* name, float seconds, float (*tilt)(float))
+AnimationClip* MakeTiltClip(const char* name, float seconds, const std::function<float(float)>& tilt)
 {
     GenericBinding rotation;
     rotation.path = 0;
@@ -138,7 +140,308 @@ AnimationClip* MakeTiltClip(const char* name, float seconds, float (*tilt)(float
     return clip;
 }
 
-float Upright(float) { return 0.0f; }
+// ---- The sign's animator file: its clips and its controller by name, read into a description the
+// compiler below turns into the controller's constant.
+
+bool Fault(std::string* error, const ContentMark& at, const std::string& text)
+{
+    if (error != nullptr)
+        *error = at.Text() + ": " + text;
+    return false;
+}
+
+// One mapping of the file, read key by key: each value of the kind and range asked, a key the
+// mapping's kind does not have, or a required one it lacks, stopping the read with its place.
+class Entry
+{
+public:
+    Entry(const ContentNode& node, std::string what, std::string* error) : m_Node(node), m_What(std::move(what)), m_Error(error) {}
+
+    bool Keys(std::initializer_list<const char*> known) const
+    {
+        if (m_Node.kind != ContentNode::kMap)
+            return Fault(m_Error, m_Node.mark, m_What + " is a mapping");
+        for (size_t i = 0; i < m_Node.keys.size(); ++i)
+            if (std::find_if(known.begin(), known.end(), [&](const char* key) { return m_Node.keys[i] == key; }) == known.end())
+                return Fault(m_Error, m_Node.keyMarks[i], m_What + " has no key '" + m_Node.keys[i] + "'");
+        return true;
+    }
+    // The value of a required key, with its place; null (the fault set) when it is not given.
+    const ContentNode* Need(const char* key) const
+    {
+        const ContentNode* value = m_Node.Get(key);
+        if (value == nullptr || value->kind == ContentNode::kNull)
+            Fault(m_Error, m_Node.mark, m_What + " needs its '" + key + "'");
+        return value != nullptr && value->kind != ContentNode::kNull ? value : nullptr;
+    }
+    bool Text(const char* key, std::string& out, bool required = true) const
+    {
+        const ContentNode* value = m_Node.Get(key);
+        if (value == nullptr && !required)
+            return true;
+        if ((value = Need(key)) == nullptr)
+            return false;
+        if (value->kind != ContentNode::kScalar || value->text.empty())
+            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is a name");
+        out = value->text;
+        return true;
+    }
+    // A number from low to high (`range` says so in the fault); a key not given keeps `out`.
+    bool Number(const char* key, float& out, float low, float high, bool required, const char* range) const
+    {
+        const ContentNode* value = m_Node.Get(key);
+        if (value == nullptr && !required)
+            return true;
+        if ((value = Need(key)) == nullptr)
+            return false;
+        char* end = nullptr;
+        const float number = value->kind == ContentNode::kScalar ? std::strtof(value->text.c_str(), &end) : 0.0f;
+        if (value->kind != ContentNode::kScalar)
+            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " expects a number");
+        if (value->text.empty() || *end != '\0' || !std::isfinite(number))
+            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " expects a number, not '" + value->text + "'");
+        if (!(number >= low && number <= high))
+            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is " + range);
+        out = number;
+        return true;
+    }
+    bool Flag(const char* key, bool& out) const
+    {
+        const ContentNode* value = m_Node.Get(key);
+        if (value == nullptr)
+            return true;
+        if (value->kind != ContentNode::kScalar || (value->text != "true" && value->text != "false"))
+            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is true or false");
+        out = value->text == "true";
+        return true;
+    }
+    // The items of a list key (none when it is not given).
+    bool List(const char* key, const std::vector<ContentNode>*& out, bool required) const
+    {
+        static const std::vector<ContentNode> none;
+        out = &none;
+        const ContentNode* value = m_Node.Get(key);
+        if ((value == nullptr || value->kind == ContentNode::kNull) && !required)
+            return true;
+        if ((value = Need(key)) == nullptr)
+            return false;
+        if (value->kind != ContentNode::kList)
+            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is a list");
+        out = &value->items;
+        return true;
+    }
+    const ContentNode& Node() const { return m_Node; }
+
+private:
+    const ContentNode& m_Node;
+    std::string m_What;
+    std::string* m_Error;
+};
+
+constexpr float kLargest = std::numeric_limits<float>::max();
+// A clip's samples and its muscle clip are read into the stored block of kMuscleClipReservation
+// bytes: 20 s at 30 samples a second of four floats each is 9616 bytes of it.
+constexpr float kLongestClip = 20.0f;
+
+struct ClipSource
+{
+    std::string name;
+    float length = 0.0f;
+    std::function<float(float)> tilt;
+};
+
+// A clip's tilt (degrees about z at a time) by the name of the procedure that gives it and its
+// parameters: "Swing" (`degrees`, `seconds`: from -degrees at 0 through degrees at half the
+// period and back) and "Upright" (0 throughout).
+bool ReadTilt(const ContentNode& node, const std::string& clip, std::function<float(float)>& out, std::string* error)
+{
+    const Entry tilt(node, "the tilt of clip '" + clip + "'", error);
+    std::string procedure;
+    if (node.kind != ContentNode::kMap)
+        return Fault(error, node.mark, "the tilt of clip '" + clip + "' is a mapping naming its procedure");
+    if (!tilt.Text("procedure", procedure))
+        return false;
+    if (procedure == "Upright")
+    {
+        if (!tilt.Keys({"procedure"}))
+            return false;
+        out = [](float) { return 0.0f; };
+        return true;
+    }
+    if (procedure == "Swing")
+    {
+        float degrees = 0.0f, seconds = 0.0f;
+        if (!tilt.Keys({"procedure", "degrees", "seconds"}) || !tilt.Number("degrees", degrees, -180.0f, 180.0f, true, "from -180 to 180") ||
+            !tilt.Number("seconds", seconds, std::numeric_limits<float>::min(), kLargest, true, "above 0"))
+            return false;
+        out = [degrees, seconds](float t) { return -degrees * std::cos(3.14159265f * t * 2.0f / seconds); };
+        return true;
+    }
+    return Fault(error, node.Get("procedure")->mark, "the tilt of clip '" + clip + "' names no procedure '" + procedure + "' (the builder's are Swing and Upright)");
+}
+
+struct TransitionSource
+{
+    uint32_t destination = 0;
+    float exitTime = 0.0f;
+    float duration = 0.0f;
+};
+
+struct StateSource
+{
+    std::string name;
+    uint32_t clip = 0;
+    bool loop = true;
+    float speed = 1.0f;
+    std::string tag;
+    std::vector<TransitionSource> transitions;
+};
+
+struct LayerSource
+{
+    std::string name;
+    float weight = 0.0f;
+    uint32_t defaultState = 0;
+    std::vector<StateSource> states;
+};
+
+struct ControllerSource
+{
+    std::string name;
+    std::vector<std::pair<std::string, uint32_t>> parameters; // name, value type
+    std::vector<LayerSource> layers;
+};
+
+// The index of the entry of that name, with the fault at `at` when none has it.
+template<class T> bool IndexOf(const std::vector<T>& entries, const std::string& name, const ContentMark& at, const std::string& fault, uint32_t& out,
+                              std::string* error)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name == name)
+            return out = uint32_t(i), true;
+    return Fault(error, at, fault);
+}
+
+bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, LayerSource& layer, std::string* error)
+{
+    const Entry entry(node, "a layer", error);
+    if (!entry.Keys({"name", "weight", "default-state", "states"}) || !entry.Text("name", layer.name))
+        return false;
+    const Entry named(node, "layer '" + layer.name + "'", error);
+    const std::vector<ContentNode>* states = nullptr;
+    std::string defaultState;
+    if (!named.Number("weight", layer.weight, 0.0f, 1.0f, false, "from 0 to 1") || !named.Text("default-state", defaultState) ||
+        !named.List("states", states, true))
+        return false;
+    // The states first, so a transition may name a later one.
+    for (const ContentNode& item : *states)
+    {
+        StateSource state;
+        std::string clip;
+        const Entry each(item, "a state of layer '" + layer.name + "'", error);
+        if (!each.Keys({"name", "clip", "loop", "speed", "tag", "transitions"}) || !each.Text("name", state.name))
+            return false;
+        const Entry stated(item, "state '" + state.name + "' of layer '" + layer.name + "'", error);
+        uint32_t same = 0;
+        if (IndexOf(layer.states, state.name, item.mark, "", same, nullptr))
+            return Fault(error, item.Get("name")->mark, "layer '" + layer.name + "' has two states named '" + state.name + "'");
+        if (!stated.Text("clip", clip) ||
+            !IndexOf(clips, clip, item.Get("clip")->mark, "state '" + state.name + "' names no clip '" + clip + "' of the file", state.clip, error) ||
+            !stated.Flag("loop", state.loop) || !stated.Number("speed", state.speed, -kLargest, kLargest, false, "a number") ||
+            !stated.Text("tag", state.tag, false))
+            return false;
+        layer.states.push_back(std::move(state));
+    }
+    if (!IndexOf(layer.states, defaultState, node.Get("default-state")->mark,
+                 "layer '" + layer.name + "' has no state '" + defaultState + "' to start in", layer.defaultState, error))
+        return false;
+    for (size_t s = 0; s < states->size(); ++s)
+    {
+        StateSource& state = layer.states[s];
+        const std::vector<ContentNode>* transitions = nullptr;
+        if (!Entry((*states)[s], "state '" + state.name + "'", error).List("transitions", transitions, false))
+            return false;
+        for (const ContentNode& item : *transitions)
+        {
+            // Conditions are the exit time only: the transition leaves once the state has played
+            // that many times its length.
+            const Entry each(item, "a transition of state '" + state.name + "'", error);
+            TransitionSource transition;
+            std::string to;
+            if (!each.Keys({"to", "exit-time", "duration"}) || !each.Text("to", to) ||
+                !IndexOf(layer.states, to, item.Get("to")->mark, "the transition of state '" + state.name + "' goes to no state '" + to + "' of layer '" + layer.name + "'",
+                         transition.destination, error) ||
+                !each.Number("exit-time", transition.exitTime, 0.0f, kLargest, true, "0 or more") ||
+                !each.Number("duration", transition.duration, 0.0f, kLargest, true, "0 or more"))
+                return false;
+            state.transitions.push_back(transition);
+        }
+    }
+    return true;
+}
+
+bool ReadSignAnimator(const std::string& path, std::vector<ClipSource>& clips, ControllerSource& controller, std::string* error)
+{
+    ContentNode root;
+    if (!ReadContentFile(path, root, error))
+        return false;
+    const Entry file(root, "an animator file", error);
+    const std::vector<ContentNode>* clipItems = nullptr;
+    const ContentNode* controllerNode = nullptr;
+    if (!file.Keys({"clips", "controller"}) || !file.List("clips", clipItems, true) || (controllerNode = file.Need("controller")) == nullptr)
+        return false;
+    for (const ContentNode& item : *clipItems)
+    {
+        ClipSource clip;
+        const Entry each(item, "a clip", error);
+        const ContentNode* tilt = nullptr;
+        uint32_t same = 0;
+        if (!each.Keys({"name", "length", "tilt"}) || !each.Text("name", clip.name))
+            return false;
+        if (IndexOf(clips, clip.name, item.mark, "", same, nullptr))
+            return Fault(error, item.Get("name")->mark, "two clips are named '" + clip.name + "'");
+        const Entry named(item, "clip '" + clip.name + "'", error);
+        if (!named.Number("length", clip.length, std::numeric_limits<float>::min(), kLongestClip, true, "above 0 and at most 20 seconds") ||
+            (tilt = named.Need("tilt")) == nullptr || !ReadTilt(*tilt, clip.name, clip.tilt, error))
+            return false;
+        clips.push_back(std::move(clip));
+    }
+    const Entry entry(*controllerNode, "the controller", error);
+    const std::vector<ContentNode>* parameters = nullptr;
+    const std::vector<ContentNode>* layers = nullptr;
+    if (!entry.Keys({"name", "parameters", "layers"}) || !entry.Text("name", controller.name) || !entry.List("parameters", parameters, false) ||
+        !entry.List("layers", layers, true))
+        return false;
+    for (const ContentNode& item : *parameters)
+    {
+        static const std::pair<const char*, uint32_t> kTypes[] = {
+            {"float", motivo::kFloatType}, {"bool", motivo::kBoolType}, {"int", motivo::kIntType}, {"trigger", motivo::kTriggerType}};
+        const Entry each(item, "a parameter", error);
+        std::string name, type;
+        if (!each.Keys({"name", "type"}) || !each.Text("name", name) || !each.Text("type", type))
+            return false;
+        for (const auto& [other, kind] : controller.parameters)
+            if (other == name)
+                return Fault(error, item.Get("name")->mark, "two parameters are named '" + name + "'");
+        const auto* known = std::find_if(std::begin(kTypes), std::end(kTypes), [&](const auto& t) { return type == t.first; });
+        if (known == std::end(kTypes))
+            return Fault(error, item.Get("type")->mark, "parameter '" + name + "' has no type '" + type + "' (float, bool, int or trigger)");
+        controller.parameters.emplace_back(name, known->second);
+    }
+    for (const ContentNode& item : *layers)
+    {
+        LayerSource layer;
+        uint32_t same = 0;
+        if (!ReadLayer(item, clips, layer, error))
+            return false;
+        if (IndexOf(controller.layers, layer.name, item.mark, "", same, nullptr))
+            return Fault(error, item.Get("name")->mark, "two layers are named '" + layer.name + "'");
+        controller.layers.push_back(std::move(layer));
+    }
+    if (controller.layers.empty())
+        return Fault(error, controllerNode->mark, "the controller needs a layer");
+    return true;
+}
 
 motivo::TransitionConstant* ExitTransition(motivo::memory::Allocator& allocator, uint32_t destination, float exitTime, float duration)
 {
@@ -157,32 +460,86 @@ motivo::TransitionConstant* ExitTransition(motivo::memory::Allocator& allocator,
     return transition;
 }
 
-// One layer, "Base Layer": "Swing" (clip 0, the default state) and "Rest" (clip 1).
-motivo::ControllerConstant* BuildSignConstant(motivo::memory::Allocator& allocator)
+// The controller's constant: its parameters by name, then each layer's state machine (each
+// state's single-clip tree, its transitions, the states), then the layers, each over its own
+// state machine. IDs are the names' hashes, a state's path "Layer.State".
+motivo::ControllerConstant* CompileController(const ControllerSource& source, motivo::memory::Allocator& allocator)
 {
-    const uint32_t kind = motivo::kFloatType;
-    motivo::ValueArrayConstant* values = motivo::BuildValueArrayConstant(&kind, 0, allocator);
+    std::vector<uint32_t> kinds(1, motivo::kFloatType);
+    kinds.resize(std::max<size_t>(1, source.parameters.size()));
+    for (size_t i = 0; i < source.parameters.size(); ++i)
+        kinds[i] = source.parameters[i].second;
+    motivo::ValueArrayConstant* values = motivo::BuildValueArrayConstant(kinds.data(), uint32_t(source.parameters.size()), allocator);
+    if (values == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < source.parameters.size(); ++i)
+        values->m_ValueArray.Get()[i].m_ID = Hash(source.parameters[i].first.c_str());
     motivo::ValueArray* defaults = motivo::BuildValueArray(*values, allocator);
-    const motivo::BlendTreeConstant* swingTree = motivo::CreateSingleClipBlendTree(0, allocator);
-    const motivo::BlendTreeConstant* restTree = motivo::CreateSingleClipBlendTree(1, allocator);
-    const motivo::TransitionConstant* toRest = ExitTransition(allocator, 1, kSwingExitTime, kSwingFade);
-    const motivo::TransitionConstant* toSwing = ExitTransition(allocator, 0, 1.0f, 0.0f);
-    const motivo::StateConstant* states[] = {
-        motivo::CreateStateConstant(&toRest, 1, Hash("Swing"), Hash("Base Layer.Swing"), 0, 1.0f, 0.0f, false, true, false, &swingTree, 1,
-                                    allocator),
-        motivo::CreateStateConstant(&toSwing, 1, Hash("Rest"), Hash("Base Layer.Rest"), 0, 1.0f, 0.0f, false, true, false, &restTree, 1,
-                                    allocator),
-    };
-    motivo::StateMachineConstant* machine = motivo::CreateStateMachineConstant(states, 2, 0, nullptr, 0, 1, allocator);
-    motivo::LayerConstant* layer = motivo::BuildLayerConstant(0, 0, allocator);
-    layer->m_DefaultWeight = 1.0f;
-    layer->m_Binding = Hash("Base Layer");
-    return motivo::BuildControllerConstant(1, &layer, 1, &machine, values, defaults, allocator);
+    std::vector<motivo::StateMachineConstant*> machines;
+    for (const LayerSource& layer : source.layers)
+    {
+        std::vector<const motivo::BlendTreeConstant*> trees;
+        for (const StateSource& state : layer.states)
+            trees.push_back(motivo::CreateSingleClipBlendTree(state.clip, allocator));
+        std::vector<std::vector<const motivo::TransitionConstant*>> transitions;
+        for (const StateSource& state : layer.states)
+        {
+            transitions.emplace_back();
+            for (const TransitionSource& t : state.transitions)
+                transitions.back().push_back(ExitTransition(allocator, t.destination, t.exitTime, t.duration));
+        }
+        std::vector<const motivo::StateConstant*> states;
+        for (size_t s = 0; s < layer.states.size(); ++s)
+        {
+            const StateSource& state = layer.states[s];
+            const std::string path = layer.name + "." + state.name;
+            if (trees[s] == nullptr)
+                return nullptr;
+            states.push_back(motivo::CreateStateConstant(transitions[s].empty() ? nullptr : transitions[s].data(), uint32_t(transitions[s].size()),
+                                                         Hash(state.name.c_str()), Hash(path.c_str()), state.tag.empty() ? 0 : Hash(state.tag.c_str()),
+                                                         state.speed, 0.0f, false, state.loop, false, &trees[s], 1, allocator));
+        }
+        machines.push_back(motivo::CreateStateMachineConstant(states.data(), uint32_t(states.size()), layer.defaultState, nullptr, 0, 1, allocator));
+        if (defaults == nullptr || machines.back() == nullptr)
+            return nullptr;
+    }
+    std::vector<motivo::LayerConstant*> layers;
+    for (size_t i = 0; i < source.layers.size(); ++i)
+    {
+        layers.push_back(motivo::BuildLayerConstant(uint32_t(i), 0, allocator));
+        if (layers.back() == nullptr)
+            return nullptr;
+        layers.back()->m_DefaultWeight = source.layers[i].weight;
+        layers.back()->m_Binding = Hash(source.layers[i].name.c_str());
+    }
+    return motivo::BuildControllerConstant(uint32_t(layers.size()), layers.data(), uint32_t(machines.size()), machines.data(), values, defaults,
+                                           allocator);
+}
+
+// The names behind the constant's IDs: the layers', the states' and their paths, the tags and the
+// parameters'.
+std::vector<std::string> ControllerNames(const ControllerSource& source)
+{
+    std::vector<std::string> names;
+    for (const LayerSource& layer : source.layers)
+    {
+        names.push_back(layer.name);
+        for (const StateSource& state : layer.states)
+        {
+            names.push_back(state.name);
+            names.push_back(layer.name + "." + state.name);
+            if (!state.tag.empty())
+                names.push_back(state.tag);
+        }
+    }
+    for (const auto& [name, kind] : source.parameters)
+        names.push_back(name);
+    return names;
 }
 
 // The controller's stored form (name, constant size, constant, names, clips), read into the
 // controller that is kept.
-AnimatorController* MakeStoredController(const char* name, motivo::ControllerConstant* (*build)(motivo::memory::Allocator&),
+AnimatorController* MakeStoredController(const char* name, const std::function<motivo::ControllerConstant*(motivo::memory::Allocator&)>& build,
                                          const std::vector<std::string>& nameList, const std::vector<Object*>& clips)
 {
     motivo::memory::ChainedAllocator constants(8192);
@@ -217,30 +574,31 @@ AnimatorController* MakeStoredController(const char* name, motivo::ControllerCon
 }
 } // namespace
 
-float DemoSignSwingTilt(float seconds)
-{
-    return -kSwingDegrees * std::cos(3.14159265f * seconds * 2.0f / kSwingSeconds);
-}
-
 void CollectDemoSignAnimatorAssets(const DemoSignAnimatorAssets& sign, std::vector<Object*>& assets)
 {
     assets.insert(assets.end(), sign.clips.begin(), sign.clips.end());
     assets.push_back(sign.controller);
 }
 
-DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(std::string* error)
+DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(const std::string& contentFolder, std::string* error)
 {
     DemoSignAnimatorAssets assets;
     if (!IsClassRegistered(AnimatorController::kClassID) || !IsClassRegistered(AnimationClip::kClassID))
         return assets;
-    for (AnimationClip* clip : {MakeTiltClip("SignSwing", kSwingSeconds, &DemoSignSwingTilt), MakeTiltClip("SignRest", kRestSeconds, &Upright)})
-        if (clip != nullptr)
-            assets.clips.push_back(clip);
-    if (assets.clips.size() == 2)
-        assets.controller = MakeStoredController("Sign", &BuildSignConstant,
-                                                 {"Base Layer", "Swing", "Rest", "Base Layer.Swing", "Base Layer.Rest"}, assets.clips);
-    if (assets.controller == nullptr && error != nullptr)
-        *error = "the sign's animator clips or controller do not read back";
+    std::vector<ClipSource> clips;
+    ControllerSource controller;
+    if (!ReadSignAnimator(contentFolder + "/" + kDemoSignAnimatorContentFile, clips, controller, error))
+        return assets;
+    for (const ClipSource& clip : clips)
+        if (AnimationClip* made = MakeTiltClip(clip.name.c_str(), clip.length, clip.tilt))
+            assets.clips.push_back(made);
+    if (assets.clips.size() == clips.size())
+        assets.controller = MakeStoredController(
+            controller.name.c_str(), [&](motivo::memory::Allocator& allocator) { return CompileController(controller, allocator); },
+            ControllerNames(controller), assets.clips);
+    if (assets.controller == nullptr)
+        if (error != nullptr)
+            *error = "the sign's animator clips or controller do not read back";
     return assets;
 }
 

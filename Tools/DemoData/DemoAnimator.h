@@ -1,9 +1,11 @@
 #pragma once
 
-// The demo sign's animator content, stored in the first level's shared assets: the clips
-// "SignSwing" (the sign's own rotation about z tilting from -8 to 8 degrees and back in a 2 s
-// loop) and "SignRest" (upright, 1 s), and the controller "Sign" whose "Swing" state plays the
-// swing twice and cross-fades by exit time into "Rest", which swings again a second later.
+// The demo sign's animator content, stored in the first level's shared assets, from its content
+// file: the clips "SignSwing" (the sign's own rotation about z tilting from -8 to 8 degrees and
+// back in a 2 s loop) and "SignRest" (upright, 1 s), and the controller "Sign" whose "Swing" state
+// plays the swing twice and cross-fades by exit time into "Rest", which swings again a second
+// later. The clips' sampling and the controller's compiling are the builder's code, which the
+// script tests' and the spectator's animators share.
 #include <string>
 #include <vector>
 
@@ -20,8 +22,10 @@ class Allocator;
 }
 } // namespace motivo
 
-// The tilt of the swing at a time, in degrees.
-float DemoSignSwingTilt(float seconds);
+// The sign's animator file in the demo's content folder (SignAnimator.yaml): its clips by name, each
+// its length and its tilt by a procedure of the builder, and its controller's parameters, layers,
+// states and exit-time transitions by name (see docs/data.md).
+extern const char kDemoSignAnimatorContentFile[];
 
 struct DemoSignAnimatorAssets
 {
@@ -32,9 +36,10 @@ struct DemoSignAnimatorAssets
 // The sign's clips, then its controller.
 void CollectDemoSignAnimatorAssets(const DemoSignAnimatorAssets& sign, std::vector<Object*>& assets);
 
-// Null controller (with the reason in error) when the animator classes are not registered or a
-// stored form does not read back.
-DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(std::string* error);
+// The clips and the controller of the sign's animator file in `contentFolder`. Null controller when
+// the animator classes are not registered, or, with the reason in error, when the file has a fault
+// ("file:line:col: ..." naming it) or a stored form does not read back.
+DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(const std::string& contentFolder, std::string* error);
 
 // A looping generic clip of the animator's own rotation about z, sampled from the tilt (degrees)
 // over its length; null when its stored form does not read back.

@@ -448,7 +448,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     ClipAssets clips;
     if (!clips.Make(made, options, error))
         return false;
-    const DemoSignAnimatorAssets signAnimator = options.game ? DemoSignAnimatorAssets() : MakeDemoSignAnimatorAssets(error);
+    const DemoSignAnimatorAssets signAnimator = options.game ? DemoSignAnimatorAssets() : MakeDemoSignAnimatorAssets(kDemoContentFolder, error);
     if (!options.game && signAnimator.controller == nullptr && IsClassRegistered(Animator::kClassID))
         return false;
     for (Object* object : signAnimator.clips)
