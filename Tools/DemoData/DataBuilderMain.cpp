@@ -1,6 +1,6 @@
 // OrbelDataBuilder: writes the demo game's data folder (see DemoDataWriter.h).
 //   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH] [--effects NAME,...] [--no-reverb-zones]
-//                    [--game [--game-content FOLDER]]
+//                    [--demo-content FOLDER] [--game [--game-content FOLDER]]
 #include "DemoData/DemoBundleWriter.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoGameCenter.h"
@@ -24,7 +24,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH]\n"
                          "                        [--effects NAME,...] [--no-reverb-zones] [--authorization-request MODE]\n"
-                         "                        [--game [--game-content FOLDER]]\n"
+                         "                        [--demo-content FOLDER] [--game [--game-content FOLDER]]\n"
                          "Writes mainData, level0 and the shared-assets files into FOLDER\n"
                          "and the Game Center catalogue beside it;\n"
                          "--idle adds N idle game objects to each level;\n"
@@ -40,7 +40,9 @@ int Usage()
                          "--game writes the game's folder instead: its level Level01, its own\n"
                          "bundle identifier and the catalogue beside it (no demo bundles);\n"
                          "--game-content reads the game's content files from FOLDER instead of\n"
-                         "the build's Tools/GameContent/Content.\n");
+                         "the build's Tools/GameContent/Content;\n"
+                         "--demo-content reads the demo's content files from FOLDER instead of\n"
+                         "the build's Tools/DemoData/Content.\n");
     return 2;
 }
 
@@ -126,6 +128,8 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--game-content") == 0 && i + 1 < argc)
             options.gameContentFolder = argv[++i];
+        else if (std::strcmp(argv[i], "--demo-content") == 0 && i + 1 < argc)
+            options.demoContentFolder = argv[++i];
         else if (std::strcmp(argv[i], "--no-reverb-zones") == 0)
             options.reverbZones = false;
         else if (argv[i][0] != '-' && folder.empty())

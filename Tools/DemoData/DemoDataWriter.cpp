@@ -193,7 +193,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     ContentScene content;
     if (!options.game)
     {
-        if (!ReadDemoFirstLevelContent(content, error))
+        if (!ReadDemoFirstLevelContent(content, error, options.demoContentFolder))
             return false;
         // Every image effect the builder knows is on the level's main camera: one asked for that
         // the file does not give would otherwise be left out without a word.
@@ -303,7 +303,7 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>* nodes
     {
         ContentNode text;
         ContentScene wholeScene;
-        if (!ReadContentFile(std::string(kDemoContentFolder) + "/" + contentFile, text, error) || !ReadContentScene(text, wholeScene, error) ||
+        if (!ReadContentFile(options.demoContentFolder + "/" + contentFile, text, error) || !ReadContentScene(text, wholeScene, error) ||
             !ApplyContentOptionsToWholeScene(wholeScene, options, error) || !scene.BuildFromContent(wholeScene, options.extraIdleGameObjects, error))
             return false;
     }
@@ -448,7 +448,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     ClipAssets clips;
     if (!clips.Make(made, options, error))
         return false;
-    const DemoSignAnimatorAssets signAnimator = options.game ? DemoSignAnimatorAssets() : MakeDemoSignAnimatorAssets(kDemoContentFolder, error);
+    const DemoSignAnimatorAssets signAnimator = options.game ? DemoSignAnimatorAssets() : MakeDemoSignAnimatorAssets(options.demoContentFolder, error);
     if (!options.game && signAnimator.controller == nullptr && IsClassRegistered(Animator::kClassID))
         return false;
     for (Object* object : signAnimator.clips)

@@ -66,6 +66,8 @@ struct DemoDataOptions
     int authorizationRequestMode = 0;
     // The folder of the game's content files: the build's own, or a test's changed copy.
     std::string gameContentFolder = kGameContentFolder;
+    // The folder of the demo's content files: the build's own, or a test's changed copy.
+    std::string demoContentFolder = kDemoContentFolder;
 };
 
 // The game's folder's options: the demo's assemblies and input settings under the game's own
@@ -367,9 +369,9 @@ bool ReadGameContentFiles(const std::string& folder, const std::vector<std::stri
 // component's place for a `when:` the builder does not read (another option, a `class:` component,
 // a script that is no image effect it knows).
 bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error);
-// The demo's first level's content file (FirstLevel.yaml) as the builder reads it, the
+// The demo's first level's content file (FirstLevel.yaml, in `folder`) as the builder reads it, the
 // spectator's figure made from its table of bones; false with the fault's place.
-bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error);
+bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error, const std::string& folder = kDemoContentFolder);
 // The node tables of the table levels, in the rows' order: Level01's sections around each row's
 // own ground pieces, platforms and deadly blocks (LevelSurfaces.yaml, read with its procedures).
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();

@@ -76,7 +76,7 @@ bool MaterialAssets::Make(MadeObjects& made, const ShaderAssets& shaders, const 
     if (!IsClassRegistered(Material::kClassID))
         return true;
     // The demo's materials, then the game's own after them.
-    std::vector<std::string> files = {std::string(kDemoContentFolder) + "/" + kMaterialsContentFile};
+    std::vector<std::string> files = {options.demoContentFolder + "/" + kMaterialsContentFile};
     if (options.game)
         files.push_back(options.gameContentFolder + "/" + kMaterialsContentFile);
     const ContentReferenceResolver resolve = [&shaders, &textures](const ContentReference& reference, const std::string& type, std::string* why) {

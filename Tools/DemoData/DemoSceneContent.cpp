@@ -82,10 +82,10 @@ bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, Con
     return true;
 }
 
-bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error)
+bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error, const std::string& folder)
 {
     // The spectator's figure comes from its table of bones.
     ContentNode text;
-    return ReadContentFile(std::string(kDemoContentFolder) + "/FirstLevel.yaml", text, error) &&
+    return ReadContentFile(folder + "/FirstLevel.yaml", text, error) &&
            ExpandContentProcedures(text, {{"Spectator", DemoSpectatorContent}}, error) && ReadContentScene(text, out, error);
 }

@@ -1,6 +1,8 @@
 # A fault in one of the game's content files stops the game folder's build with the file, line and
 # column of the fault and what it is: the builder reads a copy of the game's content in which the
-# first FROM of FILE is written TO, and must fail naming TO's place followed by MESSAGE.
+# first FROM of FILE is written TO, and must fail naming TO's place followed by MESSAGE. With
+# -DDEMO=ON, CONTENT is the demo's content (Tools/DemoData/Content) and the demo's folder is built
+# from the changed copy.
 #   cmake -DBUILDER=<OrbelDataBuilder> -DCONTENT=<Tools/GameContent/Content> -DOUT=<dir> -DNAME=<case>
 #         -DFILE=InterfacePrefabs.yaml -DFROM=dynamicSize: -DTO=dynamicSyze: -DMESSAGE=": field 'dynamicSyze' ..." -P ContentFault.cmake
 set(copy "${OUT}/content-fault-${NAME}")
@@ -23,11 +25,15 @@ string(LENGTH "${FROM}" length)
 math(EXPR rest "${at} + ${length}")
 string(SUBSTRING "${text}" ${rest} -1 after)
 file(WRITE "${file}" "${before}${TO}${after}")
-execute_process(COMMAND "${BUILDER}" --game "${copy}/Data" --game-content "${copy}/Content" RESULT_VARIABLE code OUTPUT_VARIABLE out
-                ERROR_VARIABLE out)
+if(DEMO)
+  set(build "${copy}/Data" --demo-content "${copy}/Content")
+else()
+  set(build --game "${copy}/Data" --game-content "${copy}/Content")
+endif()
+execute_process(COMMAND "${BUILDER}" ${build} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
 set(expected "${file}:${line}:${column}${MESSAGE}")
 if(code EQUAL 0)
-  message(FATAL_ERROR "the data builder wrote the game's folder with ${FILE}'s '${FROM}' written '${TO}'")
+  message(FATAL_ERROR "the data builder wrote the folder with ${FILE}'s '${FROM}' written '${TO}'")
 endif()
 string(FIND "${out}" "${expected}" found)
 if(found LESS 0)
