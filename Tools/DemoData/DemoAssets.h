@@ -191,7 +191,7 @@ private:
 class BuiltinFontAssets
 {
 public:
-    bool Make(MadeObjects& made, const ShaderAssets& shaders, std::string* error);
+    bool Make(MadeObjects& made, const ShaderAssets& shaders, const DemoDataOptions& options, std::string* error);
     Material* GetMaterial() const { return m_Font.material; }
     Font* GetFont() const { return m_Font.font; }
     void AddTo(SerializedFileWriter& writer) const;

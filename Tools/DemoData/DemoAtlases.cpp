@@ -507,6 +507,7 @@ struct AtlasContent
     std::mutex mutex;
     bool demoRead = false;
     bool gameRead = false;
+    std::string demoFolder;
     std::string gameFolder;
     // Added to, never changed: the tables handed out and their names stay where they point.
     std::deque<Atlas> atlases;
@@ -543,6 +544,8 @@ bool AddAtlasFile(AtlasContent& content, const std::string& path, std::string* e
 const Atlas* FindAtlas(const std::string& texture)
 {
     AtlasContent& content = Content();
+    // A folder already read stays the one read; the one not yet read is the default.
+    std::string demoFolder = kDemoContentFolder, gameFolder = kGameContentFolder;
     {
         const std::lock_guard<std::mutex> lock(content.mutex);
         for (const Atlas& atlas : content.atlases)
@@ -550,9 +553,13 @@ const Atlas* FindAtlas(const std::string& texture)
                 return &atlas;
         if (content.demoRead && content.gameRead)
             return nullptr;
+        if (content.demoRead)
+            demoFolder = content.demoFolder;
+        if (content.gameRead)
+            gameFolder = content.gameFolder;
     }
     std::string error;
-    if (!UseAtlasContent(kGameContentFolder, &error))
+    if (!UseAtlasContent(demoFolder, gameFolder, &error))
     {
         // Only a caller that skipped the folder's own read (which reports the fault) comes here.
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -563,15 +570,18 @@ const Atlas* FindAtlas(const std::string& texture)
 } // namespace atlascontent
 
 
-bool UseAtlasContent(const std::string& gameFolder, std::string* error)
+bool UseAtlasContent(const std::string& demoFolder, const std::string& gameFolder, std::string* error)
 {
     atlascontent::AtlasContent& content = atlascontent::Content();
     const std::lock_guard<std::mutex> lock(content.mutex);
+    if (content.demoRead && demoFolder != content.demoFolder)
+        return SetError(error, "the demo's atlases were read from " + content.demoFolder + ", not from " + demoFolder), false;
     if (!content.demoRead)
     {
-        if (!atlascontent::AddAtlasFile(content, std::string(kDemoContentFolder) + "/" + kDemoAtlasContentFile, error))
+        if (!atlascontent::AddAtlasFile(content, demoFolder + "/" + kDemoAtlasContentFile, error))
             return false;
         content.demoRead = true;
+        content.demoFolder = demoFolder;
     }
     if (gameFolder.empty())
         return true;

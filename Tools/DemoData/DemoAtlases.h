@@ -25,13 +25,13 @@ struct DemoHudAtlasSprite
 extern const char kDemoAtlasContentFile[];
 extern const char kGameAtlasContentFile[];
 
-// Reads the atlas files, the demo's from its content folder and, when `gameFolder` is not empty,
-// the game's from that folder; the sprite tables and textures below are then those files'. False
+// Reads the atlas files, the demo's from `demoFolder` and, when `gameFolder` is not empty, the
+// game's from that folder; the sprite tables and textures below are then those files'. False
 // with "file:line:col: message" for a file that cannot be read, a key it does not know, a value
 // missing, of the wrong kind or out of range, a sprite outside its atlas, two sprites (or atlases)
 // of one name, or a picture kind, icon shape or colour that names nothing. The tables handed out
-// stay those first read: a later call naming another game folder fails.
-bool UseAtlasContent(const std::string& gameFolder, std::string* error);
+// stay those first read: a later call naming another folder fails.
+bool UseAtlasContent(const std::string& demoFolder, const std::string& gameFolder, std::string* error);
 
 // An atlas's sprites by its texture's name, in its file's order (a halving atlas's: its source's
 // halved). Read from the default folders on first use when UseAtlasContent was not called; a

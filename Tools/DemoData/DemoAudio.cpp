@@ -112,7 +112,7 @@ bool DemoAudioAssets::Make(const std::string& resourceImageName, const DemoDataO
     if (!IsClassRegistered(AudioClip::kClassID))
         return true;
     // The demo's clips, then the game's own after them.
-    std::vector<std::string> files = {std::string(kDemoContentFolder) + "/" + kSoundsContentFile};
+    std::vector<std::string> files = {options.demoContentFolder + "/" + kSoundsContentFile};
     if (options.game)
         files.push_back(options.gameContentFolder + "/" + kSoundsContentFile);
     const ContentReferenceResolver noReferences = [](const ContentReference&, const std::string& type, std::string* why) {

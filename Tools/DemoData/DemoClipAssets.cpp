@@ -112,7 +112,7 @@ bool IsStoredWrapMode(int mode)
 
 bool ClipAssets::Make(MadeObjects& made, const DemoDataOptions& options, std::string* error)
 {
-    const std::string file = (options.game ? options.gameContentFolder : std::string(kDemoContentFolder)) + "/" + kClipsContentFile;
+    const std::string file = (options.game ? options.gameContentFolder : options.demoContentFolder) + "/" + kClipsContentFile;
     std::vector<ContentAsset> assets;
     if (!ReadContentAssetsFile(file, "AnimationClip", assets, error))
         return false;

@@ -432,7 +432,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         return false;
     const MeshAssets meshes(made);
     // The atlases' files, read before the textures they draw and the scenes that list their sprites.
-    if (!UseAtlasContent(options.game ? options.gameContentFolder : std::string(), error))
+    if (!UseAtlasContent(options.demoContentFolder, options.game ? options.gameContentFolder : std::string(), error))
         return false;
     const TextureAssets textures(made, options.game);
     const SpriteAssets sprites(made, textures);
@@ -442,7 +442,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const BuiltinMaterial spriteMaterial(made, shaders, "Sprites-Default", "Sprites/Default", kSpritesDefaultMaterialLocalID);
     const BuiltinMaterial fontMaterial(made, shaders, "Font", "Text/Font", kFontFallbackMaterialLocalID);
     BuiltinFontAssets font;
-    if (!font.Make(made, shaders, error))
+    if (!font.Make(made, shaders, options, error))
         return false;
     const ProceduralAssets procedural(made, shaders);
     ClipAssets clips;

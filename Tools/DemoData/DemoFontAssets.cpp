@@ -123,11 +123,11 @@ int32_t ResolveFontReference(const ShaderAssets& shaders, const DemoBuiltinFont&
 }
 } // namespace
 
-bool BuiltinFontAssets::Make(MadeObjects& made, const ShaderAssets& shaders, std::string* error)
+bool BuiltinFontAssets::Make(MadeObjects& made, const ShaderAssets& shaders, const DemoDataOptions& options, std::string* error)
 {
     if (!IsClassRegistered(Font::kClassID) || !IsClassRegistered(Material::kClassID) || !IsClassRegistered(Texture2D::kClassID))
         return true;
-    const std::string folder = kDemoContentFolder;
+    const std::string& folder = options.demoContentFolder;
     ContentNode root;
     std::vector<ContentAsset> assets;
     if (!ReadContentFile(folder + "/" + kFontsContentFile, root, error) || !ReadContentAssets(root, assets, error))
