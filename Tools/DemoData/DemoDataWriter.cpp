@@ -421,6 +421,25 @@ bool AddFurtherSceneScripts(ScriptAssets& scripts, const std::vector<DemoSceneNo
     }
     return true;
 }
+// The game's resource prefabs. The rider prefab is Level01's rider, its scripts' fields Level01's
+// content's; the level tables (names, places and order of the levels' objects, made only for the
+// game's folder) are read from the content folder the scenes' own reads take.
+bool BuildGamePrefabs(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& first, const DemoDataOptions& options, PrefabAssets& prefabs,
+                      std::string* error)
+{
+    if (!UseGameTableContentFolder(options.gameContentFolder, error))
+        return false;
+    const auto level01 = std::find_if(GetGameScenes().begin(), GetGameScenes().end(),
+                                      [](const GameScene& scene) { return std::string(scene.name) == "Level01"; });
+    if (level01 == GetGameScenes().end())
+    {
+        *error = "the game's build list has no Level01, whose rider the rider prefab is";
+        return false;
+    }
+    ContentScene riderContent;
+    return ReadGameSceneContent(options.gameContentFolder, *level01, riderContent, error) &&
+           prefabs.Build(made, scripts, first, options.gameContentFolder, riderContent, error);
+}
 } // namespace
 
 bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& options, std::string* error)
@@ -468,26 +487,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         return false;
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
                                 &audio, &localization, &prefabs, &netGhost, &signAnimator, &physicMaterials};
-    // The rider prefab is Level01's rider, its scripts' fields Level01's content's (the game's
-    // tables are made only for the game's folder).
-    ContentScene riderContent;
-    if (options.game)
-    {
-        // The level tables (names, places and order of the levels' objects) are read from the
-        // content folder the scenes' own reads take.
-        if (!UseGameTableContentFolder(options.gameContentFolder, error))
-            return false;
-        const auto level01 = std::find_if(GetGameScenes().begin(), GetGameScenes().end(),
-                                          [](const GameScene& scene) { return std::string(scene.name) == "Level01"; });
-        if (level01 == GetGameScenes().end())
-        {
-            *error = "the game's build list has no Level01, whose rider the rider prefab is";
-            return false;
-        }
-        if (!ReadGameSceneContent(options.gameContentFolder, *level01, riderContent, error) ||
-            !prefabs.Build(made, scripts, first, options.gameContentFolder, riderContent, error))
-            return false;
-    }
+    if (options.game && !BuildGamePrefabs(made, scripts, first, options, prefabs, error))
+        return false;
     // The game's further scenes follow its main menu in play order, each a level file naming the
     // first level's assets, with no shared assets of its own; the five tutorial scenes are Level01
     // with their tutorial's objects. Their scripts are made first: every file maps the shared assets by their
