@@ -554,6 +554,52 @@ const std::string& ContentMark::NoFile()
 
 std::string ContentMark::Text() const { return File() + ":" + std::to_string(line) + ":" + std::to_string(column); }
 
+bool CheckContentKeys(const ContentNode& map, std::initializer_list<const char*> known, const std::string& what, std::string* error)
+{
+    return !Unknown(map, known, what.c_str(), error);
+}
+
+namespace content_fields
+{
+// A float is read as a float directly: the same float a literal of the text makes in code.
+template<class T> bool ReadContentNumber(const ContentNode* node, const ContentMark& at, const std::string& what, T& out, const char* kind, std::string* error)
+{
+    if (node == nullptr || node->kind == ContentNode::kNull)
+        return ContentError(error, (node ? node->mark : at).Text() + ": " + what + " is missing");
+    const char* begin = node->text.data();
+    const char* end = begin + node->text.size();
+    const auto [stop, status] = node->kind == ContentNode::kScalar ? std::from_chars(begin, end, out) : std::from_chars_result{begin, std::errc::invalid_argument};
+    if (status == std::errc::invalid_argument || stop != end || begin == end)
+        return ContentError(error, node->mark.Text() + ": " + what + " expects " + kind + ", not " +
+                                       (node->kind == ContentNode::kScalar ? "'" + node->text + "'" : std::string(KindText(*node))));
+    if (status == std::errc::result_out_of_range || !std::isfinite(double(out)))
+        return ContentError(error, node->mark.Text() + ": " + what + " " + node->text + " is out of the range of " + kind);
+    return true;
+}
+} // namespace content_fields
+
+bool ReadContentFloat(const ContentNode* node, const ContentMark& at, const std::string& what, float& out, std::string* error)
+{
+    return ReadContentNumber(node, at, what, out, "a number", error);
+}
+
+bool ReadContentInt(const ContentNode* node, const ContentMark& at, const std::string& what, int& out, std::string* error)
+{
+    return ReadContentNumber(node, at, what, out, "a whole number", error);
+}
+
+bool ReadContentFloats(const ContentNode* node, const ContentMark& at, const std::string& what, float* out, size_t count, std::string* error)
+{
+    if (node == nullptr || node->kind == ContentNode::kNull)
+        return ContentError(error, (node ? node->mark : at).Text() + ": " + what + " is missing");
+    if (node->kind != ContentNode::kList || node->items.size() != count)
+        return ContentError(error, node->mark.Text() + ": " + what + " expects a list of " + std::to_string(count) + " numbers");
+    for (size_t i = 0; i < count; ++i)
+        if (!ReadContentFloat(&node->items[i], node->mark, what + "[" + std::to_string(i) + "]", out[i], error))
+            return false;
+    return true;
+}
+
 ContentNode ContentText(const std::string& text)
 {
     ContentNode node;

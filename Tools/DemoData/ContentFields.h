@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -132,6 +133,18 @@ bool ReadContentAssetsFile(const std::string& path, const std::string& className
 // form the builder reads itself before the others go through the class's transfer (a clip's
 // samples, a font's face file). False, leaving `fields` as it is, when it has no such key.
 bool TakeContentField(ContentNode& fields, const std::string& key, ContentNode& value);
+
+// A record the builder reads itself from a content file (a source that is not an object's stored
+// form, such as a terrain's or a navigation mesh's): a mapping's keys, and its numbers. False
+// with "file:line:col: WHAT has no key 'KEY'" for a key of `map` not among `known`.
+bool CheckContentKeys(const ContentNode& map, std::initializer_list<const char*> known, const std::string& what, std::string* error);
+// The number at `node` (null: the value is missing, placed at `at`), named `what` in errors: false
+// with "file:line:col: WHAT ..." when it is missing, not a number (a whole number for the int), or
+// not finite.
+bool ReadContentFloat(const ContentNode* node, const ContentMark& at, const std::string& what, float& out, std::string* error);
+bool ReadContentInt(const ContentNode* node, const ContentMark& at, const std::string& what, int& out, std::string* error);
+// A list of exactly `count` numbers at `node`.
+bool ReadContentFloats(const ContentNode* node, const ContentMark& at, const std::string& what, float* out, size_t count, std::string* error);
 
 // Content values the builder's code makes where code is their natural form (the sprite table of
 // an atlas the builder draws), each by its name.
