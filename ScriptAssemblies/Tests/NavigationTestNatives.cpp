@@ -1,5 +1,6 @@
 #include "NavigationTestNatives.h"
 
+#include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoNavigation.h"
 #include "Navigation/NavMesh.h"
 #include "Navigation/NavMeshAgent.h"
@@ -10,6 +11,8 @@
 #include "Scene/DestroyObject.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <string>
 
 namespace
 {
@@ -21,7 +24,10 @@ void NavigationTest_LoadGroundMesh()
     NavigationTest_UnloadGroundMesh();
     if (GetNavMeshLayers() == nullptr)
         SetManagerInContext(kNavMeshLayersIndex, CreateGameManagerFromCode(NavMeshLayers::kClassID));
-    gLoaded = MakeDemoNavigation();
+    // The demo's own mesh, from its content file.
+    std::string error;
+    if (!MakeDemoNavigation(kDemoContentFolder, gLoaded, &error))
+        std::fprintf(stderr, "NavigationTest_LoadGroundMesh: %s\n", error.c_str());
     if (gLoaded.mesh == nullptr)
         return;
     // A level wakes its managers before its assets: the mesh's wake hands it to the crowd.

@@ -265,8 +265,10 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     // The demo's level is baked with occlusion data; the game's is not.
     if (Object* settings = options.game ? nullptr : MakeSceneSettings(scene, made))
         writer.AddObject(settings, localID++);
-    // The demo's first level walks on a mesh over its ground strip.
-    const DemoNavigation navigation = options.game ? DemoNavigation() : MakeDemoNavigation();
+    // The demo's first level walks on a mesh over its ground strip (its content file's).
+    DemoNavigation navigation;
+    if (!options.game && !MakeDemoNavigation(kDemoContentFolder, navigation, error))
+        return false;
     for (Object* object : {navigation.settings, navigation.mesh})
         if (object != nullptr)
         {

@@ -1,58 +1,156 @@
+// The first level's navigation from the demo's content file Navigation.yaml: the tile set's
+// parameters and its tiles' polygons, written in the tile library's stored layout.
 #include "DemoNavigation.h"
 
+#include "DemoData/ContentFields.h"
 #include "NavMeshWriter/NavMeshWriter.h"
 #include "Navigation/NavMesh.h"
 #include "Navigation/NavMeshSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 
+#include <set>
+#include <utility>
+
+const char kNavigationContentFile[] = "Navigation.yaml";
+
 namespace
 {
-const float kStripMinX = -50.0f;
-const float kStripMinZ = -5.0f;
-const float kTileSize = 10.0f;
-const int kTiles = 10;
-} // namespace
-
-std::vector<uint8_t> WriteDemoGroundNavMesh()
+bool NavigationFault(std::string* error, const ContentMark& mark, const std::string& text)
 {
-    NavMeshParams params{};
-    params.origin[0] = kStripMinX;
-    params.origin[2] = kStripMinZ;
-    params.tileWidth = kTileSize;
-    params.tileHeight = kTileSize;
-    params.maxTiles = 16;
-    // Room for the pieces a carving obstacle cuts a tile into.
-    params.maxPolys = 64;
-    NavMeshWriter writer(params);
-    for (int i = 0; i < kTiles; ++i)
-    {
-        const float x0 = kStripMinX + float(i) * kTileSize, x1 = x0 + kTileSize;
-        const float z0 = kStripMinZ, z1 = kStripMinZ + kTileSize;
-        NavWriterTile tile;
-        tile.x = i;
-        NavWriterPolygon ground;
-        ground.verts = {{x0, 0.0f, z0}, {x0, 0.0f, z1}, {x1, 0.0f, z1}, {x1, 0.0f, z0}};
-        tile.polygons.push_back(ground);
-        writer.AddTile(tile);
-    }
-    return writer.Write();
+    if (error)
+        *error = mark.Text() + ": " + text;
+    return false;
 }
 
-DemoNavigation MakeDemoNavigation()
+bool ReadName(const ContentNode* node, const ContentMark& at, const std::string& what, std::string& out, std::string* error)
 {
-    DemoNavigation made;
+    if (node == nullptr || node->kind != ContentNode::kScalar || node->text.empty())
+        return NavigationFault(error, node ? node->mark : at, what + " needs its name");
+    out = node->text;
+    return true;
+}
+
+// Bits a reference gives the slots of `count` (the next power of two's).
+int BitsFor(int count)
+{
+    int bits = 0;
+    while ((int64_t(1) << bits) < int64_t(count))
+        ++bits;
+    return bits;
+}
+
+bool ReadPolygon(const ContentNode& node, const std::string& what, NavWriterPolygon& out, std::string* error)
+{
+    if (node.kind != ContentNode::kList)
+        return NavigationFault(error, node.mark, what + " is a list of vertices [x, y, z]");
+    if (node.items.size() < 3 || node.items.size() > 6)
+        return NavigationFault(error, node.mark, what + " has " + std::to_string(node.items.size()) +
+                                                     " vertices: a navigation polygon has 3 to 6");
+    for (size_t i = 0; i < node.items.size(); ++i)
+    {
+        NavWriterPoint point{};
+        if (!ReadContentFloats(&node.items[i], node.mark, what + " vertex " + std::to_string(i), point.data(), 3, error))
+            return false;
+        out.verts.push_back(point);
+    }
+    return true;
+}
+
+// The tile set the mesh's content gives.
+bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<uint8_t>& out, std::string* error)
+{
+    const std::string what = "navigation mesh " + name;
+    if (!CheckContentKeys(mesh, {"name", "origin", "tileWidth", "tileHeight", "maxTiles", "maxPolys", "tiles"}, what, error))
+        return false;
+    NavMeshParams params{};
+    if (!ReadContentFloats(mesh.Get("origin"), mesh.mark, what + "'s origin", params.origin, 3, error) ||
+        !ReadContentFloat(mesh.Get("tileWidth"), mesh.mark, what + "'s tileWidth", params.tileWidth, error) ||
+        !ReadContentFloat(mesh.Get("tileHeight"), mesh.mark, what + "'s tileHeight", params.tileHeight, error) ||
+        !ReadContentInt(mesh.Get("maxTiles"), mesh.mark, what + "'s maxTiles", params.maxTiles, error) ||
+        !ReadContentInt(mesh.Get("maxPolys"), mesh.mark, what + "'s maxPolys", params.maxPolys, error))
+        return false;
+    // The limits the mesh's own set-up refuses: a loaded mesh with them would hold no tiles.
+    if (!(params.tileWidth > 0.0f) || !(params.tileHeight > 0.0f))
+        return NavigationFault(error, mesh.Get(params.tileWidth > 0.0f ? "tileHeight" : "tileWidth")->mark, what + " has a tile size not above 0");
+    if (params.maxTiles < 1 || params.maxPolys < 1)
+        return NavigationFault(error, mesh.Get(params.maxTiles < 1 ? "maxTiles" : "maxPolys")->mark, what + " has maxTiles or maxPolys below 1");
+    if (32 - BitsFor(params.maxTiles) - BitsFor(params.maxPolys) < 10)
+        return NavigationFault(error, mesh.Get("maxTiles")->mark, what + "'s maxTiles and maxPolys leave a tile reference fewer than 10 salt bits");
+    const ContentNode* tiles = mesh.Get("tiles");
+    if (tiles == nullptr || tiles->kind != ContentNode::kList || tiles->items.empty())
+        return NavigationFault(error, tiles ? tiles->mark : mesh.mark, what + " needs its 'tiles', a list of one tile or more");
+    if (tiles->items.size() > size_t(params.maxTiles))
+        return NavigationFault(error, tiles->mark, what + " has " + std::to_string(tiles->items.size()) + " tiles, more than its maxTiles " +
+                                                       std::to_string(params.maxTiles));
+    NavMeshWriter writer(params);
+    std::set<std::pair<int, int>> places;
+    for (size_t t = 0; t < tiles->items.size(); ++t)
+    {
+        const ContentNode& entry = tiles->items[t];
+        const std::string tileWhat = what + "'s tile " + std::to_string(t);
+        if (entry.kind != ContentNode::kMap)
+            return NavigationFault(error, entry.mark, tileWhat + " is a mapping of x, y and polygons");
+        if (!CheckContentKeys(entry, {"x", "y", "polygons"}, tileWhat, error))
+            return false;
+        NavWriterTile tile;
+        if (!ReadContentInt(entry.Get("x"), entry.mark, tileWhat + "'s x", tile.x, error) ||
+            (entry.Get("y") != nullptr && !ReadContentInt(entry.Get("y"), entry.mark, tileWhat + "'s y", tile.y, error)))
+            return false;
+        if (!places.insert({tile.x, tile.y}).second)
+            return NavigationFault(error, entry.mark, tileWhat + " stands at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+                                                          ") as an earlier tile does");
+        const ContentNode* polygons = entry.Get("polygons");
+        if (polygons == nullptr || polygons->kind != ContentNode::kList || polygons->items.empty())
+            return NavigationFault(error, polygons ? polygons->mark : entry.mark, tileWhat + " needs its 'polygons', a list of one polygon or more");
+        if (polygons->items.size() > size_t(params.maxPolys))
+            return NavigationFault(error, polygons->mark, tileWhat + " has more polygons than its mesh's maxPolys " + std::to_string(params.maxPolys));
+        for (size_t p = 0; p < polygons->items.size(); ++p)
+        {
+            NavWriterPolygon polygon;
+            if (!ReadPolygon(polygons->items[p], tileWhat + "'s polygon " + std::to_string(p), polygon, error))
+                return false;
+            tile.polygons.push_back(std::move(polygon));
+        }
+        writer.AddTile(tile);
+    }
+    out = writer.Write();
+    return true;
+}
+} // namespace
+
+bool MakeDemoNavigation(const std::string& contentFolder, DemoNavigation& out, std::string* error)
+{
+    out = DemoNavigation();
+    ContentNode root;
+    if (!ReadContentFile(contentFolder + "/" + kNavigationContentFile, root, error))
+        return false;
+    if (root.kind != ContentNode::kMap || root.Get("navigation") == nullptr || root.Get("navigation")->kind != ContentNode::kMap)
+        return NavigationFault(error, root.mark, "a navigation file is a mapping with 'navigation', a mapping of 'settings' and 'mesh'");
+    const ContentNode& navigation = *root.Get("navigation");
+    std::string settingsName, meshName;
+    if (!CheckContentKeys(root, {"navigation"}, "a navigation file", error) ||
+        !CheckContentKeys(navigation, {"settings", "mesh"}, "the navigation", error) ||
+        !ReadName(navigation.Get("settings"), navigation.mark, "the navigation's settings", settingsName, error))
+        return false;
+    const ContentNode* meshNode = navigation.Get("mesh");
+    if (meshNode == nullptr || meshNode->kind != ContentNode::kMap)
+        return NavigationFault(error, meshNode ? meshNode->mark : navigation.mark, "the navigation needs its 'mesh', a mapping");
+    std::vector<uint8_t> tileSet;
+    if (!ReadName(meshNode->Get("name"), meshNode->mark, "the navigation's mesh", meshName, error) ||
+        !ReadTileSet(*meshNode, meshName, tileSet, error))
+        return false;
     if (!IsClassRegistered(NavMesh::kClassID) || !IsClassRegistered(NavMeshSettings::kClassID))
-        return made;
+        return true;
     auto* mesh = static_cast<NavMesh*>(Object::CreateObjectOfClass(NavMesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     mesh->Reset();
-    mesh->SetName("Ground NavMesh");
-    mesh->SetMeshData(WriteDemoGroundNavMesh());
+    mesh->SetName(meshName.c_str());
+    mesh->SetMeshData(tileSet);
     auto* settings =
         static_cast<NavMeshSettings*>(Object::CreateObjectOfClass(NavMeshSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     settings->Reset();
-    settings->SetName("NavMeshSettings");
+    settings->SetName(settingsName.c_str());
     settings->SetNavMesh(mesh);
-    made.mesh = mesh;
-    made.settings = settings;
-    return made;
+    out.mesh = mesh;
+    out.settings = settings;
+    return true;
 }
