@@ -223,7 +223,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         if (!SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingWidth", options.hudRenderingWidth, error) ||
             !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error))
             return false;
-        scene.SetDemoFirstLevelCodeParts(kDemoHill, kDemoDisc2D, "Sign", kDemoSignTint);
+        scene.SetDemoFirstLevelCodeParts("Hill", kDemoDisc2D, "Sign", kDemoSignTint);
     }
     // The game's main menu is one of its menu scenes.
     else if (!ReadGameSceneContent(options.gameContentFolder, GetGameScenes()[0], content, error))
@@ -355,7 +355,6 @@ const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
-const DemoTerrain kDemoHill = {"Hill", 65, {64.0f, 8.0f, 64.0f}};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline.
 const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, true, {0.0f, 0.9f}};
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};

@@ -147,29 +147,6 @@ struct DemoMoreScript
     bool enabled = true;
 };
 
-// A terrain of its own data: the heightmap's side in samples and the world size (x, height, z),
-// shaped as one round hill, with a terrain collider and nothing drawn.
-struct DemoTerrain
-{
-    const char* dataName;
-    int resolution;
-    float size[3];
-};
-
-// The demo terrain's ground (DemoTerrain.cpp): the engine's assembly, the texture its one layer
-// shows and that layer given to terrain data (nothing without a texture). The terrain component's
-// fields come from the first level's content file.
-class Texture2D;
-class TerrainData;
-extern const char* const kDemoEngineAssembly;
-extern const char* const kDemoTerrainLayerTexture;
-void AddDemoTerrainLayer(TerrainData& data, Texture2D* texture);
-// The hill's grass and trees (DemoHillPlants.cpp) given to its terrain data; the objects made
-// for them are appended to `stored`, to be stored after the terrain data.
-class Object;
-class Shader;
-void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object*>& stored);
-
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the
 // class of its script behaviour (null for none), its 2D physics, the mesh it shows, its layer, its
@@ -231,10 +208,9 @@ extern const char kMaterialsContentFile[];
 // touch controls' and the HUD's), and the levels' ambient light.
 extern const DemoCamera kDemoMainCamera;
 extern const float kDemoAmbientLight[4];
-// The tint of the first level's sign (and of its 2D disc), the hill's terrain data (its name,
-// heightmap resolution and size) and the 2D disc's physics, which the first level's code parts make.
+// The tint of the first level's sign (and of its 2D disc) and the 2D disc's physics, which the
+// first level's code parts make (the hill's terrain data is the demo's terrains file's).
 extern const float kDemoSignTint[4];
-extern const DemoTerrain kDemoHill;
 extern const DemoPhysics2D kDemoDisc2D;
 
 // The scene of the second level (in "level0").

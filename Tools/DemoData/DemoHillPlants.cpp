@@ -1,8 +1,9 @@
-// The demo hill's plants: grass over the hill (camera-facing tufts of a bladed texture made here)
-// and a ring of trees round its foot and up its side, drawn as meshes near the camera and as
-// billboards far off. The objects made for them (the grass texture, the tree's mesh, material and
-// prefab, whose own renderer is off) are stored with the level, after the terrain data.
-#include "DemoDataWriter.h"
+// The demo hill's plants the builder's code makes, by the names its terrain's content file gives:
+// the grass's texture (camera-facing tufts of a bladed texture made here), the tree's prefab (its
+// mesh, material and prefab, whose own renderer is off: the trees take its mesh and material,
+// drawn as meshes near the camera and as billboards far off), and their generated placements:
+// grass over the hill, a ring of trees round its foot and another up its side.
+#include "DemoTerrain.h"
 
 #include "Images/TextureFormat.h"
 #include "Meshes/Mesh.h"
@@ -71,39 +72,10 @@ Mesh* MakeTreeMesh()
     mesh->RecalculateBounds();
     return mesh;
 }
-} // namespace
 
-void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object*>& stored)
+// The tree prefab: the mesh with a material of the tree shader, its renderer off.
+Object* MakeTreePrefab(Shader* treeShader, std::vector<Object*>& stored)
 {
-    if (!IsClassRegistered(MeshFilter::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
-        return;
-    // Grass: 4 x 4 patches of 16 samples over the hill (one draw a patch), one tuft a cell on the
-    // slopes, two on the flat round it.
-    Texture2D* grass = MakeGrassTexture();
-    stored.push_back(grass);
-    DetailDatabase& details = data.GetDetailDatabase();
-    details.SetDetailResolution(64, 16);
-    DetailPrototype tuft;
-    tuft.prototypeTexture = PPtr<Texture2D>(grass);
-    tuft.renderMode = 0;
-    tuft.minWidth = 0.6f;
-    tuft.maxWidth = 1.0f;
-    tuft.minHeight = 0.4f;
-    tuft.maxHeight = 0.8f;
-    tuft.noiseSpread = 0.3f;
-    tuft.healthyColor = {0.55f, 0.85f, 0.4f, 1.0f};
-    tuft.dryColor = {0.8f, 0.75f, 0.4f, 1.0f};
-    details.SetDetailPrototypes({tuft});
-    std::vector<int> counts(64 * 64);
-    for (int z = 0; z < 64; ++z)
-        for (int x = 0; x < 64; ++x)
-        {
-            const float dx = float(x) / 31.5f - 1.0f, dz = float(z) / 31.5f - 1.0f;
-            counts[size_t(z * 64 + x)] = dx * dx + dz * dz < 0.8f ? 1 : 2;
-        }
-    details.SetLayers(0, 0, 64, 64, 0, counts.data());
-
-    // Trees: the mesh with a material of the tree shader, on a prefab.
     Mesh* mesh = MakeTreeMesh();
     stored.push_back(mesh);
     auto* material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -123,12 +95,26 @@ void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object
     stored.push_back(&prefab);
     for (int i = 0; i < prefab.GetComponentCount(); ++i)
         stored.push_back(prefab.GetComponentPtrAtIndex(i));
+    return &prefab;
+}
 
-    TreePrototype prototype;
-    prototype.prefab = PPtr<GameObject>(&prefab);
-    prototype.bendFactor = 0.5f;
-    data.GetTreeDatabase().SetTreePrototypes({prototype});
-    // Two rings: 24 round the foot, 12 half-way up, every fourth one taller.
+// One tuft a cell on the slopes, two on the flat round the hill.
+std::vector<int> HillGrassCounts(int resolution)
+{
+    std::vector<int> counts(size_t(resolution) * size_t(resolution));
+    const float half = 0.5f * float(resolution - 1);
+    for (int z = 0; z < resolution; ++z)
+        for (int x = 0; x < resolution; ++x)
+        {
+            const float dx = float(x) / half - 1.0f, dz = float(z) / half - 1.0f;
+            counts[size_t(z) * size_t(resolution) + size_t(x)] = dx * dx + dz * dz < 0.8f ? 1 : 2;
+        }
+    return counts;
+}
+
+// Two rings: 24 round the foot, 12 half-way up, every fourth one taller.
+std::vector<TreeInstance> HillTreeRings()
+{
     std::vector<TreeInstance> trees;
     for (const auto ring : {std::pair<int, float>{24, 0.44f}, std::pair<int, float>{12, 0.27f}})
         for (int i = 0; i < ring.first; ++i)
@@ -140,6 +126,23 @@ void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object
             tree.widthScale = i % 3 == 0 ? 1.15f : 0.95f;
             trees.push_back(tree);
         }
-    data.GetTreeDatabase().SetTreeInstances(trees);
-    data.GetTreeDatabase().RecalculateTreePositions();
+    return trees;
+}
+} // namespace
+
+DemoHillPlantProcedures GetDemoHillPlantProcedures()
+{
+    DemoHillPlantProcedures procedures;
+    if (!IsClassRegistered(MeshFilter::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
+        return procedures;
+    procedures.objects = {{"Grass Blades",
+                           [](Shader*, std::vector<Object*>& stored) {
+                               Texture2D* grass = MakeGrassTexture();
+                               stored.push_back(grass);
+                               return static_cast<Object*>(grass);
+                           }},
+                          {"Hill Tree", MakeTreePrefab}};
+    procedures.detailCounts = {{"HillGrass", HillGrassCounts}};
+    procedures.trees = {{"HillTreeRings", HillTreeRings}};
+    return procedures;
 }

@@ -5,6 +5,7 @@
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoNodeTables.h"
 #include "DemoData/DemoSpectator.h"
+#include "DemoData/DemoTerrain.h"
 
 #include "Animation/AnimationClip.h"
 #include "Animator/Animator.h"
@@ -29,7 +30,9 @@
 #include "Sprites/SpriteRenderer.h"
 #include "Substance/ProceduralMaterial.h"
 #include "Terrain/TerrainCollider.h"
+#include "Terrain/TerrainData.h"
 #include "Text/Font.h"
+#include "Textures/Texture2D.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
 #include <algorithm>
@@ -287,9 +290,9 @@ bool SceneBuilder::GiveTableBehaviourInstance(MonoBehaviour& behaviour, std::str
     return true;
 }
 
-void SceneBuilder::SetDemoFirstLevelCodeParts(const DemoTerrain& hill, const DemoPhysics2D& disc, const char* discSprite, const float discTint[4])
+void SceneBuilder::SetDemoFirstLevelCodeParts(const char* hillData, const DemoPhysics2D& disc, const char* discSprite, const float discTint[4])
 {
-    m_CodeParts = {{"Hill Terrain", [this, &hill](GameObject& gameObject, std::string*) { return AddTerrain(gameObject, &hill), true; }},
+    m_CodeParts = {{"Hill Terrain", [this, hillData](GameObject& gameObject, std::string* error) { return AddTerrain(gameObject, hillData, error); }},
                    {"Disc 2D",
                     [this, &disc, discSprite, discTint](GameObject& gameObject, std::string*) {
                         AddPhysics2D(gameObject, disc);
@@ -742,35 +745,25 @@ bool SceneBuilder::BlankEventTypeNames(MonoBehaviour& behaviour, const ContentCo
     return true;
 }
 
-void SceneBuilder::AddTerrain(GameObject& gameObject, const DemoTerrain* spec)
+bool SceneBuilder::AddTerrain(GameObject& gameObject, const std::string& dataName, std::string* error)
 {
-    if (spec == nullptr || !IsClassRegistered(TerrainData::kClassID) || !IsClassRegistered(TerrainCollider::kClassID))
-        return;
-    auto* data = static_cast<TerrainData*>(Object::CreateObjectOfClass(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    data->Reset();
-    data->SetName(spec->dataName);
-    Heightmap& heightmap = data->GetHeightmap();
-    heightmap.SetResolution(spec->resolution);
-    heightmap.SetSize({spec->size[0], spec->size[1], spec->size[2]});
-    const int side = heightmap.GetWidth();
-    std::vector<float> heights(size_t(side) * size_t(side));
-    for (int z = 0; z < side; ++z)
-        for (int x = 0; x < side; ++x)
-        {
-            const float dx = 2.0f * float(x) / float(side - 1) - 1.0f;
-            const float dz = 2.0f * float(z) / float(side - 1) - 1.0f;
-            const float r = std::min(1.0f, std::sqrt(dx * dx + dz * dz));
-            heights[size_t(z) * size_t(side) + size_t(x)] = 0.5f + 0.5f * std::cos(r * 3.14159265f);
-        }
-    heightmap.SetHeights(0, 0, side, side, heights.data(), false);
-    AddDemoTerrainLayer(*data, m_Textures != nullptr ? m_Textures->Find(kDemoTerrainLayerTexture) : nullptr);
+    DemoTerrainAssets assets;
+    if (m_Textures != nullptr && IsClassRegistered(Texture2D::kClassID))
+        assets.texture = [this](const std::string& name) { return m_Textures->Find(name.c_str()); };
+    assets.treeShader = m_Shaders != nullptr ? m_Shaders->Find("Nature/Soft Occlusion") : nullptr;
+    TerrainData* data = nullptr;
     const size_t plantsFrom = m_TerrainAssets.size();
-    AddDemoHillPlants(*data, m_Shaders != nullptr ? m_Shaders->Find("Nature/Soft Occlusion") : nullptr, m_TerrainAssets);
+    const bool made = MakeDemoTerrainData(kDemoContentFolder, dataName, assets, data, m_TerrainAssets, error);
     for (size_t i = plantsFrom; i < m_TerrainAssets.size(); ++i)
         m_Made.Add(*m_TerrainAssets[i]);
+    if (data == nullptr)
+        return made;
     m_Made.Add(*data);
     m_TerrainData.push_back(data);
+    if (!made)
+        return false;
     AddStored<TerrainCollider>(gameObject)->SetTerrainData(PPtr<TerrainData>(data));
+    return true;
 }
 
 PhysicMaterial* SceneBuilder::PhysicMaterialNamed(const char* name)
