@@ -223,7 +223,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         if (!SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingWidth", options.hudRenderingWidth, error) ||
             !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error))
             return false;
-        scene.SetDemoFirstLevelCodeParts("Hill", kDemoDisc2D, "Sign", kDemoSignTint);
+        scene.SetDemoFirstLevelCodeParts(options.demoContentFolder, "Hill", kDemoDisc2D, "Sign", kDemoSignTint);
     }
     // The game's main menu is one of its menu scenes.
     else if (!ReadGameSceneContent(options.gameContentFolder, GetGameScenes()[0], content, error))
@@ -267,7 +267,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         writer.AddObject(settings, localID++);
     // The demo's first level walks on a mesh over its ground strip (its content file's).
     DemoNavigation navigation;
-    if (!options.game && !MakeDemoNavigation(kDemoContentFolder, navigation, error))
+    if (!options.game && !MakeDemoNavigation(options.demoContentFolder, navigation, error))
         return false;
     for (Object* object : {navigation.settings, navigation.mesh})
         if (object != nullptr)

@@ -290,9 +290,13 @@ bool SceneBuilder::GiveTableBehaviourInstance(MonoBehaviour& behaviour, std::str
     return true;
 }
 
-void SceneBuilder::SetDemoFirstLevelCodeParts(const char* hillData, const DemoPhysics2D& disc, const char* discSprite, const float discTint[4])
+void SceneBuilder::SetDemoFirstLevelCodeParts(const std::string& contentFolder, const char* hillData, const DemoPhysics2D& disc, const char* discSprite,
+                                              const float discTint[4])
 {
-    m_CodeParts = {{"Hill Terrain", [this, hillData](GameObject& gameObject, std::string* error) { return AddTerrain(gameObject, hillData, error); }},
+    m_CodeParts = {{"Hill Terrain",
+                    [this, contentFolder, hillData](GameObject& gameObject, std::string* error) {
+                        return AddTerrain(gameObject, contentFolder, hillData, error);
+                    }},
                    {"Disc 2D",
                     [this, &disc, discSprite, discTint](GameObject& gameObject, std::string*) {
                         AddPhysics2D(gameObject, disc);
@@ -745,7 +749,7 @@ bool SceneBuilder::BlankEventTypeNames(MonoBehaviour& behaviour, const ContentCo
     return true;
 }
 
-bool SceneBuilder::AddTerrain(GameObject& gameObject, const std::string& dataName, std::string* error)
+bool SceneBuilder::AddTerrain(GameObject& gameObject, const std::string& contentFolder, const std::string& dataName, std::string* error)
 {
     DemoTerrainAssets assets;
     if (m_Textures != nullptr && IsClassRegistered(Texture2D::kClassID))
@@ -753,7 +757,7 @@ bool SceneBuilder::AddTerrain(GameObject& gameObject, const std::string& dataNam
     assets.treeShader = m_Shaders != nullptr ? m_Shaders->Find("Nature/Soft Occlusion") : nullptr;
     TerrainData* data = nullptr;
     const size_t plantsFrom = m_TerrainAssets.size();
-    const bool made = MakeDemoTerrainData(kDemoContentFolder, dataName, assets, data, m_TerrainAssets, error);
+    const bool made = MakeDemoTerrainData(contentFolder, dataName, assets, data, m_TerrainAssets, error);
     for (size_t i = plantsFrom; i < m_TerrainAssets.size(); ++i)
         m_Made.Add(*m_TerrainAssets[i]);
     if (data == nullptr)

@@ -93,10 +93,11 @@ public:
     void SetContent(const ContentScene* content) { m_Content = content; }
     // The code parts the demo's first level calls by name (`code: NAME`), each making its
     // components on its game object once the hierarchy stands: the hill's terrain data and
-    // collider (its data's name in the demo's terrains file), the 2D disc's body, collider and hinge (pinned where the disc stands) with its
+    // collider (its data's name in the demo's terrains file, in `contentFolder`), the 2D disc's body, collider and hinge (pinned where the disc stands) with its
     // sprite, tinted, the collider then fitted to the sprite's outline, and the spectator's human
     // avatar from the finished figure, with its animator.
-    void SetDemoFirstLevelCodeParts(const char* hillData, const DemoPhysics2D& disc, const char* discSprite, const float discTint[4]);
+    void SetDemoFirstLevelCodeParts(const std::string& contentFolder, const char* hillData, const DemoPhysics2D& disc, const char* discSprite,
+                                    const float discTint[4]);
     // The level the built nodes were taken from (a prefab's): a content reference to one of its
     // objects the built table lacks is stored as none, as a prefab holds no reference into a scene.
     void SetTakenFrom(const std::vector<DemoSceneNode>* level) { m_TakenFrom = level; }
@@ -205,7 +206,7 @@ private:
 
     // Terrain data of the node's own, as the demo's terrains file gives the asset `dataName`, and a
     // terrain collider on it; false with the file's place for a fault in its content.
-    bool AddTerrain(GameObject& gameObject, const std::string& dataName, std::string* error);
+    bool AddTerrain(GameObject& gameObject, const std::string& contentFolder, const std::string& dataName, std::string* error);
 
     // The level's physic material of that recipe, made the first time a collider or a field
     // names it; null for an unknown name or when the class is not registered.
