@@ -75,12 +75,12 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
     if (params.maxTiles < 1 || params.maxPolys < 1)
         return NavigationFault(error, mesh.Get(params.maxTiles < 1 ? "maxTiles" : "maxPolys")->mark, what + " has maxTiles or maxPolys below 1");
     if (32 - BitsFor(params.maxTiles) - BitsFor(params.maxPolys) < 10)
-        return NavigationFault(error, mesh.Get("maxTiles")->mark, what + "'s maxTiles and maxPolys leave a tile reference fewer than 10 salt bits");
+        return NavigationFault(error, mesh.Get("maxPolys")->mark, what + "'s maxTiles and maxPolys leave a tile reference fewer than 10 salt bits");
     const ContentNode* tiles = mesh.Get("tiles");
     if (tiles == nullptr || tiles->kind != ContentNode::kList || tiles->items.empty())
         return NavigationFault(error, tiles ? tiles->mark : mesh.mark, what + " needs its 'tiles', a list of one tile or more");
     if (tiles->items.size() > size_t(params.maxTiles))
-        return NavigationFault(error, tiles->mark, what + " has " + std::to_string(tiles->items.size()) + " tiles, more than its maxTiles " +
+        return NavigationFault(error, mesh.Get("maxTiles")->mark, what + " has " + std::to_string(tiles->items.size()) + " tiles, more than its maxTiles " +
                                                        std::to_string(params.maxTiles));
     NavMeshWriter writer(params);
     std::set<std::pair<int, int>> places;

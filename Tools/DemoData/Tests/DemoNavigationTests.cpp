@@ -5,6 +5,7 @@
 
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoNavigation.h"
+#include "DemoData/Tests/ChangedContentCopy.h"
 #include "RegisterCoreEngineClasses.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempFolder.h"
@@ -89,4 +90,39 @@ TEST(DemoNavigation, TheFirstLevelLoadsItsGroundMeshAndBuildsTheCrowd)
     CleanupObjectRuntime();
     std::filesystem::remove_all(folder);
     GetPlayerState() = PlayerState();
+}
+
+// A value of the navigation file the mesh would refuse, or one of the wrong form, stops the build
+// at its place in the file, before any object is made.
+TEST(DemoNavigation, AFaultInTheNavigationFileStopsItAtItsPlace)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* message;
+    } faults[] = {
+        {"[[-50, 0, -5], [-50, 0, 5], [-40, 0, 5], [-40, 0, -5]]", "[[-50, 0, -5], [-50, 0, 5]]",
+         "navigation mesh Ground NavMesh's tile 0's polygon 0 has 2 vertices: a navigation polygon has 3 to 6"},
+        {"[[-50, 0, -5], [-50, 0, 5], [-40, 0, 5], [-40, 0, -5]]", "[[-50, 0, -5], [-50, 0, 5], [-45, 0, 6], [-40, 0, 6], [-40, 0, 5], [-40, 0, 0], [-40, 0, -5]]",
+         "navigation mesh Ground NavMesh's tile 0's polygon 0 has 7 vertices: a navigation polygon has 3 to 6"},
+        {"16", "9", "navigation mesh Ground NavMesh has 10 tiles, more than its maxTiles 9"},
+        {"10\n    tileHeight", "0\n    tileHeight", "navigation mesh Ground NavMesh has a tile size not above 0"},
+        {"{x: 3,", "{x: 2,", "navigation mesh Ground NavMesh's tile 3 stands at (2, 0) as an earlier tile does"},
+        {"64", "1048576", "navigation mesh Ground NavMesh's maxTiles and maxPolys leave a tile reference fewer than 10 salt bits"},
+        {"tileWidth:", "tileWidht:", "navigation mesh Ground NavMesh has no key 'tileWidht'"},
+        {"[-50, 0, -5]\n", "[-50, 0]\n", "navigation mesh Ground NavMesh's origin expects a list of 3 numbers"},
+        {"64", "many", "navigation mesh Ground NavMesh's maxPolys expects a whole number, not 'many'"},
+    };
+    for (const auto& fault : faults)
+    {
+        const std::string folder = MakeTemporaryFolder("demonavfault");
+        const std::string place = WriteChangedContentCopy(folder, kNavigationContentFile, fault.from, fault.to);
+        DemoNavigation made;
+        std::string error;
+        EXPECT_FALSE(MakeDemoNavigation(folder, made, &error)) << fault.to;
+        EXPECT_EQ(error, place + ": " + fault.message);
+        EXPECT_EQ(made.mesh, nullptr);
+        std::filesystem::remove_all(folder);
+    }
 }
