@@ -562,13 +562,15 @@ bool CheckContentKeys(const ContentNode& map, std::initializer_list<const char*>
 namespace content_fields
 {
 // A float is read as a float directly: the same float a literal of the text makes in code.
-template<class T> bool ReadContentNumber(const ContentNode* node, const ContentMark& at, const std::string& what, T& out, const char* kind, std::string* error)
+template<class T>
+bool ReadContentNumber(const ContentNode* node, const ContentMark& at, const std::string& what, T& out, const char* kind, std::string* error)
 {
     if (node == nullptr || node->kind == ContentNode::kNull)
         return ContentError(error, (node ? node->mark : at).Text() + ": " + what + " is missing");
     const char* begin = node->text.data();
     const char* end = begin + node->text.size();
-    const auto [stop, status] = node->kind == ContentNode::kScalar ? std::from_chars(begin, end, out) : std::from_chars_result{begin, std::errc::invalid_argument};
+    const auto [stop, status] =
+        node->kind == ContentNode::kScalar ? std::from_chars(begin, end, out) : std::from_chars_result{begin, std::errc::invalid_argument};
     if (status == std::errc::invalid_argument || stop != end || begin == end)
         return ContentError(error, node->mark.Text() + ": " + what + " expects " + kind + ", not " +
                                        (node->kind == ContentNode::kScalar ? "'" + node->text + "'" : std::string(KindText(*node))));
