@@ -80,8 +80,8 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
     if (tiles == nullptr || tiles->kind != ContentNode::kList || tiles->items.empty())
         return NavigationFault(error, tiles ? tiles->mark : mesh.mark, what + " needs its 'tiles', a list of one tile or more");
     if (tiles->items.size() > size_t(params.maxTiles))
-        return NavigationFault(error, mesh.Get("maxTiles")->mark, what + " has " + std::to_string(tiles->items.size()) + " tiles, more than its maxTiles " +
-                                                       std::to_string(params.maxTiles));
+        return NavigationFault(error, mesh.Get("maxTiles")->mark,
+                               what + " has " + std::to_string(tiles->items.size()) + " tiles, more than its maxTiles " + std::to_string(params.maxTiles));
     NavMeshWriter writer(params);
     std::set<std::pair<int, int>> places;
     for (size_t t = 0; t < tiles->items.size(); ++t)
@@ -103,7 +103,8 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
         if (polygons == nullptr || polygons->kind != ContentNode::kList || polygons->items.empty())
             return NavigationFault(error, polygons ? polygons->mark : entry.mark, tileWhat + " needs its 'polygons', a list of one polygon or more");
         if (polygons->items.size() > size_t(params.maxPolys))
-            return NavigationFault(error, polygons->mark, tileWhat + " has more polygons than its mesh's maxPolys " + std::to_string(params.maxPolys));
+            return NavigationFault(error, polygons->mark,
+                                   tileWhat + " has more polygons than its mesh's maxPolys " + std::to_string(params.maxPolys));
         for (size_t p = 0; p < polygons->items.size(); ++p)
         {
             NavWriterPolygon polygon;

@@ -116,6 +116,16 @@ private:
         return CheckContentKeys(node, keys, what, m_Error);
     }
 
+    // The `count` numbers of `key`, when the mapping gives it (else `out` keeps its default).
+    bool Optional(const ContentNode& map, const char* key, const std::string& what, float* out, size_t count = 1)
+    {
+        const ContentNode* node = map.Get(key);
+        if (node == nullptr)
+            return true;
+        return count == 1 ? ReadContentFloat(node, map.mark, what + "'s " + key, *out, m_Error)
+                          : ReadContentFloats(node, map.mark, what + "'s " + key, out, count, m_Error);
+    }
+
     bool ReadHeightmap(const ContentNode& node)
     {
         const std::string what = m_What + "'s m_Heightmap";
@@ -177,9 +187,7 @@ private:
                     return false;
                 layers[i].normalMap = PPtr<Texture2D>(texture);
             }
-            if ((entry.Get("tileSize") != nullptr && !ReadContentFloats(entry.Get("tileSize"), entry.mark, layer + "'s tileSize", &layers[i].tileSize.x, 2, m_Error)) ||
-                (entry.Get("tileOffset") != nullptr &&
-                 !ReadContentFloats(entry.Get("tileOffset"), entry.mark, layer + "'s tileOffset", &layers[i].tileOffset.x, 2, m_Error)))
+            if (!Optional(entry, "tileSize", layer, &layers[i].tileSize.x, 2) || !Optional(entry, "tileOffset", layer, &layers[i].tileOffset.x, 2))
                 return false;
         }
         SplatDatabase& splats = m_Data.GetSplatDatabase();
@@ -212,7 +220,8 @@ private:
         // The detail resolution's parts as the setter keeps them (a patch of 8 to 1000 samples, at
         // most 1024 patches a side).
         int patchCount = 0, patchSamples = 0;
-        if (!ReadIntIn(node, "m_PatchCount", what, 0, 1024, patchCount, m_Error) || !ReadIntIn(node, "m_PatchSamples", what, 8, 1000, patchSamples, m_Error))
+        if (!ReadIntIn(node, "m_PatchCount", what, 0, 1024, patchCount, m_Error) ||
+            !ReadIntIn(node, "m_PatchSamples", what, 8, 1000, patchSamples, m_Error))
             return false;
         const int resolution = patchCount * patchSamples;
         const ContentNode* detailList = node.Get("m_DetailPrototypes");
@@ -224,7 +233,8 @@ private:
         {
             details.emplace_back();
             counts.emplace_back();
-            if (!ReadDetail(detailList->items[i], what + "'s m_DetailPrototypes[" + std::to_string(i) + "]", resolution, details.back(), counts.back()))
+            const std::string detail = what + "'s m_DetailPrototypes[" + std::to_string(i) + "]";
+            if (!ReadDetail(detailList->items[i], detail, resolution, details.back(), counts.back()))
                 return false;
         }
         DetailDatabase& detailDatabase = m_Data.GetDetailDatabase();
@@ -251,17 +261,17 @@ private:
             Object* object = PlantObject(name);
             return dynamic_cast<Texture2D*>(object) != nullptr ? object : nullptr;
         };
-        if (!ReadAsset(entry.Get("prototypeTexture"), entry.mark, what + "'s prototypeTexture", "grass texture", "builder's plants", plant, texture, m_Error))
+        if (!ReadAsset(entry.Get("prototypeTexture"), entry.mark, what + "'s prototypeTexture", "grass texture", "builder's plants", plant, texture,
+                       m_Error))
             return false;
         out.prototypeTexture = PPtr<Texture2D>(static_cast<Texture2D*>(texture));
         // The modes the detail renderer draws: 0 grass billboards, 1 lit meshes, 2 grass.
         if (entry.Get("renderMode") != nullptr && !ReadIntIn(entry, "renderMode", what, 0, 2, out.renderMode, m_Error))
             return false;
         for (const auto& [key, member] : kSizes)
-            if (entry.Get(key) != nullptr && !ReadContentFloat(entry.Get(key), entry.mark, what + "'s " + key, out.*member, m_Error))
+            if (!Optional(entry, key, what, &(out.*member)))
                 return false;
-        if ((entry.Get("healthyColor") != nullptr && !ReadContentFloats(entry.Get("healthyColor"), entry.mark, what + "'s healthyColor", &out.healthyColor.r, 4, m_Error)) ||
-            (entry.Get("dryColor") != nullptr && !ReadContentFloats(entry.Get("dryColor"), entry.mark, what + "'s dryColor", &out.dryColor.r, 4, m_Error)))
+        if (!Optional(entry, "healthyColor", what, &out.healthyColor.r, 4) || !Optional(entry, "dryColor", what, &out.dryColor.r, 4))
             return false;
         std::function<std::vector<int>(int)> place;
         if (!ReadProcedure(entry.Get("counts"), entry.mark, what + "'s counts", m_Plants.detailCounts, place, m_Error))
@@ -287,8 +297,9 @@ private:
             const ContentNode& entry = list->items[i];
             const std::string tree = what + "'s m_TreePrototypes[" + std::to_string(i) + "]";
             Object* object = nullptr;
-            if (!Mapping(entry, tree, {"prefab", "bendFactor"}) || !ReadAsset(entry.Get("prefab"), entry.mark, tree + "'s prefab", "tree prefab", "builder's plants", prefab, object, m_Error) ||
-                (entry.Get("bendFactor") != nullptr && !ReadContentFloat(entry.Get("bendFactor"), entry.mark, tree + "'s bendFactor", prototypes[i].bendFactor, m_Error)))
+            if (!Mapping(entry, tree, {"prefab", "bendFactor"}) ||
+                !ReadAsset(entry.Get("prefab"), entry.mark, tree + "'s prefab", "tree prefab", "builder's plants", prefab, object, m_Error) ||
+                !Optional(entry, "bendFactor", tree, &prototypes[i].bendFactor))
                 return false;
             prototypes[i].prefab = PPtr<GameObject>(static_cast<GameObject*>(object));
         }
