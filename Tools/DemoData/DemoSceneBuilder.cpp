@@ -201,10 +201,14 @@ bool SceneBuilder::BuildFromContent(const ContentScene& content, int idleGameObj
         if (!SetContentObjectFields(*engine, component->fields, component->className, error, resolve))
             return false;
     // The code parts, once every object stands at its place: before the scripts' fields,
-    // which may name what they make (a terrain's data).
+    // which may name what they make (a terrain's data). A part's fault (a hierarchy the avatar
+    // builder refuses) names the part's place.
     for (const auto& [gameObject, component] : codeParts)
-        if (!m_CodeParts.at(component->code)(*gameObject, error))
-            return false;
+    {
+        std::string fault;
+        if (!m_CodeParts.at(component->code)(*gameObject, &fault))
+            return ContentFault(error, component->mark.Text() + ": code part '" + component->code + "': " + fault);
+    }
     // Without a runtime (a test writing the data without scripts' code) a script is stored
     // with its script reference alone.
     if (IsMonoRuntimeInitialized())
