@@ -11,6 +11,7 @@
 #include "Animator/Animator.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/Avatar.h"
+#include "Animator/AvatarBuilder.h"
 #include "Camera/Camera.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoRuntime.h"
@@ -308,9 +309,7 @@ void SceneBuilder::SetDemoFirstLevelCodeParts(const std::string& contentFolder, 
                         FitPhysics2D(gameObject);
                         return true;
                     }},
-                   {kDemoSpectatorAvatarPart, [this](GameObject& gameObject, std::string* error) {
-                        return AddHumanoidAnimator(gameObject, DemoSpectatorDescription(), error);
-                    }}};
+                   {kDemoSpectatorAvatarPart, [this](GameObject& gameObject, std::string* error) { return AddHumanoidAnimator(gameObject, error); }}};
 }
 
 bool SceneBuilder::HasScript(GameObject& gameObject) const
@@ -380,10 +379,11 @@ void SceneBuilder::AddMesh(GameObject& gameObject, const char* meshName, const c
         renderer->SetMaterial(PPtr<Material>(material), 0);
 }
 
-bool SceneBuilder::AddHumanoidAnimator(GameObject& gameObject, const HumanDescription& description, std::string* error)
+bool SceneBuilder::AddHumanoidAnimator(GameObject& gameObject, std::string* error)
 {
     if (!IsClassRegistered(Avatar::kClassID) || !IsClassRegistered(Animator::kClassID))
         return true;
+    const HumanDescription description = DemoHumanDescriptionOf(gameObject);
     Avatar* avatar = MakeDemoHumanAvatar(gameObject, description, error);
     if (!avatar)
         return false;
@@ -401,7 +401,7 @@ bool SceneBuilder::AddHumanoidAnimator(GameObject& gameObject, const HumanDescri
         m_Avatars.insert(m_Avatars.end(), {cheer.clip, cheer.controller});
         animator->SetController(cheer.controller);
     }
-    OptimizeDemoSpectator(gameObject);
+    OptimizeDemoSpectator(gameObject, description);
     return true;
 }
 

@@ -39,7 +39,6 @@ class Texture2D;
 class TextureAssets;
 class Transform;
 struct DemoSignAnimatorAssets;
-struct HumanDescription;
 struct SharedAssets;
 
 // A behaviour of a node, its own script's or a further one's.
@@ -123,9 +122,10 @@ private:
     // material when there is one.
     void AddMesh(GameObject& gameObject, const char* meshName, const char* materialName, bool skinned);
 
-    // An animator using a human avatar built from the hierarchy under the game object, playing
-    // the cheer made for it, stored with the scene, the hierarchy optimised.
-    bool AddHumanoidAnimator(GameObject& gameObject, const HumanDescription& description, std::string* error);
+    // An animator using a human avatar built from the hierarchy under the game object (its
+    // objects named after human bones), playing the cheer made for it, stored with the scene, the
+    // hierarchy optimised.
+    bool AddHumanoidAnimator(GameObject& gameObject, std::string* error);
 
     // The demo material or the procedural material of that name, or null.
     Material* FindMaterial(const char* name) const;

@@ -4,7 +4,6 @@
 #include "DemoData/DemoAssets.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoSceneContent.h"
-#include "DemoData/DemoSpectator.h"
 #include "GameContent/GameSceneParts.h"
 
 #include <fstream>
@@ -84,8 +83,8 @@ bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, Con
 
 bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error, const std::string& folder)
 {
-    // The spectator's figure comes from its table of bones.
+    // The builder has no procedural content for the level: a `procedural:` item names none.
     ContentNode text;
-    return ReadContentFile(folder + "/FirstLevel.yaml", text, error) &&
-           ExpandContentProcedures(text, {{"Spectator", DemoSpectatorContent}}, error) && ReadContentScene(text, out, error);
+    return ReadContentFile(folder + "/FirstLevel.yaml", text, error) && ExpandContentProcedures(text, {}, error) &&
+           ReadContentScene(text, out, error);
 }

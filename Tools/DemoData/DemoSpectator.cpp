@@ -1,8 +1,6 @@
 #include "DemoData/DemoSpectator.h"
 
-#include "DemoData/ContentFields.h"
 #include "DemoData/DemoAnimator.h"
-#include "DemoData/DemoDataWriter.h"
 
 #include "Animation/AnimationClip.h"
 #include "Animator/AnimatorController.h"
@@ -15,6 +13,7 @@
 #include "Motivo/Human/HumanBoneIds.h"
 #include "Motivo/Human/HumanIK.h"
 #include "Motivo/Human/HumanSetup.h"
+#include "Motivo/Human/HumanTrait.h"
 #include "Motivo/Math/Kernels.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/Skeleton/Skeleton.h"
@@ -31,135 +30,46 @@
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
-// A bone of the figure: its name (a human bone's), its parent in this table (-1: the root),
-// its local position, and the box drawn on it: the box's name, centre (from the bone), size
-// and material. The figure faces the camera (-z), its left side at +x; its feet stand 0.08
-// above the ground and the top of its head 1.8.
-struct SpectatorBone
+// The bones below `transform`, depth first in child order: each object named after a human bone
+// is one, mapped to that bone, at its local place.
+void AddHumanBonesBelow(Transform& transform, HumanDescription& description)
 {
-    const char* name;
-    int parent;
-    float position[3];
-    const char* box;
-    float boxCentre[3];
-    float boxSize[3];
-    const char* material;
-};
+    const std::vector<std::string>& humanNames = motivo::HumanTraitBoneNames();
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+    {
+        Transform& child = *transform.GetChild(i);
+        const std::string name = child.GetGameObject().GetName();
+        if (std::find(humanNames.begin(), humanNames.end(), name) != humanNames.end())
+        {
+            description.m_Human.push_back({name, name, {}});
+            SkeletonBone bone;
+            bone.m_Name = name;
+            bone.m_Position = child.GetLocalPosition();
+            bone.m_Rotation = child.GetLocalRotation();
+            bone.m_Scale = child.GetLocalScale();
+            description.m_Skeleton.push_back(bone);
+        }
+        AddHumanBonesBelow(child, description);
+    }
+}
+} // namespace
 
-const SpectatorBone kBones[] = {
-    {"Hips", -1, {0.0f, 0.95f, 0.0f}, "Hips Box", {0.0f, 0.0f, 0.0f}, {0.3f, 0.12f, 0.16f}, "Rider Body"},
-    {"LeftUpperLeg", 0, {0.1f, -0.05f, 0.0f}, "LeftUpperLeg Box", {0.0f, -0.21f, 0.0f}, {0.1f, 0.42f, 0.1f}, "Wheel"},
-    {"LeftLowerLeg", 1, {0.0f, -0.42f, 0.0f}, "LeftLowerLeg Box", {0.0f, -0.2f, 0.0f}, {0.09f, 0.4f, 0.09f}, "Wheel"},
-    {"LeftFoot", 2, {0.0f, -0.4f, 0.0f}, "LeftFoot Box", {0.0f, -0.04f, -0.05f}, {0.1f, 0.08f, 0.22f}, "Wheel"},
-    {"RightUpperLeg", 0, {-0.1f, -0.05f, 0.0f}, "RightUpperLeg Box", {0.0f, -0.21f, 0.0f}, {0.1f, 0.42f, 0.1f}, "Wheel"},
-    {"RightLowerLeg", 4, {0.0f, -0.42f, 0.0f}, "RightLowerLeg Box", {0.0f, -0.2f, 0.0f}, {0.09f, 0.4f, 0.09f}, "Wheel"},
-    {"RightFoot", 5, {0.0f, -0.4f, 0.0f}, "RightFoot Box", {0.0f, -0.04f, -0.05f}, {0.1f, 0.08f, 0.22f}, "Wheel"},
-    {"Spine", 0, {0.0f, 0.1f, 0.0f}, "Spine Box", {0.0f, 0.1f, 0.0f}, {0.26f, 0.2f, 0.14f}, "Rider Body"},
-    {"Chest", 7, {0.0f, 0.2f, 0.0f}, "Chest Box", {0.0f, 0.12f, 0.0f}, {0.34f, 0.25f, 0.16f}, "Rider Body"},
-    {"Neck", 8, {0.0f, 0.25f, 0.0f}, "Neck Box", {0.0f, 0.04f, 0.0f}, {0.06f, 0.08f, 0.06f}, "Wheel"},
-    {"Head", 9, {0.0f, 0.08f, 0.0f}, "Head Box", {0.0f, 0.11f, 0.0f}, {0.18f, 0.22f, 0.18f}, "Rider Body"},
-    {"LeftUpperArm", 8, {0.21f, 0.22f, 0.0f}, "LeftUpperArm Box", {0.0f, -0.14f, 0.0f}, {0.08f, 0.28f, 0.08f}, "Wheel"},
-    {"LeftLowerArm", 11, {0.0f, -0.28f, 0.0f}, "LeftLowerArm Box", {0.0f, -0.125f, 0.0f}, {0.07f, 0.25f, 0.07f}, "Wheel"},
-    {"LeftHand", 12, {0.0f, -0.25f, 0.0f}, "LeftHand Box", {0.0f, -0.05f, 0.0f}, {0.06f, 0.1f, 0.04f}, "Rider Body"},
-    {"RightUpperArm", 8, {-0.21f, 0.22f, 0.0f}, "RightUpperArm Box", {0.0f, -0.14f, 0.0f}, {0.08f, 0.28f, 0.08f}, "Wheel"},
-    {"RightLowerArm", 14, {0.0f, -0.28f, 0.0f}, "RightLowerArm Box", {0.0f, -0.125f, 0.0f}, {0.07f, 0.25f, 0.07f}, "Wheel"},
-    {"RightHand", 15, {0.0f, -0.25f, 0.0f}, "RightHand Box", {0.0f, -0.05f, 0.0f}, {0.06f, 0.1f, 0.04f}, "Rider Body"},
-};
-constexpr int kBoneCount = int(sizeof(kBones) / sizeof(kBones[0]));
-
-// Beyond the crate (at x 3, z 2.5) and further back, on the ground.
-constexpr float kSpectatorPosition[3] = {4.4f, 0.0f, 3.6f};
-constexpr const char* kSpectatorName = "Spectator";
-
-HumanDescription MakeDescription()
+HumanDescription DemoHumanDescriptionOf(GameObject& root)
 {
     HumanDescription description;
-    SkeletonBone root;
-    root.m_Name = kSpectatorName;
-    description.m_Skeleton.push_back(root);
-    for (const SpectatorBone& bone : kBones)
-    {
-        description.m_Human.push_back({bone.name, bone.name, {}});
-        SkeletonBone skeleton;
-        skeleton.m_Name = bone.name;
-        skeleton.m_Position = {bone.position[0], bone.position[1], bone.position[2]};
-        description.m_Skeleton.push_back(skeleton);
-    }
+    SkeletonBone top;
+    top.m_Name = root.GetName();
+    description.m_Skeleton.push_back(top);
+    if (Transform* transform = root.GetComponent<Transform>())
+        AddHumanBonesBelow(*transform, description);
     return description;
-}
-} // namespace
-
-const HumanDescription& DemoSpectatorDescription()
-{
-    static const HumanDescription description = MakeDescription();
-    return description;
-}
-
-std::vector<DemoSceneNode> DemoSpectatorNodes(int firstIndex)
-{
-    std::vector<DemoSceneNode> nodes;
-    nodes.push_back({.name = kSpectatorName, .parent = -1,
-                     .position = {kSpectatorPosition[0], kSpectatorPosition[1], kSpectatorPosition[2]}, .scriptClass = "DemoSpectator"});
-    // Node firstIndex is the root, firstIndex + 1 + i bone i.
-    const int firstBone = firstIndex + 1;
-    for (const SpectatorBone& bone : kBones)
-        nodes.push_back({.name = bone.name, .parent = bone.parent < 0 ? firstIndex : firstBone + bone.parent,
-                         .position = {bone.position[0], bone.position[1], bone.position[2]}, .scriptClass = nullptr});
-    for (int i = 0; i < kBoneCount; ++i)
-    {
-        const SpectatorBone& bone = kBones[i];
-        nodes.push_back({.name = bone.box, .parent = firstBone + i, .position = {bone.boxCentre[0], bone.boxCentre[1], bone.boxCentre[2]},
-                         .scriptClass = nullptr, .mesh = "Box", .material = bone.material,
-                         .scale = {bone.boxSize[0], bone.boxSize[1], bone.boxSize[2]}});
-    }
-    return nodes;
-}
-
-namespace
-{
-ContentNode ContentVector(const float value[3])
-{
-    return ContentList({ContentFloat(value[0]), ContentFloat(value[1]), ContentFloat(value[2])});
-}
-} // namespace
-
-ContentNode DemoSpectatorContent()
-{
-    const std::vector<DemoSceneNode> nodes = DemoSpectatorNodes(0);
-    std::vector<std::string> paths;
-    std::vector<ContentNode> objects;
-    for (const DemoSceneNode& node : nodes)
-    {
-        const std::string parent = node.parent >= 0 ? paths.at(size_t(node.parent)) : std::string();
-        paths.push_back(parent.empty() ? std::string(node.name) : parent + "/" + node.name);
-        std::vector<std::pair<std::string, ContentNode>> place = {{"m_LocalPosition", ContentVector(node.position)}};
-        if (node.mesh != nullptr)
-            place.emplace_back("m_LocalScale", ContentVector(node.scale));
-        std::vector<ContentNode> components = {ContentMapping({{"class", ContentText("Transform")}, {"fields", ContentMapping(place)}})};
-        if (node.scriptClass != nullptr)
-            components.push_back(ContentMapping({{"script", ContentText(node.scriptClass)}}));
-        if (node.parent < 0)
-            components.push_back(ContentMapping({{"code", ContentText(kDemoSpectatorAvatarPart)}}));
-        if (node.mesh != nullptr)
-        {
-            components.push_back(
-                ContentMapping({{"class", ContentText("MeshFilter")}, {"fields", ContentMapping({{"m_Mesh", ContentMapping({{"asset", ContentText(node.mesh)}})}})}}));
-            components.push_back(ContentMapping(
-                {{"class", ContentText("MeshRenderer")},
-                 {"fields", ContentMapping({{"m_Materials", ContentList({ContentMapping({{"asset", ContentText(node.material)}})})}})}}));
-        }
-        std::vector<std::pair<std::string, ContentNode>> object = {{"name", ContentText(node.name)}};
-        if (!parent.empty())
-            object.emplace_back("parent", ContentText(parent));
-        object.emplace_back("components", ContentList(std::move(components)));
-        objects.push_back(ContentMapping(object));
-    }
-    return ContentList(std::move(objects));
 }
 
 Avatar* MakeDemoHumanAvatar(GameObject& root, const HumanDescription& description, std::string* error)
@@ -352,20 +262,32 @@ DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, std::string* err
     return cheer;
 }
 
-void OptimizeDemoSpectator(GameObject& root)
+void OptimizeDemoSpectator(GameObject& root, const HumanDescription& description)
 {
-    std::vector<std::string> bones;
-    for (const SpectatorBone& bone : kBones)
-        bones.push_back(bone.name);
-    OptimizeTransformHierarchy(root, bones.data(), int(bones.size()));
-    // Flattening moved the boxes off their bones: each goes back under its bone, where it was.
     Transform* top = root.GetComponent<Transform>();
     if (top == nullptr)
         return;
-    for (const SpectatorBone& bone : kBones)
+    // What each bone holds that is no bone (its box), by name, to put back once flattened.
+    std::vector<std::string> bones;
+    std::vector<std::pair<std::string, std::string>> held;
+    for (const HumanBone& bone : description.m_Human)
     {
-        Transform* holder = top->FindByPath(bone.name);
-        Transform* box = top->FindByPath(bone.box);
+        bones.push_back(bone.m_BoneName);
+        Transform* holder = top->FindDescendantByName(bone.m_BoneName.c_str());
+        for (int i = 0; holder != nullptr && i < holder->GetChildCount(); ++i)
+        {
+            const std::string name = holder->GetChild(i)->GetGameObject().GetName();
+            if (std::none_of(description.m_Human.begin(), description.m_Human.end(),
+                             [&name](const HumanBone& other) { return other.m_BoneName == name; }))
+                held.emplace_back(name, bone.m_BoneName);
+        }
+    }
+    OptimizeTransformHierarchy(root, bones.data(), int(bones.size()));
+    // Flattening moved what the bones held off them: each goes back under its bone, where it was.
+    for (const auto& [name, bone] : held)
+    {
+        Transform* holder = top->FindByPath(bone.c_str());
+        Transform* box = top->FindByPath(name.c_str());
         if (holder != nullptr && box != nullptr)
             box->SetParent(holder, kWorldPositionStays);
     }

@@ -2,31 +2,24 @@
 
 // "Spectator": a stick figure watching the first level's ride from behind the crate, a box on
 // each bone game object of a humanoid hierarchy (the fifteen bones a human avatar needs, with
-// the chest and the neck). The data builder builds its human avatar from that hierarchy and
-// gives it an animator whose controller plays the cheer.
+// the chest and the neck), made from the first level's content file (FirstLevel.yaml). The data
+// builder builds its human avatar from that hierarchy and gives it an animator whose controller
+// plays the cheer.
 #include <string>
-#include <vector>
 
-struct DemoSceneNode;
 struct HumanDescription;
 
-// The figure's nodes for a run starting at node firstIndex: the root "Spectator", its bones
-// (named after the human bones they are), then the boxes, one under each bone.
-std::vector<DemoSceneNode> DemoSpectatorNodes(int firstIndex);
-// The figure's objects as a content file gives them (the first level's `procedural-items:
-// Spectator`), in that order: each with its place and, under its parent (`parent: PATH`), the
-// root with its script and its code part kDemoSpectatorAvatarPart, each box with the box mesh and
-// its material at its size.
-struct ContentNode;
-ContentNode DemoSpectatorContent();
 // The name of the code part that gives the figure's root its avatar and animator.
 inline constexpr const char* kDemoSpectatorAvatarPart = "Spectator Avatar";
-// Every bone mapped to the human bone of its name; the root and the bones are the skeleton
-// bones, at their positions (the boxes are not).
-const HumanDescription& DemoSpectatorDescription();
+
+class GameObject;
+// The human description of the finished hierarchy under `root`: the root, then, depth first, every
+// object below it named after a human bone, each mapped to that bone, the skeleton's bones at their
+// objects' local places (the root at the avatar's origin). The objects of other names (the boxes)
+// are none of its bones.
+HumanDescription DemoHumanDescriptionOf(GameObject& root);
 
 class Avatar;
-class GameObject;
 // A new human avatar named after the game object, built from the hierarchy under it (its
 // named bones only); null, with the builder's text in error, when the description does not fit.
 Avatar* MakeDemoHumanAvatar(GameObject& root, const HumanDescription& description, std::string* error);
@@ -44,6 +37,7 @@ struct DemoSpectatorCheer
 };
 DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, std::string* error);
 
-// The figure's hierarchy optimised away: every bone exposed, flat under the root, the animator
-// writing its pose to them, each box held by its bone again.
-void OptimizeDemoSpectator(GameObject& root);
+// The figure's hierarchy optimised away: every bone of the description exposed, flat under the
+// root, the animator writing its pose to them, what each bone held that is no bone (its box) held
+// by it again.
+void OptimizeDemoSpectator(GameObject& root, const HumanDescription& description);

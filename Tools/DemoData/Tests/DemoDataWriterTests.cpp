@@ -15,7 +15,6 @@
 
 #include "DemoData/ContentFields.h"
 #include "DemoData/DemoDataWriter.h"
-#include "DemoData/DemoSpectator.h"
 #include "DemoData/DemoFont.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
@@ -301,15 +300,21 @@ void ContentVector(const ContentNode& node, float out[3])
         out[axis] = ContentNumber(node.kind == ContentNode::kList ? &node.items.at(size_t(axis)) : node.Get(std::string(1, char('x' + axis))));
 }
 
-// The field of the component of that class the content gives the object at that path (its
-// `class: Transform`'s m_LocalPosition, m_LocalScale, ...); null when it gives none.
+// The field of the component of that class the content gives the object (its `class:
+// Transform`'s m_LocalPosition, m_LocalScale, ...); null when it gives none.
+const ContentNode* ContentObjectField(const ContentObject& object, const char* className, const char* field)
+{
+    for (const ContentComponent& component : object.components)
+        if (component.className == className)
+            return component.fields.Get(field);
+    return nullptr;
+}
+
+// ... to the object at that path.
 const ContentNode* ContentComponentField(const ContentScene& content, const std::string& path, const char* className, const char* field)
 {
-    if (const ContentObject* object = content.Find(path))
-        for (const ContentComponent& component : object->components)
-            if (component.className == className)
-                return component.fields.Get(field);
-    return nullptr;
+    const ContentObject* object = content.Find(path);
+    return object != nullptr ? ContentObjectField(*object, className, field) : nullptr;
 }
 
 // ... of its `class: Transform`.
@@ -758,13 +763,18 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
                                                     {"Ground", "Ground"},       {"Ledge 2D", "Ground"},  {"Wheel Back", "Wheel"},
                                                     {"Wheel Front", "Wheel"},   {"Walker", "Rider Body"},
                                                     {"Walker Crate", "Ground"}};
-    // The spectator's boxes, one on each of its bones.
-    for (const DemoSceneNode& node : DemoSpectatorNodes(0))
-        if (node.mesh != nullptr)
+    // The spectator's boxes, one on each of its bones, as the level's content file gives them.
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(FirstLevelContent()))
+    {
+        const ContentNode* mesh = ContentObjectField(*placed.object, "MeshFilter", "m_Mesh");
+        const ContentNode* slots = ContentObjectField(*placed.object, "MeshRenderer", "m_Materials");
+        if (placed.path.rfind("Spectator/", 0) == 0 && mesh != nullptr && mesh->Get("asset") != nullptr && slots != nullptr &&
+            slots->items.size() == 1 && slots->items[0].Get("asset") != nullptr)
         {
-            expected[node.name] = "Box";
-            materials[node.name] = node.material;
+            expected[placed.object->name] = mesh->Get("asset")->text;
+            materials[placed.object->name] = slots->items[0].Get("asset")->text;
         }
+    }
     EXPECT_EQ(expected.size(), 9u + 17u);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(drawnWith, materials);

@@ -1,3 +1,4 @@
+#include "DemoData/ContentFields.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoSpectator.h"
 
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,17 +39,45 @@ uint32_t Checksum(const std::string& text)
     return Crc32End(Crc32Update(Crc32Begin(), text.data(), text.size()));
 }
 
-// The figure's hierarchy made from its nodes as the data builder makes it, in node order.
-std::vector<Transform*> MakeFigure(const std::vector<DemoSceneNode>& nodes)
+// The figure as the first level's content file gives it: its objects ("Spectator" and those
+// below it) in making order, each by its path with its parent's and its local position.
+struct FigureObject
+{
+    std::string name, path, parent;
+    Vector3f position{0.0f, 0.0f, 0.0f};
+};
+std::vector<FigureObject> ReadFigure()
+{
+    ContentScene scene;
+    std::string error;
+    if (!ReadDemoFirstLevelContent(scene, &error))
+        ADD_FAILURE() << error;
+    std::vector<FigureObject> figure;
+    for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(scene))
+    {
+        if (placed.path != "Spectator" && placed.path.rfind("Spectator/", 0) != 0)
+            continue;
+        FigureObject object{placed.object->name, placed.path, placed.parent};
+        for (const ContentComponent& component : placed.object->components)
+            if (const ContentNode* at = component.className == "Transform" ? component.fields.Get("m_LocalPosition") : nullptr)
+                object.position = {std::stof(at->items.at(0).text), std::stof(at->items.at(1).text), std::stof(at->items.at(2).text)};
+        figure.push_back(object);
+    }
+    return figure;
+}
+
+// The figure's hierarchy made from its objects as the data builder makes it, in making order.
+std::vector<Transform*> MakeFigure(const std::vector<FigureObject>& figure)
 {
     const char* components[] = {"Transform", nullptr};
     std::vector<Transform*> made;
-    for (const DemoSceneNode& node : nodes)
+    for (const FigureObject& object : figure)
     {
-        Transform* transform = CreateGameObject(node.name, components).GetComponent<Transform>();
-        if (node.parent >= 0)
-            transform->SetParent(made.at(size_t(node.parent)));
-        transform->SetLocalPosition({node.position[0], node.position[1], node.position[2]});
+        Transform* transform = CreateGameObject(object.name.c_str(), components).GetComponent<Transform>();
+        for (size_t i = 0; i < made.size(); ++i)
+            if (figure[i].path == object.parent)
+                transform->SetParent(made[i]);
+        transform->SetLocalPosition(object.position);
         made.push_back(transform);
     }
     return made;
@@ -60,41 +90,41 @@ protected:
     void TearDown() override { StopSceneRuntime(); }
 };
 
-// The figure's hierarchy, made from its nodes as the data builder makes it, builds a human
-// avatar: a node per bone (the boxes are none), a collider per mapped body bone in bone order,
-// every bone's path in the table, the feet at their height above the ground.
+// The figure's hierarchy, made from its content as the data builder makes it, builds a human
+// avatar from the description of its finished hierarchy: a node per bone (the boxes are none), a
+// collider per mapped body bone in bone order, every bone's path in the table, the feet at their
+// height above the ground.
 TEST_F(DemoSpectatorTest, TheFiguresHierarchyBuildsAHuman)
 {
-    const std::vector<DemoSceneNode> nodes = DemoSpectatorNodes(0);
-    const std::vector<Transform*> made = MakeFigure(nodes);
+    const std::vector<FigureObject> figure = ReadFigure();
+    ASSERT_FALSE(figure.empty());
+    ASSERT_EQ(figure[0].path, "Spectator");
+    const std::vector<Transform*> made = MakeFigure(figure);
+    // A bone's path in the avatar's table is below the root: the root's own is empty.
     std::vector<std::string> paths;
-    for (const DemoSceneNode& node : nodes)
-    {
-        const std::string& above = node.parent >= 0 ? paths[size_t(node.parent)] : std::string();
-        paths.push_back(node.parent < 0 ? std::string() : above.empty() ? std::string(node.name) : above + "/" + node.name);
-    }
-    ASSERT_STREQ(nodes[0].name, "Spectator");
+    for (const FigureObject& object : figure)
+        paths.push_back(object.path == "Spectator" ? std::string() : object.path.substr(std::strlen("Spectator/")));
 
     LogCapture log;
-    Avatar* avatar = BuildHumanAvatar(made[0]->GetGameObject(), DemoSpectatorDescription());
+    Avatar* avatar = BuildHumanAvatar(made[0]->GetGameObject(), DemoHumanDescriptionOf(made[0]->GetGameObject()));
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(log.Count(), 0u);
     ASSERT_TRUE(avatar->IsValid());
     ASSERT_TRUE(avatar->IsHuman());
 
-    // The bones are the nodes named after human bones; with the root, the skeleton's nodes.
+    // The bones are the objects named after human bones; with the root, the skeleton's nodes.
     const std::vector<std::string>& humanNames = motivo::HumanTraitBoneNames();
     std::vector<std::string> bones;
-    for (const DemoSceneNode& node : nodes)
-        if (std::find(humanNames.begin(), humanNames.end(), node.name) != humanNames.end())
-            bones.push_back(node.name);
+    for (const FigureObject& object : figure)
+        if (std::find(humanNames.begin(), humanNames.end(), object.name) != humanNames.end())
+            bones.push_back(object.name);
     EXPECT_EQ(bones.size(), 17u) << "the required fifteen, the chest and the neck";
     const motivo::AvatarConstant& constant = *avatar->GetAsset();
     EXPECT_EQ(constant.m_AvatarSkeleton->m_Count, uint32_t(bones.size() + 1));
     EXPECT_EQ(avatar->GetTOS().size(), bones.size() + 1);
-    for (size_t i = 0; i < nodes.size(); ++i)
+    for (size_t i = 0; i < figure.size(); ++i)
     {
-        const bool kept = i == 0 || std::find(bones.begin(), bones.end(), nodes[i].name) != bones.end();
+        const bool kept = i == 0 || std::find(bones.begin(), bones.end(), figure[i].name) != bones.end();
         const auto found = avatar->GetTOS().find(Checksum(paths[i]));
         EXPECT_EQ(found != avatar->GetTOS().end() && found->second == paths[i], kept) << paths[i];
     }
@@ -140,9 +170,10 @@ Vector3f PositionOf(Transform& root, const char* bone)
 // stands above the head.
 TEST_F(DemoSpectatorCheerTest, TheCheerSwaysTheBodyOverPlantedFeetWithTheArmUp)
 {
-    const std::vector<Transform*> made = MakeFigure(DemoSpectatorNodes(0));
+    const std::vector<Transform*> made = MakeFigure(ReadFigure());
+    ASSERT_FALSE(made.empty());
     Transform& root = *made[0];
-    Avatar* avatar = MakeDemoHumanAvatar(root.GetGameObject(), DemoSpectatorDescription(), nullptr);
+    Avatar* avatar = MakeDemoHumanAvatar(root.GetGameObject(), DemoHumanDescriptionOf(root.GetGameObject()), nullptr);
     ASSERT_NE(avatar, nullptr);
     std::string error;
     const DemoSpectatorCheer cheer = MakeDemoSpectatorCheer(*avatar, &error);
