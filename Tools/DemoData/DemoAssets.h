@@ -286,15 +286,8 @@ bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders,
                            const DemoDataOptions& options, std::string* error);
 
 class DemoAudioAssets;
-class MonoBehaviour;
 class PrefabAssets;
 struct DemoSignAnimatorAssets;
-
-// The resource prefabs' objects, their script of a name and the managed instance of a behaviour
-// of theirs (DemoDataWriter.cpp).
-void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
-Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
-bool GivePrefabBehaviourInstance(const PrefabAssets& prefabs, MonoBehaviour& behaviour, std::string* why);
 
 // The assets of the first level's shared-assets file.
 struct SharedAssets

@@ -107,7 +107,7 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
     if (shared.localization != nullptr)
         shared.localization->Collect(assets);
     if (shared.prefabs != nullptr)
-        CollectPrefabs(*shared.prefabs, assets);
+        shared.prefabs->Collect(assets);
     if (shared.netGhost != nullptr)
         assets.insert(assets.end(), shared.netGhost->begin(), shared.netGhost->end());
     return assets;

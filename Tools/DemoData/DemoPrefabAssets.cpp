@@ -117,18 +117,3 @@ void PrefabAssets::Configure(ResourceManager& resources) const
     for (Texture2D* lightmap : m_Lightmaps)
         resources.AddResource(ToLowerASCII(lightmap->GetName()), lightmap);
 }
-
-void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
-{
-    prefabs.Collect(assets);
-}
-
-Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name)
-{
-    return prefabs.FindBehaviour(name);
-}
-
-bool GivePrefabBehaviourInstance(const PrefabAssets& prefabs, MonoBehaviour& behaviour, std::string* why)
-{
-    return prefabs.GiveBehaviourInstance(behaviour, why);
-}

@@ -683,10 +683,10 @@ ContentReferenceResolver SceneBuilder::ContentResolver(ContentPathIndex paths, c
         {
             // A field holds a behaviour through its managed instance: one the prefab's node
             // table wrote gets it from its stored fields.
-            auto* behaviour = m_Prefabs ? dynamic_cast<MonoBehaviour*>(FindPrefabBehaviour(*m_Prefabs, reference.prefab.c_str())) : nullptr;
+            auto* behaviour = m_Prefabs ? dynamic_cast<MonoBehaviour*>(m_Prefabs->FindBehaviour(reference.prefab.c_str())) : nullptr;
             std::string reason;
             if (behaviour != nullptr && IsMonoRuntimeInitialized() && behaviour->GetInstance() == nullptr &&
-                !GivePrefabBehaviourInstance(*m_Prefabs, *behaviour, &reason))
+                !m_Prefabs->GiveBehaviourInstance(*behaviour, &reason))
             {
                 *why = "the behaviour of resource prefab '" + reference.prefab + "' cannot be held: " + reason;
                 return 0;
