@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -123,13 +124,23 @@ bool& TableContentRead()
 }
 
 // One of the game's content files as a scene's content, the values it calls by name made by the
-// procedures given; false with the file's fault in `error`.
+// procedures given; false with the file's fault in `error`. Each file is parsed once for all the
+// tables (their folder stays the one first read), each table expanding a copy of it with its
+// scene's procedures.
 bool ReadLevelContentFile(const char* file, const ContentProcedures& procedures, ContentScene& out, std::string* error)
 {
     TableContentRead() = true;
-    ContentNode text;
-    return ReadContentFile(TableContentFolder() + "/" + file, text, error) && ExpandContentProcedures(text, procedures, error) &&
-           ReadContentScene(text, out, error);
+    static std::map<std::string, ContentNode> parsed;
+    auto found = parsed.find(file);
+    if (found == parsed.end())
+    {
+        ContentNode read;
+        if (!ReadContentFile(TableContentFolder() + "/" + file, read, error))
+            return false;
+        found = parsed.emplace(file, std::move(read)).first;
+    }
+    ContentNode text = found->second;
+    return ExpandContentProcedures(text, procedures, error) && ReadContentScene(text, out, error);
 }
 
 // The level scenes' objects as Level01's content files give them, read once for the tables: the
