@@ -422,17 +422,6 @@ std::vector<GUIStyle> MakeSkinStyles(const SkinImages& images)
 }
 } // namespace
 
-const std::vector<DemoSkinImage>& GetDemoSkinImages()
-{
-    static const std::vector<DemoSkinImage> images = [] {
-        std::vector<DemoSkinImage> list;
-        for (const SkinImageRecipe& recipe : kSkinImages)
-            list.push_back({recipe.localID, recipe.name});
-        return list;
-    }();
-    return images;
-}
-
 void AppendStyleRecord(ScriptFieldData& fields, GUIStyle& style)
 {
     StyleRecordSink sink(fields);

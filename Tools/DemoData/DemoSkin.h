@@ -11,16 +11,6 @@ class Font;
 class GUIStyle;
 class Object;
 
-// One image of the skin: its local ID in the built-in file and its name (the file name without
-// folder and extension).
-struct DemoSkinImage
-{
-    int32_t localID;
-    const char* name;
-};
-// The 26 images, in the order of their IDs (11001 to 11026).
-const std::vector<DemoSkinImage>& GetDemoSkinImages();
-
 // An object the skin writer made, to be stored under its local ID with its script fields.
 struct DemoSkinObject
 {
