@@ -345,8 +345,8 @@ bool ReadGameContentFiles(const std::string& folder, const std::vector<std::stri
 // component's place for a `when:` the builder does not read (another option, a `class:` component,
 // a script that is no image effect it knows).
 bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOptions& options, std::string* error);
-// The demo's first level's content file (FirstLevel.yaml, in `folder`) as the builder reads it, the
-// spectator's figure made from its table of bones; false with the fault's place.
+// The demo's first level's content file (FirstLevel.yaml, in `folder`) as the builder reads it;
+// false with the fault's place.
 bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error, const std::string& folder = kDemoContentFolder);
 // The node tables of the table levels, in the rows' order: Level01's sections around each row's
 // own ground pieces, platforms and deadly blocks (LevelSurfaces.yaml, read with its procedures).
