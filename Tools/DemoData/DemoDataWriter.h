@@ -351,8 +351,7 @@ bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error, const std:
 // The node tables of the table levels, in the rows' order: Level01's sections around each row's
 // own ground pieces, platforms and deadly blocks (LevelSurfaces.yaml, read with its procedures).
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();
-// The layers of the game level's touch controls and HUD (9 is the game's platform layer).
-constexpr unsigned kGameTouchControlsLayer = 8;
+// The layer of the game level's HUD (9 is the game's platform layer).
 constexpr unsigned kGameHudLayer = 10;
 
 // Every file of the folder (which must exist): "mainData", "level0", "sharedassets0.assets",
