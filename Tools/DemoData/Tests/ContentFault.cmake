@@ -2,7 +2,8 @@
 # column of the fault and what it is: the builder reads a copy of the game's content in which the
 # first FROM of FILE is written TO, and must fail naming TO's place followed by MESSAGE. With
 # -DDEMO=ON, CONTENT is the demo's content (Tools/DemoData/Content) and the demo's folder is built
-# from the changed copy.
+# from the changed copy. With -DAT=TEXT every FROM is written TO (a renaming) and the fault is
+# expected at the place of the first TEXT of the changed file.
 #   cmake -DBUILDER=<OrbelDataBuilder> -DCONTENT=<Tools/GameContent/Content> -DOUT=<dir> -DNAME=<case>
 #         -DFILE=InterfacePrefabs.yaml -DFROM=dynamicSize: -DTO=dynamicSyze: -DMESSAGE=": field 'dynamicSyze' ..." -P ContentFault.cmake
 set(copy "${OUT}/content-fault-${NAME}")
@@ -10,21 +11,36 @@ file(REMOVE_RECURSE "${copy}")
 file(COPY "${CONTENT}/" DESTINATION "${copy}/Content")
 set(file "${copy}/Content/${FILE}")
 file(READ "${file}" text)
+# The line and column (counted from 1) of the character at `at` of `text`.
+function(place_of text at lineVar columnVar)
+  string(SUBSTRING "${text}" 0 ${at} before)
+  string(REGEX MATCHALL "\n" breaks "${before}")
+  list(LENGTH breaks line)
+  math(EXPR line "${line} + 1")
+  string(FIND "${before}" "\n" lastBreak REVERSE)
+  math(EXPR column "${at} - ${lastBreak}")
+  set(${lineVar} ${line} PARENT_SCOPE)
+  set(${columnVar} ${column} PARENT_SCOPE)
+endfunction()
 string(FIND "${text}" "${FROM}" at)
 if(at LESS 0)
   message(FATAL_ERROR "${FILE} holds no '${FROM}' to change")
 endif()
-# The changed text's line and column, counted from 1, from the text before it.
-string(SUBSTRING "${text}" 0 ${at} before)
-string(REGEX MATCHALL "\n" breaks "${before}")
-list(LENGTH breaks line)
-math(EXPR line "${line} + 1")
-string(FIND "${before}" "\n" lastBreak REVERSE)
-math(EXPR column "${at} - ${lastBreak}")
-string(LENGTH "${FROM}" length)
-math(EXPR rest "${at} + ${length}")
-string(SUBSTRING "${text}" ${rest} -1 after)
-file(WRITE "${file}" "${before}${TO}${after}")
+if(DEFINED AT)
+  string(REPLACE "${FROM}" "${TO}" changed "${text}")
+  string(FIND "${changed}" "${AT}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${FILE} holds no '${AT}' once changed")
+  endif()
+else()
+  string(SUBSTRING "${text}" 0 ${at} before)
+  string(LENGTH "${FROM}" length)
+  math(EXPR rest "${at} + ${length}")
+  string(SUBSTRING "${text}" ${rest} -1 after)
+  set(changed "${before}${TO}${after}")
+endif()
+place_of("${changed}" ${at} line column)
+file(WRITE "${file}" "${changed}")
 if(DEMO)
   set(build "${copy}/Data" --demo-content "${copy}/Content")
 else()
