@@ -13,7 +13,6 @@
 
 #include "Animator/Animator.h"
 #include "Animator/RuntimeAnimatorController.h"
-#include "Camera/Camera.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 #include "Foundation/Files/PathUtilities.h"
@@ -282,10 +281,9 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
 
 // A further level: its objects in its own file; with `firstAssets`, the assets they name are the
 // first level's shared assets and the built-in resources' objects, else only the scripts.
-// A level file of the nodes, or of the content file of that name (in the demo's content folder)
-// when one is given. With `content`, the nodes' scripts that file names take their fields from it;
-// without nodes, the level is made whole from `content`.
-bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>* nodes, const char* contentFile, const DemoDataOptions& options,
+// A level file of the nodes; with `content`, the nodes' scripts that file names take their fields
+// from it; without nodes, the level is made whole from `content`.
+bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>* nodes, const DemoDataOptions& options,
                 MadeObjects& made, ScriptAssets& scripts, const SharedAssets* firstAssets, const ContentScene* content,
                 std::string* error)
 {
@@ -300,14 +298,6 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>* nodes
     {
         SetError(error, path + ": a level needs its nodes or its content");
         return false;
-    }
-    else if (contentFile != nullptr)
-    {
-        ContentNode text;
-        ContentScene wholeScene;
-        if (!ReadContentFile(options.demoContentFolder + "/" + contentFile, text, error) || !ReadContentScene(text, wholeScene, error) ||
-            !ApplyContentOptionsToWholeScene(wholeScene, options, error) || !scene.BuildFromContent(wholeScene, options.extraIdleGameObjects, error))
-            return false;
     }
     else if (!scene.Build(*nodes, options.extraIdleGameObjects, error))
         return false;
@@ -351,8 +341,6 @@ bool WriteSharedAssets(const std::string& path, MadeObjects& made, const SharedA
 
 } // namespace
 
-const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
-                                    {0.19f, 0.30f, 0.47f, 1.0f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline.
@@ -495,7 +483,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     // with their tutorial's objects. Their scripts are made first: every file maps the shared assets by their
     // place in the list, which must not grow after the first is written. A level row the rider
     // cannot ride fails the folder, naming the level and its segment.
-    std::vector<const std::vector<DemoSceneNode>*> further = {&GetDemoSecondLevelNodes()};
+    // The demo's one further scene, its second level, is made whole from its own file.
+    std::vector<const std::vector<DemoSceneNode>*> further = {nullptr};
     if (options.game)
     {
         for (const LevelRow& row : GetGameLevelRows())
@@ -526,8 +515,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     ContentTexts texts;
     for (size_t i = 0; i < further.size(); ++i)
     {
-        fromContent[i] = options.game && !GetGameScenes()[i + 1].content.empty();
-        if (fromContent[i] && !ReadFurtherSceneContent(GetGameScenes()[i + 1], options, further[i], contents[i], texts, error))
+        fromContent[i] = !options.game || !GetGameScenes()[i + 1].content.empty();
+        if (!options.game && (!ReadDemoSecondLevelContent(contents[i], error, options.demoContentFolder) ||
+                              !ApplyContentOptionsToWholeScene(contents[i], options, error)))
+            return false;
+        if (options.game && fromContent[i] && !ReadFurtherSceneContent(GetGameScenes()[i + 1], options, further[i], contents[i], texts, error))
             return false;
     }
     // The scripts of the further scenes first, in the order their objects are made.
@@ -538,7 +530,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
     for (size_t i = 0; i < further.size(); ++i)
-        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), further[i], options.game ? nullptr : "SecondLevel.yaml", options, made,
+        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), further[i], options, made,
                         scripts, options.game ? &first : nullptr, fromContent[i] ? &contents[i] : nullptr, error) ||
             !WriteSharedAssets(JoinPath(folder, FormatString("sharedassets%d.assets", int(i) + 1)), made, SharedAssets(), error))
             return false;

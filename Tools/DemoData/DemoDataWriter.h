@@ -106,21 +106,6 @@ const std::vector<DemoCameraEffect>& GetDemoCameraEffects();
 // The effect of that class name, or null.
 const DemoCameraEffect* FindDemoCameraEffect(const std::string& scriptClass);
 
-// A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
-// Written only when cameras are registered.
-struct DemoCamera
-{
-    int clearFlags;
-    bool orthographic;
-    float orthographicSize;
-    float depth;
-    unsigned cullingMask;
-    float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    // The clip planes' distances (a camera's own by default).
-    float nearClip = 0.3f;
-    float farClip = 1000.0f;
-};
-
 // A sprite of the demo, made from a demo texture's whole rectangle as a tight mesh traced from
 // its alpha, its pivot at the centre: stored in the first level's shared assets after the
 // textures.
@@ -150,7 +135,7 @@ struct DemoMoreScript
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the
 // class of its script behaviour (null for none), its 2D physics, the mesh it shows, its layer, its
-// camera, its material, its rotation and scale, and whether it is the level's directional light.
+// material, its rotation and scale, and whether it is the level's directional light.
 // Its scripts' fields are its object's content file's, by name.
 struct DemoSceneNode
 {
@@ -161,7 +146,6 @@ struct DemoSceneNode
     // The demo mesh (by recipe name) a mesh filter and mesh renderer show; null for none.
     const char* mesh = nullptr;
     unsigned layer = 0;
-    const DemoCamera* camera = nullptr;
     // The demo material (by name) the mesh renderer draws with; null for none.
     const char* material = nullptr;
     // The local rotation as Euler angles in degrees, and the local scale.
@@ -172,7 +156,7 @@ struct DemoSceneNode
     std::vector<int> bones = {};
     // Whether the script is stored enabled.
     bool scriptEnabled = true;
-    // The game object's tag (kDemoMainCameraTag for a level's main camera).
+    // The game object's tag.
     unsigned short tag = 0;
     // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
     const char* scriptAssembly = nullptr;
@@ -197,23 +181,17 @@ bool AddContentMadeNodes(const std::vector<DemoSceneNode>& table, const ContentS
 // The assembly of the widget toolkit's behaviours.
 extern const char* const kDemoToolkitAssembly;
 
-// The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
-constexpr unsigned short kDemoMainCameraTag = 5;
-
 // The materials' file of each content folder (the demo's and the game's): the materials stored
 // in the first level's shared assets after the textures, the demo's then the game's.
 extern const char kMaterialsContentFile[];
 
-// The levels' main camera (perspective, clearing to a blue background, seeing every layer but the
-// touch controls' and the HUD's), and the levels' ambient light.
-extern const DemoCamera kDemoMainCamera;
+// The levels' ambient light.
 extern const float kDemoAmbientLight[4];
 // The tint of the first level's sign (and of its 2D disc) and the 2D disc's physics, which the
 // first level's code parts make (the hill's terrain data is the demo's terrains file's).
 extern const float kDemoSignTint[4];
 extern const DemoPhysics2D kDemoDisc2D;
 
-// The scene of the second level (in "level0").
 // The demo HUD's pause icon (its clip, "Tilt", is the demo's clips file's).
 inline const char* const kDemoPauseIconName = "HUD Pause Icon";
 
@@ -225,7 +203,6 @@ inline const char* const kDemoLocalizationName = "Localization";
 inline const char* const kDemoHudCaptionKey = "HUD Caption";
 inline const char* const kDemoLocalizationTable = "KEY,English,French\n"
                                                   "HUD Caption,Ride to the flag,\"Roule, jusqu'au drapeau\"\n";
-const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes();
 // The demo's shaders: file below the sources folder (Builtin/, Game/, WidgetToolkit/) and, for
 // the engine's own, the local ID of the built-in resources table (0 for the game's shaders and
 // the widget toolkit's, stored in the shared assets).
@@ -348,6 +325,9 @@ bool ApplyContentOptionsToWholeScene(ContentScene& content, const DemoDataOption
 // The demo's first level's content file (FirstLevel.yaml, in `folder`) as the builder reads it;
 // false with the fault's place.
 bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error, const std::string& folder = kDemoContentFolder);
+// The demo's second level's content file (SecondLevel.yaml, in `folder`), which makes the level
+// whole; false with the fault's place.
+bool ReadDemoSecondLevelContent(ContentScene& out, std::string* error, const std::string& folder = kDemoContentFolder);
 // The node tables of the table levels, in the rows' order: Level01's sections around each row's
 // own ground pieces, platforms and deadly blocks (LevelSurfaces.yaml, read with its procedures).
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();

@@ -1,5 +1,5 @@
-// The builder's node tables: the demo's second level's, and the operations on a table (paths,
-// the nodes content files make, a subtree's extraction and a prefab's placing).
+// The operations on the builder's node tables (paths, the nodes content files make, a subtree's
+// extraction and a prefab's placing).
 #include "DemoData/ContentFields.h"
 #include "DemoData/DemoAssets.h"
 #include "DemoData/DemoDataWriter.h"
@@ -22,17 +22,6 @@ std::vector<std::string> NodePaths(const std::vector<DemoSceneNode>& nodes)
     for (size_t i = 0; i < nodes.size(); ++i)
         paths.push_back(NodePath(nodes, i));
     return paths;
-}
-
-const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes()
-{
-    static const std::vector<DemoSceneNode> nodes = {
-        {"Finish", -1, {50.0f, 0.0f, 0.0f}, nullptr},
-        {"Flag", 0, {0.0f, 2.0f, 0.0f}, nullptr},
-        {.name = "Main Camera", .parent = -1, .position = {50.0f, 2.0f, -10.0f}, .scriptClass = nullptr, .camera = &kDemoMainCamera,
-         .tag = kDemoMainCameraTag},
-    };
-    return nodes;
 }
 
 // The root's index, then those of the nodes below it in table order.

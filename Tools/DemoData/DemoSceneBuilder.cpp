@@ -12,7 +12,6 @@
 #include "Animator/AnimatorController.h"
 #include "Animator/Avatar.h"
 #include "Animator/AvatarBuilder.h"
-#include "Camera/Camera.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/MonoScript.h"
@@ -99,7 +98,6 @@ bool SceneBuilder::Build(const std::vector<DemoSceneNode>& table, int idleGameOb
             transform->SetLocalEulerAngles({node.rotation[0], node.rotation[1], node.rotation[2]});
             transform->SetLocalScale({node.scale[0], node.scale[1], node.scale[2]});
             AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
-            AddCamera(gameObject, node.camera);
             if (const ContentObject* object = madeBy[transforms.size() - 1])
                 if (!AddContentComponents(gameObject, *object, transforms.size() - 1, moreScripts, madeComponents, error))
                     return false;
@@ -439,21 +437,6 @@ void SceneBuilder::StoreBones(GameObject& gameObject, const std::vector<int>& bo
     renderer->SetBones(list);
 }
 
-void SceneBuilder::AddCamera(GameObject& gameObject, const DemoCamera* spec)
-{
-    if (spec == nullptr || !IsClassRegistered(Camera::kClassID))
-        return;
-    Camera* camera = AddStored<Camera>(gameObject);
-    camera->SetClearFlags(spec->clearFlags);
-    camera->SetOrthographic(spec->orthographic);
-    camera->SetOrthographicSize(spec->orthographicSize);
-    camera->SetDepth(spec->depth);
-    camera->SetCullingMask(spec->cullingMask);
-    camera->SetBackgroundColor({spec->background[0], spec->background[1], spec->background[2], spec->background[3]});
-    camera->SetNear(spec->nearClip);
-    camera->SetFar(spec->farClip);
-}
-
 bool SceneBuilder::FindContentNodesObjects(const std::vector<DemoSceneNode>& nodes, std::vector<const ContentObject*>& madeBy, std::string* error) const
 {
     for (size_t i = 0; i < nodes.size(); ++i)
@@ -476,8 +459,7 @@ const char* SceneBuilder::CodeComponentOf(const DemoSceneNode& node)
         bool given;
         const char* what;
     } kGiven[] = {{node.scriptClass != nullptr || !node.moreScripts.empty(), "a script"},
-                  {node.mesh != nullptr, "something drawn"},
-                  {node.camera != nullptr, "a camera"}};
+                  {node.mesh != nullptr, "something drawn"}};
     for (const auto& given : kGiven)
         if (given.given)
             return given.what;

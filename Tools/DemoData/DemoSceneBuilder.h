@@ -136,8 +136,6 @@ private:
     // The skinned mesh renderer's bones: the named nodes' transforms in order.
     static void StoreBones(GameObject& gameObject, const std::vector<int>& bones, const std::vector<Transform*>& transforms);
 
-    void AddCamera(GameObject& gameObject, const DemoCamera* spec);
-
     // The content objects of the table's nodes made from content (fromContent), as those the file
     // makes. False naming a node whose path the content files do not give, or one the table's code
     // also gives a component (it would stand beside the files' own, as a second of its class).

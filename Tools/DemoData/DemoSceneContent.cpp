@@ -88,3 +88,9 @@ bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error, const std:
     return ReadContentFile(folder + "/FirstLevel.yaml", text, error) && ExpandContentProcedures(text, {}, error) &&
            ReadContentScene(text, out, error);
 }
+
+bool ReadDemoSecondLevelContent(ContentScene& out, std::string* error, const std::string& folder)
+{
+    ContentNode text;
+    return ReadContentFile(folder + "/SecondLevel.yaml", text, error) && ReadContentScene(text, out, error);
+}

@@ -44,10 +44,10 @@ int CountLiveSceneObjects(const char* name)
     return count;
 }
 
-bool NamedIn(const std::vector<DemoSceneNode>& nodes, const char* name)
+bool NamedIn(const std::vector<ContentPlacedObject>& objects, const std::string& name)
 {
-    for (const DemoSceneNode& node : nodes)
-        if (std::strcmp(node.name, name) == 0)
+    for (const ContentPlacedObject& placed : objects)
+        if (placed.object->name == name)
             return true;
     return false;
 }
@@ -80,27 +80,32 @@ TEST(DemoDataLevelLoad, PlayerLoadsBothDemoLevelsAsLiveScenes)
     ASSERT_TRUE(LoadLevelAndWait("", 1, false));
     EXPECT_NE(std::string::npos, capture.AllText().find("UnloadTime: "));
     EXPECT_EQ(1, GetLoadedLevelIndex());
-    for (const DemoSceneNode& node : GetDemoSecondLevelNodes())
+    ContentScene secondLevel;
+    ASSERT_TRUE(ReadDemoSecondLevelContent(secondLevel, &error)) << error;
+    const std::vector<ContentPlacedObject> secondObjects = ContentObjectsInMakingOrder(secondLevel);
+    ASSERT_FALSE(secondObjects.empty());
+    for (const ContentPlacedObject& placed : secondObjects)
     {
-        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
-        if (node.parent >= 0)
+        const char* name = placed.object->name.c_str();
+        EXPECT_EQ(1, CountLiveSceneObjects(name)) << placed.path;
+        if (!placed.parent.empty())
         {
             GameObject* child = nullptr;
             std::vector<int> ids;
             Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
             for (int id : ids)
                 if (auto* gameObject = static_cast<GameObject*>(FindObjectByInstanceID(id)))
-                    if (std::strcmp(gameObject->GetName(), node.name) == 0)
+                    if (std::strcmp(gameObject->GetName(), name) == 0)
                         child = gameObject;
             ASSERT_NE(nullptr, child);
             Transform* parent = child->GetComponent<Transform>()->GetParent();
-            ASSERT_NE(nullptr, parent) << node.name;
-            EXPECT_STREQ(GetDemoSecondLevelNodes()[size_t(node.parent)].name, parent->GetGameObjectPtr()->GetName());
+            ASSERT_NE(nullptr, parent) << placed.path;
+            EXPECT_EQ(placed.parent.substr(placed.parent.rfind('/') + 1), parent->GetGameObjectPtr()->GetName());
         }
     }
     for (const ContentPlacedObject& placed : firstObjects)
     {
-        if (!NamedIn(GetDemoSecondLevelNodes(), placed.object->name.c_str()))
+        if (!NamedIn(secondObjects, placed.object->name))
         {
             EXPECT_EQ(0, CountLiveSceneObjects(placed.object->name.c_str())) << placed.path;
         }

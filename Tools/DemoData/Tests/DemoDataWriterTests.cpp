@@ -1536,12 +1536,15 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // Beside the disc (0.6 units from its centre, past its 30-texel radius of 64 a unit) the
     // transparent texels leave the background.
     const std::array<int, 3> besideSign = pixelAt(sign + Vector3f{0, 0.6f, 0});
-    expectColor({kDemoMainCamera.background[0], kDemoMainCamera.background[1], kDemoMainCamera.background[2]}, besideSign, "beside the sign");
+    // The camera's background as the level's content file gives it.
+    const ContentNode* given = ContentComponentField(FirstLevelContent(), "Main Camera", "Camera", "m_BackGroundColor");
+    ASSERT_NE(nullptr, given);
+    const DemoColor background = {ContentNumber(given->Get("r")), ContentNumber(given->Get("g")), ContentNumber(given->Get("b"))};
+    expectColor(background, besideSign, "beside the sign");
     // Above the horizon the camera's background.
     uint8_t rgba[4] = {};
     ASSERT_TRUE(device.CaptureScreenshot(2, height - 3, 1, 1, rgba));
-    const float* background = kDemoMainCamera.background;
-    expectColor({background[0], background[1], background[2]}, {rgba[0], rgba[1], rgba[2]}, "the background");
+    expectColor(background, {rgba[0], rgba[1], rgba[2]}, "the background");
 
     gPlayerRegistersRenderingClasses = false;
     PlayerShutdown(true, true);
@@ -1868,7 +1871,10 @@ TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFind
     EXPECT_TRUE(build.usesOnMouseEvents);
 
     ExpectScene(m_Folder + "/mainData", ExpectedObjectsOf(FirstLevelContent()), 3);
-    ExpectScene(m_Folder + "/level0", ExpectedObjectsOf(GetDemoSecondLevelNodes()), 3);
+    ContentScene secondLevel;
+    std::string error;
+    ASSERT_TRUE(ReadDemoSecondLevelContent(secondLevel, &error)) << error;
+    ExpectScene(m_Folder + "/level0", ExpectedObjectsOf(secondLevel), 3);
 
     // The ride controls' axes follow the default ones, their keys stored by name.
     const InputManager* input = GetInputManagerPtr();
