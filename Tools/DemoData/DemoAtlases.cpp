@@ -636,3 +636,29 @@ Texture2D* BuildAtlasTexture(const std::string& texture)
     }
     return made;
 }
+
+// An atlas's sprite records as the content gives them, each a UISpriteData by field name: its
+// name, its rectangle in the atlas's pixels, the same border and the same padding on every side.
+ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites)
+{
+    ContentNode records;
+    records.kind = ContentNode::kList;
+    for (const DemoHudAtlasSprite& sprite : sprites)
+    {
+        const ContentNode border = ContentText(std::to_string(sprite.border)), padding = ContentText(std::to_string(sprite.padding));
+        records.items.push_back(ContentMapping({{"name", ContentText(sprite.name)},
+                                                {"x", ContentText(std::to_string(sprite.x))},
+                                                {"y", ContentText(std::to_string(sprite.y))},
+                                                {"width", ContentText(std::to_string(sprite.width))},
+                                                {"height", ContentText(std::to_string(sprite.height))},
+                                                {"leftBorder", border},
+                                                {"rightBorder", border},
+                                                {"topBorder", border},
+                                                {"bottomBorder", border},
+                                                {"leftPadding", padding},
+                                                {"rightPadding", padding},
+                                                {"topPadding", padding},
+                                                {"bottomPadding", padding}}));
+    }
+    return records;
+}

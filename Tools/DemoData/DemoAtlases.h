@@ -40,3 +40,8 @@ const std::vector<DemoHudAtlasSprite>& GetAtlasSprites(const std::string& textur
 // The atlas texture of that name (RGBA32, clamped, unfiltered): each sprite's picture sampled at
 // its texels' centres, clear between them.
 Texture2D* BuildAtlasTexture(const std::string& texture);
+
+// An atlas's sprite records as a content file gives them to the toolkit's atlas (each a
+// UISpriteData by field name), for the content that lists an atlas's sprites by calling for them.
+struct ContentNode;
+ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites);

@@ -2,6 +2,7 @@
 // list names) and the demo's first level's.
 #include "DemoData/ContentFields.h"
 #include "DemoData/DemoAssets.h"
+#include "DemoData/DemoAtlases.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoSceneContent.h"
 #include "GameContent/GameSceneParts.h"
@@ -83,9 +84,10 @@ bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, Con
 
 bool ReadDemoFirstLevelContent(ContentScene& out, std::string* error, const std::string& folder)
 {
-    // The builder has no procedural content for the level: a `procedural:` item names none.
+    // The HUD atlas's sprite records are its atlas file's.
+    const ContentProcedures procedures = {{"HudAtlasSprites", [] { return AtlasSpriteRecords(GetAtlasSprites("HudAtlas")); }}};
     ContentNode text;
-    return ReadContentFile(folder + "/FirstLevel.yaml", text, error) && ExpandContentProcedures(text, {}, error) &&
+    return ReadContentFile(folder + "/FirstLevel.yaml", text, error) && ExpandContentProcedures(text, procedures, error) &&
            ReadContentScene(text, out, error);
 }
 

@@ -14,8 +14,6 @@ struct DemoHudAtlasSprite;
 // The game's content made by code, by the names its content files call it by
 // (`{procedural: GameHudAtlasSprites}`).
 const ContentProcedures& GetGameContentProcedures();
-// An atlas's sprite records as content (UISpriteData by field name).
-ContentNode AtlasSpriteRecords(const std::vector<DemoHudAtlasSprite>& sprites);
 // The tutorials' hint atlas's sprite records (every hint picture a framed panel of the HUD atlas's
 // texture) and the step machine's seven step pictures, by name.
 ContentNode TutorialPictures();
