@@ -162,10 +162,12 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
         return ContentError(error, node.mark.Text() + ": a component has 'class' or 'script', not both");
     if (code)
     {
-        // The code part makes its components whole: nothing else of a component is read for it.
-        if (node.items.size() != 1)
-            return ContentError(error, node.mark.Text() + ": a 'code' component names the builder's code part alone");
-        return ScalarText(code, node.mark, "'code' must name a code part of the builder", out.code, error);
+        // The code part makes its components whole, from the values its fields give it: nothing
+        // else of a component is read for it.
+        if (node.items.size() != (node.Get("fields") ? 2u : 1u))
+            return ContentError(error, node.mark.Text() + ": a 'code' component names the builder's code part and its fields alone");
+        return ScalarText(code, node.mark, "'code' must name a code part of the builder", out.code, error) &&
+               ReadFields(node.Get("fields"), out.fields, error);
     }
     if (script)
     {

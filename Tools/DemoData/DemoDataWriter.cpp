@@ -222,7 +222,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         if (!SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingWidth", options.hudRenderingWidth, error) ||
             !SetContentScriptNumber(content, "HUD/HUD Panel/HUD Tap Area", "DemoHud", "renderingHeight", options.hudRenderingHeight, error))
             return false;
-        scene.SetDemoFirstLevelCodeParts(options.demoContentFolder, "Hill", kDemoDisc2D, "Sign", kDemoSignTint);
+        scene.SetDemoFirstLevelCodeParts(options.demoContentFolder);
     }
     // The game's main menu is one of its menu scenes.
     else if (!ReadGameSceneContent(options.gameContentFolder, GetGameScenes()[0], content, error))
@@ -342,9 +342,6 @@ bool WriteSharedAssets(const std::string& path, MadeObjects& made, const SharedA
 } // namespace
 
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
-const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
-// The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline.
-const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, true, {0.0f, 0.9f}};
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
 
 // The bundle's information file: the orientations the splash screen may follow and the

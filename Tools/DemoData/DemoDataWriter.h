@@ -82,18 +82,6 @@ struct ContentAsset;
 extern const char kPhysicMaterialsContentFile[];
 bool ReadGamePhysicMaterials(const std::string& folder, std::vector<ContentAsset>& out, std::string* error);
 
-// 2D physics made by the builder's code (the demo's 2D disc): a dynamic Rigidbody2D when asked,
-// a polygon collider fitted to the object's sprite outline, and a hinge to the world.
-struct DemoPhysics2D
-{
-    enum Collider { kNoCollider, kSpritePolygon };
-    bool body = false;
-    Collider collider = kNoCollider;
-    // A hinge to the world at this point of the object (local, unscaled), when set.
-    bool hinge = false;
-    float hingeAnchor[2] = {0.0f, 0.0f};
-};
-
 // An image effect the data builder can put on a camera (its fields are the first level's
 // content file's): its class in the script utilities' assembly and the shader files below
 // ImageEffects/ it names, which the shared assets then hold.
@@ -187,10 +175,6 @@ extern const char kMaterialsContentFile[];
 
 // The levels' ambient light.
 extern const float kDemoAmbientLight[4];
-// The tint of the first level's sign (and of its 2D disc) and the 2D disc's physics, which the
-// first level's code parts make (the hill's terrain data is the demo's terrains file's).
-extern const float kDemoSignTint[4];
-extern const DemoPhysics2D kDemoDisc2D;
 
 // The demo HUD's pause icon (its clip, "Tilt", is the demo's clips file's).
 inline const char* const kDemoPauseIconName = "HUD Pause Icon";

@@ -203,11 +203,8 @@ bool SceneBuilder::BuildFromContent(const ContentScene& content, int idleGameObj
     // which may name what they make (a terrain's data). A part's fault (a hierarchy the avatar
     // builder refuses) names the part's place.
     for (const auto& [gameObject, component] : codeParts)
-    {
-        std::string fault;
-        if (!m_CodeParts.at(component->code)(*gameObject, &fault))
-            return ContentFault(error, component->mark.Text() + ": code part '" + component->code + "': " + fault);
-    }
+        if (!m_CodeParts.at(component->code)(*gameObject, *component, error))
+            return false;
     // Without a runtime (a test writing the data without scripts' code) a script is stored
     // with its script reference alone.
     if (IsMonoRuntimeInitialized())
@@ -293,21 +290,48 @@ bool SceneBuilder::GiveTableBehaviourInstance(MonoBehaviour& behaviour, std::str
     return true;
 }
 
-void SceneBuilder::SetDemoFirstLevelCodeParts(const std::string& contentFolder, const char* hillData, const DemoPhysics2D& disc, const char* discSprite,
-                                              const float discTint[4])
+void SceneBuilder::SetDemoFirstLevelCodeParts(const std::string& contentFolder)
 {
     m_CodeParts = {{"Hill Terrain",
-                    [this, contentFolder, hillData](GameObject& gameObject, std::string* error) {
-                        return AddTerrain(gameObject, contentFolder, hillData, error);
+                    [this, contentFolder](GameObject& gameObject, const ContentComponent& part, std::string* error) {
+                        // `data`: the terrain data's name in the terrains file.
+                        const ContentNode* data = part.fields.Get("data");
+                        if (!CheckContentKeys(part.fields, {"data"}, "code part '" + part.code + "'", error))
+                            return false;
+                        if (data == nullptr || data->kind != ContentNode::kScalar)
+                            return CodePartFault(part, "gives the terrain data's name in the terrains file as `data: NAME`", error);
+                        std::string fault;
+                        return AddTerrain(gameObject, contentFolder, data->text, &fault) || CodePartFault(part, fault, error);
                     }},
                    {"Disc 2D",
-                    [this, &disc, discSprite, discTint](GameObject& gameObject, std::string*) {
-                        AddPhysics2D(gameObject, disc);
-                        AddSprite(gameObject, discSprite, discTint);
+                    [this](GameObject& gameObject, const ContentComponent& part, std::string* error) {
+                        // `sprite`: the demo sprite it shows, `tint` its colour, `hinge` the point
+                        // of the object (local, unscaled) it hangs from.
+                        const std::string what = "code part '" + part.code + "'";
+                        const ContentNode* sprite = part.fields.Get("sprite");
+                        float tint[4] = {}, hinge[2] = {};
+                        if (!CheckContentKeys(part.fields, {"sprite", "tint", "hinge"}, what, error) ||
+                            !ReadContentFloats(part.fields.Get("tint"), part.mark, "the tint of " + what, tint, 4, error) ||
+                            !ReadContentFloats(part.fields.Get("hinge"), part.mark, "the hinge of " + what, hinge, 2, error))
+                            return false;
+                        if (sprite == nullptr || sprite->kind != ContentNode::kScalar)
+                            return CodePartFault(part, "gives the sprite it shows as `sprite: NAME`", error);
+                        AddPhysics2D(gameObject, hinge);
+                        if (!AddSprite(gameObject, sprite->text.c_str(), tint))
+                            return SetError(error, sprite->mark.Text() + ": " + what + " shows no sprite '" + sprite->text + "' among the folder's"), false;
                         FitPhysics2D(gameObject);
                         return true;
                     }},
-                   {kDemoSpectatorAvatarPart, [this](GameObject& gameObject, std::string* error) { return AddHumanoidAnimator(gameObject, error); }}};
+                   {kDemoSpectatorAvatarPart, [this](GameObject& gameObject, const ContentComponent& part, std::string* error) {
+                        std::string fault;
+                        return CheckContentKeys(part.fields, {}, "code part '" + part.code + "'", error) &&
+                               (AddHumanoidAnimator(gameObject, &fault) || CodePartFault(part, fault, error));
+                    }}};
+}
+
+bool SceneBuilder::CodePartFault(const ContentComponent& part, const std::string& text, std::string* error)
+{
+    return ContentFault(error, part.mark.Text() + ": code part '" + part.code + "': " + text);
 }
 
 bool SceneBuilder::HasScript(GameObject& gameObject) const
@@ -413,17 +437,20 @@ Material* SceneBuilder::FindMaterial(const char* name) const
     return m_Procedural ? m_Procedural->Find(name) : nullptr;
 }
 
-void SceneBuilder::AddSprite(GameObject& gameObject, const char* spriteName, const float color[4])
+bool SceneBuilder::AddSprite(GameObject& gameObject, const char* spriteName, const float color[4])
 {
-    Sprite* sprite = m_Sprites ? m_Sprites->Find(spriteName) : nullptr;
-    if (!sprite || !IsClassRegistered(SpriteRenderer::kClassID))
-        return;
+    if (m_Sprites == nullptr || !IsClassRegistered(SpriteRenderer::kClassID))
+        return true;
+    Sprite* sprite = m_Sprites->Find(spriteName);
+    if (sprite == nullptr)
+        return false;
     SpriteRenderer* renderer = AddStored<SpriteRenderer>(gameObject);
     renderer->ResetForOwner();
     renderer->SetMaterialCount(1);
     renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
     renderer->SetSprite(PPtr<Sprite>(sprite));
     renderer->SetColor({color[0], color[1], color[2], color[3]});
+    return true;
 }
 
 void SceneBuilder::StoreBones(GameObject& gameObject, const std::vector<int>& bones, const std::vector<Transform*>& transforms)
@@ -791,22 +818,17 @@ PhysicMaterial* SceneBuilder::PhysicMaterialNamed(const char* name)
     return nullptr;
 }
 
-void SceneBuilder::AddPhysics2D(GameObject& gameObject, const DemoPhysics2D& physics)
+void SceneBuilder::AddPhysics2D(GameObject& gameObject, const float hingeAnchor[2])
 {
     if (!IsClassRegistered(Rigidbody2D::kClassID))
         return;
-    if (physics.body)
-        AddStored<Rigidbody2D>(gameObject);
-    if (physics.collider == DemoPhysics2D::kSpritePolygon)
-        AddStored<PolygonCollider2D>(gameObject);
-    if (physics.hinge)
-    {
-        // Pinned to the world where the anchor stands now.
-        HingeJoint2D* hinge = AddStored<HingeJoint2D>(gameObject);
-        const Vector3f position = gameObject.GetComponent<Transform>()->GetPosition();
-        hinge->SetAnchor({physics.hingeAnchor[0], physics.hingeAnchor[1]});
-        hinge->SetConnectedAnchor({position.x + physics.hingeAnchor[0], position.y + physics.hingeAnchor[1]});
-    }
+    AddStored<Rigidbody2D>(gameObject);
+    AddStored<PolygonCollider2D>(gameObject);
+    // Pinned to the world where the anchor stands now.
+    HingeJoint2D* hinge = AddStored<HingeJoint2D>(gameObject);
+    const Vector3f position = gameObject.GetComponent<Transform>()->GetPosition();
+    hinge->SetAnchor({hingeAnchor[0], hingeAnchor[1]});
+    hinge->SetConnectedAnchor({position.x + hingeAnchor[0], position.y + hingeAnchor[1]});
 }
 
 void SceneBuilder::FitPhysics2D(GameObject& gameObject)

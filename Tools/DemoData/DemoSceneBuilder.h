@@ -91,12 +91,13 @@ public:
     // The level's content file, which gives the nodes' scripts their fields by name.
     void SetContent(const ContentScene* content) { m_Content = content; }
     // The code parts the demo's first level calls by name (`code: NAME`), each making its
-    // components on its game object once the hierarchy stands: the hill's terrain data and
-    // collider (its data's name in the demo's terrains file, in `contentFolder`), the 2D disc's body, collider and hinge (pinned where the disc stands) with its
-    // sprite, tinted, the collider then fitted to the sprite's outline, and the spectator's human
-    // avatar from the finished figure, with its animator.
-    void SetDemoFirstLevelCodeParts(const std::string& contentFolder, const char* hillData, const DemoPhysics2D& disc, const char* discSprite,
-                                    const float discTint[4]);
+    // components on its game object once the hierarchy stands, from the values its `fields` give:
+    // the hill's terrain data and collider (`data`: the data's name in the demo's terrains file, in
+    // `contentFolder`), the 2D disc's body, collider and hinge (`hinge`: the point it hangs from,
+    // pinned where the disc stands) with its sprite (`sprite`, tinted `tint`), the collider then
+    // fitted to the sprite's outline, and the spectator's human avatar from the finished figure,
+    // with its animator. A part's fault names its place in the file.
+    void SetDemoFirstLevelCodeParts(const std::string& contentFolder);
     // The level the built nodes were taken from (a prefab's): a content reference to one of its
     // objects the built table lacks is stored as none, as a prefab holds no reference into a scene.
     void SetTakenFrom(const std::vector<DemoSceneNode>* level) { m_TakenFrom = level; }
@@ -131,7 +132,8 @@ private:
     Material* FindMaterial(const char* name) const;
 
     // A sprite renderer drawing the sprite tinted, with the built-in sprite material.
-    void AddSprite(GameObject& gameObject, const char* spriteName, const float color[4]);
+    // False when the sprites are there but none has that name.
+    bool AddSprite(GameObject& gameObject, const char* spriteName, const float color[4]);
 
     // The skinned mesh renderer's bones: the named nodes' transforms in order.
     static void StoreBones(GameObject& gameObject, const std::vector<int>& bones, const std::vector<Transform*>& transforms);
@@ -210,7 +212,7 @@ private:
     // names it; null for an unknown name or when the class is not registered.
     PhysicMaterial* PhysicMaterialNamed(const char* name);
 
-    void AddPhysics2D(GameObject& gameObject, const DemoPhysics2D& physics);
+    void AddPhysics2D(GameObject& gameObject, const float hingeAnchor[2]);
 
     // A polygon collider takes the outline of its game object's sprite, added after it.
     void FitPhysics2D(GameObject& gameObject);
@@ -240,7 +242,9 @@ private:
     const PrefabAssets* m_Prefabs;
     const ShaderAssets* m_Shaders;
     // The code parts by name, each making its components on the game object; false with why it cannot.
-    std::map<std::string, std::function<bool(GameObject& gameObject, std::string* error)>> m_CodeParts;
+    std::map<std::string, std::function<bool(GameObject& gameObject, const ContentComponent& part, std::string* error)>> m_CodeParts;
+    // False with "file:line:col: code part 'NAME': TEXT" at the part's place.
+    static bool CodePartFault(const ContentComponent& part, const std::string& text, std::string* error);
     std::vector<GameObject*> m_GameObjects;
     std::set<GameObject*> m_Scripted;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;

@@ -723,17 +723,22 @@ TEST(ContentSceneTest, AnEntryWithALaterParentIsMadeBeforeItUnderIt)
 // the reading at the component.
 TEST(ContentSceneTest, ACodeComponentNamesACodePartAlone)
 {
-    const ContentScene scene = ReadScene("scene: a\nobjects:\n  - {name: Hill, components: [{script: Ray}, {code: Hill Terrain}]}\n", "a.yaml");
-    ASSERT_EQ(scene.objects.at(0).components.size(), 2u);
+    const ContentScene scene =
+        ReadScene("scene: a\nobjects:\n  - {name: Hill, components: [{script: Ray}, {code: Hill Terrain}, {code: Disc, fields: {sprite: Sign}}]}\n", "a.yaml");
+    ASSERT_EQ(scene.objects.at(0).components.size(), 3u);
     EXPECT_EQ(scene.objects[0].components[1].code, "Hill Terrain");
     EXPECT_TRUE(scene.objects[0].components[1].className.empty() && scene.objects[0].components[1].script.empty());
+    // A code part's fields are the values it is made from.
+    EXPECT_EQ(scene.objects[0].components[2].code, "Disc");
+    ASSERT_NE(scene.objects[0].components[2].fields.Get("sprite"), nullptr);
+    EXPECT_EQ(scene.objects[0].components[2].fields.Get("sprite")->text, "Sign");
     const struct
     {
         const char* component;
         const char* error;
     } kFaults[] = {
-        {"{code: Hill Terrain, fields: {a: 1}}", "a.yaml:3:31: a 'code' component names the builder's code part alone"},
-        {"{code: Hill Terrain, class: TerrainCollider}", "a.yaml:3:31: a 'code' component names the builder's code part alone"},
+        {"{code: Hill Terrain, when: effects}", "a.yaml:3:31: a 'code' component names the builder's code part and its fields alone"},
+        {"{code: Hill Terrain, class: TerrainCollider}", "a.yaml:3:31: a 'code' component names the builder's code part and its fields alone"},
         {"{code: [a]}", "a.yaml:3:38: 'code' must name a code part of the builder"},
     };
     for (const auto& fault : kFaults)
