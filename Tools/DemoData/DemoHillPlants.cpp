@@ -116,7 +116,7 @@ std::vector<int> HillGrassCounts(int resolution)
 std::vector<TreeInstance> HillTreeRings()
 {
     std::vector<TreeInstance> trees;
-    for (const auto ring : {std::pair<int, float>{24, 0.44f}, std::pair<int, float>{12, 0.27f}})
+    for (const auto& ring : {std::pair<int, float>{24, 0.44f}, std::pair<int, float>{12, 0.27f}})
         for (int i = 0; i < ring.first; ++i)
         {
             const float angle = 2.0f * 3.14159265f * (float(i) + 0.5f * float(ring.first == 12)) / float(ring.first);

@@ -45,9 +45,8 @@ SceneBuilder::SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const Share
       m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
       m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr),
       m_Font(assets && assets->font ? assets->font->GetFont() : nullptr), m_Clips(assets ? assets->clips : nullptr),
-      m_Audio(assets ? assets->audio : nullptr), m_Prefabs(assets ? assets->prefabs : nullptr),
-      m_SignAnimator(assets ? assets->signAnimator : nullptr),
-      m_Shaders(assets ? assets->shaders : nullptr), m_PhysicMaterialContent(assets ? assets->physicMaterials : nullptr)
+      m_SignAnimator(assets ? assets->signAnimator : nullptr), m_Audio(assets ? assets->audio : nullptr),
+      m_Prefabs(assets ? assets->prefabs : nullptr), m_Shaders(assets ? assets->shaders : nullptr), m_PhysicMaterialContent(assets ? assets->physicMaterials : nullptr)
 {
 }
 
