@@ -592,6 +592,42 @@ bool ReadContentInt(const ContentNode* node, const ContentMark& at, const std::s
     return ReadContentNumber(node, at, what, out, "a whole number", error);
 }
 
+namespace content_fields
+{
+std::string BoundText(float bound)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof(text), bound);
+    return std::string(text, written.ptr);
+}
+
+std::string BoundText(int bound) { return std::to_string(bound); }
+
+template<class T>
+bool ReadContentNumberIn(const ContentNode* node, const ContentMark& at, const std::string& what, T low, T high, T& out, const char* kind,
+                         std::string* error)
+{
+    T number{};
+    if (!ReadContentNumber(node, at, what, number, kind, error))
+        return false;
+    if (!(number >= low && number <= high))
+        return ContentError(error, node->mark.Text() + ": " + what + " is " + node->text + ", outside " + BoundText(low) + " to " + BoundText(high));
+    out = number;
+    return true;
+}
+} // namespace content_fields
+
+bool ReadContentFloatIn(const ContentNode* node, const ContentMark& at, const std::string& what, float low, float high, float& out,
+                        std::string* error)
+{
+    return ReadContentNumberIn(node, at, what, low, high, out, "a number", error);
+}
+
+bool ReadContentIntIn(const ContentNode* node, const ContentMark& at, const std::string& what, int low, int high, int& out, std::string* error)
+{
+    return ReadContentNumberIn(node, at, what, low, high, out, "a whole number", error);
+}
+
 bool ReadContentFloats(const ContentNode* node, const ContentMark& at, const std::string& what, float* out, size_t count, std::string* error)
 {
     if (node == nullptr || node->kind == ContentNode::kNull)

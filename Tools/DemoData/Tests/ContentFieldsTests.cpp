@@ -493,6 +493,54 @@ ContentScene ReadScene(const char* text, const char* file)
 // A scene's own file over its family's: the family's objects, components and children stay,
 // the scene's are added, and a component both give is the scene's whole (its fields and
 // switch), as are the object's own fields; the scene's component keeps its place in its file.
+// A record's numbers within their ranges: the bounds themselves are in, a value past them, one
+// that is not a number (or not whole) and a missing one are each refused at their place.
+TEST(ContentRecordTest, RangedNumbersAreReadWithinTheirBounds)
+{
+    ContentNode node;
+    std::string error;
+    ASSERT_TRUE(ReadContentText("{low: -0.5, high: 2.25, count: 64, first: 1}\n", "tone.yaml", node, &error)) << error;
+    float low = 0, high = 0;
+    int count = 0, first = 0;
+    EXPECT_TRUE(ReadContentFloatIn(node.Get("low"), node.mark, "low", -0.5f, 2.25f, low, &error)) << error;
+    EXPECT_TRUE(ReadContentFloatIn(node.Get("high"), node.mark, "high", -0.5f, 2.25f, high, &error)) << error;
+    EXPECT_TRUE(ReadContentIntIn(node.Get("count"), node.mark, "count", 1, 64, count, &error)) << error;
+    EXPECT_TRUE(ReadContentIntIn(node.Get("first"), node.mark, "first", 1, 64, first, &error)) << error;
+    EXPECT_EQ(low, -0.5f);
+    EXPECT_EQ(high, 2.25f);
+    EXPECT_EQ(count, 64);
+    EXPECT_EQ(first, 1);
+
+    const struct
+    {
+        const char* text;
+        bool whole;
+        const char* error;
+    } cases[] = {
+        {"{v: 2.5}", false, "tone.yaml:1:5: field 'v' of clip A is 2.5, outside -0.5 to 2.25"},
+        {"{v: -0.75}", false, "tone.yaml:1:5: field 'v' of clip A is -0.75, outside -0.5 to 2.25"},
+        {"{v: 1e39}", false, "tone.yaml:1:5: field 'v' of clip A 1e39 is out of the range of a number"},
+        {"{v: loud}", false, "tone.yaml:1:5: field 'v' of clip A expects a number, not 'loud'"},
+        {"{w: 1}", false, "tone.yaml:1:1: field 'v' of clip A is missing"},
+        {"{v: 65}", true, "tone.yaml:1:5: field 'v' of clip A is 65, outside 1 to 64"},
+        {"{v: 0}", true, "tone.yaml:1:5: field 'v' of clip A is 0, outside 1 to 64"},
+        {"{v: 1.5}", true, "tone.yaml:1:5: field 'v' of clip A expects a whole number, not '1.5'"},
+        {"{v: [1]}", true, "tone.yaml:1:5: field 'v' of clip A expects a whole number, not a list"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(ReadContentText(c.text, "tone.yaml", node, &error)) << error;
+        float number = 7;
+        int whole = 7;
+        const bool read = c.whole ? ReadContentIntIn(node.Get("v"), node.mark, "field 'v' of clip A", 1, 64, whole, &error)
+                                  : ReadContentFloatIn(node.Get("v"), node.mark, "field 'v' of clip A", -0.5f, 2.25f, number, &error);
+        EXPECT_FALSE(read) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_EQ(number, 7) << c.text << ": a value refused is not taken";
+        EXPECT_EQ(whole, 7) << c.text;
+    }
+}
+
 TEST(ContentSceneTest, ASceneFileLiesOverItsFamilysFile)
 {
     ContentScene family = ReadScene("scene: Menus\n"
