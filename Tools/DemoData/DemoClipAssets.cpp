@@ -9,11 +9,9 @@
 #include "Foundation/Math/Quaternion.h"
 #include "ObjectModel/ClassRegistry.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -28,19 +26,6 @@ bool ClipFault(std::string* error, const ContentMark& mark, const std::string& f
     return false;
 }
 
-// A number of a turn's key, read as a float field reads it (through its double).
-bool ReadKeyNumber(const ContentNode& node, const std::string& field, const std::string& clip, float& out, std::string* error)
-{
-    const char* begin = node.text.data();
-    const char* end = begin + node.text.size();
-    double number = 0;
-    const auto [stop, status] = std::from_chars(begin, end, number);
-    if (node.kind != ContentNode::kScalar || node.text.empty() || status != std::errc() || stop != end || !std::isfinite(float(number)))
-        return ClipFault(error, node.mark, field, clip, "expects a number");
-    out = float(number);
-    return true;
-}
-
 // The `turn` of a clip: `{path: PATH, keys: [[SECONDS, DEGREES], ...]}`, a rotation about z of
 // the transform at the path (from the animated object; "" for the object itself) through two or
 // more keys in increasing time.
@@ -49,9 +34,8 @@ bool ReadTurn(const ContentNode& turn, const std::string& clip, std::string& pat
 {
     if (turn.kind != ContentNode::kMap)
         return ClipFault(error, turn.mark, "turn", clip, "expects {path: PATH, keys: [[SECONDS, DEGREES], ...]}");
-    for (size_t i = 0; i < turn.keys.size(); ++i)
-        if (turn.keys[i] != "path" && turn.keys[i] != "keys")
-            return ClipFault(error, turn.keyMarks[i], "turn." + turn.keys[i], clip, "no such part of a turn (it has 'path' and 'keys')");
+    if (!CheckContentKeys(turn, {"path", "keys"}, "field 'turn' of clip " + clip, error))
+        return false;
     const ContentNode* pathNode = turn.Get("path");
     if (pathNode == nullptr || pathNode->kind != ContentNode::kScalar)
         return ClipFault(error, pathNode != nullptr ? pathNode->mark : turn.mark, "turn.path", clip,
@@ -68,7 +52,9 @@ bool ReadTurn(const ContentNode& turn, const std::string& clip, std::string& pat
         if (item.kind != ContentNode::kList || item.items.size() != 2)
             return ClipFault(error, item.mark, field, clip, "a key is a pair of numbers [SECONDS, DEGREES]");
         std::pair<float, float> key;
-        if (!ReadKeyNumber(item.items[0], field, clip, key.first, error) || !ReadKeyNumber(item.items[1], field, clip, key.second, error))
+        const std::string what = "field '" + field + "' of clip " + clip;
+        if (!ReadContentFloat(&item.items[0], item.mark, what, key.first, error) ||
+            !ReadContentFloat(&item.items[1], item.mark, what, key.second, error))
             return false;
         if (!keys.empty() && !(key.first > keys.back().first))
             return ClipFault(error, item.mark, field, clip, "its time is not after the key before it");
