@@ -9,9 +9,6 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "Sound/AudioClip.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <fstream>
 
 namespace
@@ -30,33 +27,6 @@ bool SoundFault(std::string* error, const ContentMark& mark, const std::string& 
 {
     SetError(error, mark.Text() + ": " + text);
     return false;
-}
-
-// A bound of a tone's parameter as a content file would write it ("0.5", "192000").
-std::string ToneBound(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
-// A number of a tone's mapping within [least, most], whole when `whole`.
-bool ReadToneNumber(const ContentNode& tone, const char* key, double least, double most, bool whole, const std::string& owner, double& out,
-                    std::string* error)
-{
-    const std::string field = "field 'm_AudioData.tone." + std::string(key) + "' of " + owner;
-    const ContentNode* node = tone.Get(key);
-    if (node == nullptr)
-        return SoundFault(error, tone.mark, field + " is missing");
-    const char* end = node->text.data() + node->text.size();
-    const auto read = std::from_chars(node->text.data(), end, out);
-    if (node->kind != ContentNode::kScalar || read.ec != std::errc() || read.ptr != end || !std::isfinite(out))
-        return SoundFault(error, node->mark, field + ": expects a number, not '" + node->text + "'");
-    if (whole && out != std::floor(out))
-        return SoundFault(error, node->mark, field + ": expects a whole number, not '" + node->text + "'");
-    if (out < least || out > most)
-        return SoundFault(error, node->mark, field + " is outside " + ToneBound(least) + " to " + ToneBound(most));
-    return true;
 }
 
 // A clip's samples by what its `m_AudioData` names: `{tone: {frames, channels, rate, hertz,
@@ -80,22 +50,20 @@ bool MakeClipSamples(const ContentNode& data, const std::string& owner, std::vec
     }
     if (given.kind != ContentNode::kMap)
         return SoundFault(error, given.mark, "field 'm_AudioData.tone' of " + owner + ": expects {frames, channels, rate, hertz, amplitude}");
-    for (size_t i = 0; i < given.keys.size(); ++i)
-        if (given.keys[i] != "frames" && given.keys[i] != "channels" && given.keys[i] != "rate" && given.keys[i] != "hertz" &&
-            given.keys[i] != "amplitude")
-            return SoundFault(error, given.keyMarks[i], "field 'm_AudioData.tone." + given.keys[i] + "' of " + owner + ": a tone has no such parameter");
-    double frames = 0, channelCount = 0, frameRate = 0, hertz = 0, amplitude = 0;
-    if (!ReadToneNumber(given, "frames", 1, kMostToneFrames, true, owner, frames, error) ||
-        !ReadToneNumber(given, "channels", 1, kMostToneChannels, true, owner, channelCount, error) ||
-        !ReadToneNumber(given, "rate", 1, kMostToneRate, true, owner, frameRate, error) ||
-        !ReadToneNumber(given, "hertz", 0, frameRate / 2, false, owner, hertz, error) ||
-        !ReadToneNumber(given, "amplitude", 0, 1, false, owner, amplitude, error))
+    if (!CheckContentKeys(given, {"frames", "channels", "rate", "hertz", "amplitude"}, "field 'm_AudioData.tone' of " + owner, error))
+        return false;
+    const auto field = [&](const char* key) { return "field 'm_AudioData.tone." + std::string(key) + "' of " + owner; };
+    int frames = 0;
+    float hertz = 0, amplitude = 0;
+    if (!ReadContentIntIn(given.Get("frames"), given.mark, field("frames"), 1, kMostToneFrames, frames, error) ||
+        !ReadContentIntIn(given.Get("channels"), given.mark, field("channels"), 1, kMostToneChannels, channels, error) ||
+        !ReadContentIntIn(given.Get("rate"), given.mark, field("rate"), 1, kMostToneRate, rate, error) ||
+        !ReadContentFloatIn(given.Get("hertz"), given.mark, field("hertz"), 0, float(rate) / 2, hertz, error) ||
+        !ReadContentFloatIn(given.Get("amplitude"), given.mark, field("amplitude"), 0, 1, amplitude, error))
         return false;
     if (hertz <= 0)
-        return SoundFault(error, given.Get("hertz")->mark, "field 'm_AudioData.tone.hertz' of " + owner + " is not above 0");
-    channels = int(channelCount);
-    rate = int(frameRate);
-    samples = MakeTone(int(frames), channels, rate, hertz, float(amplitude));
+        return SoundFault(error, given.Get("hertz")->mark, field("hertz") + " is not above 0");
+    samples = MakeTone(frames, channels, rate, hertz, amplitude);
     return true;
 }
 
