@@ -14,7 +14,6 @@
 #include "Textures/Texture2D.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -33,38 +32,19 @@ bool FontFault(std::string* error, const ContentMark& mark, const std::string& t
     return false;
 }
 
-// A whole number of the glyph texture's fields, within [least, most].
-bool ReadFontTextureNumber(const ContentNode& fields, const char* key, int least, int most, const std::string& owner, int& out,
-                           std::string* error)
-{
-    const ContentNode* node = fields.Get(key);
-    if (node == nullptr)
-        return FontFault(error, fields.mark, owner + " gives no '" + key + "'");
-    const char* end = node->text.data() + node->text.size();
-    const auto read = std::from_chars(node->text.data(), end, out);
-    if (node->kind != ContentNode::kScalar || read.ec != std::errc() || read.ptr != end)
-        return FontFault(error, node->mark, "field '" + std::string(key) + "' of " + owner + ": expects a whole number, not '" + node->text + "'");
-    if (out < least || out > most)
-        return FontFault(error, node->mark,
-                         "field '" + std::string(key) + "' of " + owner + " is outside " + std::to_string(least) + " to " + std::to_string(most));
-    return true;
-}
-
 // The glyph texture: its side and format by their stored names (its pixels are the glyph cache,
 // blank until the player draws into it), an 8-bit alpha texture.
 Texture2D* MakeFontTexture(const ContentAsset& asset, std::string* error)
 {
     const std::string owner = "texture " + asset.name;
-    for (size_t i = 0; i < asset.fields.keys.size(); ++i)
-        if (asset.fields.keys[i] != "m_Width" && asset.fields.keys[i] != "m_Height" && asset.fields.keys[i] != "m_TextureFormat")
-            return FontFault(error, asset.fields.keyMarks[i],
-                             "field '" + asset.fields.keys[i] + "' of " + owner +
-                                 ": a glyph texture takes m_Width, m_Height and m_TextureFormat only (its pixels are the font's glyph cache)"),
-                   nullptr;
+    if (!CheckContentKeys(asset.fields, {"m_Width", "m_Height", "m_TextureFormat"},
+                          "the glyph texture " + asset.name + " (its pixels are the font's glyph cache)", error))
+        return nullptr;
+    const auto field = [&](const char* key) { return "field '" + std::string(key) + "' of " + owner; };
     int width = 0, height = 0, format = 0;
-    if (!ReadFontTextureNumber(asset.fields, "m_Width", 1, kMostFontTextureSide, owner, width, error) ||
-        !ReadFontTextureNumber(asset.fields, "m_Height", 1, kMostFontTextureSide, owner, height, error) ||
-        !ReadFontTextureNumber(asset.fields, "m_TextureFormat", 0, 1 << 16, owner, format, error))
+    if (!ReadContentIntIn(asset.fields.Get("m_Width"), asset.fields.mark, field("m_Width"), 1, kMostFontTextureSide, width, error) ||
+        !ReadContentIntIn(asset.fields.Get("m_Height"), asset.fields.mark, field("m_Height"), 1, kMostFontTextureSide, height, error) ||
+        !ReadContentIntIn(asset.fields.Get("m_TextureFormat"), asset.fields.mark, field("m_TextureFormat"), 0, 1 << 16, format, error))
         return nullptr;
     if (format != kTexFormatAlpha8)
         return FontFault(error, asset.fields.Get("m_TextureFormat")->mark,
