@@ -11,10 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -220,14 +218,6 @@ bool Fault(std::string* error, const ContentMark& mark, const std::string& text)
     return false;
 }
 
-bool Unknown(const ContentNode& node, std::initializer_list<const char*> known, const std::string& what, std::string* error)
-{
-    for (size_t i = 0; i < node.keys.size(); ++i)
-        if (std::none_of(known.begin(), known.end(), [&](const char* key) { return node.keys[i] == key; }))
-            return !Fault(error, node.keyMarks[i], "'" + node.keys[i] + "' is not a key of " + what);
-    return false;
-}
-
 bool Text(const ContentNode* node, const ContentMark& owner, const std::string& what, std::string& out, std::string* error)
 {
     if (node == nullptr)
@@ -235,37 +225,6 @@ bool Text(const ContentNode* node, const ContentMark& owner, const std::string& 
     if (node->kind != ContentNode::kScalar || node->text.empty())
         return Fault(error, node->mark, what + " is a name");
     out = node->text;
-    return true;
-}
-
-// An integer from `low` to `high`; a value left out is `fallback` when one is allowed (not null).
-bool Integer(const ContentNode* node, const ContentMark& owner, const std::string& what, int low, int high, const int* fallback, int& out,
-             std::string* error)
-{
-    if (node == nullptr)
-        return fallback ? (out = *fallback, true) : Fault(error, owner, what + " is missing");
-    char* end = nullptr;
-    errno = 0;
-    const long value = node->kind == ContentNode::kScalar ? std::strtol(node->text.c_str(), &end, 10) : 0;
-    if (node->kind != ContentNode::kScalar || node->text.empty() || *end != '\0' || errno != 0)
-        return Fault(error, node->mark, what + " expects a whole number, not '" + node->text + "'");
-    if (value < low || value > high)
-        return Fault(error, node->mark, what + " is " + node->text + ", outside " + std::to_string(low) + " to " + std::to_string(high));
-    out = int(value);
-    return true;
-}
-
-bool Number(const ContentNode* node, const ContentMark& owner, const std::string& what, float low, float high, float& out, std::string* error)
-{
-    if (node == nullptr)
-        return Fault(error, owner, what + " is missing");
-    char* end = nullptr;
-    const float value = node->kind == ContentNode::kScalar ? std::strtof(node->text.c_str(), &end) : 0.0f;
-    if (node->kind != ContentNode::kScalar || node->text.empty() || *end != '\0' || !std::isfinite(value))
-        return Fault(error, node->mark, what + " expects a number, not '" + node->text + "'");
-    if (value < low || value > high)
-        return Fault(error, node->mark, what + " is " + node->text + ", outside " + ContentFloat(low).text + " to " + ContentFloat(high).text);
-    out = value;
     return true;
 }
 
@@ -296,7 +255,7 @@ bool ReadPalette(const ContentNode* node, const ContentMark& owner, Palette& out
         for (size_t c = 0; c < 4; ++c)
         {
             int channel = 0;
-            if (!Integer(&value.items[c], value.mark, what, 0, 255, nullptr, channel, error))
+            if (!ReadContentIntIn(&value.items[c], value.mark, what, 0, 255, channel, error))
                 return false;
             colour[c] = uint8_t(channel);
         }
@@ -318,31 +277,35 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
     const ContentNode& p = node->items[0];
     const std::string what = kind + " of sprite '" + sprite + "'";
     auto colour = [&](const char* key, Colour& c) { return ColourNamed(p.Get(key), p.mark, std::string("the ") + key + " of the " + what, palette, c, error); };
-    auto number = [&](const char* key, float high, float& f) { return Number(p.Get(key), p.mark, std::string("the ") + key + " of the " + what, 0.0f, high, f, error); };
+    auto number = [&](const char* key, float high, float& f) {
+        return ReadContentFloatIn(p.Get(key), p.mark, std::string("the ") + key + " of the " + what, 0.0f, high, f, error);
+    };
     Colour a, b, c;
     float f = 0, g = 0;
     if (kind == "frame")
     {
-        if (Unknown(p, {"border", "edge", "inside"}, "a frame", error) || !number("border", 1024.0f, f) || !colour("edge", a) || !colour("inside", b))
+        if (!CheckContentKeys(p, {"border", "edge", "inside"}, "a frame", error) || !number("border", 1024.0f, f) || !colour("edge", a) ||
+            !colour("inside", b))
             return false;
         out = Frame(f, a, b);
     }
     else if (kind == "disc")
     {
-        if (Unknown(p, {"radius", "colour"}, "a disc", error) || !number("radius", 1.0f, f) || !colour("colour", a))
+        if (!CheckContentKeys(p, {"radius", "colour"}, "a disc", error) || !number("radius", 1.0f, f) || !colour("colour", a))
             return false;
         out = Disc(f, a);
     }
     else if (kind == "ring")
     {
-        if (Unknown(p, {"outer", "width", "colour"}, "a ring", error) || !number("outer", 1.0f, f) || !number("width", 1.0f, g) || !colour("colour", a))
+        if (!CheckContentKeys(p, {"outer", "width", "colour"}, "a ring", error) || !number("outer", 1.0f, f) || !number("width", 1.0f, g) ||
+            !colour("colour", a))
             return false;
         out = Ring(f, g, a);
     }
     else if (kind == "star")
     {
         std::string style;
-        if (Unknown(p, {"style", "colour"}, "a star", error) || !Text(p.Get("style"), p.mark, "the style of the " + what, style, error) ||
+        if (!CheckContentKeys(p, {"style", "colour"}, "a star", error) || !Text(p.Get("style"), p.mark, "the style of the " + what, style, error) ||
             !colour("colour", a))
             return false;
         if (style != "filled" && style != "outline")
@@ -351,20 +314,20 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
     }
     else if (kind == "medal")
     {
-        if (Unknown(p, {"metal", "ribbon"}, "a medal", error) || !colour("metal", a) || !colour("ribbon", b))
+        if (!CheckContentKeys(p, {"metal", "ribbon"}, "a medal", error) || !colour("metal", a) || !colour("ribbon", b))
             return false;
         out = Medal(a, b);
     }
     else if (kind == "completed")
     {
-        if (Unknown(p, {"ground", "tick"}, "a completion mark", error) || !colour("ground", a) || !colour("tick", b))
+        if (!CheckContentKeys(p, {"ground", "tick"}, "a completion mark", error) || !colour("ground", a) || !colour("tick", b))
             return false;
         out = Completed(a, b);
     }
     else if (kind == "icon")
     {
         std::string shape;
-        if (Unknown(p, {"shape", "colour", "ground"}, "an icon", error) || !Text(p.Get("shape"), p.mark, "the shape of the " + what, shape, error))
+        if (!CheckContentKeys(p, {"shape", "colour", "ground"}, "an icon", error) || !Text(p.Get("shape"), p.mark, "the shape of the " + what, shape, error))
             return false;
         const auto found = IconShapes().find(shape);
         if (found == IconShapes().end())
@@ -376,9 +339,9 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
     else if (kind == "hint")
     {
         int columns = 0, rows = 0;
-        if (Unknown(p, {"columns", "rows", "edge", "inside", "mark"}, "a hint", error) ||
-            !Integer(p.Get("columns"), p.mark, "the columns of the " + what, 1, 64, nullptr, columns, error) ||
-            !Integer(p.Get("rows"), p.mark, "the rows of the " + what, 1, 64, nullptr, rows, error) || !colour("edge", a) ||
+        if (!CheckContentKeys(p, {"columns", "rows", "edge", "inside", "mark"}, "a hint", error) ||
+            !ReadContentIntIn(p.Get("columns"), p.mark, "the columns of the " + what, 1, 64, columns, error) ||
+            !ReadContentIntIn(p.Get("rows"), p.mark, "the rows of the " + what, 1, 64, rows, error) || !colour("edge", a) ||
             !colour("inside", b) || !colour("mark", c))
             return false;
         out = Hint(columns, rows, a, b, c);
@@ -397,17 +360,20 @@ bool ReadSprites(const ContentNode& list, const Palette& palette, Atlas& atlas, 
             return Fault(error, item.mark, "a sprite of atlas '" + atlas.texture + "' is a mapping");
         PaintedSprite s;
         s.mark = item.mark;
-        const int zero = 0;
-        if (Unknown(item, {"name", "x", "y", "width", "height", "border", "padding", "picture"}, "a sprite", error) ||
+        if (!CheckContentKeys(item, {"name", "x", "y", "width", "height", "border", "padding", "picture"}, "a sprite", error) ||
             !Text(item.Get("name"), item.mark, "a sprite's name", s.name, error))
             return false;
         const std::string what = "sprite '" + s.name + "' of atlas '" + atlas.texture + "'";
-        if (!Integer(item.Get("x"), item.mark, "the x of " + what, 0, atlas.width - 1, nullptr, s.x, error) ||
-            !Integer(item.Get("y"), item.mark, "the y of " + what, 0, atlas.height - 1, nullptr, s.y, error) ||
-            !Integer(item.Get("width"), item.mark, "the width of " + what, 1, atlas.width, nullptr, s.width, error) ||
-            !Integer(item.Get("height"), item.mark, "the height of " + what, 1, atlas.height, nullptr, s.height, error) ||
-            !Integer(item.Get("border"), item.mark, "the border of " + what, 0, 1024, &zero, s.border, error) ||
-            !Integer(item.Get("padding"), item.mark, "the padding of " + what, 0, 1024, &zero, s.padding, error) ||
+        // A border or padding left out is none.
+        const auto optional = [&](const char* key, int& out) {
+            const std::string named = "the " + std::string(key) + " of " + what;
+            return item.Get(key) == nullptr || ReadContentIntIn(item.Get(key), item.mark, named, 0, 1024, out, error);
+        };
+        if (!ReadContentIntIn(item.Get("x"), item.mark, "the x of " + what, 0, atlas.width - 1, s.x, error) ||
+            !ReadContentIntIn(item.Get("y"), item.mark, "the y of " + what, 0, atlas.height - 1, s.y, error) ||
+            !ReadContentIntIn(item.Get("width"), item.mark, "the width of " + what, 1, atlas.width, s.width, error) ||
+            !ReadContentIntIn(item.Get("height"), item.mark, "the height of " + what, 1, atlas.height, s.height, error) ||
+            !optional("border", s.border) || !optional("padding", s.padding) ||
             !ReadPicture(item.Get("picture"), item.mark, s.name, palette, s.picture, error))
             return false;
         if (s.x + s.width > atlas.width || s.y + s.height > atlas.height)
@@ -452,7 +418,7 @@ bool ReadAtlasFile(const std::string& path, std::vector<Atlas>& atlases, std::st
         return false;
     if (root.kind != ContentNode::kMap)
         return Fault(error, root.mark, "an atlas file is a mapping of 'colours' and 'atlases'");
-    if (Unknown(root, {"colours", "atlases"}, "an atlas file", error))
+    if (!CheckContentKeys(root, {"colours", "atlases"}, "an atlas file", error))
         return false;
     Palette palette;
     if (!ReadPalette(root.Get("colours"), root.mark, palette, error))
@@ -465,12 +431,12 @@ bool ReadAtlasFile(const std::string& path, std::vector<Atlas>& atlases, std::st
         if (item.kind != ContentNode::kMap)
             return Fault(error, item.mark, "an atlas is a mapping of its texture, width, height and sprites");
         Atlas atlas;
-        if (Unknown(item, {"texture", "width", "height", "sprites", "halves"}, "an atlas", error) ||
+        if (!CheckContentKeys(item, {"texture", "width", "height", "sprites", "halves"}, "an atlas", error) ||
             !Text(item.Get("texture"), item.mark, "an atlas's texture", atlas.texture, error))
             return false;
         const std::string what = "atlas '" + atlas.texture + "'";
-        if (!Integer(item.Get("width"), item.mark, "the width of " + what, 1, 4096, nullptr, atlas.width, error) ||
-            !Integer(item.Get("height"), item.mark, "the height of " + what, 1, 4096, nullptr, atlas.height, error))
+        if (!ReadContentIntIn(item.Get("width"), item.mark, "the width of " + what, 1, 4096, atlas.width, error) ||
+            !ReadContentIntIn(item.Get("height"), item.mark, "the height of " + what, 1, 4096, atlas.height, error))
             return false;
         for (const Atlas& other : atlases)
             if (other.texture == atlas.texture)
