@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -161,10 +160,7 @@ public:
     {
         if (m_Node.kind != ContentNode::kMap)
             return Fault(m_Error, m_Node.mark, m_What + " is a mapping");
-        for (size_t i = 0; i < m_Node.keys.size(); ++i)
-            if (std::find_if(known.begin(), known.end(), [&](const char* key) { return m_Node.keys[i] == key; }) == known.end())
-                return Fault(m_Error, m_Node.keyMarks[i], m_What + " has no key '" + m_Node.keys[i] + "'");
-        return true;
+        return CheckContentKeys(m_Node, known, m_What, m_Error);
     }
     // The value of a required key, with its place; null (the fault set) when it is not given.
     const ContentNode* Need(const char* key) const
@@ -186,24 +182,18 @@ public:
         out = value->text;
         return true;
     }
-    // A number from low to high (`range` says so in the fault); a key not given keeps `out`.
-    bool Number(const char* key, float& out, float low, float high, bool required, const char* range) const
+    // A number from low to high; a key not given keeps `out` unless it is required.
+    bool Number(const char* key, float& out, float low, float high, bool required) const
     {
         const ContentNode* value = m_Node.Get(key);
-        if (value == nullptr && !required)
-            return true;
-        if ((value = Need(key)) == nullptr)
+        return (value == nullptr && !required) || ReadContentFloatIn(value, m_Node.mark, Named(key), low, high, out, m_Error);
+    }
+    // A required number above 0 and at most `high`.
+    bool Positive(const char* key, float& out, float high) const
+    {
+        if (!Number(key, out, 0.0f, high, true))
             return false;
-        char* end = nullptr;
-        const float number = value->kind == ContentNode::kScalar ? std::strtof(value->text.c_str(), &end) : 0.0f;
-        if (value->kind != ContentNode::kScalar)
-            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " expects a number");
-        if (value->text.empty() || *end != '\0' || !std::isfinite(number))
-            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " expects a number, not '" + value->text + "'");
-        if (!(number >= low && number <= high))
-            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is " + range);
-        out = number;
-        return true;
+        return out > 0.0f || Fault(m_Error, m_Node.Get(key)->mark, Named(key) + " is not above 0");
     }
     bool Flag(const char* key, bool& out) const
     {
@@ -233,6 +223,8 @@ public:
     const ContentNode& Node() const { return m_Node; }
 
 private:
+    std::string Named(const char* key) const { return "'" + std::string(key) + "' of " + m_What; }
+
     const ContentNode& m_Node;
     std::string m_What;
     std::string* m_Error;
@@ -271,8 +263,8 @@ bool ReadTilt(const ContentNode& node, const std::string& clip, std::function<fl
     if (procedure == "Swing")
     {
         float degrees = 0.0f, seconds = 0.0f;
-        if (!tilt.Keys({"procedure", "degrees", "seconds"}) || !tilt.Number("degrees", degrees, -180.0f, 180.0f, true, "from -180 to 180") ||
-            !tilt.Number("seconds", seconds, std::numeric_limits<float>::min(), kLargest, true, "above 0"))
+        if (!tilt.Keys({"procedure", "degrees", "seconds"}) || !tilt.Number("degrees", degrees, -180.0f, 180.0f, true) ||
+            !tilt.Positive("seconds", seconds, kLargest))
             return false;
         out = [degrees, seconds](float t) { return -degrees * std::cos(3.14159265f * t * 2.0f / seconds); };
         return true;
@@ -330,7 +322,7 @@ bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, La
     const Entry named(node, "layer '" + layer.name + "'", error);
     const std::vector<ContentNode>* states = nullptr;
     std::string defaultState;
-    if (!named.Number("weight", layer.weight, 0.0f, 1.0f, false, "from 0 to 1") || !named.Text("default-state", defaultState) ||
+    if (!named.Number("weight", layer.weight, 0.0f, 1.0f, false) || !named.Text("default-state", defaultState) ||
         !named.List("states", states, true))
         return false;
     // The states first, so a transition may name a later one.
@@ -347,7 +339,7 @@ bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, La
             return Fault(error, item.Get("name")->mark, "layer '" + layer.name + "' has two states named '" + state.name + "'");
         if (!stated.Text("clip", clip) ||
             !IndexOf(clips, clip, item.Get("clip")->mark, "state '" + state.name + "' names no clip '" + clip + "' of the file", state.clip, error) ||
-            !stated.Flag("loop", state.loop) || !stated.Number("speed", state.speed, -kLargest, kLargest, false, "a number") ||
+            !stated.Flag("loop", state.loop) || !stated.Number("speed", state.speed, -kLargest, kLargest, false) ||
             !stated.Text("tag", state.tag, false))
             return false;
         layer.states.push_back(std::move(state));
@@ -371,8 +363,8 @@ bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, La
             if (!each.Keys({"to", "exit-time", "duration"}) || !each.Text("to", to) ||
                 !IndexOf(layer.states, to, item.Get("to")->mark, "the transition of state '" + state.name + "' goes to no state '" + to + "' of layer '" + layer.name + "'",
                          transition.destination, error) ||
-                !each.Number("exit-time", transition.exitTime, 0.0f, kLargest, true, "0 or more") ||
-                !each.Number("duration", transition.duration, 0.0f, kLargest, true, "0 or more"))
+                !each.Number("exit-time", transition.exitTime, 0.0f, kLargest, true) ||
+                !each.Number("duration", transition.duration, 0.0f, kLargest, true))
                 return false;
             state.transitions.push_back(transition);
         }
@@ -401,7 +393,7 @@ bool ReadSignAnimator(const std::string& path, std::vector<ClipSource>& clips, C
         if (IndexOf(clips, clip.name, item.mark, "", same, nullptr))
             return Fault(error, item.Get("name")->mark, "two clips are named '" + clip.name + "'");
         const Entry named(item, "clip '" + clip.name + "'", error);
-        if (!named.Number("length", clip.length, std::numeric_limits<float>::min(), kLongestClip, true, "above 0 and at most 20 seconds") ||
+        if (!named.Positive("length", clip.length, kLongestClip) ||
             (tilt = named.Need("tilt")) == nullptr || !ReadTilt(*tilt, clip.name, clip.tilt, error))
             return false;
         clips.push_back(std::move(clip));
