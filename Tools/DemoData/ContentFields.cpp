@@ -561,6 +561,17 @@ bool CheckContentKeys(const ContentNode& map, std::initializer_list<const char*>
     return !Unknown(map, known, what.c_str(), error);
 }
 
+bool ReadContentName(const ContentNode* node, const ContentMark& at, const std::string& what, std::string& out, std::string* error)
+{
+    if (node == nullptr || node->kind == ContentNode::kNull)
+        return ContentError(error, (node ? node->mark : at).Text() + ": " + what + " is missing");
+    if (node->kind != ContentNode::kScalar || node->text.empty())
+        return ContentError(error, node->mark.Text() + ": " + what + " expects a name, not " +
+                                       (node->kind == ContentNode::kScalar ? std::string("''") : std::string(KindText(*node))));
+    out = node->text;
+    return true;
+}
+
 namespace content_fields
 {
 // A float is read as a float directly: the same float a literal of the text makes in code.

@@ -138,6 +138,10 @@ bool TakeContentField(ContentNode& fields, const std::string& key, ContentNode& 
 // form, such as a terrain's or a navigation mesh's): a mapping's keys, and its numbers. False
 // with "file:line:col: WHAT has no key 'KEY'" for a key of `map` not among `known`.
 bool CheckContentKeys(const ContentNode& map, std::initializer_list<const char*> known, const std::string& what, std::string* error);
+// The name at `node` (null: the value is missing, placed at `at`), named `what` in errors: false
+// with "file:line:col: WHAT is missing" or "WHAT expects a name, not ..." for a value that is not
+// a plain, non-empty text.
+bool ReadContentName(const ContentNode* node, const ContentMark& at, const std::string& what, std::string& out, std::string* error);
 // The number at `node` (null: the value is missing, placed at `at`), named `what` in errors: false
 // with "file:line:col: WHAT ..." when it is missing, not a number (a whole number for the int), or
 // not finite.

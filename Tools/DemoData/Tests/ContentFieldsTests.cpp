@@ -541,6 +541,37 @@ TEST(ContentRecordTest, RangedNumbersAreReadWithinTheirBounds)
     }
 }
 
+// A record's name: plain, non-empty text; nothing, an empty text, a list or a mapping are refused
+// at their place, a missing one at its record's.
+TEST(ContentRecordTest, ANameIsPlainText)
+{
+    ContentNode node;
+    std::string error;
+    ASSERT_TRUE(ReadContentText("{name: Gold Star}\n", "atlas.yaml", node, &error)) << error;
+    std::string name;
+    EXPECT_TRUE(ReadContentName(node.Get("name"), node.mark, "a sprite's name", name, &error)) << error;
+    EXPECT_EQ(name, "Gold Star");
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{shape: x}", "atlas.yaml:1:1: a sprite's name is missing"},
+        {"{name: }", "atlas.yaml:1:8: a sprite's name is missing"},
+        {"{name: ''}", "atlas.yaml:1:8: a sprite's name expects a name, not ''"},
+        {"{name: [a]}", "atlas.yaml:1:8: a sprite's name expects a name, not a list"},
+        {"{name: {a: b}}", "atlas.yaml:1:8: a sprite's name expects a name, not a mapping"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(ReadContentText(c.text, "atlas.yaml", node, &error)) << error;
+        name = "kept";
+        EXPECT_FALSE(ReadContentName(node.Get("name"), node.mark, "a sprite's name", name, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_EQ(name, "kept") << c.text;
+    }
+}
+
 TEST(ContentSceneTest, ASceneFileLiesOverItsFamilysFile)
 {
     ContentScene family = ReadScene("scene: Menus\n"
