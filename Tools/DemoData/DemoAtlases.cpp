@@ -218,21 +218,11 @@ bool Fault(std::string* error, const ContentMark& mark, const std::string& text)
     return false;
 }
 
-bool Text(const ContentNode* node, const ContentMark& owner, const std::string& what, std::string& out, std::string* error)
-{
-    if (node == nullptr)
-        return Fault(error, owner, what + " is missing");
-    if (node->kind != ContentNode::kScalar || node->text.empty())
-        return Fault(error, node->mark, what + " is a name");
-    out = node->text;
-    return true;
-}
-
 bool ColourNamed(const ContentNode* node, const ContentMark& owner, const std::string& what, const Palette& palette, Colour& out,
                  std::string* error)
 {
     std::string name;
-    if (!Text(node, owner, what, name, error))
+    if (!ReadContentName(node, owner, what, name, error))
         return false;
     const auto found = palette.find(name);
     if (found == palette.end())
@@ -305,8 +295,8 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
     else if (kind == "star")
     {
         std::string style;
-        if (!CheckContentKeys(p, {"style", "colour"}, "a star", error) || !Text(p.Get("style"), p.mark, "the style of the " + what, style, error) ||
-            !colour("colour", a))
+        if (!CheckContentKeys(p, {"style", "colour"}, "a star", error) ||
+            !ReadContentName(p.Get("style"), p.mark, "the style of the " + what, style, error) || !colour("colour", a))
             return false;
         if (style != "filled" && style != "outline")
             return Fault(error, p.Get("style")->mark, "the style of the " + what + " is 'filled' or 'outline', not '" + style + "'");
@@ -327,7 +317,8 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
     else if (kind == "icon")
     {
         std::string shape;
-        if (!CheckContentKeys(p, {"shape", "colour", "ground"}, "an icon", error) || !Text(p.Get("shape"), p.mark, "the shape of the " + what, shape, error))
+        if (!CheckContentKeys(p, {"shape", "colour", "ground"}, "an icon", error) ||
+            !ReadContentName(p.Get("shape"), p.mark, "the shape of the " + what, shape, error))
             return false;
         const auto found = IconShapes().find(shape);
         if (found == IconShapes().end())
@@ -361,7 +352,7 @@ bool ReadSprites(const ContentNode& list, const Palette& palette, Atlas& atlas, 
         PaintedSprite s;
         s.mark = item.mark;
         if (!CheckContentKeys(item, {"name", "x", "y", "width", "height", "border", "padding", "picture"}, "a sprite", error) ||
-            !Text(item.Get("name"), item.mark, "a sprite's name", s.name, error))
+            !ReadContentName(item.Get("name"), item.mark, "a sprite's name", s.name, error))
             return false;
         const std::string what = "sprite '" + s.name + "' of atlas '" + atlas.texture + "'";
         // A border or padding left out is none.
@@ -432,7 +423,7 @@ bool ReadAtlasFile(const std::string& path, std::vector<Atlas>& atlases, std::st
             return Fault(error, item.mark, "an atlas is a mapping of its texture, width, height and sprites");
         Atlas atlas;
         if (!CheckContentKeys(item, {"texture", "width", "height", "sprites", "halves"}, "an atlas", error) ||
-            !Text(item.Get("texture"), item.mark, "an atlas's texture", atlas.texture, error))
+            !ReadContentName(item.Get("texture"), item.mark, "an atlas's texture", atlas.texture, error))
             return false;
         const std::string what = "atlas '" + atlas.texture + "'";
         if (!ReadContentIntIn(item.Get("width"), item.mark, "the width of " + what, 1, 4096, atlas.width, error) ||
@@ -455,7 +446,7 @@ bool ReadAtlasFile(const std::string& path, std::vector<Atlas>& atlases, std::st
         else
         {
             std::string name;
-            if (!Text(halves, item.mark, "the atlas " + what + " halves", name, error))
+            if (!ReadContentName(halves, item.mark, "the atlas " + what + " halves", name, error))
                 return false;
             const auto source = std::find_if(atlases.begin(), atlases.end(), [&](const Atlas& a) { return a.texture == name; });
             if (source == atlases.end())
