@@ -173,14 +173,7 @@ public:
     bool Text(const char* key, std::string& out, bool required = true) const
     {
         const ContentNode* value = m_Node.Get(key);
-        if (value == nullptr && !required)
-            return true;
-        if ((value = Need(key)) == nullptr)
-            return false;
-        if (value->kind != ContentNode::kScalar || value->text.empty())
-            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is a name");
-        out = value->text;
-        return true;
+        return (value == nullptr && !required) || ReadContentName(value, m_Node.mark, Named(key), out, m_Error);
     }
     // A number from low to high; a key not given keeps `out` unless it is required.
     bool Number(const char* key, float& out, float low, float high, bool required) const
