@@ -22,14 +22,6 @@ bool NavigationFault(std::string* error, const ContentMark& mark, const std::str
     return false;
 }
 
-bool ReadName(const ContentNode* node, const ContentMark& at, const std::string& what, std::string& out, std::string* error)
-{
-    if (node == nullptr || node->kind != ContentNode::kScalar || node->text.empty())
-        return NavigationFault(error, node ? node->mark : at, what + " needs its name");
-    out = node->text;
-    return true;
-}
-
 // Bits a reference gives the slots of `count` (the next power of two's).
 int BitsFor(int count)
 {
@@ -131,13 +123,13 @@ bool MakeDemoNavigation(const std::string& contentFolder, DemoNavigation& out, s
     std::string settingsName, meshName;
     if (!CheckContentKeys(root, {"navigation"}, "a navigation file", error) ||
         !CheckContentKeys(navigation, {"settings", "mesh"}, "the navigation", error) ||
-        !ReadName(navigation.Get("settings"), navigation.mark, "the navigation's settings", settingsName, error))
+        !ReadContentName(navigation.Get("settings"), navigation.mark, "the navigation's settings", settingsName, error))
         return false;
     const ContentNode* meshNode = navigation.Get("mesh");
     if (meshNode == nullptr || meshNode->kind != ContentNode::kMap)
         return NavigationFault(error, meshNode ? meshNode->mark : navigation.mark, "the navigation needs its 'mesh', a mapping");
     std::vector<uint8_t> tileSet;
-    if (!ReadName(meshNode->Get("name"), meshNode->mark, "the navigation's mesh", meshName, error) ||
+    if (!ReadContentName(meshNode->Get("name"), meshNode->mark, "the navigation's mesh", meshName, error) ||
         !ReadTileSet(*meshNode, meshName, tileSet, error))
         return false;
     if (!IsClassRegistered(NavMesh::kClassID) || !IsClassRegistered(NavMeshSettings::kClassID))
