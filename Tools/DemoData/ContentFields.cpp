@@ -556,6 +556,11 @@ const std::string& ContentMark::NoFile()
 
 std::string ContentMark::Text() const { return File() + ":" + std::to_string(line) + ":" + std::to_string(column); }
 
+bool ContentFaultAt(std::string* error, const ContentMark& at, const std::string& text)
+{
+    return ContentError(error, at.Text() + ": " + text);
+}
+
 bool CheckContentKeys(const ContentNode& map, std::initializer_list<const char*> known, const std::string& what, std::string* error)
 {
     return !Unknown(map, known, what.c_str(), error);

@@ -134,6 +134,10 @@ bool ReadContentAssetsFile(const std::string& path, const std::string& className
 // samples, a font's face file). False, leaving `fields` as it is, when it has no such key.
 bool TakeContentField(ContentNode& fields, const std::string& key, ContentNode& value);
 
+// A fault of a content file at its place: sets "file:line:col: TEXT" (the place `at`) as the error
+// and returns false.
+bool ContentFaultAt(std::string* error, const ContentMark& at, const std::string& text);
+
 // A record the builder reads itself from a content file (a source that is not an object's stored
 // form, such as a terrain's or a navigation mesh's): a mapping's keys, and its numbers. False
 // with "file:line:col: WHAT has no key 'KEY'" for a key of `map` not among `known`.
