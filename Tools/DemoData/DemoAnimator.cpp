@@ -142,13 +142,6 @@ AnimationClip* MakeTiltClip(const char* name, float seconds, const std::function
 // ---- The sign's animator file: its clips and its controller by name, read into a description the
 // compiler below turns into the controller's constant.
 
-bool Fault(std::string* error, const ContentMark& at, const std::string& text)
-{
-    if (error != nullptr)
-        *error = at.Text() + ": " + text;
-    return false;
-}
-
 // One mapping of the file, read key by key: each value of the kind and range asked, a key the
 // mapping's kind does not have, or a required one it lacks, stopping the read with its place.
 class Entry
@@ -159,7 +152,7 @@ public:
     bool Keys(std::initializer_list<const char*> known) const
     {
         if (m_Node.kind != ContentNode::kMap)
-            return Fault(m_Error, m_Node.mark, m_What + " is a mapping");
+            return ContentFaultAt(m_Error, m_Node.mark, m_What + " is a mapping");
         return CheckContentKeys(m_Node, known, m_What, m_Error);
     }
     // The value of a required key, with its place; null (the fault set) when it is not given.
@@ -167,7 +160,7 @@ public:
     {
         const ContentNode* value = m_Node.Get(key);
         if (value == nullptr || value->kind == ContentNode::kNull)
-            Fault(m_Error, m_Node.mark, m_What + " needs its '" + key + "'");
+            ContentFaultAt(m_Error, m_Node.mark, m_What + " needs its '" + key + "'");
         return value != nullptr && value->kind != ContentNode::kNull ? value : nullptr;
     }
     bool Text(const char* key, std::string& out, bool required = true) const
@@ -186,7 +179,7 @@ public:
     {
         if (!Number(key, out, 0.0f, high, true))
             return false;
-        return out > 0.0f || Fault(m_Error, m_Node.Get(key)->mark, Named(key) + " is not above 0");
+        return out > 0.0f || ContentFaultAt(m_Error, m_Node.Get(key)->mark, Named(key) + " is not above 0");
     }
     bool Flag(const char* key, bool& out) const
     {
@@ -194,7 +187,7 @@ public:
         if (value == nullptr)
             return true;
         if (value->kind != ContentNode::kScalar || (value->text != "true" && value->text != "false"))
-            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is true or false");
+            return ContentFaultAt(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is true or false");
         out = value->text == "true";
         return true;
     }
@@ -209,7 +202,7 @@ public:
         if ((value = Need(key)) == nullptr)
             return false;
         if (value->kind != ContentNode::kList)
-            return Fault(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is a list");
+            return ContentFaultAt(m_Error, value->mark, "'" + std::string(key) + "' of " + m_What + " is a list");
         out = &value->items;
         return true;
     }
@@ -243,7 +236,7 @@ bool ReadTilt(const ContentNode& node, const std::string& clip, std::function<fl
     const Entry tilt(node, "the tilt of clip '" + clip + "'", error);
     std::string procedure;
     if (node.kind != ContentNode::kMap)
-        return Fault(error, node.mark, "the tilt of clip '" + clip + "' is a mapping naming its procedure");
+        return ContentFaultAt(error, node.mark, "the tilt of clip '" + clip + "' is a mapping naming its procedure");
     if (!tilt.Text("procedure", procedure))
         return false;
     if (procedure == "Upright")
@@ -262,7 +255,7 @@ bool ReadTilt(const ContentNode& node, const std::string& clip, std::function<fl
         out = [degrees, seconds](float t) { return -degrees * std::cos(3.14159265f * t * 2.0f / seconds); };
         return true;
     }
-    return Fault(error, node.Get("procedure")->mark, "the tilt of clip '" + clip + "' names no procedure '" + procedure + "' (the builder's are Swing and Upright)");
+    return ContentFaultAt(error, node.Get("procedure")->mark, "the tilt of clip '" + clip + "' names no procedure '" + procedure + "' (the builder's are Swing and Upright)");
 }
 
 struct TransitionSource
@@ -304,7 +297,7 @@ template<class T> bool IndexOf(const std::vector<T>& entries, const std::string&
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name == name)
             return out = uint32_t(i), true;
-    return Fault(error, at, fault);
+    return ContentFaultAt(error, at, fault);
 }
 
 bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, LayerSource& layer, std::string* error)
@@ -329,7 +322,7 @@ bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, La
         const Entry stated(item, "state '" + state.name + "' of layer '" + layer.name + "'", error);
         uint32_t same = 0;
         if (IndexOf(layer.states, state.name, item.mark, "", same, nullptr))
-            return Fault(error, item.Get("name")->mark, "layer '" + layer.name + "' has two states named '" + state.name + "'");
+            return ContentFaultAt(error, item.Get("name")->mark, "layer '" + layer.name + "' has two states named '" + state.name + "'");
         if (!stated.Text("clip", clip) ||
             !IndexOf(clips, clip, item.Get("clip")->mark, "state '" + state.name + "' names no clip '" + clip + "' of the file", state.clip, error) ||
             !stated.Flag("loop", state.loop) || !stated.Number("speed", state.speed, -kLargest, kLargest, false) ||
@@ -384,7 +377,7 @@ bool ReadSignAnimator(const std::string& path, std::vector<ClipSource>& clips, C
         if (!each.Keys({"name", "length", "tilt"}) || !each.Text("name", clip.name))
             return false;
         if (IndexOf(clips, clip.name, item.mark, "", same, nullptr))
-            return Fault(error, item.Get("name")->mark, "two clips are named '" + clip.name + "'");
+            return ContentFaultAt(error, item.Get("name")->mark, "two clips are named '" + clip.name + "'");
         const Entry named(item, "clip '" + clip.name + "'", error);
         if (!named.Positive("length", clip.length, kLongestClip) ||
             (tilt = named.Need("tilt")) == nullptr || !ReadTilt(*tilt, clip.name, clip.tilt, error))
@@ -407,10 +400,10 @@ bool ReadSignAnimator(const std::string& path, std::vector<ClipSource>& clips, C
             return false;
         for (const auto& [other, kind] : controller.parameters)
             if (other == name)
-                return Fault(error, item.Get("name")->mark, "two parameters are named '" + name + "'");
+                return ContentFaultAt(error, item.Get("name")->mark, "two parameters are named '" + name + "'");
         const auto* known = std::find_if(std::begin(kTypes), std::end(kTypes), [&](const auto& t) { return type == t.first; });
         if (known == std::end(kTypes))
-            return Fault(error, item.Get("type")->mark, "parameter '" + name + "' has no type '" + type + "' (float, bool, int or trigger)");
+            return ContentFaultAt(error, item.Get("type")->mark, "parameter '" + name + "' has no type '" + type + "' (float, bool, int or trigger)");
         controller.parameters.emplace_back(name, known->second);
     }
     for (const ContentNode& item : *layers)
@@ -420,11 +413,11 @@ bool ReadSignAnimator(const std::string& path, std::vector<ClipSource>& clips, C
         if (!ReadLayer(item, clips, layer, error))
             return false;
         if (IndexOf(controller.layers, layer.name, item.mark, "", same, nullptr))
-            return Fault(error, item.Get("name")->mark, "two layers are named '" + layer.name + "'");
+            return ContentFaultAt(error, item.Get("name")->mark, "two layers are named '" + layer.name + "'");
         controller.layers.push_back(std::move(layer));
     }
     if (controller.layers.empty())
-        return Fault(error, controllerNode->mark, "the controller needs a layer");
+        return ContentFaultAt(error, controllerNode->mark, "the controller needs a layer");
     return true;
 }
 

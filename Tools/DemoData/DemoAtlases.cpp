@@ -212,12 +212,6 @@ struct Atlas
 
 using Palette = std::map<std::string, Colour>;
 
-bool Fault(std::string* error, const ContentMark& mark, const std::string& text)
-{
-    SetError(error, mark.Text() + ": " + text);
-    return false;
-}
-
 bool ColourNamed(const ContentNode* node, const ContentMark& owner, const std::string& what, const Palette& palette, Colour& out,
                  std::string* error)
 {
@@ -226,7 +220,7 @@ bool ColourNamed(const ContentNode* node, const ContentMark& owner, const std::s
         return false;
     const auto found = palette.find(name);
     if (found == palette.end())
-        return Fault(error, node->mark, what + " names colour '" + name + "', which the file's colours do not have");
+        return ContentFaultAt(error, node->mark, what + " names colour '" + name + "', which the file's colours do not have");
     out = found->second;
     return true;
 }
@@ -234,13 +228,13 @@ bool ColourNamed(const ContentNode* node, const ContentMark& owner, const std::s
 bool ReadPalette(const ContentNode* node, const ContentMark& owner, Palette& out, std::string* error)
 {
     if (node == nullptr || node->kind != ContentNode::kMap)
-        return Fault(error, node ? node->mark : owner, "an atlas file's 'colours' is a mapping of names to [red, green, blue, alpha]");
+        return ContentFaultAt(error, node ? node->mark : owner, "an atlas file's 'colours' is a mapping of names to [red, green, blue, alpha]");
     for (size_t i = 0; i < node->keys.size(); ++i)
     {
         const ContentNode& value = node->items[i];
         const std::string what = "colour '" + node->keys[i] + "'";
         if (value.kind != ContentNode::kList || value.items.size() != 4)
-            return Fault(error, value.mark, what + " is [red, green, blue, alpha], each 0 to 255");
+            return ContentFaultAt(error, value.mark, what + " is [red, green, blue, alpha], each 0 to 255");
         Colour colour;
         for (size_t c = 0; c < 4; ++c)
         {
@@ -250,7 +244,7 @@ bool ReadPalette(const ContentNode* node, const ContentMark& owner, Palette& out
             colour[c] = uint8_t(channel);
         }
         if (!out.emplace(node->keys[i], colour).second)
-            return Fault(error, node->keyMarks[i], "two colours are named '" + node->keys[i] + "'");
+            return ContentFaultAt(error, node->keyMarks[i], "two colours are named '" + node->keys[i] + "'");
     }
     return true;
 }
@@ -260,9 +254,9 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
                  std::string* error)
 {
     if (node == nullptr)
-        return Fault(error, owner, "sprite '" + sprite + "' has no picture");
+        return ContentFaultAt(error, owner, "sprite '" + sprite + "' has no picture");
     if (node->kind != ContentNode::kMap || node->keys.size() != 1 || node->items[0].kind != ContentNode::kMap)
-        return Fault(error, node->mark, "the picture of sprite '" + sprite + "' is a mapping of its kind to its parameters ({disc: {radius: 0.45, colour: Gold}})");
+        return ContentFaultAt(error, node->mark, "the picture of sprite '" + sprite + "' is a mapping of its kind to its parameters ({disc: {radius: 0.45, colour: Gold}})");
     const std::string& kind = node->keys[0];
     const ContentNode& p = node->items[0];
     const std::string what = kind + " of sprite '" + sprite + "'";
@@ -299,7 +293,7 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
             !ReadContentName(p.Get("style"), p.mark, "the style of the " + what, style, error) || !colour("colour", a))
             return false;
         if (style != "filled" && style != "outline")
-            return Fault(error, p.Get("style")->mark, "the style of the " + what + " is 'filled' or 'outline', not '" + style + "'");
+            return ContentFaultAt(error, p.Get("style")->mark, "the style of the " + what + " is 'filled' or 'outline', not '" + style + "'");
         out = Star(style == "filled", a);
     }
     else if (kind == "medal")
@@ -322,7 +316,7 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
             return false;
         const auto found = IconShapes().find(shape);
         if (found == IconShapes().end())
-            return Fault(error, p.Get("shape")->mark, "the " + what + " has shape '" + shape + "', which no icon has");
+            return ContentFaultAt(error, p.Get("shape")->mark, "the " + what + " has shape '" + shape + "', which no icon has");
         if (!colour("colour", a) || !colour("ground", b))
             return false;
         out = Icon(found->second, a, b);
@@ -338,7 +332,7 @@ bool ReadPicture(const ContentNode* node, const ContentMark& owner, const std::s
         out = Hint(columns, rows, a, b, c);
     }
     else
-        return Fault(error, node->keyMarks[0],
+        return ContentFaultAt(error, node->keyMarks[0],
                      "sprite '" + sprite + "' has a picture of kind '" + kind + "', which is none of frame, disc, ring, star, medal, completed, icon or hint");
     return true;
 }
@@ -348,7 +342,7 @@ bool ReadSprites(const ContentNode& list, const Palette& palette, Atlas& atlas, 
     for (const ContentNode& item : list.items)
     {
         if (item.kind != ContentNode::kMap)
-            return Fault(error, item.mark, "a sprite of atlas '" + atlas.texture + "' is a mapping");
+            return ContentFaultAt(error, item.mark, "a sprite of atlas '" + atlas.texture + "' is a mapping");
         PaintedSprite s;
         s.mark = item.mark;
         if (!CheckContentKeys(item, {"name", "x", "y", "width", "height", "border", "padding", "picture"}, "a sprite", error) ||
@@ -368,13 +362,13 @@ bool ReadSprites(const ContentNode& list, const Palette& palette, Atlas& atlas, 
             !ReadPicture(item.Get("picture"), item.mark, s.name, palette, s.picture, error))
             return false;
         if (s.x + s.width > atlas.width || s.y + s.height > atlas.height)
-            return Fault(error, item.mark,
+            return ContentFaultAt(error, item.mark,
                          what + " (" + std::to_string(s.width) + " x " + std::to_string(s.height) + " at " + std::to_string(s.x) + ", " +
                              std::to_string(s.y) + ") reaches outside the atlas's " + std::to_string(atlas.width) + " x " +
                              std::to_string(atlas.height) + " texels");
         for (const PaintedSprite& other : atlas.sprites)
             if (other.name == s.name)
-                return Fault(error, item.mark, "atlas '" + atlas.texture + "' has two sprites named '" + s.name + "' (the first at " + other.mark.Text() + ")");
+                return ContentFaultAt(error, item.mark, "atlas '" + atlas.texture + "' has two sprites named '" + s.name + "' (the first at " + other.mark.Text() + ")");
         s.drawnWidth = s.width;
         s.drawnHeight = s.height;
         atlas.sprites.push_back(std::move(s));
@@ -387,13 +381,13 @@ bool ReadSprites(const ContentNode& list, const Palette& palette, Atlas& atlas, 
 bool Halve(const Atlas& source, const ContentMark& mark, Atlas& atlas, std::string* error)
 {
     if (atlas.width * 2 != source.width || atlas.height * 2 != source.height)
-        return Fault(error, mark,
+        return ContentFaultAt(error, mark,
                      "atlas '" + atlas.texture + "' halves '" + source.texture + "', so it is " + std::to_string(source.width / 2) + " x " +
                          std::to_string(source.height / 2) + " texels");
     for (const PaintedSprite& s : source.sprites)
     {
         if (s.x % 2 || s.y % 2 || s.width % 2 || s.height % 2)
-            return Fault(error, s.mark, "sprite '" + s.name + "' of atlas '" + source.texture + "', which '" + atlas.texture +
+            return ContentFaultAt(error, s.mark, "sprite '" + s.name + "' of atlas '" + source.texture + "', which '" + atlas.texture +
                                             "' halves, does not lie on even texels");
         PaintedSprite half = s;
         half.x /= 2, half.y /= 2, half.width /= 2, half.height /= 2, half.border /= 2, half.padding /= 2;
@@ -408,7 +402,7 @@ bool ReadAtlasFile(const std::string& path, std::vector<Atlas>& atlases, std::st
     if (!ReadContentFile(path, root, error))
         return false;
     if (root.kind != ContentNode::kMap)
-        return Fault(error, root.mark, "an atlas file is a mapping of 'colours' and 'atlases'");
+        return ContentFaultAt(error, root.mark, "an atlas file is a mapping of 'colours' and 'atlases'");
     if (!CheckContentKeys(root, {"colours", "atlases"}, "an atlas file", error))
         return false;
     Palette palette;
@@ -416,11 +410,11 @@ bool ReadAtlasFile(const std::string& path, std::vector<Atlas>& atlases, std::st
         return false;
     const ContentNode* list = root.Get("atlases");
     if (list == nullptr || list->kind != ContentNode::kList)
-        return Fault(error, list ? list->mark : root.mark, "an atlas file's 'atlases' is a list of atlases");
+        return ContentFaultAt(error, list ? list->mark : root.mark, "an atlas file's 'atlases' is a list of atlases");
     for (const ContentNode& item : list->items)
     {
         if (item.kind != ContentNode::kMap)
-            return Fault(error, item.mark, "an atlas is a mapping of its texture, width, height and sprites");
+            return ContentFaultAt(error, item.mark, "an atlas is a mapping of its texture, width, height and sprites");
         Atlas atlas;
         if (!CheckContentKeys(item, {"texture", "width", "height", "sprites", "halves"}, "an atlas", error) ||
             !ReadContentName(item.Get("texture"), item.mark, "an atlas's texture", atlas.texture, error))
@@ -431,15 +425,15 @@ bool ReadAtlasFile(const std::string& path, std::vector<Atlas>& atlases, std::st
             return false;
         for (const Atlas& other : atlases)
             if (other.texture == atlas.texture)
-                return Fault(error, item.mark, "two atlases of the file are of texture '" + atlas.texture + "'");
+                return ContentFaultAt(error, item.mark, "two atlases of the file are of texture '" + atlas.texture + "'");
         const ContentNode* sprites = item.Get("sprites");
         const ContentNode* halves = item.Get("halves");
         if ((sprites == nullptr) == (halves == nullptr))
-            return Fault(error, item.mark, what + " has its 'sprites' or 'halves' another atlas, one of them");
+            return ContentFaultAt(error, item.mark, what + " has its 'sprites' or 'halves' another atlas, one of them");
         if (sprites)
         {
             if (sprites->kind != ContentNode::kList)
-                return Fault(error, sprites->mark, "the sprites of " + what + " are a list");
+                return ContentFaultAt(error, sprites->mark, "the sprites of " + what + " are a list");
             if (!ReadSprites(*sprites, palette, atlas, error))
                 return false;
         }
@@ -450,7 +444,7 @@ bool ReadAtlasFile(const std::string& path, std::vector<Atlas>& atlases, std::st
                 return false;
             const auto source = std::find_if(atlases.begin(), atlases.end(), [&](const Atlas& a) { return a.texture == name; });
             if (source == atlases.end())
-                return Fault(error, halves->mark, what + " halves '" + name + "', which no atlas before it in the file is");
+                return ContentFaultAt(error, halves->mark, what + " halves '" + name + "', which no atlas before it in the file is");
             if (!Halve(*source, halves->mark, atlas, error))
                 return false;
         }

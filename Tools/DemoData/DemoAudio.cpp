@@ -23,12 +23,6 @@ const int kMostToneChannels = 8;
 const int kMostToneRate = 192000;
 const int kMostToneFrames = 600 * kMostToneRate;
 
-bool SoundFault(std::string* error, const ContentMark& mark, const std::string& text)
-{
-    SetError(error, mark.Text() + ": " + text);
-    return false;
-}
-
 // A clip's samples by what its `m_AudioData` names: `{tone: {frames, channels, rate, hertz,
 // amplitude}}`, a sine tone, or `{synth: NAME}`, the synthesized sound of that name (mono at the
 // synthesizer's rate).
@@ -36,20 +30,20 @@ bool MakeClipSamples(const ContentNode& data, const std::string& owner, std::vec
                      std::string* error)
 {
     if (data.kind != ContentNode::kMap || data.keys.size() != 1 || (data.keys[0] != "tone" && data.keys[0] != "synth"))
-        return SoundFault(error, data.mark, "field 'm_AudioData' of " + owner + ": expects the samples' procedure ({tone: {...}} or {synth: NAME})");
+        return ContentFaultAt(error, data.mark, "field 'm_AudioData' of " + owner + ": expects the samples' procedure ({tone: {...}} or {synth: NAME})");
     const ContentNode& given = data.items[0];
     if (data.keys[0] == "synth")
     {
         if (given.kind == ContentNode::kScalar)
             samples = SynthesizeDemoGameClip(given.text);
         if (samples.empty())
-            return SoundFault(error, data.mark, "field 'm_AudioData.synth' of " + owner + ": no synthesized sound '" + given.text + "'");
+            return ContentFaultAt(error, data.mark, "field 'm_AudioData.synth' of " + owner + ": no synthesized sound '" + given.text + "'");
         channels = 1;
         rate = kDemoGameClipRate;
         return true;
     }
     if (given.kind != ContentNode::kMap)
-        return SoundFault(error, given.mark, "field 'm_AudioData.tone' of " + owner + ": expects {frames, channels, rate, hertz, amplitude}");
+        return ContentFaultAt(error, given.mark, "field 'm_AudioData.tone' of " + owner + ": expects {frames, channels, rate, hertz, amplitude}");
     if (!CheckContentKeys(given, {"frames", "channels", "rate", "hertz", "amplitude"}, "field 'm_AudioData.tone' of " + owner, error))
         return false;
     const auto field = [&](const char* key) { return "field 'm_AudioData.tone." + std::string(key) + "' of " + owner; };
@@ -62,7 +56,7 @@ bool MakeClipSamples(const ContentNode& data, const std::string& owner, std::vec
         !ReadContentFloatIn(given.Get("amplitude"), given.mark, field("amplitude"), 0, 1, amplitude, error))
         return false;
     if (hertz <= 0)
-        return SoundFault(error, given.Get("hertz")->mark, field("hertz") + " is not above 0");
+        return ContentFaultAt(error, given.Get("hertz")->mark, field("hertz") + " is not above 0");
     samples = MakeTone(frames, channels, rate, hertz, amplitude);
     return true;
 }
@@ -95,11 +89,11 @@ bool DemoAudioAssets::Make(const std::string& resourceImageName, const DemoDataO
         {
             const std::string owner = "clip " + asset.name;
             if (Find(asset.name.c_str()) != nullptr)
-                return SoundFault(error, asset.mark, "a clip named '" + asset.name + "' is given before");
+                return ContentFaultAt(error, asset.mark, "a clip named '" + asset.name + "' is given before");
             ContentNode fields = asset.fields;
             ContentNode data;
             if (!TakeContentField(fields, "m_AudioData", data))
-                return SoundFault(error, asset.mark, owner + " gives no samples (m_AudioData: {tone: {...}} or {synth: NAME})");
+                return ContentFaultAt(error, asset.mark, owner + " gives no samples (m_AudioData: {tone: {...}} or {synth: NAME})");
             auto* clip = static_cast<AudioClip*>(Object::CreateObjectOfClass(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
             clip->Reset();
             clip->SetName(asset.name.c_str());
@@ -108,13 +102,13 @@ bool DemoAudioAssets::Make(const std::string& resourceImageName, const DemoDataO
                 return false;
             const int type = clip->GetType(), format = clip->GetFormat(), loadType = clip->GetLoadType();
             if (type != kWavType && type != kOggVorbisType)
-                return SoundFault(error, ClipFieldMark(asset, "m_Type"),
+                return ContentFaultAt(error, ClipFieldMark(asset, "m_Type"),
                                   "field 'm_Type' of " + owner + ": the builder encodes WAV (20) or Ogg Vorbis (14), not " + std::to_string(type));
             if (format < 0 || format > kMostSoundFormat)
-                return SoundFault(error, ClipFieldMark(asset, "m_Format"),
+                return ContentFaultAt(error, ClipFieldMark(asset, "m_Format"),
                                   "field 'm_Format' of " + owner + " is outside 0 to " + std::to_string(kMostSoundFormat));
             if (loadType < AudioClip::kDecompressOnLoad || loadType > AudioClip::kStreamFromFile)
-                return SoundFault(error, ClipFieldMark(asset, "m_Stream"), "field 'm_Stream' of " + owner + " is outside 0 to 2");
+                return ContentFaultAt(error, ClipFieldMark(asset, "m_Stream"), "field 'm_Stream' of " + owner + " is outside 0 to 2");
             std::vector<float> samples;
             int channels = 0, rate = 0;
             if (!MakeClipSamples(data, owner, samples, channels, rate, error))

@@ -22,8 +22,7 @@ constexpr char kClipsContentFile[] = "Clips.yaml";
 
 bool ClipFault(std::string* error, const ContentMark& mark, const std::string& field, const std::string& clip, const std::string& text)
 {
-    SetError(error, mark.Text() + ": field '" + field + "' of clip " + clip + ": " + text);
-    return false;
+    return ContentFaultAt(error, mark, "field '" + field + "' of clip " + clip + ": " + text);
 }
 
 // The `turn` of a clip: `{path: PATH, keys: [[SECONDS, DEGREES], ...]}`, a rotation about z of

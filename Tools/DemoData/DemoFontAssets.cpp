@@ -26,12 +26,6 @@ const char kFontsContentFile[] = "Fonts.yaml";
 // The largest glyph texture side the file may give (the devices' smallest texture limit).
 const int kMostFontTextureSide = 4096;
 
-bool FontFault(std::string* error, const ContentMark& mark, const std::string& text)
-{
-    SetError(error, mark.Text() + ": " + text);
-    return false;
-}
-
 // The glyph texture: its side and format by their stored names (its pixels are the glyph cache,
 // blank until the player draws into it), an 8-bit alpha texture.
 Texture2D* MakeFontTexture(const ContentAsset& asset, std::string* error)
@@ -47,7 +41,7 @@ Texture2D* MakeFontTexture(const ContentAsset& asset, std::string* error)
         !ReadContentIntIn(asset.fields.Get("m_TextureFormat"), asset.fields.mark, field("m_TextureFormat"), 0, 1 << 16, format, error))
         return nullptr;
     if (format != kTexFormatAlpha8)
-        return FontFault(error, asset.fields.Get("m_TextureFormat")->mark,
+        return ContentFaultAt(error, asset.fields.Get("m_TextureFormat")->mark,
                          "field 'm_TextureFormat' of " + owner + ": a glyph texture is Alpha8 (" + std::to_string(int(kTexFormatAlpha8)) + ")"),
                nullptr;
     auto* texture = static_cast<Texture2D*>(Object::CreateObjectOfClass(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -65,20 +59,20 @@ bool ReadFontFace(const ContentNode& data, const std::string& contentFolder, con
 {
     const ContentNode* file = data.Get("file");
     if (data.kind != ContentNode::kMap || data.keys.size() != 1 || file == nullptr || file->kind != ContentNode::kScalar || file->text.empty())
-        return FontFault(error, data.mark, "field 'm_FontData' of " + owner + ": expects the face's file ({file: PATH})");
+        return ContentFaultAt(error, data.mark, "field 'm_FontData' of " + owner + ": expects the face's file ({file: PATH})");
     const std::string& path = file->text;
     for (size_t start = 0; start <= path.size();)
     {
         const size_t slash = std::min(path.find('/', start), path.size());
         if (path.compare(start, slash - start, "..") == 0)
-            return FontFault(error, file->mark, "field 'm_FontData' of " + owner + ": the face's path '" + path + "' steps out with '..'");
+            return ContentFaultAt(error, file->mark, "field 'm_FontData' of " + owner + ": the face's path '" + path + "' steps out with '..'");
         start = slash + 1;
     }
     const std::string where = path[0] == '/' ? path : contentFolder + "/" + path;
     std::ifstream in(where, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (bytes.empty())
-        return FontFault(error, file->mark, "cannot read the built-in font from " + where);
+        return ContentFaultAt(error, file->mark, "cannot read the built-in font from " + where);
     return true;
 }
 
@@ -115,10 +109,10 @@ bool BuiltinFontAssets::Make(MadeObjects& made, const ShaderAssets& shaders, con
     // Made in the file's order, which is this one: each names those before it.
     const char* const kClasses[] = {"Texture2D", "Material", "Font"};
     if (assets.size() != std::size(kClasses))
-        return FontFault(error, root.mark, "the font file gives the font's texture, its material and the font, not " + std::to_string(assets.size()) + " assets");
+        return ContentFaultAt(error, root.mark, "the font file gives the font's texture, its material and the font, not " + std::to_string(assets.size()) + " assets");
     for (size_t i = 0; i < assets.size(); ++i)
         if (assets[i].className != kClasses[i])
-            return FontFault(error, assets[i].mark,
+            return ContentFaultAt(error, assets[i].mark,
                              "asset '" + assets[i].name + "' of the font file has class '" + assets[i].className + "', not " + kClasses[i]);
 
     m_Font.texture = MakeFontTexture(assets[0], error);
@@ -144,10 +138,10 @@ bool BuiltinFontAssets::Make(MadeObjects& made, const ShaderAssets& shaders, con
     ContentNode fields = font.fields;
     for (const char* measured : {"m_Ascent", "m_LineSpacing"})
         if (const ContentNode* given = fields.Get(measured))
-            return FontFault(error, given->mark, "field '" + std::string(measured) + "' of " + owner + " is measured from the face, not given");
+            return ContentFaultAt(error, given->mark, "field '" + std::string(measured) + "' of " + owner + " is measured from the face, not given");
     ContentNode data;
     if (!TakeContentField(fields, "m_FontData", data))
-        return FontFault(error, font.mark, owner + " gives no face file (m_FontData: {file: PATH})");
+        return ContentFaultAt(error, font.mark, owner + " gives no face file (m_FontData: {file: PATH})");
     std::vector<uint8_t> bytes;
     if (!ReadFontFace(data, folder, owner, bytes, error))
         return false;
@@ -159,13 +153,13 @@ bool BuiltinFontAssets::Make(MadeObjects& made, const ShaderAssets& shaders, con
         return false;
     // The face is read as a dynamic font: the player draws its glyphs into the texture.
     if (!m_Font.font->IsDynamic())
-        return FontFault(error, fields.Get("m_ConvertCase") ? fields.Get("m_ConvertCase")->mark : font.mark,
+        return ContentFaultAt(error, fields.Get("m_ConvertCase") ? fields.Get("m_ConvertCase")->mark : font.mark,
                          "field 'm_ConvertCase' of " + owner + ": the built-in font is dynamic (-2)");
     if (m_Font.font->GetFontSize() < 1)
-        return FontFault(error, fields.Get("m_FontSize") ? fields.Get("m_FontSize")->mark : font.mark, "field 'm_FontSize' of " + owner + " is below 1");
+        return ContentFaultAt(error, fields.Get("m_FontSize") ? fields.Get("m_FontSize")->mark : font.mark, "field 'm_FontSize' of " + owner + " is below 1");
     float ascent = 0, lineSpacing = 0;
     if (!MeasureFontFace(bytes, m_Font.font->GetFontSize(), ascent, lineSpacing))
-        return FontFault(error, data.mark, "cannot read the built-in font from " + data.Get("file")->text);
+        return ContentFaultAt(error, data.mark, "cannot read the built-in font from " + data.Get("file")->text);
     m_Font.font->SetAscent(ascent);
     m_Font.font->SetLineSpacing(lineSpacing);
     m_Font.font->GetFontData() = bytes;

@@ -15,13 +15,6 @@ const char kNavigationContentFile[] = "Navigation.yaml";
 
 namespace
 {
-bool NavigationFault(std::string* error, const ContentMark& mark, const std::string& text)
-{
-    if (error)
-        *error = mark.Text() + ": " + text;
-    return false;
-}
-
 // Bits a reference gives the slots of `count` (the next power of two's).
 int BitsFor(int count)
 {
@@ -34,9 +27,9 @@ int BitsFor(int count)
 bool ReadPolygon(const ContentNode& node, const std::string& what, NavWriterPolygon& out, std::string* error)
 {
     if (node.kind != ContentNode::kList)
-        return NavigationFault(error, node.mark, what + " is a list of vertices [x, y, z]");
+        return ContentFaultAt(error, node.mark, what + " is a list of vertices [x, y, z]");
     if (node.items.size() < 3 || node.items.size() > 6)
-        return NavigationFault(error, node.mark, what + " has " + std::to_string(node.items.size()) +
+        return ContentFaultAt(error, node.mark, what + " has " + std::to_string(node.items.size()) +
                                                      " vertices: a navigation polygon has 3 to 6");
     for (size_t i = 0; i < node.items.size(); ++i)
     {
@@ -63,16 +56,16 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
         return false;
     // The limits the mesh's own set-up refuses: a loaded mesh with them would hold no tiles.
     if (!(params.tileWidth > 0.0f) || !(params.tileHeight > 0.0f))
-        return NavigationFault(error, mesh.Get(params.tileWidth > 0.0f ? "tileHeight" : "tileWidth")->mark, what + " has a tile size not above 0");
+        return ContentFaultAt(error, mesh.Get(params.tileWidth > 0.0f ? "tileHeight" : "tileWidth")->mark, what + " has a tile size not above 0");
     if (params.maxTiles < 1 || params.maxPolys < 1)
-        return NavigationFault(error, mesh.Get(params.maxTiles < 1 ? "maxTiles" : "maxPolys")->mark, what + " has maxTiles or maxPolys below 1");
+        return ContentFaultAt(error, mesh.Get(params.maxTiles < 1 ? "maxTiles" : "maxPolys")->mark, what + " has maxTiles or maxPolys below 1");
     if (32 - BitsFor(params.maxTiles) - BitsFor(params.maxPolys) < 10)
-        return NavigationFault(error, mesh.Get("maxPolys")->mark, what + "'s maxTiles and maxPolys leave a tile reference fewer than 10 salt bits");
+        return ContentFaultAt(error, mesh.Get("maxPolys")->mark, what + "'s maxTiles and maxPolys leave a tile reference fewer than 10 salt bits");
     const ContentNode* tiles = mesh.Get("tiles");
     if (tiles == nullptr || tiles->kind != ContentNode::kList || tiles->items.empty())
-        return NavigationFault(error, tiles ? tiles->mark : mesh.mark, what + " needs its 'tiles', a list of one tile or more");
+        return ContentFaultAt(error, tiles ? tiles->mark : mesh.mark, what + " needs its 'tiles', a list of one tile or more");
     if (tiles->items.size() > size_t(params.maxTiles))
-        return NavigationFault(error, mesh.Get("maxTiles")->mark,
+        return ContentFaultAt(error, mesh.Get("maxTiles")->mark,
                                what + " has " + std::to_string(tiles->items.size()) + " tiles, more than its maxTiles " + std::to_string(params.maxTiles));
     NavMeshWriter writer(params);
     std::set<std::pair<int, int>> places;
@@ -81,7 +74,7 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
         const ContentNode& entry = tiles->items[t];
         const std::string tileWhat = what + "'s tile " + std::to_string(t);
         if (entry.kind != ContentNode::kMap)
-            return NavigationFault(error, entry.mark, tileWhat + " is a mapping of x, y and polygons");
+            return ContentFaultAt(error, entry.mark, tileWhat + " is a mapping of x, y and polygons");
         if (!CheckContentKeys(entry, {"x", "y", "polygons"}, tileWhat, error))
             return false;
         NavWriterTile tile;
@@ -89,13 +82,13 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
             (entry.Get("y") != nullptr && !ReadContentInt(entry.Get("y"), entry.mark, tileWhat + "'s y", tile.y, error)))
             return false;
         if (!places.insert({tile.x, tile.y}).second)
-            return NavigationFault(error, entry.mark, tileWhat + " stands at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
+            return ContentFaultAt(error, entry.mark, tileWhat + " stands at (" + std::to_string(tile.x) + ", " + std::to_string(tile.y) +
                                                           ") as an earlier tile does");
         const ContentNode* polygons = entry.Get("polygons");
         if (polygons == nullptr || polygons->kind != ContentNode::kList || polygons->items.empty())
-            return NavigationFault(error, polygons ? polygons->mark : entry.mark, tileWhat + " needs its 'polygons', a list of one polygon or more");
+            return ContentFaultAt(error, polygons ? polygons->mark : entry.mark, tileWhat + " needs its 'polygons', a list of one polygon or more");
         if (polygons->items.size() > size_t(params.maxPolys))
-            return NavigationFault(error, polygons->mark,
+            return ContentFaultAt(error, polygons->mark,
                                    tileWhat + " has more polygons than its mesh's maxPolys " + std::to_string(params.maxPolys));
         for (size_t p = 0; p < polygons->items.size(); ++p)
         {
@@ -118,7 +111,7 @@ bool MakeDemoNavigation(const std::string& contentFolder, DemoNavigation& out, s
     if (!ReadContentFile(contentFolder + "/" + kNavigationContentFile, root, error))
         return false;
     if (root.kind != ContentNode::kMap || root.Get("navigation") == nullptr || root.Get("navigation")->kind != ContentNode::kMap)
-        return NavigationFault(error, root.mark, "a navigation file is a mapping with 'navigation', a mapping of 'settings' and 'mesh'");
+        return ContentFaultAt(error, root.mark, "a navigation file is a mapping with 'navigation', a mapping of 'settings' and 'mesh'");
     const ContentNode& navigation = *root.Get("navigation");
     std::string settingsName, meshName;
     if (!CheckContentKeys(root, {"navigation"}, "a navigation file", error) ||
@@ -127,7 +120,7 @@ bool MakeDemoNavigation(const std::string& contentFolder, DemoNavigation& out, s
         return false;
     const ContentNode* meshNode = navigation.Get("mesh");
     if (meshNode == nullptr || meshNode->kind != ContentNode::kMap)
-        return NavigationFault(error, meshNode ? meshNode->mark : navigation.mark, "the navigation needs its 'mesh', a mapping");
+        return ContentFaultAt(error, meshNode ? meshNode->mark : navigation.mark, "the navigation needs its 'mesh', a mapping");
     std::vector<uint8_t> tileSet;
     if (!ReadContentName(meshNode->Get("name"), meshNode->mark, "the navigation's mesh", meshName, error) ||
         !ReadTileSet(*meshNode, meshName, tileSet, error))

@@ -37,13 +37,6 @@ std::vector<float> RoundHill(int side)
 }
 const std::map<std::string, std::vector<float> (*)(int)> kHeightProcedures = {{"RoundHill", RoundHill}};
 
-bool TerrainFault(std::string* error, const ContentMark& mark, const std::string& text)
-{
-    if (error)
-        *error = mark.Text() + ": " + text;
-    return false;
-}
-
 // The name of `{procedure: NAME}` at `node`, one `procedures` knows.
 template<class Table>
 bool ReadProcedure(const ContentNode* node, const ContentMark& at, const std::string& what, const Table& procedures,
@@ -51,10 +44,10 @@ bool ReadProcedure(const ContentNode* node, const ContentMark& at, const std::st
 {
     const ContentNode* name = node != nullptr && node->kind == ContentNode::kMap && node->keys.size() == 1 ? node->Get("procedure") : nullptr;
     if (name == nullptr || name->kind != ContentNode::kScalar)
-        return TerrainFault(error, node ? node->mark : at, what + " is given by the builder's code: {procedure: NAME}");
+        return ContentFaultAt(error, node ? node->mark : at, what + " is given by the builder's code: {procedure: NAME}");
     const auto found = procedures.find(name->text);
     if (found == procedures.end())
-        return TerrainFault(error, name->mark, what + ": the builder has no procedure '" + name->text + "'");
+        return ContentFaultAt(error, name->mark, what + ": the builder has no procedure '" + name->text + "'");
     out = found->second;
     return true;
 }
@@ -66,10 +59,10 @@ bool ReadAsset(const ContentNode* node, const ContentMark& at, const std::string
 {
     const ContentNode* name = node != nullptr && node->kind == ContentNode::kMap && node->keys.size() == 1 ? node->Get("asset") : nullptr;
     if (name == nullptr || name->kind != ContentNode::kScalar)
-        return TerrainFault(error, node ? node->mark : at, what + " names " + kind + ": {asset: NAME}");
+        return ContentFaultAt(error, node ? node->mark : at, what + " names " + kind + ": {asset: NAME}");
     out = find(name->text);
     if (out == nullptr)
-        return TerrainFault(error, name->mark, what + ": no " + kind + " '" + name->text + "' among the " + among);
+        return ContentFaultAt(error, name->mark, what + ": no " + kind + " '" + name->text + "' among the " + among);
     return true;
 }
 
@@ -79,7 +72,7 @@ bool ReadIntIn(const ContentNode& map, const char* key, const std::string& what,
     if (!ReadContentInt(map.Get(key), map.mark, what + "'s " + key, out, error))
         return false;
     if (out < lowest || out > highest)
-        return TerrainFault(error, map.Get(key)->mark, what + "'s " + key + " " + std::to_string(out) + " is outside " + std::to_string(lowest) +
+        return ContentFaultAt(error, map.Get(key)->mark, what + "'s " + key + " " + std::to_string(out) + " is outside " + std::to_string(lowest) +
                                                            " to " + std::to_string(highest));
     return true;
 }
@@ -98,7 +91,7 @@ public:
             return false;
         const ContentNode* heightmap = fields.Get("m_Heightmap");
         if (heightmap == nullptr || heightmap->kind != ContentNode::kMap)
-            return TerrainFault(m_Error, heightmap ? heightmap->mark : fields.mark, m_What + " needs its m_Heightmap, a mapping");
+            return ContentFaultAt(m_Error, heightmap ? heightmap->mark : fields.mark, m_What + " needs its m_Heightmap, a mapping");
         if (!ReadHeightmap(*heightmap))
             return false;
         if (const ContentNode* splats = fields.Get("m_SplatDatabase"); splats != nullptr && !ReadSplats(*splats))
@@ -112,7 +105,7 @@ private:
     bool Mapping(const ContentNode& node, const std::string& what, std::initializer_list<const char*> keys)
     {
         if (node.kind != ContentNode::kMap)
-            return TerrainFault(m_Error, node.mark, what + " is a mapping");
+            return ContentFaultAt(m_Error, node.mark, what + " is a mapping");
         return CheckContentKeys(node, keys, what, m_Error);
     }
 
@@ -140,10 +133,10 @@ private:
         heightmap.SetResolution(side);
         // The heightmap keeps a side of 16 x 2^n + 1 samples; another would be written as it.
         if (heightmap.GetWidth() != side)
-            return TerrainFault(m_Error, node.Get("m_Width")->mark, what + "'s m_Width " + std::to_string(side) +
+            return ContentFaultAt(m_Error, node.Get("m_Width")->mark, what + "'s m_Width " + std::to_string(side) +
                                                                         " is not a side the heightmap keeps (33, 65, 129 ... 4097 samples)");
         if (size[0] < 0.0f || size[1] < 0.0f || size[2] < 0.0f)
-            return TerrainFault(m_Error, node.Get("size")->mark, what + "'s size is negative");
+            return ContentFaultAt(m_Error, node.Get("size")->mark, what + "'s size is negative");
         heightmap.SetSize({size[0], size[1], size[2]});
         std::vector<float> (*shape)(int) = nullptr;
         if (!ReadProcedure(node.Get("m_Heights"), node.mark, what + "'s m_Heights", kHeightProcedures, shape, m_Error))
@@ -167,9 +160,9 @@ private:
             return false;
         const ContentNode* list = node.Get("m_Splats");
         if (list == nullptr || list->kind != ContentNode::kList)
-            return TerrainFault(m_Error, list ? list->mark : node.mark, what + " needs its m_Splats, a list of texture layers");
+            return ContentFaultAt(m_Error, list ? list->mark : node.mark, what + " needs its m_Splats, a list of texture layers");
         if (list->items.size() > size_t(SplatDatabase::kMaxLayers))
-            return TerrainFault(m_Error, list->mark, what + " has more than " + std::to_string(SplatDatabase::kMaxLayers) + " texture layers");
+            return ContentFaultAt(m_Error, list->mark, what + " has more than " + std::to_string(SplatDatabase::kMaxLayers) + " texture layers");
         std::vector<SplatPrototype> layers(list->items.size());
         for (size_t i = 0; i < layers.size(); ++i)
         {
@@ -226,7 +219,7 @@ private:
         const int resolution = patchCount * patchSamples;
         const ContentNode* detailList = node.Get("m_DetailPrototypes");
         if (detailList != nullptr && detailList->kind != ContentNode::kList)
-            return TerrainFault(m_Error, detailList->mark, what + "'s m_DetailPrototypes is a list");
+            return ContentFaultAt(m_Error, detailList->mark, what + "'s m_DetailPrototypes is a list");
         std::vector<DetailPrototype> details;
         std::vector<std::vector<int>> counts;
         for (size_t i = 0; detailList != nullptr && i < detailList->items.size(); ++i)
@@ -286,7 +279,7 @@ private:
         if (list == nullptr)
             return true;
         if (list->kind != ContentNode::kList)
-            return TerrainFault(m_Error, list->mark, what + "'s m_TreePrototypes is a list");
+            return ContentFaultAt(m_Error, list->mark, what + "'s m_TreePrototypes is a list");
         std::vector<TreePrototype> prototypes(list->items.size());
         const std::function<Object*(const std::string&)> prefab = [this](const std::string& name) {
             Object* object = PlantObject(name);
@@ -333,7 +326,7 @@ bool MakeDemoTerrainData(const std::string& contentFolder, const std::string& na
         return false;
     const auto asset = std::find_if(terrains.begin(), terrains.end(), [&name](const ContentAsset& entry) { return entry.name == name; });
     if (asset == terrains.end())
-        return TerrainFault(error, ContentMark(path, 1, 1), "no terrain data '" + name + "' in the terrains file");
+        return ContentFaultAt(error, ContentMark(path, 1, 1), "no terrain data '" + name + "' in the terrains file");
     if (!IsClassRegistered(TerrainData::kClassID) || !IsClassRegistered(TerrainCollider::kClassID))
         return true;
     auto* data = static_cast<TerrainData*>(Object::CreateObjectOfClass(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
