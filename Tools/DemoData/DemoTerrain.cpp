@@ -69,12 +69,7 @@ bool ReadAsset(const ContentNode* node, const ContentMark& at, const std::string
 // A whole number that must lie in [lowest, highest] (the range the setter keeps).
 bool ReadIntIn(const ContentNode& map, const char* key, const std::string& what, int lowest, int highest, int& out, std::string* error)
 {
-    if (!ReadContentInt(map.Get(key), map.mark, what + "'s " + key, out, error))
-        return false;
-    if (out < lowest || out > highest)
-        return ContentFaultAt(error, map.Get(key)->mark, what + "'s " + key + " " + std::to_string(out) + " is outside " + std::to_string(lowest) +
-                                                           " to " + std::to_string(highest));
-    return true;
+    return ReadContentIntIn(map.Get(key), map.mark, what + "'s " + key, lowest, highest, out, error);
 }
 
 class TerrainReader
