@@ -566,6 +566,13 @@ bool CheckContentKeys(const ContentNode& map, std::initializer_list<const char*>
     return !Unknown(map, known, what.c_str(), error);
 }
 
+bool CheckContentMapping(const ContentNode& node, std::initializer_list<const char*> known, const std::string& what, std::string* error)
+{
+    if (node.kind != ContentNode::kMap)
+        return ContentFaultAt(error, node.mark, what + " is a mapping");
+    return CheckContentKeys(node, known, what, error);
+}
+
 bool ReadContentName(const ContentNode* node, const ContentMark& at, const std::string& what, std::string& out, std::string* error)
 {
     if (node == nullptr || node->kind == ContentNode::kNull)

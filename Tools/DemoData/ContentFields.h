@@ -142,6 +142,9 @@ bool ContentFaultAt(std::string* error, const ContentMark& at, const std::string
 // form, such as a terrain's or a navigation mesh's): a mapping's keys, and its numbers. False
 // with "file:line:col: WHAT has no key 'KEY'" for a key of `map` not among `known`.
 bool CheckContentKeys(const ContentNode& map, std::initializer_list<const char*> known, const std::string& what, std::string* error);
+// A record that is a mapping of those keys only: false with "file:line:col: WHAT is a mapping" for
+// another kind of node, or the fault CheckContentKeys names.
+bool CheckContentMapping(const ContentNode& node, std::initializer_list<const char*> known, const std::string& what, std::string* error);
 // The name at `node` (null: the value is missing, placed at `at`), named `what` in errors: false
 // with "file:line:col: WHAT is missing" or "WHAT expects a name, not ..." for a value that is not
 // a plain, non-empty text.
