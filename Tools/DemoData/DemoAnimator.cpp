@@ -151,9 +151,7 @@ public:
 
     bool Keys(std::initializer_list<const char*> known) const
     {
-        if (m_Node.kind != ContentNode::kMap)
-            return ContentFaultAt(m_Error, m_Node.mark, m_What + " is a mapping");
-        return CheckContentKeys(m_Node, known, m_What, m_Error);
+        return CheckContentMapping(m_Node, known, m_What, m_Error);
     }
     // The value of a required key, with its place; null (the fault set) when it is not given.
     const ContentNode* Need(const char* key) const

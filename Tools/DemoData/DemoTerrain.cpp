@@ -97,13 +97,6 @@ public:
     }
 
 private:
-    bool Mapping(const ContentNode& node, const std::string& what, std::initializer_list<const char*> keys)
-    {
-        if (node.kind != ContentNode::kMap)
-            return ContentFaultAt(m_Error, node.mark, what + " is a mapping");
-        return CheckContentKeys(node, keys, what, m_Error);
-    }
-
     // The `count` numbers of `key`, when the mapping gives it (else `out` keeps its default).
     bool Optional(const ContentNode& map, const char* key, const std::string& what, float* out, size_t count = 1)
     {
@@ -144,7 +137,7 @@ private:
     bool ReadSplats(const ContentNode& node)
     {
         const std::string what = m_What + "'s m_SplatDatabase";
-        if (!Mapping(node, what, {"m_AlphamapResolution", "m_BaseMapResolution", "m_Splats"}))
+        if (!CheckContentMapping(node, {"m_AlphamapResolution", "m_BaseMapResolution", "m_Splats"}, what, m_Error))
             return false;
         // Without the folder's textures (a test writing without them) the ground has no layers.
         if (!m_Assets.texture)
@@ -163,7 +156,7 @@ private:
         {
             const ContentNode& entry = list->items[i];
             const std::string layer = what + "'s m_Splats[" + std::to_string(i) + "]";
-            if (!Mapping(entry, layer, {"texture", "normalMap", "tileSize", "tileOffset"}))
+            if (!CheckContentMapping(entry, {"texture", "normalMap", "tileSize", "tileOffset"}, layer, m_Error))
                 return false;
             Texture2D* texture = nullptr;
             if (!ReadAsset(entry.Get("texture"), entry.mark, layer + "'s texture", "texture", "folder's", m_Assets.texture, texture, m_Error))
@@ -199,7 +192,8 @@ private:
     bool ReadPlants(const ContentNode& node)
     {
         const std::string what = m_What + "'s m_DetailDatabase";
-        if (!Mapping(node, what, {"m_PatchCount", "m_PatchSamples", "m_DetailPrototypes", "m_TreePrototypes", "m_TreeInstances"}))
+        if (!CheckContentMapping(node, {"m_PatchCount", "m_PatchSamples", "m_DetailPrototypes", "m_TreePrototypes", "m_TreeInstances"}, what,
+                                 m_Error))
             return false;
         // Without the classes the tree prefab is made of (a test writing some classes), no plants.
         m_Plants = GetDemoHillPlantProcedures();
@@ -240,9 +234,10 @@ private:
             {"minHeight", &DetailPrototype::minHeight},     {"maxHeight", &DetailPrototype::maxHeight},
             {"noiseSpread", &DetailPrototype::noiseSpread}, {"bendFactor", &DetailPrototype::bendFactor},
             {"lightmapFactor", &DetailPrototype::lightmapFactor}};
-        if (!Mapping(entry, what,
-                     {"prototypeTexture", "renderMode", "minWidth", "maxWidth", "minHeight", "maxHeight", "noiseSpread", "bendFactor", "healthyColor",
-                      "dryColor", "lightmapFactor", "counts"}))
+        if (!CheckContentMapping(entry,
+                                 {"prototypeTexture", "renderMode", "minWidth", "maxWidth", "minHeight", "maxHeight", "noiseSpread", "bendFactor",
+                                  "healthyColor", "dryColor", "lightmapFactor", "counts"},
+                                 what, m_Error))
             return false;
         Object* texture = nullptr;
         const std::function<Object*(const std::string&)> plant = [this](const std::string& name) {
@@ -285,7 +280,7 @@ private:
             const ContentNode& entry = list->items[i];
             const std::string tree = what + "'s m_TreePrototypes[" + std::to_string(i) + "]";
             Object* object = nullptr;
-            if (!Mapping(entry, tree, {"prefab", "bendFactor"}) ||
+            if (!CheckContentMapping(entry, {"prefab", "bendFactor"}, tree, m_Error) ||
                 !ReadAsset(entry.Get("prefab"), entry.mark, tree + "'s prefab", "tree prefab", "builder's plants", prefab, object, m_Error) ||
                 !Optional(entry, "bendFactor", tree, &prototypes[i].bendFactor))
                 return false;
