@@ -633,8 +633,12 @@ bool ReadContentNumberIn(const ContentNode* node, const ContentMark& at, const s
     T number{};
     if (!ReadContentNumber(node, at, what, number, kind, error))
         return false;
+    // A bound at the end of the type's range is no bound: the fault names the other alone.
+    const bool openBelow = low == std::numeric_limits<T>::lowest(), openAbove = high == std::numeric_limits<T>::max();
+    const std::string range = openAbove ? "below " + BoundText(low) : openBelow ? "above " + BoundText(high)
+                                                                                : "outside " + BoundText(low) + " to " + BoundText(high);
     if (!(number >= low && number <= high))
-        return ContentError(error, node->mark.Text() + ": " + what + " is " + node->text + ", outside " + BoundText(low) + " to " + BoundText(high));
+        return ContentError(error, node->mark.Text() + ": " + what + " is " + node->text + ", " + range);
     out = number;
     return true;
 }

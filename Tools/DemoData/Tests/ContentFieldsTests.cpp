@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -539,6 +540,15 @@ TEST(ContentRecordTest, RangedNumbersAreReadWithinTheirBounds)
         EXPECT_EQ(number, 7) << c.text << ": a value refused is not taken";
         EXPECT_EQ(whole, 7) << c.text;
     }
+    // A bound at the end of the type's range is none: the fault names the other alone.
+    float number = 0;
+    ASSERT_TRUE(ReadContentText("{v: -1}", "tone.yaml", node, &error)) << error;
+    EXPECT_FALSE(ReadContentFloatIn(node.Get("v"), node.mark, "v", 0.0f, std::numeric_limits<float>::max(), number, &error));
+    EXPECT_EQ(error, "tone.yaml:1:5: v is -1, below 0");
+    ASSERT_TRUE(ReadContentText("{v: 70}", "tone.yaml", node, &error)) << error;
+    int whole = 0;
+    EXPECT_FALSE(ReadContentIntIn(node.Get("v"), node.mark, "v", std::numeric_limits<int>::lowest(), 64, whole, &error));
+    EXPECT_EQ(error, "tone.yaml:1:5: v is 70, above 64");
 }
 
 // A record's name: plain, non-empty text; nothing, an empty text, a list or a mapping are refused

@@ -191,7 +191,7 @@ controller:
         {"default-state: Idle", "default-state: Ilde", ":7:22: layer 'Base' has no state 'Ilde' to start in"},
         {"length: 1", "length: 0", ":2:27: 'length' of clip 'Still' is not above 0"},
         {"length: 1", "length: 20.5", ":2:27: 'length' of clip 'Still' is 20.5, outside 0 to 20"},
-        {"exit-time: 1", "exit-time: -1", ":11:47: 'exit-time' of a transition of state 'Idle' is -1, outside 0 to 3.4028235e+38"},
+        {"exit-time: 1", "exit-time: -1", ":11:47: 'exit-time' of a transition of state 'Idle' is -1, below 0"},
         {"duration: 0", "duration: soon", ":11:60: 'duration' of a transition of state 'Idle' expects a number, not 'soon'"},
         {"  name: Test\n", "  name: Test\n  parameter: []\n", ":5:3: the controller has no key 'parameter'"},
         {", tilt: {procedure: Upright}", "", ":2:5: clip 'Still' needs its 'tilt'"},
