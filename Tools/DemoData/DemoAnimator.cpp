@@ -9,6 +9,7 @@
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Controller/ControllerRuntime.h"
 #include "Motivo/Controller/ControllerTransfer.h"
+#include "Motivo/Human/HumanNames.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
@@ -28,6 +29,7 @@
 #include <new>
 
 const char kDemoSignAnimatorContentFile[] = "SignAnimator.yaml";
+const char kDemoSpectatorAnimatorContentFile[] = "SpectatorAnimator.yaml";
 
 namespace
 {
@@ -224,6 +226,9 @@ struct ClipSource
     std::string name;
     float length = 0.0f;
     std::function<float(float)> tilt;
+    // A human clip (`human:`) instead: its values, for its procedure.
+    bool isHuman = false;
+    DemoHumanClip human;
 };
 
 // A clip's tilt (degrees about z at a time) by the name of the procedure that gives it and its
@@ -256,6 +261,86 @@ bool ReadTilt(const ContentNode& node, const std::string& clip, std::function<fl
     return ContentFaultAt(error, node.Get("procedure")->mark, "the tilt of clip '" + clip + "' names no procedure '" + procedure + "' (the builder's are Swing and Upright)");
 }
 
+// A number of the mapping's key from low to high (`range` says so in the fault), read as the
+// content's numbers are.
+bool ReadRanged(const ContentNode& map, const char* key, const std::string& what, float& out, float low, float high, const char* range,
+                std::string* error)
+{
+    const std::string named = "'" + std::string(key) + "' of " + what;
+    if (!ReadContentFloat(map.Get(key), map.mark, named, out, error))
+        return false;
+    return out >= low && out <= high ? true : ContentFaultAt(error, map.Get(key)->mark, named + " is " + range);
+}
+
+// A human clip's curves: the body root's and both foot goals' places and rotations (seven each),
+// then its muscles; its samples are read into the stored block with its muscle clip, which takes
+// 1680 of its bytes.
+constexpr int kHumanTransformCurves = 3 * 7;
+constexpr size_t kLargestHumanSamples = 14336;
+
+// A human clip's values (`human:`): the procedure that samples it by name, its sample rate, the
+// body's sway, the muscles' shakes a second, each muscle by its name with its value and its
+// shake's amplitude, and the muscle clip's settings (false when left out).
+bool ReadHumanClip(const ContentNode& node, const DemoHumanClipProcedures& procedures, DemoHumanClip& clip, std::string* error)
+{
+    const std::string what = "human clip '" + clip.name + "'";
+    if (node.kind != ContentNode::kMap)
+        return ContentFaultAt(error, node.mark, "the 'human' of clip '" + clip.name + "' is a mapping naming its procedure");
+    const Entry entry(node, what, error);
+    if (!CheckContentKeys(node,
+                          {"procedure", "sample-rate", "sway", "shakes-per-second", "muscles", "loop-time", "keep-original-orientation",
+                           "keep-original-position-xz", "loop-blend-orientation", "loop-blend-position-y", "loop-blend-position-xz"},
+                          what, error) ||
+        !entry.Text("procedure", clip.procedure))
+        return false;
+    if (procedures.count(clip.procedure) == 0)
+    {
+        std::string known;
+        for (const auto& [name, make] : procedures)
+            known += (known.empty() ? "" : ", ") + name;
+        return ContentFaultAt(error, node.Get("procedure")->mark,
+                     what + " names no procedure '" + clip.procedure + "' (the builder's: " + known + ")");
+    }
+    const std::vector<ContentNode>* muscles = nullptr;
+    if (!ReadRanged(node, "sample-rate", what, clip.sampleRate, 1.0f, 120.0f, "from 1 to 120 samples a second", error) ||
+        !ReadRanged(node, "sway", what, clip.sway, -1.0f, 1.0f, "from -1 to 1", error) ||
+        !ReadRanged(node, "shakes-per-second", what, clip.shakesPerSecond, 0.0f, 30.0f, "from 0 to 30", error) ||
+        !entry.List("muscles", muscles, true) || !entry.Flag("loop-time", clip.loopTime) ||
+        !entry.Flag("keep-original-orientation", clip.keepOriginalOrientation) ||
+        !entry.Flag("keep-original-position-xz", clip.keepOriginalPositionXZ) || !entry.Flag("loop-blend-orientation", clip.loopBlendOrientation) ||
+        !entry.Flag("loop-blend-position-y", clip.loopBlendPositionY) || !entry.Flag("loop-blend-position-xz", clip.loopBlendPositionXZ))
+        return false;
+    for (const ContentNode& item : *muscles)
+    {
+        const std::string each = "a muscle of clip '" + clip.name + "'";
+        std::string name;
+        if (!CheckContentKeys(item, {"muscle", "value", "amplitude"}, each, error) || !Entry(item, each, error).Text("muscle", name))
+            return false;
+        DemoHumanClip::Muscle muscle;
+        muscle.muscle = -1;
+        for (int m = 0; m < motivo::kHumanMuscleCount && muscle.muscle < 0; ++m)
+            if (name == motivo::HumanMuscleName(m))
+                muscle.muscle = m;
+        if (muscle.muscle < 0)
+            return ContentFaultAt(error, item.Get("muscle")->mark, "clip '" + clip.name + "' moves no body muscle '" + name + "'");
+        for (const DemoHumanClip::Muscle& other : clip.muscles)
+            if (other.muscle == muscle.muscle)
+                return ContentFaultAt(error, item.Get("muscle")->mark, "clip '" + clip.name + "' moves muscle '" + name + "' twice");
+        const std::string named = "muscle '" + name + "' of clip '" + clip.name + "'";
+        if (!ReadContentFloat(item.Get("value"), item.mark, "'value' of " + named, muscle.value, error) ||
+            (item.Get("amplitude") != nullptr && !ReadRanged(item, "amplitude", named, muscle.amplitude, 0.0f, 10.0f, "from 0 to 10", error)))
+            return false;
+        clip.muscles.push_back(muscle);
+    }
+    const size_t frames = size_t(std::lround(clip.length * clip.sampleRate)) + 1;
+    const size_t bytes = frames * (kHumanTransformCurves + clip.muscles.size()) * sizeof(float);
+    if (bytes > kLargestHumanSamples)
+        return ContentFaultAt(error, node.mark,
+                     what + " takes " + std::to_string(bytes) + " bytes (" + std::to_string(frames) + " frames), above the " +
+                         std::to_string(kLargestHumanSamples) + " a stored clip holds: fewer samples a second, a shorter clip or fewer muscles");
+    return true;
+}
+
 struct TransitionSource
 {
     uint32_t destination = 0;
@@ -271,6 +356,7 @@ struct StateSource
     float speed = 1.0f;
     std::string tag;
     std::vector<TransitionSource> transitions;
+    bool footIK = false; // inverse kinematics on the feet (a human clip's foot goals)
 };
 
 struct LayerSource
@@ -279,6 +365,7 @@ struct LayerSource
     float weight = 0.0f;
     uint32_t defaultState = 0;
     std::vector<StateSource> states;
+    bool wholeBody = false; // the layer writes the whole human pose
 };
 
 struct ControllerSource
@@ -301,12 +388,13 @@ template<class T> bool IndexOf(const std::vector<T>& entries, const std::string&
 bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, LayerSource& layer, std::string* error)
 {
     const Entry entry(node, "a layer", error);
-    if (!entry.Keys({"name", "weight", "default-state", "states"}) || !entry.Text("name", layer.name))
+    if (!entry.Keys({"name", "weight", "default-state", "states", "whole-body"}) || !entry.Text("name", layer.name))
         return false;
     const Entry named(node, "layer '" + layer.name + "'", error);
     const std::vector<ContentNode>* states = nullptr;
     std::string defaultState;
-    if (!named.Number("weight", layer.weight, 0.0f, 1.0f, false) || !named.Text("default-state", defaultState) ||
+    if (!named.Number("weight", layer.weight, 0.0f, 1.0f, false) || !named.Flag("whole-body", layer.wholeBody) ||
+        !named.Text("default-state", defaultState) ||
         !named.List("states", states, true))
         return false;
     // The states first, so a transition may name a later one.
@@ -315,7 +403,7 @@ bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, La
         StateSource state;
         std::string clip;
         const Entry each(item, "a state of layer '" + layer.name + "'", error);
-        if (!each.Keys({"name", "clip", "loop", "speed", "tag", "transitions"}) || !each.Text("name", state.name))
+        if (!each.Keys({"name", "clip", "loop", "speed", "tag", "transitions", "foot-ik"}) || !each.Text("name", state.name))
             return false;
         const Entry stated(item, "state '" + state.name + "' of layer '" + layer.name + "'", error);
         uint32_t same = 0;
@@ -324,7 +412,7 @@ bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, La
         if (!stated.Text("clip", clip) ||
             !IndexOf(clips, clip, item.Get("clip")->mark, "state '" + state.name + "' names no clip '" + clip + "' of the file", state.clip, error) ||
             !stated.Flag("loop", state.loop) || !stated.Number("speed", state.speed, -kLargest, kLargest, false) ||
-            !stated.Text("tag", state.tag, false))
+            !stated.Text("tag", state.tag, false) || !stated.Flag("foot-ik", state.footIK))
             return false;
         layer.states.push_back(std::move(state));
     }
@@ -356,7 +444,10 @@ bool ReadLayer(const ContentNode& node, const std::vector<ClipSource>& clips, La
     return true;
 }
 
-bool ReadSignAnimator(const std::string& path, std::vector<ClipSource>& clips, ControllerSource& controller, std::string* error)
+// An animator file. Its clips are tilt clips (`tilt:`), or human clips (`human:`) when `procedures`
+// has the builder's human clip procedures (the spectator's file).
+bool ReadAnimatorFile(const std::string& path, const DemoHumanClipProcedures& procedures, std::vector<ClipSource>& clips, ControllerSource& controller,
+                      std::string* error)
 {
     ContentNode root;
     if (!ReadContentFile(path, root, error))
@@ -372,13 +463,20 @@ bool ReadSignAnimator(const std::string& path, std::vector<ClipSource>& clips, C
         const Entry each(item, "a clip", error);
         const ContentNode* tilt = nullptr;
         uint32_t same = 0;
-        if (!each.Keys({"name", "length", "tilt"}) || !each.Text("name", clip.name))
+        // A clip is a tilt clip, or a human clip in a file whose clips the builder's human
+        // procedures make.
+        clip.isHuman = !procedures.empty();
+        if (!each.Keys({"name", "length", clip.isHuman ? "human" : "tilt"}) || !each.Text("name", clip.name))
             return false;
         if (IndexOf(clips, clip.name, item.mark, "", same, nullptr))
             return ContentFaultAt(error, item.Get("name")->mark, "two clips are named '" + clip.name + "'");
         const Entry named(item, "clip '" + clip.name + "'", error);
-        if (!named.Positive("length", clip.length, kLongestClip) ||
-            (tilt = named.Need("tilt")) == nullptr || !ReadTilt(*tilt, clip.name, clip.tilt, error))
+        if (!named.Positive("length", clip.length, kLongestClip))
+            return false;
+        clip.human.name = clip.name;
+        clip.human.length = clip.length;
+        if (clip.isHuman ? (tilt = named.Need("human")) == nullptr || !ReadHumanClip(*tilt, procedures, clip.human, error)
+                         : (tilt = named.Need("tilt")) == nullptr || !ReadTilt(*tilt, clip.name, clip.tilt, error))
             return false;
         clips.push_back(std::move(clip));
     }
@@ -473,7 +571,7 @@ motivo::ControllerConstant* CompileController(const ControllerSource& source, mo
                 return nullptr;
             states.push_back(motivo::CreateStateConstant(transitions[s].empty() ? nullptr : transitions[s].data(), uint32_t(transitions[s].size()),
                                                          Hash(state.name.c_str()), Hash(path.c_str()), state.tag.empty() ? 0 : Hash(state.tag.c_str()),
-                                                         state.speed, 0.0f, false, state.loop, false, &trees[s], 1, allocator));
+                                                         state.speed, 0.0f, state.footIK, state.loop, false, &trees[s], 1, allocator));
         }
         machines.push_back(motivo::CreateStateMachineConstant(states.data(), uint32_t(states.size()), layer.defaultState, nullptr, 0, 1, allocator));
         if (defaults == nullptr || machines.back() == nullptr)
@@ -485,6 +583,12 @@ motivo::ControllerConstant* CompileController(const ControllerSource& source, mo
         layers.push_back(motivo::BuildLayerConstant(uint32_t(i), 0, allocator));
         if (layers.back() == nullptr)
             return nullptr;
+        if (source.layers[i].wholeBody)
+        {
+            // The body root, the goals and every muscle of the body and the hands.
+            layers.back()->m_BodyMask.word0 = 0xFFFFFFFFu;
+            layers.back()->m_BodyMask.word1 = 0x07FFFFFFu;
+        }
         layers.back()->m_DefaultWeight = source.layers[i].weight;
         layers.back()->m_Binding = Hash(source.layers[i].name.c_str());
     }
@@ -563,7 +667,7 @@ DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(const std::string& contentFold
         return assets;
     std::vector<ClipSource> clips;
     ControllerSource controller;
-    if (!ReadSignAnimator(contentFolder + "/" + kDemoSignAnimatorContentFile, clips, controller, error))
+    if (!ReadAnimatorFile(contentFolder + "/" + kDemoSignAnimatorContentFile, {}, clips, controller, error))
         return assets;
     for (const ClipSource& clip : clips)
         if (AnimationClip* made = MakeTiltClip(clip.name.c_str(), clip.length, clip.tilt))
@@ -592,4 +696,25 @@ AnimatorController* MakeDemoStoredController(const char* name, motivo::Controlle
                                              const std::vector<std::string>& names, const std::vector<Object*>& clips)
 {
     return MakeStoredController(name, build, names, clips);
+}
+
+bool MakeDemoHumanAnimator(const std::string& path, const DemoHumanClipProcedures& procedures, std::vector<Object*>& clips,
+                           AnimatorController*& controller, std::string* error)
+{
+    std::vector<ClipSource> sources;
+    ControllerSource source;
+    if (!ReadAnimatorFile(path, procedures, sources, source, error))
+        return false;
+    for (const ClipSource& clip : sources)
+    {
+        AnimationClip* made = procedures.at(clip.human.procedure)(clip.human, error);
+        if (made == nullptr)
+            return false;
+        clips.push_back(made);
+    }
+    controller = MakeStoredController(
+        source.name.c_str(), [&](motivo::memory::Allocator& allocator) { return CompileController(source, allocator); }, ControllerNames(source), clips);
+    if (controller == nullptr && error != nullptr)
+        *error = "the controller of " + path + " does not read back";
+    return controller != nullptr;
 }

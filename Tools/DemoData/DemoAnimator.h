@@ -6,6 +6,8 @@
 // plays the swing twice and cross-fades by exit time into "Rest", which swings again a second
 // later. The clips' sampling and the controller's compiling are the builder's code, which the
 // script tests' and the spectator's animators share.
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ class Allocator;
 // its length and its tilt by a procedure of the builder, and its controller's parameters, layers,
 // states and exit-time transitions by name (see docs/data.md).
 extern const char kDemoSignAnimatorContentFile[];
+// The spectator's animator file (SpectatorAnimator.yaml), of the same form: its human clip, whose
+// values a procedure of the builder samples, and its controller (see docs/data.md).
+extern const char kDemoSpectatorAnimatorContentFile[];
 
 struct DemoSignAnimatorAssets
 {
@@ -52,3 +57,38 @@ AnimationClip* MakeDemoMuscleClip(const char* name, int type, const std::vector<
 // its IDs (each hashed), the clips by reference. Null when it does not read back.
 AnimatorController* MakeDemoStoredController(const char* name, motivo::ControllerConstant* (*build)(motivo::memory::Allocator&),
                                              const std::vector<std::string>& names, const std::vector<Object*>& clips);
+
+// A human clip of an animator file (a clip with `human: {procedure: NAME, ...}`): its values, which
+// the builder's procedure of that name samples (code: the samples need the avatar's rest pose).
+struct DemoHumanClip
+{
+    struct Muscle
+    {
+        int muscle = 0;         // the body muscle's index (by its name in the file)
+        float value = 0.0f;     // its value at rest
+        float amplitude = 0.0f; // and the shake about it
+    };
+    std::string name;
+    std::string procedure;
+    float length = 0.0f;          // seconds
+    float sampleRate = 0.0f;      // samples a second
+    float sway = 0.0f;            // the body's sideways sway, once over the loop
+    float shakesPerSecond = 0.0f; // of the muscles' shake
+    std::vector<Muscle> muscles;
+    // The muscle clip's settings.
+    bool loopTime = false;
+    bool keepOriginalOrientation = false;
+    bool keepOriginalPositionXZ = false;
+    bool loopBlendOrientation = false;
+    bool loopBlendPositionY = false;
+    bool loopBlendPositionXZ = false;
+};
+// The builder's human clip procedures by name: each makes the clip from its values, or returns null
+// with the reason in error.
+using DemoHumanClipProcedures = std::map<std::string, std::function<AnimationClip*(const DemoHumanClip&, std::string*)>>;
+
+// The clips, then the controller, of the animator file at `path` whose clips are human clips, each
+// made by the procedure it names. False, with the reason in error, when the file has a fault
+// ("file:line:col: ..." naming it), a procedure fails or the controller does not read back.
+bool MakeDemoHumanAnimator(const std::string& path, const DemoHumanClipProcedures& procedures, std::vector<Object*>& clips,
+                           AnimatorController*& controller, std::string* error);

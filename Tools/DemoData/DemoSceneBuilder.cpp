@@ -321,10 +321,10 @@ void SceneBuilder::SetDemoFirstLevelCodeParts(const std::string& contentFolder)
                         FitPhysics2D(gameObject);
                         return true;
                     }},
-                   {kDemoSpectatorAvatarPart, [this](GameObject& gameObject, const ContentComponent& part, std::string* error) {
+                   {kDemoSpectatorAvatarPart, [this, contentFolder](GameObject& gameObject, const ContentComponent& part, std::string* error) {
                         std::string fault;
                         return CheckContentKeys(part.fields, {}, "code part '" + part.code + "'", error) &&
-                               (AddHumanoidAnimator(gameObject, &fault) || CodePartFault(part, fault, error));
+                               (AddHumanoidAnimator(gameObject, contentFolder, &fault) || CodePartFault(part, fault, error));
                     }}};
 }
 
@@ -400,7 +400,7 @@ void SceneBuilder::AddMesh(GameObject& gameObject, const char* meshName, const c
         renderer->SetMaterial(PPtr<Material>(material), 0);
 }
 
-bool SceneBuilder::AddHumanoidAnimator(GameObject& gameObject, std::string* error)
+bool SceneBuilder::AddHumanoidAnimator(GameObject& gameObject, const std::string& contentFolder, std::string* error)
 {
     if (!IsClassRegistered(Avatar::kClassID) || !IsClassRegistered(Animator::kClassID))
         return true;
@@ -411,7 +411,7 @@ bool SceneBuilder::AddHumanoidAnimator(GameObject& gameObject, std::string* erro
     m_Made.Add(*avatar);
     m_Avatars.push_back(avatar);
     std::string reason;
-    const DemoSpectatorCheer cheer = MakeDemoSpectatorCheer(*avatar, &reason);
+    const DemoSpectatorCheer cheer = MakeDemoSpectatorCheer(*avatar, contentFolder, &reason);
     if (!reason.empty())
         return SetError(error, reason), false;
     Animator* animator = AddStored<Animator>(gameObject);

@@ -126,7 +126,7 @@ private:
     // An animator using a human avatar built from the hierarchy under the game object (its
     // objects named after human bones), playing the cheer made for it, stored with the scene, the
     // hierarchy optimised.
-    bool AddHumanoidAnimator(GameObject& gameObject, std::string* error);
+    bool AddHumanoidAnimator(GameObject& gameObject, const std::string& contentFolder, std::string* error);
 
     // The demo material or the procedural material of that name, or null.
     Material* FindMaterial(const char* name) const;

@@ -6,10 +6,7 @@
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorUtility.h"
 #include "Motivo/Avatar/AvatarConstant.h"
-#include "Motivo/BlendTree/BlendTree.h"
 #include "Motivo/Clip/ClipMuscle.h"
-#include "Motivo/Controller/ControllerConstant.h"
-#include "Motivo/Controller/ControllerRuntime.h"
 #include "Motivo/Human/HumanBoneIds.h"
 #include "Motivo/Human/HumanIK.h"
 #include "Motivo/Human/HumanSetup.h"
@@ -17,10 +14,6 @@
 #include "Motivo/Math/Kernels.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/Skeleton/Skeleton.h"
-#include "Motivo/StateMachine/StateMachine.h"
-#include "Motivo/Values/ValueArray.h"
-
-#include "Foundation/Utilities/Crc32.h"
 
 #include "Animator/Avatar.h"
 #include "Animator/AvatarBuilder.h"
@@ -95,69 +88,16 @@ Avatar* MakeDemoHumanAvatar(GameObject& root, const HumanDescription& descriptio
 
 namespace
 {
-// The cheer: a 2 s loop sampled 30 times a second. The right arm stands raised, the hand shakes
-// twice a second and the body sways sideways once over the loop; the body's centre and both
-// feet keep the built pose's places, so the legs follow the sway with the feet planted.
-constexpr float kCheerSeconds = 2.0f;
-constexpr float kCheerSampleRate = 30.0f;
-constexpr float kCheerSway = 0.04f;
-constexpr float kCheerShake = 0.8f;
 constexpr float kCheerPi = 3.14159265f;
-
-// Muscles the cheer moves, each with its value over the loop.
-struct CheerMuscle
-{
-    int muscle;
-    float value;      // the value at rest
-    float amplitude;  // and the shake about it, twice a second
-};
-constexpr int kRightArmDownUp = 45;
-constexpr int kRightArmFrontBack = 46;
-constexpr int kRightForearmStretch = 48;
-constexpr int kRightHandDownUp = 50;
-// On this rig, built standing with its arms down, the arm's down-up muscle raises the arm as
-// it goes negative: the arm stands straight up (elbow straight) well past the muscle's range,
-// which the muscles carry on beyond.
-const CheerMuscle kCheerMuscles[] = {
-    {kRightArmDownUp, -2.5f, 0.0f},
-    {kRightArmFrontBack, 0.0f, 0.0f},
-    {kRightForearmStretch, 0.0f, 0.0f},
-    {kRightHandDownUp, 0.0f, kCheerShake},
-};
-constexpr int kCheerMuscleCount = int(sizeof(kCheerMuscles) / sizeof(kCheerMuscles[0]));
 // Dense curves: the body root's position and rotation, each foot goal's, then the muscles.
-constexpr int kCheerTransformCurves = 7;
-constexpr int kCheerCurveCount = 3 * kCheerTransformCurves + kCheerMuscleCount;
+constexpr int kTransformCurves = 7;
 constexpr int kClipRootEntry = 7;
 constexpr int kClipGoalEntry = 14;
 constexpr int kClipMuscleEntry = 42;
 
-uint32_t NameHash(const char* text)
-{
-    return Crc32End(Crc32Update(Crc32Begin(), text, std::strlen(text)));
-}
-
-// One layer over the whole body, "Base Layer", whose looping state "Cheer" plays clip 0 with
-// inverse kinematics on the feet.
-motivo::ControllerConstant* BuildCheerConstant(motivo::memory::Allocator& allocator)
-{
-    motivo::ValueArrayConstant* values = motivo::BuildValueArrayConstant(nullptr, 0, allocator);
-    motivo::ValueArray* defaults = motivo::BuildValueArray(*values, allocator);
-    const motivo::BlendTreeConstant* tree = motivo::CreateSingleClipBlendTree(0, allocator);
-    const motivo::StateConstant* state = motivo::CreateStateConstant(nullptr, 0, NameHash("Cheer"), NameHash("Base Layer.Cheer"), 0, 1.0f, 0.0f,
-                                                                     true, true, false, &tree, 1, allocator);
-    motivo::StateMachineConstant* machine = motivo::CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
-    motivo::LayerConstant* layer = motivo::BuildLayerConstant(0, 0, allocator);
-    layer->m_BodyMask.word0 = 0xFFFFFFFFu;
-    layer->m_BodyMask.word1 = 0x07FFFFFFu;
-    layer->m_DefaultWeight = 1.0f;
-    layer->m_Binding = NameHash("Base Layer");
-    return motivo::BuildControllerConstant(1, &layer, 1, &machine, values, defaults, allocator);
-}
-
 void PutTransform(float* at, const motivo::math::xform& x)
 {
-    const float values[kCheerTransformCurves] = {x.t.x, x.t.y, x.t.z, x.q.x, x.q.y, x.q.z, x.q.w};
+    const float values[kTransformCurves] = {x.t.x, x.t.y, x.t.z, x.q.x, x.q.y, x.q.z, x.q.w};
     std::memcpy(at, values, sizeof(values));
 }
 
@@ -186,9 +126,76 @@ void RestRootAndFeet(const motivo::Human& human, motivo::math::xform& root, moti
     }
     motivo::DestroySkeletonPose(global, allocator);
 }
+
+// The procedure "Cheer": the human clip sampled densely over its length on the avatar's built
+// pose. The body sways sideways (`sway`, in the avatar's units) once over the loop, each muscle
+// holds its value and shakes about it by its amplitude `shakesPerSecond` times a second, and the
+// body's centre and both feet keep the built pose's places, so the legs follow the sway with the
+// feet planted.
+AnimationClip* SampleCheer(const motivo::Human& human, const DemoHumanClip& source, std::string* error)
+{
+    AnimationClip* clip = MakeDemoMuscleClip(source.name.c_str(), kHumanoidAvatar, {});
+    if (clip == nullptr)
+    {
+        if (error)
+            *error = "the spectator's clip does not read back";
+        return nullptr;
+    }
+    motivo::math::xform root, feet[2];
+    RestRootAndFeet(human, root, feet);
+    motivo::ClipMuscleConstant& muscle = *clip->GetRuntimeAsset();
+    const int muscleCount = int(source.muscles.size());
+    const int curveCount = 3 * kTransformCurves + muscleCount;
+    const int frames = int(std::lround(source.length * source.sampleRate)) + 1;
+    float* samples = motivo::memory::AllocateArray<float>(clip->GetClipAllocator(), size_t(frames) * curveCount);
+    for (int f = 0; f < frames; ++f)
+    {
+        const float t = float(f) / source.sampleRate;
+        float* frame = samples + size_t(f) * curveCount;
+        motivo::math::xform body = root;
+        body.t.x += source.sway * std::sin(2.0f * kCheerPi * t / source.length) / human.m_Scale;
+        PutTransform(frame, body);
+        // A clip holds its goals relative to the body root.
+        PutTransform(frame + kTransformCurves, motivo::math::xformInvMul(body, feet[0]));
+        PutTransform(frame + 2 * kTransformCurves, motivo::math::xformInvMul(body, feet[1]));
+        for (int m = 0; m < muscleCount; ++m)
+            frame[3 * kTransformCurves + m] = source.muscles[m].value + source.muscles[m].amplitude * std::sin(2.0f * kCheerPi * source.shakesPerSecond * t);
+    }
+    motivo::DenseClip& dense = muscle.m_Clip->m_DenseClip;
+    dense.m_FrameCount = frames;
+    dense.m_CurveCount = curveCount;
+    dense.m_SampleRate = source.sampleRate;
+    dense.m_BeginTime = 0.0f;
+    dense.m_SampleArraySize = uint32_t(frames * curveCount);
+    dense.m_SampleArray.Set(samples);
+    for (int i = 0; i < kTransformCurves; ++i)
+    {
+        muscle.m_IndexArray[kClipRootEntry + i] = i;
+        muscle.m_IndexArray[kClipGoalEntry + i] = kTransformCurves + i;
+        muscle.m_IndexArray[kClipGoalEntry + kTransformCurves + i] = 2 * kTransformCurves + i;
+    }
+    for (int m = 0; m < muscleCount; ++m)
+        muscle.m_IndexArray[kClipMuscleEntry + source.muscles[m].muscle] = 3 * kTransformCurves + m;
+    // The motion is the body's taken relative to its start: with the original orientation and
+    // place kept, the figure keeps the place and the facing it was built with, and the sway stays
+    // in the pose.
+    muscle.m_StartX = root;
+    muscle.m_KeepOriginalOrientation = source.keepOriginalOrientation;
+    muscle.m_KeepOriginalPositionXZ = source.keepOriginalPositionXZ;
+    muscle.m_LeftFootStartX = motivo::math::xformInvMul(root, feet[0]);
+    muscle.m_RightFootStartX = motivo::math::xformInvMul(root, feet[1]);
+    muscle.m_LoopBlendOrientation = source.loopBlendOrientation;
+    muscle.m_LoopBlendPositionY = source.loopBlendPositionY;
+    muscle.m_LoopBlendPositionXZ = source.loopBlendPositionXZ;
+    muscle.m_StartTime = 0.0f;
+    muscle.m_StopTime = source.length;
+    muscle.m_LoopTime = source.loopTime;
+    clip->ClipWasModified(false);
+    return clip;
+}
 } // namespace
 
-DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, std::string* error)
+DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, const std::string& contentFolder, std::string* error)
 {
     DemoSpectatorCheer cheer;
     if (!IsClassRegistered(AnimationClip::kClassID) || !IsClassRegistered(AnimatorController::kClassID))
@@ -201,64 +208,20 @@ DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, std::string* err
         return cheer;
     }
     const motivo::Human& human = *constant->m_Human;
-    cheer.clip = MakeDemoMuscleClip("Cheer", kHumanoidAvatar, {});
-    if (cheer.clip == nullptr)
+    const DemoHumanClipProcedures procedures = {
+        {"Cheer", [&human](const DemoHumanClip& clip, std::string* reason) { return SampleCheer(human, clip, reason); }}};
+    std::vector<Object*> clips;
+    AnimatorController* controller = nullptr;
+    if (!MakeDemoHumanAnimator(contentFolder + "/" + kDemoSpectatorAnimatorContentFile, procedures, clips, controller, error))
+        return cheer;
+    if (clips.size() != 1)
     {
         if (error)
-            *error = "the spectator's clip does not read back";
+            *error = std::string(kDemoSpectatorAnimatorContentFile) + ": the spectator's animator has one clip, the cheer";
         return cheer;
     }
-    motivo::math::xform root, feet[2];
-    RestRootAndFeet(human, root, feet);
-    motivo::ClipMuscleConstant& muscle = *cheer.clip->GetRuntimeAsset();
-    const int frames = int(std::lround(kCheerSeconds * kCheerSampleRate)) + 1;
-    float* samples = motivo::memory::AllocateArray<float>(cheer.clip->GetClipAllocator(), size_t(frames) * kCheerCurveCount);
-    for (int f = 0; f < frames; ++f)
-    {
-        const float t = float(f) / kCheerSampleRate;
-        float* frame = samples + size_t(f) * kCheerCurveCount;
-        motivo::math::xform body = root;
-        body.t.x += kCheerSway * std::sin(2.0f * kCheerPi * t / kCheerSeconds) / human.m_Scale;
-        PutTransform(frame, body);
-        // A clip holds its goals relative to the body root.
-        PutTransform(frame + kCheerTransformCurves, motivo::math::xformInvMul(body, feet[0]));
-        PutTransform(frame + 2 * kCheerTransformCurves, motivo::math::xformInvMul(body, feet[1]));
-        for (int m = 0; m < kCheerMuscleCount; ++m)
-            frame[3 * kCheerTransformCurves + m] = kCheerMuscles[m].value + kCheerMuscles[m].amplitude * std::sin(2.0f * kCheerPi * 2.0f * t);
-    }
-    motivo::DenseClip& dense = muscle.m_Clip->m_DenseClip;
-    dense.m_FrameCount = frames;
-    dense.m_CurveCount = kCheerCurveCount;
-    dense.m_SampleRate = kCheerSampleRate;
-    dense.m_BeginTime = 0.0f;
-    dense.m_SampleArraySize = uint32_t(frames * kCheerCurveCount);
-    dense.m_SampleArray.Set(samples);
-    for (int i = 0; i < kCheerTransformCurves; ++i)
-    {
-        muscle.m_IndexArray[kClipRootEntry + i] = i;
-        muscle.m_IndexArray[kClipGoalEntry + i] = kCheerTransformCurves + i;
-        muscle.m_IndexArray[kClipGoalEntry + kCheerTransformCurves + i] = 2 * kCheerTransformCurves + i;
-    }
-    for (int m = 0; m < kCheerMuscleCount; ++m)
-        muscle.m_IndexArray[kClipMuscleEntry + kCheerMuscles[m].muscle] = 3 * kCheerTransformCurves + m;
-    // The figure keeps the place and the facing it was built with (the motion is the body's
-    // taken relative to its start), and the sway stays in the pose: the motion is frozen at the
-    // start.
-    muscle.m_StartX = root;
-    muscle.m_KeepOriginalOrientation = true;
-    muscle.m_KeepOriginalPositionXZ = true;
-    muscle.m_LeftFootStartX = motivo::math::xformInvMul(root, feet[0]);
-    muscle.m_RightFootStartX = motivo::math::xformInvMul(root, feet[1]);
-    muscle.m_LoopBlendOrientation = true;
-    muscle.m_LoopBlendPositionY = true;
-    muscle.m_LoopBlendPositionXZ = true;
-    muscle.m_StartTime = 0.0f;
-    muscle.m_StopTime = kCheerSeconds;
-    muscle.m_LoopTime = true;
-    cheer.clip->ClipWasModified(false);
-    cheer.controller = MakeDemoStoredController("Spectator", &BuildCheerConstant, {"Base Layer", "Cheer", "Base Layer.Cheer"}, {cheer.clip});
-    if (cheer.controller == nullptr && error)
-        *error = "the spectator's controller does not read back";
+    cheer.clip = static_cast<AnimationClip*>(clips[0]);
+    cheer.controller = controller;
     return cheer;
 }
 

@@ -28,14 +28,16 @@ class AnimationClip;
 class AnimatorController;
 // "Cheer", the human clip of the spectator's cheer (its right arm raised, the hand shaking, the
 // body swaying over planted feet), and the controller "Spectator" playing it in a looping state
-// with inverse kinematics on the feet; both null, with the reason in error, when the avatar is
-// not human or a stored form does not read back.
+// with inverse kinematics on the feet, from the spectator's animator file in `contentFolder`
+// (SpectatorAnimator.yaml), the clip sampled by the procedure "Cheer" on the avatar's built pose;
+// both null, with the reason in error ("file:line:col: ..." for a fault of the file), when the
+// avatar is not human, the file has a fault or a stored form does not read back.
 struct DemoSpectatorCheer
 {
     AnimationClip* clip = nullptr;
     AnimatorController* controller = nullptr;
 };
-DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, std::string* error);
+DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, const std::string& contentFolder, std::string* error);
 
 // The figure's hierarchy optimised away: every bone of the description exposed, flat under the
 // root, the animator writing its pose to them, what each bone held that is no bone (its box) held

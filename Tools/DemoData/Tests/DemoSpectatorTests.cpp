@@ -176,7 +176,7 @@ TEST_F(DemoSpectatorCheerTest, TheCheerSwaysTheBodyOverPlantedFeetWithTheArmUp)
     Avatar* avatar = MakeDemoHumanAvatar(root.GetGameObject(), DemoHumanDescriptionOf(root.GetGameObject()), nullptr);
     ASSERT_NE(avatar, nullptr);
     std::string error;
-    const DemoSpectatorCheer cheer = MakeDemoSpectatorCheer(*avatar, &error);
+    const DemoSpectatorCheer cheer = MakeDemoSpectatorCheer(*avatar, kDemoContentFolder, &error);
     ASSERT_NE(cheer.controller, nullptr) << error;
     const char* animatorComponent[] = {"Animator", nullptr};
     AddComponentsByName(root.GetGameObject(), animatorComponent);
