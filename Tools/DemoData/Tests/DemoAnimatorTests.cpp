@@ -19,12 +19,30 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
 uint32_t NameHash(const std::string& text)
 {
     return Crc32End(Crc32Update(Crc32Begin(), text.data(), text.size()));
+}
+
+// A fault case of a file: its first `from` written `to`, the fault expected after the file's path.
+struct FaultCase
+{
+    const char* from;
+    const char* to;
+    const char* fault;
+};
+
+// The text with the case's change made (empty, the test failed, when the text lacks `from`).
+std::string Changed(std::string text, const FaultCase& c)
+{
+    const size_t at = text.find(c.from);
+    if (at == std::string::npos)
+        return ADD_FAILURE() << "no '" << c.from << "' to change", std::string();
+    return text.replace(at, std::strlen(c.from), c.to);
 }
 
 class DemoAnimatorContentTest : public ::testing::Test
@@ -179,12 +197,7 @@ controller:
           clip: Still
           transitions: [{to: Idle, exit-time: 1, duration: 0}]
 )";
-    const struct
-    {
-        const char* from;
-        const char* to;
-        const char* fault;
-    } cases[] = {
+    const FaultCase cases[] = {
         {"procedure: Upright", "procedure: Uprigt", ":2:48: the tilt of clip 'Still' names no procedure 'Uprigt'"},
         {"clip: Still", "clip: Stil", ":10:17: state 'Idle' names no clip 'Stil' of the file"},
         {"to: Idle", "to: Idel", ":11:30: the transition of state 'Idle' goes to no state 'Idel' of layer 'Base'"},
@@ -198,15 +211,138 @@ controller:
     };
     for (const auto& c : cases)
     {
-        std::string text = good;
-        const size_t at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::strlen(c.from), c.to);
         std::string error;
-        const DemoSignAnimatorAssets& made = Make(text, error);
+        const DemoSignAnimatorAssets& made = Make(Changed(good, c), error);
         EXPECT_EQ(made.controller, nullptr) << c.to;
         EXPECT_TRUE(made.clips.empty()) << c.to;
         EXPECT_NE(error.find(FilePath() + c.fault), std::string::npos) << c.to << ": " << error;
+    }
+}
+
+// A human animator file: each clip's values go to the procedure it names (here a stand-in that
+// records them and makes an empty clip), the muscles by their names' indices in the body's muscle
+// list; the controller's layer writes the whole body and its state sets inverse kinematics on the
+// feet.
+class DemoHumanAnimatorTest : public DemoAnimatorContentTest
+{
+protected:
+    bool MakeHuman(const std::string& text, std::string& error)
+    {
+        ReleaseHuman();
+        std::ofstream(m_Human / kDemoSpectatorAnimatorContentFile) << text;
+        const DemoHumanClipProcedures procedures = {{"Wave", [this](const DemoHumanClip& clip, std::string*) {
+                                                         m_Given.push_back(clip);
+                                                         return MakeDemoMuscleClip(clip.name.c_str(), 3, {});
+                                                     }}};
+        return MakeDemoHumanAnimator(HumanPath(), procedures, m_Clips, m_Controller, &error);
+    }
+    void TearDown() override
+    {
+        ReleaseHuman();
+        DemoAnimatorContentTest::TearDown();
+    }
+    void ReleaseHuman()
+    {
+        if (m_Controller != nullptr)
+            DeleteObjectNow(m_Controller);
+        for (Object* clip : m_Clips)
+            DeleteObjectNow(clip);
+        m_Controller = nullptr;
+        m_Clips.clear();
+        m_Given.clear();
+    }
+    std::string HumanPath() const { return m_Human / kDemoSpectatorAnimatorContentFile; }
+
+    ScopedTempFolder m_Human;
+    std::vector<Object*> m_Clips;
+    AnimatorController* m_Controller = nullptr;
+    std::vector<DemoHumanClip> m_Given;
+};
+
+const char kHumanFile[] = R"(clips:
+  - name: Hello
+    length: 1.5
+    human:
+      procedure: Wave
+      sample-rate: 24
+      sway: -0.5
+      shakes-per-second: 3
+      muscles:
+        - {muscle: Right Shoulder Front-Back, value: -2, amplitude: 0.25}
+        - {muscle: Left Lower Leg Stretch, value: 0.5}
+      loop-time: true
+      keep-original-position-xz: true
+      loop-blend-position-y: true
+controller:
+  name: Greeter
+  layers:
+    - name: Base Layer
+      weight: 1
+      whole-body: true
+      default-state: Hello
+      states:
+        - {name: Hello, clip: Hello, foot-ik: true}
+)";
+
+TEST_F(DemoHumanAnimatorTest, TheClipsValuesGoToItsProcedureAndTheStateSetsFootIK)
+{
+    std::string error;
+    ASSERT_TRUE(MakeHuman(kHumanFile, error)) << error;
+    ASSERT_EQ(m_Given.size(), 1u);
+    const DemoHumanClip& clip = m_Given[0];
+    EXPECT_EQ(clip.name, "Hello");
+    EXPECT_EQ(clip.procedure, "Wave");
+    EXPECT_FLOAT_EQ(clip.length, 1.5f);
+    EXPECT_FLOAT_EQ(clip.sampleRate, 24.0f);
+    EXPECT_FLOAT_EQ(clip.sway, -0.5f);
+    EXPECT_FLOAT_EQ(clip.shakesPerSecond, 3.0f);
+    // The body's muscles in their order: 21 is the left lower leg's stretch, 44 the right shoulder's
+    // front-back.
+    ASSERT_EQ(clip.muscles.size(), 2u);
+    EXPECT_EQ(clip.muscles[0].muscle, 44);
+    EXPECT_FLOAT_EQ(clip.muscles[0].value, -2.0f);
+    EXPECT_FLOAT_EQ(clip.muscles[0].amplitude, 0.25f);
+    EXPECT_EQ(clip.muscles[1].muscle, 21);
+    EXPECT_FLOAT_EQ(clip.muscles[1].amplitude, 0.0f) << "none when left out";
+    EXPECT_TRUE(clip.loopTime);
+    EXPECT_TRUE(clip.keepOriginalPositionXZ);
+    EXPECT_TRUE(clip.loopBlendPositionY);
+    EXPECT_FALSE(clip.keepOriginalOrientation);
+    EXPECT_FALSE(clip.loopBlendOrientation);
+    EXPECT_FALSE(clip.loopBlendPositionXZ);
+
+    ASSERT_NE(m_Controller, nullptr);
+    ASSERT_EQ(m_Controller->GetAnimationClips().size(), 1u);
+    EXPECT_STREQ(m_Controller->GetAnimationClips()[0].Resolve()->GetName(), "Hello");
+    const motivo::ControllerConstant& constant = *m_Controller->GetAsset();
+    // Bits 0 to 58: the body root, the goals and the muscles.
+    EXPECT_EQ(constant.m_LayerArray[0]->m_BodyMask.word0, 0xFFFFFFFFu);
+    EXPECT_EQ(constant.m_LayerArray[0]->m_BodyMask.word1, 0x07FFFFFFu);
+    const motivo::StateConstant& hello = *constant.m_StateMachineArray[0]->m_StateConstantArray[0];
+    EXPECT_TRUE(hello.m_IKOnFeet);
+    EXPECT_EQ(hello.m_NameID, NameHash("Hello"));
+}
+
+TEST_F(DemoHumanAnimatorTest, AFaultNamesItsPlace)
+{
+    const FaultCase cases[] = {
+        {"Left Lower Leg Stretch", "Left Lower Leg Strech", ":11:20: clip 'Hello' moves no body muscle 'Left Lower Leg Strech'"},
+        {"Left Lower Leg Stretch", "Right Shoulder Front-Back", ":11:20: clip 'Hello' moves muscle 'Right Shoulder Front-Back' twice"},
+        {"procedure: Wave", "procedure: Wav", ":5:18: human clip 'Hello' names no procedure 'Wav' (the builder's: Wave)"},
+        {"sample-rate: 24", "sample-rate: 0", ":6:20: 'sample-rate' of human clip 'Hello' is from 1 to 120 samples a second"},
+        // 1.5 s at 120 a second: 181 frames of 23 curves of 4 bytes.
+        {"sample-rate: 24", "sample-rate: 120", ":5:7: human clip 'Hello' takes 16652 bytes (181 frames), above the 14336 a stored clip holds"},
+        {"amplitude: 0.25", "amplitude: -1", ":10:69: 'amplitude' of muscle 'Right Shoulder Front-Back' of clip 'Hello' is from 0 to 10"},
+        {"value: 0.5", "value: half", ":11:51: 'value' of muscle 'Left Lower Leg Stretch' of clip 'Hello' expects a number, not 'half'"},
+        {"foot-ik: true", "foot-ik: 1", ":23:47: 'foot-ik' of state 'Hello' of layer 'Base Layer' is true or false"},
+        {"    human:\n      procedure: Wave", "    tilt:\n      procedure: Wave", ":4:5: a clip has no key 'tilt'"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(MakeHuman(Changed(kHumanFile, c), error)) << c.to;
+        EXPECT_EQ(m_Controller, nullptr) << c.to;
+        EXPECT_NE(error.find(HumanPath() + c.fault), std::string::npos) << c.to << ": " << error;
     }
 }
 } // namespace
