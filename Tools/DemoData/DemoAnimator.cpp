@@ -272,12 +272,6 @@ bool ReadRanged(const ContentNode& map, const char* key, const std::string& what
     return out >= low && out <= high ? true : ContentFaultAt(error, map.Get(key)->mark, named + " is " + range);
 }
 
-// A human clip's curves: the body root's and both foot goals' places and rotations (seven each),
-// then its muscles; its samples are read into the stored block with its muscle clip, which takes
-// 1680 of its bytes.
-constexpr int kHumanTransformCurves = 3 * 7;
-constexpr size_t kLargestHumanSamples = 14336;
-
 // A human clip's values (`human:`): the procedure that samples it by name, its sample rate, the
 // body's sway, the muscles' shakes a second, each muscle by its name with its value and its
 // shake's amplitude, and the muscle clip's settings (false when left out).
@@ -332,12 +326,6 @@ bool ReadHumanClip(const ContentNode& node, const DemoHumanClipProcedures& proce
             return false;
         clip.muscles.push_back(muscle);
     }
-    const size_t frames = size_t(std::lround(clip.length * clip.sampleRate)) + 1;
-    const size_t bytes = frames * (kHumanTransformCurves + clip.muscles.size()) * sizeof(float);
-    if (bytes > kLargestHumanSamples)
-        return ContentFaultAt(error, node.mark,
-                     what + " takes " + std::to_string(bytes) + " bytes (" + std::to_string(frames) + " frames), above the " +
-                         std::to_string(kLargestHumanSamples) + " a stored clip holds: fewer samples a second, a shorter clip or fewer muscles");
     return true;
 }
 

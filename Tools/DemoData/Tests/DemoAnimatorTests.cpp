@@ -330,8 +330,7 @@ TEST_F(DemoHumanAnimatorTest, AFaultNamesItsPlace)
         {"Left Lower Leg Stretch", "Right Shoulder Front-Back", ":11:20: clip 'Hello' moves muscle 'Right Shoulder Front-Back' twice"},
         {"procedure: Wave", "procedure: Wav", ":5:18: human clip 'Hello' names no procedure 'Wav' (the builder's: Wave)"},
         {"sample-rate: 24", "sample-rate: 0", ":6:20: 'sample-rate' of human clip 'Hello' is from 1 to 120 samples a second"},
-        // 1.5 s at 120 a second: 181 frames of 23 curves of 4 bytes.
-        {"sample-rate: 24", "sample-rate: 120", ":5:7: human clip 'Hello' takes 16652 bytes (181 frames), above the 14336 a stored clip holds"},
+        {"shakes-per-second: 3", "shakes-per-second: -1", ":8:26: 'shakes-per-second' of human clip 'Hello' is from 0 to 30"},
         {"amplitude: 0.25", "amplitude: -1", ":10:69: 'amplitude' of muscle 'Right Shoulder Front-Back' of clip 'Hello' is from 0 to 10"},
         {"value: 0.5", "value: half", ":11:51: 'value' of muscle 'Left Lower Leg Stretch' of clip 'Hello' expects a number, not 'half'"},
         {"foot-ik: true", "foot-ik: 1", ":23:47: 'foot-ik' of state 'Hello' of layer 'Base Layer' is true or false"},
