@@ -261,17 +261,6 @@ bool ReadTilt(const ContentNode& node, const std::string& clip, std::function<fl
     return ContentFaultAt(error, node.Get("procedure")->mark, "the tilt of clip '" + clip + "' names no procedure '" + procedure + "' (the builder's are Swing and Upright)");
 }
 
-// A number of the mapping's key from low to high (`range` says so in the fault), read as the
-// content's numbers are.
-bool ReadRanged(const ContentNode& map, const char* key, const std::string& what, float& out, float low, float high, const char* range,
-                std::string* error)
-{
-    const std::string named = "'" + std::string(key) + "' of " + what;
-    if (!ReadContentFloat(map.Get(key), map.mark, named, out, error))
-        return false;
-    return out >= low && out <= high ? true : ContentFaultAt(error, map.Get(key)->mark, named + " is " + range);
-}
-
 // A human clip's values (`human:`): the procedure that samples it by name, its sample rate, the
 // body's sway, the muscles' shakes a second, each muscle by its name with its value and its
 // shake's amplitude, and the muscle clip's settings (false when left out).
@@ -296,9 +285,8 @@ bool ReadHumanClip(const ContentNode& node, const DemoHumanClipProcedures& proce
                      what + " names no procedure '" + clip.procedure + "' (the builder's: " + known + ")");
     }
     const std::vector<ContentNode>* muscles = nullptr;
-    if (!ReadRanged(node, "sample-rate", what, clip.sampleRate, 1.0f, 120.0f, "from 1 to 120 samples a second", error) ||
-        !ReadRanged(node, "sway", what, clip.sway, -1.0f, 1.0f, "from -1 to 1", error) ||
-        !ReadRanged(node, "shakes-per-second", what, clip.shakesPerSecond, 0.0f, 30.0f, "from 0 to 30", error) ||
+    if (!entry.Number("sample-rate", clip.sampleRate, 1.0f, 120.0f, true) || !entry.Number("sway", clip.sway, -1.0f, 1.0f, true) ||
+        !entry.Number("shakes-per-second", clip.shakesPerSecond, 0.0f, 30.0f, true) ||
         !entry.List("muscles", muscles, true) || !entry.Flag("loop-time", clip.loopTime) ||
         !entry.Flag("keep-original-orientation", clip.keepOriginalOrientation) ||
         !entry.Flag("keep-original-position-xz", clip.keepOriginalPositionXZ) || !entry.Flag("loop-blend-orientation", clip.loopBlendOrientation) ||
@@ -320,9 +308,9 @@ bool ReadHumanClip(const ContentNode& node, const DemoHumanClipProcedures& proce
         for (const DemoHumanClip::Muscle& other : clip.muscles)
             if (other.muscle == muscle.muscle)
                 return ContentFaultAt(error, item.Get("muscle")->mark, "clip '" + clip.name + "' moves muscle '" + name + "' twice");
-        const std::string named = "muscle '" + name + "' of clip '" + clip.name + "'";
-        if (!ReadContentFloat(item.Get("value"), item.mark, "'value' of " + named, muscle.value, error) ||
-            (item.Get("amplitude") != nullptr && !ReadRanged(item, "amplitude", named, muscle.amplitude, 0.0f, 10.0f, "from 0 to 10", error)))
+        const Entry named(item, "muscle '" + name + "' of clip '" + clip.name + "'", error);
+        if (!named.Number("value", muscle.value, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(), true) ||
+            !named.Number("amplitude", muscle.amplitude, 0.0f, 10.0f, false))
             return false;
         clip.muscles.push_back(muscle);
     }
