@@ -360,16 +360,6 @@ struct ExpectedObject
     unsigned short tag;
 };
 
-// The objects of a node table, at their nodes' places.
-std::vector<ExpectedObject> ExpectedObjectsOf(const std::vector<DemoSceneNode>& nodes)
-{
-    std::vector<ExpectedObject> objects;
-    for (const DemoSceneNode& node : nodes)
-        objects.push_back({node.name, node.parent >= 0 ? nodes[size_t(node.parent)].name : "",
-                           {node.position[0], node.position[1], node.position[2]}, node.tag});
-    return objects;
-}
-
 // The objects of a content file, at the places (their `class: Transform`'s m_LocalPosition, as a
 // list or by x, y and z) and with the tags (their own m_Tag) it gives, else the defaults.
 std::vector<ExpectedObject> ExpectedObjectsOf(const ContentScene& content)
@@ -648,8 +638,9 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
         // (The capsule's pole vertices meet only triangles without area, which give no normal.)
         const bool capsule = std::string("Walker Capsule") == expected[i].name;
         for (size_t v = 0; v < stored.size(); ++v)
-            if (!capsule || std::fabs(stored[v].y) < 0.999f)
+            if (!capsule || std::fabs(stored[v].y) < 0.999f) {
                 EXPECT_GT(Dot(stored[v], computed[v]), 0.7f) << v;
+            }
     }
     // The rider's body is skinned to two bones and has its blend shape, hashed by name.
     Mesh* body = PPtr<Mesh>(ids[3]).Resolve();
@@ -902,8 +893,9 @@ TEST_F(DemoDataWriterTest, TheSpectatorLoadsWithItsBuiltHumanAvatar)
     EXPECT_TRUE(avatar->IsHuman());
     EXPECT_GE(avatar->GetHumanSkeletonIndex(8), 0) << "the chest";
     EXPECT_GE(avatar->GetHumanSkeletonIndex(9), 0) << "the neck";
-    if (avatar->IsHuman())
+    if (avatar->IsHuman()) {
         EXPECT_EQ(avatar->GetAsset()->m_Human->m_ColliderCount, 17u);
+    }
     EXPECT_EQ(avatar->GetTOS().size(), 18u) << "the root and its bones, not the boxes";
     EXPECT_NEAR(avatar->GetLeftFeetBottomHeight(), 0.08f, 1e-5f);
     // Optimised: the bones flat under the root, each still holding its box.
@@ -1755,8 +1747,9 @@ TEST_F(DemoDataWriterTest, PrimitivesTakeTheirBuiltinMeshColliderAndTheDefaultMa
         ASSERT_NE(mesh, nullptr);
         EXPECT_STREQ(mesh->GetName(), shape.mesh);
         EXPECT_EQ(primitive->GetComponent<MeshRenderer>()->GetMaterial(0).Resolve(), Material::GetDefaultMaterial());
-        if (const CapsuleCollider* capsule = primitive->GetComponent<CapsuleCollider>())
+        if (const CapsuleCollider* capsule = primitive->GetComponent<CapsuleCollider>()) {
             EXPECT_EQ(capsule->GetHeight(), 2.0f);
+        }
         if (const BoxCollider* box = primitive->GetComponent<BoxCollider>())
         {
             // Fitted to the unit cube around its centre.

@@ -169,10 +169,11 @@ TEST(DemoGameAtlas, TheLevelHudAtlasKeepsTheHudAtlasAndAddsTheModeAndControlIcon
         ASSERT_TRUE(s != nullptr && drawn != nullptr);
         ASSERT_TRUE(s->x >= 0 && s->y >= 0 && s->x + s->width <= hud->GetDataWidth() && s->y + s->height <= hud->GetDataHeight());
         for (const DemoHudAtlasSprite& other : sprites)
-            if (&other != s)
+            if (&other != s) {
                 EXPECT_TRUE(s->x + s->width <= other.x || other.x + other.width <= s->x || s->y + s->height <= other.y ||
                             other.y + other.height <= s->y)
                     << "overlaps " << other.name;
+            }
         ASSERT_TRUE(s->width == drawn->width && s->height == drawn->height);
         int opaque = 0;
         for (int y = 0; y < s->height; ++y)

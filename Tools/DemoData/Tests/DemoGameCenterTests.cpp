@@ -79,8 +79,9 @@ TEST(DemoGameCenter, EveryLevelHasALeaderboardATitleAPlaceInItsWorldAndStars)
         EXPECT_EQ("Level " + std::to_string(level), board->title);
         EXPECT_FALSE(std::string(GameLevelTitle(level)).empty()) << level;
         titles.insert(GameLevelTitle(level));
-        if (level > 1)
+        if (level > 1) {
             EXPECT_GE(GameLevelStars(level), GameLevelStars(level - 1)) << level;
+        }
     }
     EXPECT_EQ(50u, titles.size()) << "each title once";
     EXPECT_EQ(50u, catalogue.leaderboards.size());
