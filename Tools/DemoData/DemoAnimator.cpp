@@ -217,8 +217,8 @@ private:
 };
 
 constexpr float kLargest = std::numeric_limits<float>::max();
-// A clip's samples and its muscle clip are read into the stored block of kMuscleClipReservation
-// bytes: 20 s at 30 samples a second of four floats each is 9616 bytes of it.
+// A bound against a mistyped length: a stored clip's samples are read into as many blocks as they
+// need, so it is no limit of the stored form.
 constexpr float kLongestClip = 20.0f;
 
 struct ClipSource
