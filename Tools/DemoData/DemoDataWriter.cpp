@@ -1,4 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoAnimator.h"
 #include "DemoData/DemoAssets.h"
 #include "DemoData/DemoAtlases.h"
@@ -409,11 +410,12 @@ bool AddFurtherSceneScripts(ScriptAssets& scripts, const std::vector<DemoSceneNo
 }
 // The game's resource prefabs. The rider prefab is Level01's rider, its scripts' fields Level01's
 // content's; the level tables (names, places and order of the levels' objects, made only for the
-// game's folder) are read from the content folder the scenes' own reads take.
+// game's folder) and the level catalogue the store's records take are read from the content folder
+// the scenes' own reads take.
 bool BuildGamePrefabs(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& first, const DemoDataOptions& options, PrefabAssets& prefabs,
                       std::string* error)
 {
-    if (!UseGameTableContentFolder(options.gameContentFolder, error))
+    if (!UseGameTableContentFolder(options.gameContentFolder, error) || !UseGameCatalogueContent(options.gameContentFolder, error))
         return false;
     const auto level01 = std::find_if(GetGameScenes().begin(), GetGameScenes().end(),
                                       [](const GameScene& scene) { return std::string(scene.name) == "Level01"; });

@@ -1,28 +1,117 @@
 #include "DemoData/DemoGameCatalogue.h"
+#include "DemoData/ContentFields.h"
+#include "DemoData/DemoDataWriter.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <vector>
+
+const char kLevelCatalogueContentFile[] = "LevelCatalogue.yaml";
 
 namespace
 {
-// Ten titles a world: the meadow, the canyon, the harbour, the quarry, the summit.
-const char* const kTitles[kGameLevelCount] = {
-    "First Pedals",  "Green Hill",    "Daisy Dip",     "Hay Bales",     "Brook Jump",
-    "Windmill Run",  "Fence Line",    "Orchard Drop",  "Barn Roof",     "Meadow Finale",
-    "Red Rock",      "Dust Devil",    "Cactus Gap",    "Mesa Edge",     "Dry Creek",
-    "Echo Wall",     "Sand Trap",     "Arch Leap",     "Rattler Ridge", "Canyon Finale",
-    "Pier Start",    "Crate Stack",   "Gull Hop",      "Rope Bridge",   "Dock Gap",
-    "Crane Swing",   "Lighthouse",    "Tide Pool",     "Container Run", "Harbour Finale",
-    "Gravel Pit",    "Conveyor",      "Dynamite Gap",  "Rock Crusher",  "Slag Heap",
-    "Minecart Line", "Blast Zone",    "Pit Wall",      "Deep Cut",      "Quarry Finale",
-    "Snow Line",     "Ice Shelf",     "Pine Drop",     "Avalanche",     "Thin Air",
-    "Glacier Gap",   "Cornice",       "Storm Ridge",   "Last Climb",    "Summit"};
+// The catalogue file as read, once: the tables handed out stay those first read.
+struct LevelCatalogue
+{
+    std::mutex mutex;
+    bool read = false;
+    std::string folder;
+    std::vector<std::string> titles;
+    std::array<int, 3> bestComboGoals{};
+    std::array<int, 3> runScoreGoals{};
+};
+
+LevelCatalogue& TheCatalogue()
+{
+    static LevelCatalogue catalogue;
+    return catalogue;
+}
+
+// Three thresholds above 0, each above the one before.
+bool ReadGoalTiers(const ContentNode& root, const char* key, std::array<int, 3>& out, std::string* error)
+{
+    const ContentNode* list = root.Get(key);
+    const std::string what = std::string("the level catalogue's ") + key;
+    if (list == nullptr || list->kind != ContentNode::kList || list->items.size() != out.size())
+        return ContentFaultAt(error, list != nullptr ? list->mark : root.mark, what + " are the thresholds of tiers 1 to 3, a list of three whole numbers");
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const std::string tier = what + "[" + std::to_string(i) + "]";
+        if (!ReadContentIntIn(&list->items[i], list->mark, tier, 1, std::numeric_limits<int>::max(), out[i], error))
+            return false;
+        if (i > 0 && out[i] <= out[i - 1])
+            return ContentFaultAt(error, list->items[i].mark, tier + " is not above the tier before it");
+    }
+    return true;
+}
+
+bool ReadCatalogue(const std::string& path, LevelCatalogue& out, std::string* error)
+{
+    ContentNode root;
+    if (!ReadContentFile(path, root, error) ||
+        !CheckContentMapping(root, {"titles", "bestComboGoals", "runScoreGoals"}, "the level catalogue", error))
+        return false;
+    const ContentNode* titles = root.Get("titles");
+    if (titles == nullptr || titles->kind != ContentNode::kList || titles->items.size() != size_t(kGameLevelCount))
+        return ContentFaultAt(error, titles != nullptr ? titles->mark : root.mark,
+                              "the level catalogue's titles are a list of the " + std::to_string(kGameLevelCount) + " levels' titles" +
+                                  (titles != nullptr && titles->kind == ContentNode::kList ? ", not of " + std::to_string(titles->items.size()) : ""));
+    std::set<std::string> seen;
+    out.titles.clear();
+    for (size_t i = 0; i < titles->items.size(); ++i)
+    {
+        std::string title;
+        if (!ReadContentName(&titles->items[i], titles->mark, "the title of level " + std::to_string(i + 1), title, error))
+            return false;
+        if (!seen.insert(title).second)
+            return ContentFaultAt(error, titles->items[i].mark, "level " + std::to_string(i + 1) + " is titled '" + title + "' as an earlier level is");
+        out.titles.push_back(title);
+    }
+    return ReadGoalTiers(root, "bestComboGoals", out.bestComboGoals, error) && ReadGoalTiers(root, "runScoreGoals", out.runScoreGoals, error);
+}
+
+// The catalogue read, from the game's own content folder when nothing read it before (a test
+// asking for a title); a builder that cannot read it stops with the file's fault.
+const LevelCatalogue& Catalogue()
+{
+    {
+        const std::lock_guard<std::mutex> lock(TheCatalogue().mutex);
+        if (TheCatalogue().read)
+            return TheCatalogue();
+    }
+    std::string error;
+    if (!UseGameCatalogueContent(kGameContentFolder, &error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::abort();
+    }
+    return TheCatalogue();
+}
 
 bool Valid(int level)
 {
     return level >= 1 && level <= kGameLevelCount;
 }
 } // namespace
+
+bool UseGameCatalogueContent(const std::string& gameFolder, std::string* error)
+{
+    LevelCatalogue& catalogue = TheCatalogue();
+    const std::lock_guard<std::mutex> lock(catalogue.mutex);
+    if (catalogue.read && gameFolder != catalogue.folder && error != nullptr)
+        *error = "the level catalogue was read from " + catalogue.folder + ", not from " + gameFolder;
+    if (catalogue.read)
+        return gameFolder == catalogue.folder;
+    if (!ReadCatalogue(gameFolder + "/" + kLevelCatalogueContentFile, catalogue, error))
+        return false;
+    catalogue.read = true;
+    catalogue.folder = gameFolder;
+    return true;
+}
 
 int GameLevelWorld(int level)
 {
@@ -31,7 +120,7 @@ int GameLevelWorld(int level)
 
 const char* GameLevelTitle(int level)
 {
-    return Valid(level) ? kTitles[level - 1] : "";
+    return Valid(level) ? Catalogue().titles[size_t(level - 1)].c_str() : "";
 }
 
 int GameLevelListValue(int level)
@@ -60,4 +149,14 @@ std::string GameLevelScene(int level)
 std::string GameLevelLeaderboard(int level)
 {
     return "best." + GameLevelScene(level);
+}
+
+const std::array<int, 3>& GameBestComboGoals()
+{
+    return Catalogue().bestComboGoals;
+}
+
+const std::array<int, 3>& GameRunScoreGoals()
+{
+    return Catalogue().runScoreGoals;
 }

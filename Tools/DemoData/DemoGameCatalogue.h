@@ -1,9 +1,9 @@
 #pragma once
+#include <array>
 #include <string>
 
 // What the game's level catalogue says of each of its fifty levels besides its scene and goals:
-// its title (the level list and the level menu show it, the level's leaderboard is named after
-// it), the value the level list hands to its entries (the level's place in its world, 1 to 10)
+// its title (the level list and the level menu show it: the catalogue file's), the value the level list hands to its entries (the level's place in its world, 1 to 10)
 // and its star rating on the level cards (1 to 5, growing through each world and from world to
 // world). Levels are numbered 1 to 50, ten to a world.
 const int kGameLevelCount = 50;
@@ -16,3 +16,16 @@ int GameLevelStars(int level);
 // The level's scene and its leaderboard's identifier ("Level07", "best.Level07").
 std::string GameLevelScene(int level);
 std::string GameLevelLeaderboard(int level);
+
+// The catalogue file of the game's content folder (kLevelCatalogueContentFile): the levels'
+// titles in level order and the thresholds of the two measured goals at tiers 1 to 3 (the best
+// combination's points, the run's score), the same for every level. Read from `gameFolder`; false
+// with "file:line:col: message" for a file that cannot be read, a key it does not know, a title
+// list not of one name for each level, two levels of one title, or thresholds not three whole
+// numbers above 0 rising from tier to tier. What is read stays: a later call naming another folder
+// fails. Read from the game's own content folder on first use when this was not called; a builder
+// that cannot read it stops with the file's fault.
+extern const char kLevelCatalogueContentFile[];
+bool UseGameCatalogueContent(const std::string& gameFolder, std::string* error);
+const std::array<int, 3>& GameBestComboGoals();
+const std::array<int, 3>& GameRunScoreGoals();

@@ -64,12 +64,14 @@ ContentNode ComboGoalRuns(const DemoComboGoal& goal)
 } // namespace
 
 // The store's catalogue: the 50 level records (LevelRecord by field name) with the title, scene,
-// list value, world and stars of DemoGameCatalogue, the combination goals' texts and run lists of
-// DemoComboGoals and the thresholds of the two measured goals (best combo, run score) at tiers 1
-// to 3.
+// list value, world and stars of DemoGameCatalogue (the titles and the thresholds of the two
+// measured goals at tiers 1 to 3, best combo and run score, its catalogue file's), and the
+// combination goals' texts and run lists of DemoComboGoals.
 ContentNode GameStoreRecords()
 {
     std::vector<ContentNode> records;
+    const std::array<int, 3>& combo = GameBestComboGoals();
+    const std::array<int, 3>& score = GameRunScoreGoals();
     for (int level = 1; level <= kGameLevelCount; ++level)
     {
         const auto goals = GetLevelComboGoals(level);
@@ -82,8 +84,8 @@ ContentNode GameStoreRecords()
                                           {"comboGoals3", ComboGoalRuns(goals[2])},
                                           {"listValue", ContentInt(GameLevelListValue(level))},
                                           {"world", ContentInt(GameLevelWorld(level))},
-                                          {"firstGoal", ContentList({ContentInt(1500), ContentInt(4000), ContentInt(8000)})},
-                                          {"secondGoal", ContentList({ContentInt(3000), ContentInt(8000), ContentInt(15000)})},
+                                          {"firstGoal", ContentList({ContentInt(combo[0]), ContentInt(combo[1]), ContentInt(combo[2])})},
+                                          {"secondGoal", ContentList({ContentInt(score[0]), ContentInt(score[1]), ContentInt(score[2])})},
                                           {"stars", ContentInt(GameLevelStars(level))}}));
     }
     return ContentList(std::move(records));
