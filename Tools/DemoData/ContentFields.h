@@ -156,7 +156,8 @@ bool ReadContentFloat(const ContentNode* node, const ContentMark& at, const std:
 bool ReadContentInt(const ContentNode* node, const ContentMark& at, const std::string& what, int& out, std::string* error);
 // The number at `node` from `low` to `high`, read as ReadContentFloat and ReadContentInt read it:
 // false with "file:line:col: WHAT is TEXT, outside LOW to HIGH" beyond them (each bound as the
-// shortest text that reads back as it). A value the caller may leave out is its to check first.
+// shortest text that reads back as it; "below LOW" or "above HIGH" when the other bound is the
+// end of the type's range). A value the caller may leave out is its to check first.
 bool ReadContentFloatIn(const ContentNode* node, const ContentMark& at, const std::string& what, float low, float high, float& out,
                         std::string* error);
 bool ReadContentIntIn(const ContentNode* node, const ContentMark& at, const std::string& what, int low, int high, int& out, std::string* error);
