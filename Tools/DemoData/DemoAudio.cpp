@@ -14,7 +14,8 @@
 namespace
 {
 const char kSoundsContentFile[] = "Sounds.yaml";
-// The stored sound types the builder encodes (the audio kit's numbers): 16-bit PCM WAV and Ogg Vorbis.
+// The stored sound types the builder encodes (their numbers in a clip's stored form): 16-bit PCM
+// WAV and Ogg Vorbis.
 const int kWavType = 20, kOggVorbisType = 14;
 // The stored sample formats run from none (0: the encoded data's own) to 32-bit float (5).
 const int kMostSoundFormat = 5;
