@@ -6,11 +6,22 @@
 #include "DemoData/DemoFont.h"
 
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The asset of that name among those of one kind the builder made (objects with names), or null.
+template<class T> T* FindAssetNamed(const std::vector<T*>& assets, const char* name)
+{
+    if (name != nullptr)
+        for (T* asset : assets)
+            if (std::strcmp(asset->GetName(), name) == 0)
+                return asset;
+    return nullptr;
+}
 
 class GraphicsSettings;
 class MonoScript;

@@ -133,10 +133,7 @@ bool DemoAudioAssets::Make(const std::string& resourceImageName, const DemoDataO
 
 AudioClip* DemoAudioAssets::Find(const char* name) const
 {
-    for (AudioClip* clip : m_Clips)
-        if (name && std::string(clip->GetName()) == name)
-            return clip;
-    return nullptr;
+    return FindAssetNamed(m_Clips, name);
 }
 
 DemoAudioAssets::~DemoAudioAssets()

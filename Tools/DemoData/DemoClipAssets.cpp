@@ -141,8 +141,5 @@ void ClipAssets::Collect(std::vector<Object*>& assets) const
 
 AnimationClip* ClipAssets::Find(const char* name) const
 {
-    for (AnimationClip* clip : m_Clips)
-        if (name && std::strcmp(clip->GetName(), name) == 0)
-            return clip;
-    return nullptr;
+    return FindAssetNamed(m_Clips, name);
 }

@@ -114,10 +114,7 @@ void MaterialAssets::Collect(std::vector<Object*>& assets) const
 
 Material* MaterialAssets::Find(const char* name) const
 {
-    for (Material* material : m_Materials)
-        if (name && std::string(material->GetName()) == name)
-            return material;
-    return nullptr;
+    return FindAssetNamed(m_Materials, name);
 }
 
 void MaterialAssets::Configure(ResourceManager& resources) const

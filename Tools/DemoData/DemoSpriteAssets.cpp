@@ -32,10 +32,7 @@ void SpriteAssets::Collect(std::vector<Object*>& assets) const
 
 Sprite* SpriteAssets::Find(const char* name) const
 {
-    for (Sprite* sprite : m_Sprites)
-        if (name && std::string(sprite->GetName()) == name)
-            return sprite;
-    return nullptr;
+    return FindAssetNamed(m_Sprites, name);
 }
 
 const std::vector<DemoSpriteRecipe>& GetDemoSpriteRecipes()
