@@ -4,6 +4,7 @@
 // runs it on a heap without pools (every block a large block), as the sanitizer builds have it.
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/DynamicHeapAllocator.h"
+#include "Foundation/Memory/MemoryManager.h"
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
 
 #include <benchmark/benchmark.h>
@@ -109,3 +110,73 @@ static void BM_MallocWithLabelDefault(benchmark::State& state)
         [](void* p) { FreeWithLabel(p, kMemDefault); });
 }
 BENCHMARK(BM_MallocWithLabelDefault);
+
+// The cost of a free as the memory manager makes it (the owner found from the block, then its
+// heap's free) in a heap of 64 KB pools that holds the batch's own pools (about twenty) and 1 or
+// 10,000 more kept by live blocks of another size range (the heap's large pools, so the batch's
+// blocks lie in pools of their own in both cases and only the pool count differs), beside the C library's free of the same sizes. Each step
+// allocates a batch of blocks untimed and frees them timed.
+namespace
+{
+constexpr int kFreedBatch = 4096;
+
+// A heap of 64 KB pools with at least pinnedPools of them, each kept by blocks that stay live.
+DynamicHeapAllocator& HeapWithPools(int pinnedPools)
+{
+    struct Pinned
+    {
+        DynamicHeapAllocator heap{0x10000, 4096, true, "ALLOC_BENCH_POOLS"};
+        std::vector<void*> pins;
+    };
+    static Pinned* heaps[2] = {};
+    Pinned*& slot = heaps[pinnedPools > 1 ? 1 : 0];
+    if (!slot)
+    {
+        slot = new Pinned;
+        // Blocks of 15,000 bytes: four fill a pool, and none is a large block.
+        while (slot->heap.GetPoolCount() < pinnedPools)
+            for (int i = 0; i < (pinnedPools > 64 ? 64 : 1); ++i)
+                slot->pins.push_back(slot->heap.Allocate(15000, 16));
+    }
+    return slot->heap;
+}
+
+template<class Alloc, class Free>
+void RunFreedBatches(benchmark::State& state, Alloc alloc, Free release)
+{
+    const Workload& w = GetWorkload();
+    std::vector<void*> blocks(kFreedBatch);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < kFreedBatch; ++i)
+            blocks[i] = alloc(w.size[i]);
+        state.ResumeTiming();
+        for (void* p : blocks)
+            release(p);
+    }
+    state.SetItemsProcessed(state.iterations() * kFreedBatch);
+}
+} // namespace
+
+static void BM_CLibraryFree(benchmark::State& state)
+{
+    RunFreedBatches(state, [](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+}
+BENCHMARK(BM_CLibraryFree);
+
+static void BM_FreeByOwnerAmongPools(benchmark::State& state)
+{
+    DynamicHeapAllocator& heap = HeapWithPools(int(state.range(0)));
+    EngineMemoryManager& manager = GetEngineMemoryManager();
+    // The pools while a batch is live.
+    std::vector<void*> batch;
+    for (int i = 0; i < kFreedBatch; ++i)
+        batch.push_back(heap.Allocate(GetWorkload().size[i], 16));
+    state.counters["pools"] = double(heap.GetPoolCount());
+    for (void* p : batch)
+        heap.Deallocate(p);
+    RunFreedBatches(state, [&heap](size_t n) { return heap.Allocate(n, 16); },
+                    [&manager](void* p) { manager.FindOwner(p)->Deallocate(p); });
+}
+BENCHMARK(BM_FreeByOwnerAmongPools)->Arg(1)->Arg(10000)->ArgName("pinnedPools");

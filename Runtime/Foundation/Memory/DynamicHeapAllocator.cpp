@@ -3,7 +3,9 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/AllocationHeader.h"
+#include "Foundation/Memory/BlockOwners.h"
 #include "Foundation/Memory/LowLevelAllocator.h"
+#include "Foundation/Memory/OwnershipMap.h"
 #include "Foundation/Memory/TLSF.h"
 #include "Foundation/Threads/CurrentThread.h"
 
@@ -73,18 +75,39 @@ inline size_t RoundRequest(size_t n)
     return (n + step - 1) & ~(step - 1);
 }
 
-inline bool PoolHolds(const DynamicHeapAllocator::PoolRecord* pool, const void* p)
+// Every raw block of the heap starts with its place word: the address of its pool's record, or
+// of its large-block record with the low bit set. The common header follows it, placed in the
+// raw block's remaining bytes as in any header-based heap.
+constexpr size_t kPlaceWordSize = sizeof(uintptr_t);
+constexpr uintptr_t kLargePlace = 1;
+
+inline char* HeaderAreaOf(const void* p)
 {
-    const char* c = static_cast<const char*>(p);
-    return c >= pool->memory && c < pool->memory + pool->size;
+    return RawOf(p);
 }
 
-// Slot of a pool table entry whose pool went back; probing goes on past it.
-constexpr uintptr_t kPoolSlotRemoved = 1;
-
-inline size_t PoolSlotIndex(uintptr_t base, int shift)
+inline char* BlockRawOf(const void* p)
 {
-    return size_t(((base >> shift) * 0x9E3779B97F4A7C15ull) >> 56) & 255;
+    return HeaderAreaOf(p) - kPlaceWordSize;
+}
+
+inline uintptr_t PlaceOf(const void* p)
+{
+    return *reinterpret_cast<const uintptr_t*>(BlockRawOf(p));
+}
+
+// Raw bytes for a block of placed bytes: its place word, then what the header needs.
+inline size_t RawRequest(size_t placed, int alignment)
+{
+    return RawSize(placed, alignment) + kPlaceWordSize;
+}
+
+// Writes the place word, the padding and the header into raw; returns the user pointer.
+inline void* PlaceInRaw(void* raw, size_t size, int alignment, uintptr_t place)
+{
+    *static_cast<uintptr_t*>(raw) = place;
+    char* area = static_cast<char*>(raw) + kPlaceWordSize;
+    return Write(area, size, PaddingFor(area, alignment));
 }
 
 void EmptyVisitor(void*, size_t, int, void*) {}
@@ -110,51 +133,20 @@ void HistogramVisitor(void*, size_t size, int used, void* user)
 
 DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking, const char* name)
     : BaseAllocator(name), m_SplitSize(splitSize), m_UseLocking(useLocking), m_PoolSize(poolSize), m_LargeBlocks(nullptr),
-      m_PoolTable(), m_PoolShift(0)
+      m_CacheSmallBlocks(poolSize >= 4096 && (poolSize & (poolSize - 1)) == 0), m_OwnerCode(BlockOwners::Register(this))
 {
     m_ThreadRecords = &m_RecordList;
     InitList(m_SmallPools);
     InitList(m_LargePools);
-    if (poolSize >= 4096 && (poolSize & (poolSize - 1)) == 0)
-        m_PoolShift = __builtin_ctzll((unsigned long long)poolSize);
 }
 
-namespace
+char* DynamicHeapAllocator::RawBlockOf(const void* p)
 {
-DynamicHeapAllocator::LargeBlockRecord* const kLargeSlotRemoved = reinterpret_cast<DynamicHeapAllocator::LargeBlockRecord*>(uintptr_t(1));
-
-size_t LargeSlotOf(const void* user, size_t tableSize)
-{
-    const uint64_t hash = (uint64_t(reinterpret_cast<uintptr_t>(user)) >> 4) * 0x9E3779B97F4A7C15ull;
-    return size_t(hash >> 32) & (tableSize - 1);
-}
-} // namespace
-
-// The large block whose user address is user, or null (m_Mutex held).
-DynamicHeapAllocator::LargeBlockRecord* DynamicHeapAllocator::FindLargeBlock(const void* user) const
-{
-    if (m_LargeTableDropped)
-    {
-        for (LargeBlockRecord* large = m_LargeBlocks; large; large = large->next)
-            if (large->user == user)
-                return large;
-        return nullptr;
-    }
-    if (m_LargeTableSize == 0)
-        return nullptr;
-    for (size_t slot = LargeSlotOf(user, m_LargeTableSize);; slot = (slot + 1) & (m_LargeTableSize - 1))
-    {
-        LargeBlockRecord* held = m_LargeTable[slot];
-        if (!held)
-            return nullptr;
-        if (held != kLargeSlotRemoved && held->user == user)
-            return held;
-    }
+    return BlockRawOf(p);
 }
 
-// Lists a new large block (its user address set) and files it in the table, which grows to keep
-// at least half of its slots free (m_Mutex held).
-void DynamicHeapAllocator::IndexLargeBlock(LargeBlockRecord* large)
+// Lists a new large block (m_Mutex held).
+void DynamicHeapAllocator::LinkLargeBlock(LargeBlockRecord* large)
 {
     large->prev = nullptr;
     large->next = m_LargeBlocks;
@@ -162,43 +154,9 @@ void DynamicHeapAllocator::IndexLargeBlock(LargeBlockRecord* large)
         m_LargeBlocks->prev = large;
     m_LargeBlocks = large;
     m_LargeBlockCount += 1;
-    if (m_LargeTableDropped)
-        return;
-    if ((m_LargeTableFilled + 1) * 2 > m_LargeTableSize)
-    {
-        size_t size = 64;
-        while (m_LargeBlockCount * 4 > size)
-            size *= 2;
-        LargeBlockRecord** table = static_cast<LargeBlockRecord**>(LowLevelAllocator::Malloc(size * sizeof(LargeBlockRecord*)));
-        LowLevelAllocator::Free(m_LargeTable);
-        m_LargeTable = table;
-        m_LargeTableSize = table ? size : 0;
-        m_LargeTableFilled = 0;
-        if (!table)
-        {
-            m_LargeTableDropped = true;
-            return;
-        }
-        memset(table, 0, size * sizeof(LargeBlockRecord*));
-        for (LargeBlockRecord* listed = m_LargeBlocks; listed; listed = listed->next)
-        {
-            size_t slot = LargeSlotOf(listed->user, size);
-            while (table[slot])
-                slot = (slot + 1) & (size - 1);
-            table[slot] = listed;
-            m_LargeTableFilled += 1;
-        }
-        return;
-    }
-    size_t slot = LargeSlotOf(large->user, m_LargeTableSize);
-    while (m_LargeTable[slot] && m_LargeTable[slot] != kLargeSlotRemoved)
-        slot = (slot + 1) & (m_LargeTableSize - 1);
-    if (!m_LargeTable[slot])
-        m_LargeTableFilled += 1;
-    m_LargeTable[slot] = large;
 }
 
-// Takes a large block off the list and out of the table (m_Mutex held).
+// Takes a large block off the list (m_Mutex held).
 void DynamicHeapAllocator::UnlinkLargeBlock(LargeBlockRecord* large)
 {
     if (large->prev)
@@ -208,40 +166,29 @@ void DynamicHeapAllocator::UnlinkLargeBlock(LargeBlockRecord* large)
     if (large->next)
         large->next->prev = large->prev;
     m_LargeBlockCount -= 1;
-    if (m_LargeTableDropped || m_LargeTableSize == 0)
-        return;
-    for (size_t slot = LargeSlotOf(large->user, m_LargeTableSize);; slot = (slot + 1) & (m_LargeTableSize - 1))
-    {
-        if (m_LargeTable[slot] == large)
-        {
-            m_LargeTable[slot] = kLargeSlotRemoved;
-            return;
-        }
-        if (!m_LargeTable[slot])
-            return;
-    }
 }
 
 // Pools go back to the C library; large blocks are left where they are.
+// Live blocks keep their marks: their code is then retired, so late frees find no owner.
 DynamicHeapAllocator::~DynamicHeapAllocator()
 {
+    const bool blocksLeft = GetAllocationCount() != 0;
     // Blocks the threads still cache go with their pools.
     m_RecordList.DetachAll();
-    Mutex::AutoLock lock(m_Mutex);
-    for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
     {
-        while (list->next != list)
+        Mutex::AutoLock lock(m_Mutex);
+        for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
         {
-            PoolRecord* pool = list->next;
-            Unlink(pool);
-            if (pool->aligned)
-                std::free(pool->memory);
-            else
+            while (list->next != list)
+            {
+                PoolRecord* pool = list->next;
+                Unlink(pool);
                 LowLevelAllocator::Free(pool->memory);
-            LowLevelAllocator::Free(pool);
+                LowLevelAllocator::Free(pool);
+            }
         }
     }
-    LowLevelAllocator::Free(m_LargeTable);
+    BlockOwners::Release(m_OwnerCode, blocksLeft);
 }
 
 void DynamicHeapAllocator::AddBlockStatistics(size_t size)
@@ -270,19 +217,13 @@ void DynamicHeapAllocator::MoveToFront(PoolRecord& list, PoolRecord* pool)
 DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::CreatePool(PoolRecord& list, size_t request)
 {
     size_t amount = m_PoolSize;
-    // Pools of the full size are aligned to it, so that a block's pool follows from its address.
-    bool aligned = m_PoolShift != 0;
-    char* memory = aligned ? static_cast<char*>(std::aligned_alloc(amount, amount)) : nullptr;
-    if (!memory)
+    char* memory = nullptr;
+    for (;;)
     {
-        aligned = false;
-        for (;;)
-        {
-            memory = static_cast<char*>(LowLevelAllocator::Malloc(amount));
-            if (memory || amount / 2 <= 2 * request)
-                break;
-            amount /= 2;
-        }
+        memory = static_cast<char*>(LowLevelAllocator::Malloc(amount));
+        if (memory || amount / 2 <= 2 * request)
+            break;
+        amount /= 2;
     }
     if (!memory)
         return nullptr;
@@ -291,10 +232,7 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::CreatePool(PoolRecord& l
     if (!tlsf)
     {
         LowLevelAllocator::Free(pool);
-        if (aligned)
-            std::free(memory);
-        else
-            LowLevelAllocator::Free(memory);
+        LowLevelAllocator::Free(memory);
         return nullptr;
     }
     memset(pool, 0, sizeof(PoolRecord));
@@ -304,10 +242,6 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::CreatePool(PoolRecord& l
     m_ReservedBytes += amount;
     Mutex::AutoLock lock(m_Mutex);
     LinkFront(list, pool);
-    // A pool the full table cannot list is still found by the scan.
-    pool->aligned = aligned;
-    if (aligned)
-        ListAlignedPool(pool);
     return pool;
 }
 
@@ -316,24 +250,18 @@ void DynamicHeapAllocator::ReleasePool(PoolRecord* pool)
     {
         Mutex::AutoLock lock(m_Mutex);
         Unlink(pool);
-        if (pool->aligned)
-            UnlistAlignedPool(pool);
     }
-    if (pool->aligned)
-        std::free(pool->memory);
-    else
-        LowLevelAllocator::Free(pool->memory);
+    LowLevelAllocator::Free(pool->memory);
     m_ReservedBytes -= pool->size;
     LowLevelAllocator::Free(pool);
 }
 
-bool DynamicHeapAllocator::HasPoolWithBlocks() const
+// A block of rawSize bytes served from pool (the caller holds the lock when the heap locks).
+void DynamicHeapAllocator::TakeFromPool(PoolRecord* pool, size_t rawSize)
 {
-    for (const PoolRecord* list : {&m_SmallPools, &m_LargePools})
-        for (const PoolRecord* pool = list->next; pool != list; pool = pool->next)
-            if (pool->blockCount != 0)
-                return true;
-    return false;
+    if (pool->blockCount++ == 0)
+        m_PoolsWithBlocks += 1;
+    pool->allocatedBytes += rawSize;
 }
 
 // A pool whose last block went (the caller holds the lock when the heap locks). Keeping one
@@ -341,85 +269,20 @@ bool DynamicHeapAllocator::HasPoolWithBlocks() const
 // faults of its fresh memory, at every swing.
 void DynamicHeapAllocator::PoolEmptied(PoolRecord* pool)
 {
+    m_PoolsWithBlocks -= 1;
     if (m_SparePool && m_SparePool != pool)
         ReleasePool(m_SparePool);
     m_SparePool = nullptr;
-    if (HasPoolWithBlocks())
+    if (m_PoolsWithBlocks != 0)
         m_SparePool = pool;
     else
         ReleasePool(pool);
 }
 
-// The slot of the table that holds base, or, when vacant is set, the first free slot on its
-// probe path; null when there is none.
-DynamicHeapAllocator::PoolSlot* DynamicHeapAllocator::ProbePoolTable(uintptr_t base, bool vacant) const
-{
-    size_t index = PoolSlotIndex(base, m_PoolShift);
-    for (int probe = 0; probe < kPoolTableSize; ++probe, index = (index + 1) & (kPoolTableSize - 1))
-    {
-        PoolSlot& slot = const_cast<PoolSlot&>(m_PoolTable[index]);
-        const uintptr_t held = slot.base.load(std::memory_order_acquire);
-        if (vacant ? (held == 0 || held == kPoolSlotRemoved) : held == base)
-            return &slot;
-        if (held == 0)
-            return nullptr;
-    }
-    return nullptr;
-}
-
-bool DynamicHeapAllocator::ListAlignedPool(PoolRecord* pool)
-{
-    const uintptr_t base = reinterpret_cast<uintptr_t>(pool->memory);
-    PoolSlot* slot = ProbePoolTable(base, true);
-    if (!slot)
-        return false;
-    slot->pool.store(pool, std::memory_order_relaxed);
-    slot->base.store(base, std::memory_order_release);
-    return true;
-}
-
-void DynamicHeapAllocator::UnlistAlignedPool(PoolRecord* pool)
-{
-    if (PoolSlot* slot = ProbePoolTable(reinterpret_cast<uintptr_t>(pool->memory), false))
-    {
-        slot->base.store(kPoolSlotRemoved, std::memory_order_release);
-        slot->pool.store(nullptr, std::memory_order_relaxed);
-    }
-}
-
 // Payload room of a block of size bytes: its whole class where threads cache small blocks.
 inline size_t DynamicHeapAllocator::PlacedSize(size_t size) const
 {
-    return m_PoolShift ? ThreadCachePlacedSize(size) : size;
-}
-
-// The aligned pool whose memory holds p, or null. A pointer into a large block never matches:
-// an aligned pool fills the whole aligned span its base starts.
-// The first probe usually holds the pool, so it is tried inline.
-[[gnu::always_inline]] inline DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::LookUpAlignedPool(const void* p) const
-{
-    if (!m_PoolShift)
-        return nullptr;
-    const uintptr_t base = (reinterpret_cast<uintptr_t>(p) >> m_PoolShift) << m_PoolShift;
-    const PoolSlot& first = m_PoolTable[PoolSlotIndex(base, m_PoolShift)];
-    const uintptr_t held = first.base.load(std::memory_order_acquire);
-    if (held == base)
-        return first.pool.load(std::memory_order_relaxed);
-    if (held == 0)
-        return nullptr;
-    const PoolSlot* slot = ProbePoolTable(base, false);
-    return slot ? slot->pool.load(std::memory_order_relaxed) : nullptr;
-}
-
-DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::FindPool(const void* raw)
-{
-    if (PoolRecord* pool = LookUpAlignedPool(raw))
-        return pool;
-    for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
-        for (PoolRecord* pool = list->next; pool != list; pool = pool->next)
-            if (PoolHolds(pool, raw))
-                return pool;
-    return nullptr;
+    return m_CacheSmallBlocks ? ThreadCachePlacedSize(size) : size;
 }
 
 // Serves n padded bytes from the list's pools (locked by the caller), making a pool when none
@@ -456,7 +319,8 @@ void* DynamicHeapAllocator::AllocateFromListedPools(PoolRecord& list, size_t n, 
 void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
 {
     alignment = NormalizeAlignment(alignment);
-    if (const int sizeClass = m_PoolShift ? ThreadCacheClass(size, alignment) : 0)
+    OwnershipMap& owners = BlockOwnerMap();
+    if (const int sizeClass = m_CacheSmallBlocks ? ThreadCacheClass(size, alignment) : 0)
     {
         if (ThreadHeapRecord* record = m_RecordList.ForCallingThread(this))
         {
@@ -465,11 +329,16 @@ void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
                 p = RefillThreadCache(*record, sizeClass);
             if (p)
             {
+                if (!owners.Set(p, m_OwnerCode))
+                {
+                    record->PushBlock(sizeClass, p);
+                    return nullptr;
+                }
                 size_t* header = HeaderWord(p);
                 *header = (size << 1) | (*header & 1);
                 if constexpr (ORBEL_ADDRESS_SANITIZER)
                 {
-                    char* raw = RawOf(p);
+                    char* raw = BlockRawOf(p);
                     PoisonTail(p, size, raw + tlsf_block_size(raw));
                 }
                 record->Add((long long)size, (long long)kBlockOverhead, 1);
@@ -483,18 +352,19 @@ void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
         return nullptr;
     }
     OptionalLock lock(m_Mutex, m_UseLocking);
-    const size_t n = RoundRequest(RawSize(PlacedSize(size), alignment));
+    const size_t n = RoundRequest(RawRequest(PlacedSize(size), alignment));
     PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
     PoolRecord* pool = nullptr;
     void* raw = AllocateFromPools(list, n, size, pool);
 
     LargeBlockRecord* large = nullptr;
     size_t rawSize = 0;
+    uintptr_t place = 0;
     if (raw)
     {
         rawSize = tlsf_block_size(raw);
-        pool->blockCount += 1;
-        pool->allocatedBytes += rawSize;
+        TakeFromPool(pool, rawSize);
+        place = reinterpret_cast<uintptr_t>(pool);
     }
     else
     {
@@ -510,16 +380,34 @@ void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
         large->size = size;
         rawSize = n;
         m_ReservedBytes += size;
+        place = reinterpret_cast<uintptr_t>(large) | kLargePlace;
     }
 
-    void* p = Write(raw, size, PaddingFor(raw, alignment));
+    void* p = PlaceInRaw(raw, size, alignment, place);
+    if (!owners.Set(p, m_OwnerCode))
+    {
+        // No table for the mark: the block goes back untouched by the statistics.
+        if (large)
+        {
+            LowLevelAllocator::Free(raw);
+            LowLevelAllocator::Free(large);
+            m_ReservedBytes -= size;
+            return nullptr;
+        }
+        pool->blockCount -= 1;
+        pool->allocatedBytes -= rawSize;
+        tlsf_free(pool->tlsf, raw);
+        if (pool->blockCount == 0)
+            PoolEmptied(pool);
+        return nullptr;
+    }
     PoisonTail(p, size, static_cast<char*>(raw) + rawSize);
     AddBlockStatistics(size);
     if (large)
     {
         large->user = p;
         Mutex::AutoLock listLock(m_Mutex);
-        IndexLargeBlock(large);
+        LinkLargeBlock(large);
     }
     return p;
 }
@@ -530,7 +418,7 @@ void* DynamicHeapAllocator::RefillThreadCache(ThreadHeapRecord& record, int size
 {
     OptionalLock lock(m_Mutex, m_UseLocking);
     const size_t blockBytes = size_t(sizeClass) << 4;
-    const size_t n = RoundRequest(RawSize(blockBytes, 16));
+    const size_t n = RoundRequest(RawRequest(blockBytes, 16));
     PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
     void* first = nullptr;
     PoolRecord* pool = nullptr;
@@ -541,9 +429,8 @@ void* DynamicHeapAllocator::RefillThreadCache(ThreadHeapRecord& record, int size
             raw = AllocateForRefill(list, record, n, pool);
         if (!raw)
             break;
-        pool->blockCount += 1;
-        pool->allocatedBytes += tlsf_block_size(raw);
-        void* p = Write(raw, blockBytes, PaddingFor(raw, 16));
+        TakeFromPool(pool, tlsf_block_size(raw));
+        void* p = PlaceInRaw(raw, blockBytes, 16, reinterpret_cast<uintptr_t>(pool));
         if (first)
             record.PushBlock(sizeClass, p);
         else
@@ -582,10 +469,8 @@ void* DynamicHeapAllocator::AllocateForRefill(PoolRecord& list, const ThreadHeap
 // Gives a cached block back to its pool (locked by the caller); an emptied pool goes back.
 void DynamicHeapAllocator::ReturnCachedBlock(void* p)
 {
-    char* raw = RawOf(p);
-    PoolRecord* pool = FindPool(raw);
-    if (!pool)
-        return;
+    char* raw = BlockRawOf(p);
+    PoolRecord* pool = reinterpret_cast<PoolRecord*>(PlaceOf(p));
     pool->blockCount -= 1;
     pool->allocatedBytes -= tlsf_block_size(raw);
     tlsf_free(pool->tlsf, raw);
@@ -626,43 +511,48 @@ void DynamicHeapAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
     FoldThreadRecord(record);
 }
 
+// A block the map does not give this heap is not touched: a foreign pointer leaves the
+// statistics and every pool as they were.
 void DynamicHeapAllocator::Deallocate(void* p)
 {
     if (!p)
         return;
-    // A small block of an aligned pool goes to the calling thread's cache of its class, whichever
-    // thread allocated it; its header alone gives the class, as every small block has its class's
-    // room.
-    if (m_PoolShift)
+    OwnershipMap& owners = BlockOwnerMap();
+    if (owners.Get(p) != m_OwnerCode)
     {
-        // p lies in the same pool as its raw block; looking it up first does not wait for the header.
-        if (LookUpAlignedPool(p))
+        ErrorString("Could not find reallocpointer in LargeAllocationlist");
+        return;
+    }
+    owners.Clear(p);
+    ReleaseBlock(p);
+}
+
+void DynamicHeapAllocator::ReleaseBlock(void* p)
+{
+    const uintptr_t place = PlaceOf(p);
+    char* raw = BlockRawOf(p);
+    // A small pool block goes to the calling thread's cache of its class, whichever thread
+    // allocated it; its header alone gives the class, as every small block has its class's room.
+    if (m_CacheSmallBlocks && !(place & kLargePlace))
+    {
+        const size_t size = SizeOf(p);
+        const int sizeClass = ThreadCacheClassOfSize(size);
+        if (ThreadHeapRecord* record = sizeClass ? m_RecordList.ForCallingThread(this) : nullptr)
         {
-            const size_t size = SizeOf(p);
-            const int sizeClass = ThreadCacheClassOfSize(size);
-            ThreadHeapRecord* record = sizeClass ? m_RecordList.ForCallingThread(this) : nullptr;
-            if (record)
-            {
-                if constexpr (ORBEL_ADDRESS_SANITIZER)
-                {
-                    char* raw = RawOf(p);
-                    Unpoison(raw, tlsf_block_size(raw));
-                }
-                record->PushBlock(sizeClass, p);
-                record->Remove((long long)size, (long long)kBlockOverhead);
-                if (record->freeCounts[sizeClass] > ThreadCacheLimit(sizeClass))
-                    DrainThreadCache(*record, sizeClass, ThreadCacheLimit(sizeClass) / 2);
-                return;
-            }
+            if constexpr (ORBEL_ADDRESS_SANITIZER)
+                Unpoison(raw, tlsf_block_size(raw));
+            record->PushBlock(sizeClass, p);
+            record->Remove((long long)size, (long long)kBlockOverhead);
+            if (record->freeCounts[sizeClass] > ThreadCacheLimit(sizeClass))
+                DrainThreadCache(*record, sizeClass, ThreadCacheLimit(sizeClass) / 2);
+            return;
         }
     }
     OptionalLock lock(m_Mutex, m_UseLocking);
     const size_t size = SizeOf(p);
-    char* raw = RawOf(p);
-
-    // The block is found before the statistics change, so an unknown pointer leaves them intact.
-    if (PoolRecord* pool = FindPool(raw))
+    if (!(place & kLargePlace))
     {
+        PoolRecord* pool = reinterpret_cast<PoolRecord*>(place);
         RemoveBlockStatistics(size);
         const size_t rawSize = tlsf_block_size(raw);
         pool->blockCount -= 1;
@@ -673,19 +563,14 @@ void DynamicHeapAllocator::Deallocate(void* p)
             PoolEmptied(pool);
         return;
     }
-
+    LargeBlockRecord* large = reinterpret_cast<LargeBlockRecord*>(place & ~kLargePlace);
     Mutex::AutoLock listLock(m_Mutex);
-    if (LargeBlockRecord* large = FindLargeBlock(p); large && large->raw == raw)
-    {
-        RemoveBlockStatistics(size);
-        Unpoison(raw, LowLevelAllocator::SizeOf(raw));
-        LowLevelAllocator::Free(raw);
-        m_ReservedBytes -= large->size;
-        UnlinkLargeBlock(large);
-        LowLevelAllocator::Free(large);
-        return;
-    }
-    ErrorString("Could not find reallocpointer in LargeAllocationlist");
+    RemoveBlockStatistics(size);
+    Unpoison(raw, LowLevelAllocator::SizeOf(raw));
+    LowLevelAllocator::Free(raw);
+    m_ReservedBytes -= large->size;
+    UnlinkLargeBlock(large);
+    LowLevelAllocator::Free(large);
 }
 
 void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int alignment)
@@ -693,30 +578,42 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int alignment)
     if (!p)
         return Allocate(size, alignment);
     alignment = NormalizeAlignment(alignment);
+    OwnershipMap& owners = BlockOwnerMap();
+    if (owners.Get(p) != m_OwnerCode)
+    {
+        ErrorString("Could not find reallocpointer in LargeAllocationlist");
+        return nullptr;
+    }
     {
         OptionalLock lock(m_Mutex, m_UseLocking);
         const size_t oldSize = SizeOf(p);
         const size_t oldPadding = PaddingOf(p);
-        char* raw = RawOf(p);
-        PoolRecord* pool = TooLarge(size, alignment) ? nullptr : FindPool(raw);
+        char* raw = BlockRawOf(p);
+        const uintptr_t place = PlaceOf(p);
+        PoolRecord* pool = TooLarge(size, alignment) || (place & kLargePlace) ? nullptr : reinterpret_cast<PoolRecord*>(place);
         if (pool)
         {
             const size_t oldRawSize = tlsf_block_size(raw);
             Unpoison(raw, oldRawSize);
-            char* newRaw = static_cast<char*>(tlsf_realloc(pool->tlsf, raw, RawSize(PlacedSize(size), alignment)));
+            // The mark goes before the pool may serve the old place again.
+            owners.Clear(p);
+            char* newRaw = static_cast<char*>(tlsf_realloc(pool->tlsf, raw, RawRequest(PlacedSize(size), alignment)));
             if (newRaw)
             {
-                const size_t newPadding = PaddingFor(newRaw, alignment);
+                char* area = newRaw + kPlaceWordSize;
+                const size_t newPadding = PaddingFor(area, alignment);
                 if (newPadding != oldPadding)
-                    memmove(newRaw + newPadding + kHeaderSize, newRaw + oldPadding + kHeaderSize,
-                            oldSize < size ? oldSize : size);
-                void* q = Write(newRaw, size, newPadding);
+                    memmove(area + newPadding + kHeaderSize, area + oldPadding + kHeaderSize, oldSize < size ? oldSize : size);
+                void* q = PlaceInRaw(newRaw, size, alignment, place);
                 PoisonTail(q, size, newRaw + tlsf_block_size(newRaw));
                 RemoveBlockStatistics(oldSize);
                 AddBlockStatistics(size);
                 pool->allocatedBytes += tlsf_block_size(newRaw) - oldRawSize;
+                if (!owners.Set(q, m_OwnerCode))
+                    BlockOwners::MarkFailed(q);
                 return q;
             }
+            owners.Set(p, m_OwnerCode);
             PoisonTail(p, oldSize, raw + oldRawSize);
         }
     }
@@ -731,13 +628,7 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int alignment)
 
 bool DynamicHeapAllocator::Contains(const void* p)
 {
-    if (LookUpAlignedPool(p))
-        return true;
-    OptionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
-    if (FindPool(p))
-        return true;
-    Mutex::AutoLock listLock(m_Mutex);
-    return FindLargeBlock(p) != nullptr;
+    return BlockOwnerMap().Get(p) == m_OwnerCode;
 }
 
 bool DynamicHeapAllocator::CheckConsistency()
@@ -805,10 +696,7 @@ int DynamicHeapAllocator::GetPoolCount()
 int DynamicHeapAllocator::GetLargeBlockCount()
 {
     Mutex::AutoLock lock(m_Mutex);
-    int count = 0;
-    for (LargeBlockRecord* large = m_LargeBlocks; large; large = large->next)
-        ++count;
-    return count;
+    return int(m_LargeBlockCount);
 }
 
 size_t DynamicHeapAllocator::ReservedBytes()

@@ -4,14 +4,16 @@
 #include "Foundation/Memory/ThreadHeapRecord.h"
 #include "Foundation/Threads/Mutex.h"
 
-#include <atomic>
 #include <cstdint>
 
 // Blocks from two-level segregated-fit pools taken from the C library, most recently used pool
 // first; requests no pool can serve become large blocks of their own. One emptied pool is kept
 // for reuse while other pools hold blocks; the others, and that one once no pool holds a block,
-// go back to the C library. Requests below the split
-// size use the small-pool list, the others the large-pool list.
+// go back to the C library. Requests below the split size use the small-pool list, the others
+// the large-pool list. Every raw block starts with a word naming its pool's record or its
+// large-block record, and every live block carries the heap's owner code in the block owner map
+// (BlockOwners.h): ownership and a block's place are known from the block alone, however many
+// pools and large blocks the heap holds.
 class DynamicHeapAllocator : public BaseAllocator
 {
 public:
@@ -40,7 +42,6 @@ public:
         void* tlsf;
         char* memory;
         size_t size;
-        bool aligned; // memory from the aligned C library call, listed in the pool table
         int blockCount;
         size_t allocatedBytes;
         // The thread whose cache refills this pool serves first (null: none), so that blocks
@@ -56,17 +57,14 @@ public:
         size_t size;
     };
 
+    // The raw block of one of this heap's blocks: the pool's (or the large block's) memory that
+    // begins with the block's place word.
+    static char* RawBlockOf(const void* p);
+
 private:
-    PoolRecord* FindPool(const void* raw);
-    LargeBlockRecord* FindLargeBlock(const void* user) const;
-    void IndexLargeBlock(LargeBlockRecord* large);
+    void LinkLargeBlock(LargeBlockRecord* large);
     void UnlinkLargeBlock(LargeBlockRecord* large);
-    struct PoolSlot;
-    PoolSlot* ProbePoolTable(uintptr_t base, bool vacant) const;
-    PoolRecord* LookUpAlignedPool(const void* p) const;
     size_t PlacedSize(size_t size) const;
-    bool ListAlignedPool(PoolRecord* pool);
-    void UnlistAlignedPool(PoolRecord* pool);
     void* AllocateFromPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool);
     void* AllocateFromListedPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool);
     void* RefillThreadCache(ThreadHeapRecord& record, int sizeClass);
@@ -77,11 +75,13 @@ private:
     PoolRecord* CreatePool(PoolRecord& list, size_t request);
     void ReleasePool(PoolRecord* pool);
     void PoolEmptied(PoolRecord* pool);
-    bool HasPoolWithBlocks() const;
+    void TakeFromPool(PoolRecord* pool, size_t rawSize);
     void MoveToFront(PoolRecord& list, PoolRecord* pool);
     void AddBlockStatistics(size_t size);
     void RemoveBlockStatistics(size_t size);
     void Histogram(int* buckets, int bucketCount, bool used);
+    // Frees one of this heap's blocks whose mark is already cleared.
+    void ReleaseBlock(void* p);
 
     size_t m_SplitSize;
     PoolRecord m_SmallPools; // list heads of circular lists, guarded by m_Mutex
@@ -90,28 +90,14 @@ private:
     bool m_UseLocking;
     size_t m_PoolSize;
     LargeBlockRecord* m_LargeBlocks; // guarded by m_Mutex
-    // The large blocks by user address, open addressing (null free, kLargeSlotRemoved removed),
-    // guarded by m_Mutex: a free or an ownership question finds its block without walking the
-    // list, which holds every block where pools are off (the sanitizer builds). Should the
-    // table ever lack room, it is dropped and the list walked as before.
-    LargeBlockRecord** m_LargeTable = nullptr;
-    size_t m_LargeTableSize = 0;  // a power of two, or 0
-    size_t m_LargeTableFilled = 0; // slots holding a block or marked removed
     size_t m_LargeBlockCount = 0;
-    bool m_LargeTableDropped = false;
-    // An emptied pool kept in its list for the next requests while other pools hold blocks.
+    // Pools holding at least one block, and an emptied pool kept in its list for the next
+    // requests while other pools hold blocks (guarded as the lists are).
+    size_t m_PoolsWithBlocks = 0;
     PoolRecord* m_SparePool = nullptr;
-
-    // Aligned pools by base address, open addressing; read without the lock. A slot's base is
-    // written after its pool and cleared before it, so a reader that finds its base finds the pool.
-    enum { kPoolTableSize = 256 };
-    struct PoolSlot
-    {
-        std::atomic<uintptr_t> base;
-        std::atomic<PoolRecord*> pool;
-    };
-    PoolSlot m_PoolTable[kPoolTableSize];
-    int m_PoolShift; // log2 of the pool size when pools are aligned to it, else 0
+    // Whether threads keep the small blocks they free for their next requests.
+    bool m_CacheSmallBlocks;
+    uint8_t m_OwnerCode;
     ThreadHeapRecordList m_RecordList;
 };
 

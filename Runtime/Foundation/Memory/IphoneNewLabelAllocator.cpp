@@ -1,16 +1,23 @@
 #include "Foundation/Memory/IphoneNewLabelAllocator.h"
 
+#include "Foundation/Memory/BlockOwners.h"
+#include "Foundation/Memory/OwnershipMap.h"
+
 #include <cstdlib>
 #include <malloc.h>
 
-IphoneNewLabelAllocator::IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
+IphoneNewLabelAllocator::IphoneNewLabelAllocator(const char* name) : BaseAllocator(name), m_OwnerCode(BlockOwners::Register(this)) {}
 
-IphoneNewLabelAllocator::~IphoneNewLabelAllocator() = default;
+// The heap keeps no count of its blocks: any may still be live, so its code is never reused.
+IphoneNewLabelAllocator::~IphoneNewLabelAllocator()
+{
+    BlockOwners::Release(m_OwnerCode, true);
+}
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, int)
 {
     void* p = std::malloc(size);
-    if (p && !m_Owned.Set(p))
+    if (p && !BlockOwnerMap().Set(p, m_OwnerCode))
     {
         std::free(p);
         return nullptr;
@@ -22,18 +29,17 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, int alignment)
 {
     if (!p)
         return Allocate(size, alignment);
-    m_Owned.Clear(p);
+    // The mark goes before realloc may give the old block back (see OrbelDefaultAllocator).
+    OwnershipMap& owners = BlockOwnerMap();
+    owners.Clear(p);
     void* q = std::realloc(p, size);
     if (!q)
     {
-        m_Owned.Set(p);
+        owners.Set(p, m_OwnerCode);
         return nullptr;
     }
-    if (!m_Owned.Set(q))
-    {
-        std::free(q);
-        return nullptr;
-    }
+    if (!owners.Set(q, m_OwnerCode))
+        BlockOwners::MarkFailed(q);
     return q;
 }
 
@@ -41,13 +47,13 @@ void IphoneNewLabelAllocator::Deallocate(void* p)
 {
     if (!p)
         return;
-    m_Owned.Clear(p);
+    BlockOwnerMap().Clear(p);
     std::free(p);
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* p)
 {
-    return m_Owned.Test(p);
+    return BlockOwnerMap().Get(p) == m_OwnerCode;
 }
 
 size_t IphoneNewLabelAllocator::SystemBlockSize(const void* p)

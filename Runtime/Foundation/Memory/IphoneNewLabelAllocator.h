@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Foundation/Memory/BaseAllocator.h"
-#include "Foundation/Memory/OwnershipMap.h"
+#include <cstdint>
 
-// The plain C library heap for new and delete. It keeps no statistics; a map of the blocks it
-// handed out answers Contains, so foreign pointers are never passed to the C library. The map
-// needs no lock.
+// The plain C library heap for new and delete. It keeps no statistics; its owner code marks the
+// blocks it handed out in the block owner map (BlockOwners.h), which answers Contains, so foreign
+// pointers are never passed to the C library. The map needs no lock.
 class IphoneNewLabelAllocator : public BaseAllocator
 {
 public:
@@ -23,5 +23,5 @@ public:
     virtual size_t SystemBlockSize(const void* p);
 
 private:
-    OwnershipMap m_Owned{false};
+    uint8_t m_OwnerCode;
 };

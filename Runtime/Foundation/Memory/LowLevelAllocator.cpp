@@ -1,5 +1,6 @@
 #include "Foundation/Memory/LowLevelAllocator.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,12 +35,28 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size)
     return Publish(raw, total);
 }
 
+namespace
+{
+std::atomic<LowLevelAllocator::MovedHook> s_MovedHook{nullptr};
+}
+
+void LowLevelAllocator::SetMovedHookForTests(MovedHook hook)
+{
+    s_MovedHook.store(hook, std::memory_order_release);
+}
+
 void* LowLevelAllocator::Realloc(void* p, size_t size)
 {
     if (!p)
         return Malloc(size);
     void* raw = std::realloc(RawOf(p), size + kPrefix);
-    return raw ? Publish(raw, size) : nullptr;
+    if (!raw)
+        return nullptr;
+    void* q = Publish(raw, size);
+    if (q != p)
+        if (MovedHook hook = s_MovedHook.load(std::memory_order_acquire))
+            hook(p, q);
+    return q;
 }
 
 void LowLevelAllocator::Free(void* p)

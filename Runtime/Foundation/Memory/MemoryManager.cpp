@@ -1,8 +1,10 @@
 #include "Foundation/Memory/MemoryManager.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/BaseAllocator.h"
+#include "Foundation/Memory/BlockOwners.h"
 #include "Foundation/Memory/StlAllocator.h"
 #include "Foundation/Memory/DynamicHeapAllocator.h"
 #include "Foundation/Memory/IphoneNewLabelAllocator.h"
@@ -16,6 +18,7 @@
 #include "Foundation/Utilities/Word.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -153,19 +156,15 @@ void EngineMemoryManager::SetUpAllocators()
 }
 
 
+// The calling thread's temporary stack answers for its own blocks; every other block names its
+// heap in the block owner map. A heap that answers for the mark but not for the block (a block
+// it keeps cached for its thread) does not own it.
 BaseAllocator* EngineMemoryManager::FindOwner(const void* p)
 {
     if (m_TempAllocator && m_TempAllocator->Contains(p))
         return m_TempAllocator;
-    for (int i = 0; i < m_AllocatorCount; ++i)
-    {
-        BaseAllocator* allocator = m_Allocators[i];
-        if (allocator->IsActive() && allocator->Contains(p))
-            return allocator;
-    }
-    if (m_FallbackAllocator->Contains(p))
-        return m_FallbackAllocator;
-    return nullptr;
+    BaseAllocator* owner = BlockOwners::OwnerOf(p);
+    return owner && owner->IsActive() && owner->Contains(p) ? owner : nullptr;
 }
 
 void EngineMemoryManager::CountBlock(MemoryLabel label, BaseAllocator* owner, const void* p, int sign)
@@ -266,10 +265,23 @@ void EngineMemoryManager::FreeByOwner(void* p, MemoryLabel label)
         owner->Deallocate(p);
         return;
     }
-    // A block from outside the manager: the C library's while routing is on; after shutdown it
-    // is left alone.
+    // After shutdown the heaps are gone and their blocks are left alone. While routing is on, a
+    // block no allocator owns is a fault (a pointer into a block, a block freed twice or by the
+    // wrong thread's temporary stack, memory that never came from the manager): it is reported
+    // and kept, never handed to the C library, which would read the engine's header as its own.
     if (m_RoutingActive)
-        std::free(p);
+        ReportUnownedFree(p, label);
+}
+
+void EngineMemoryManager::ReportUnownedFree(void* p, MemoryLabel label)
+{
+    const std::string message = FormatString("Could not free memory: block %p belongs to no allocator (MemoryLabel: %s)", p,
+                                             GetMemoryLabelName(label));
+    ErrorString(message.c_str());
+#if !defined(NDEBUG) || ORBEL_ADDRESS_SANITIZER
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::abort();
+#endif
 }
 
 [[gnu::always_inline]] inline void EngineMemoryManager::DeallocateRouted(void* p, MemoryLabel label)

@@ -65,6 +65,7 @@ private:
     void AppendAllocator(BaseAllocator* allocator);
     void RouteAllLabels(BaseAllocator* allocator);
     void FreeByOwner(void* p, MemoryLabel label);
+    void ReportUnownedFree(void* p, MemoryLabel label);
     void ReportOutOfMemory(size_t size, int alignment, MemoryLabel label, const char* file, int line);
     void CountBlock(MemoryLabel label, BaseAllocator* owner, const void* p, int sign);
     void AddToLabel(MemoryLabel label, long long bytes, long long blocks);

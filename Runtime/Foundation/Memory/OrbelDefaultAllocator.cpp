@@ -3,6 +3,7 @@
 
 #include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/AllocationHeader.h"
+#include "Foundation/Memory/BlockOwners.h"
 #include "Foundation/Memory/LowLevelAllocator.h"
 
 #include <cstring>
@@ -23,20 +24,26 @@ static inline size_t PlacedSize(size_t size)
     return kCacheFreeBlocks ? ThreadCachePlacedSize(size) : size;
 }
 
+// A cached block's mark goes before its raw block does: once the C library has the raw block
+// back, another thread may place a block of its own at the same address.
 static void FreeCachedBlock(void* p)
 {
+    BlockOwnerMap().Clear(p);
     LowLevelAllocator::Free(RawOf(p));
 }
 
-OrbelDefaultAllocator::OrbelDefaultAllocator(const char* name) : BaseAllocator(name)
+OrbelDefaultAllocator::OrbelDefaultAllocator(const char* name) : BaseAllocator(name), m_OwnerCode(BlockOwners::Register(this))
 {
     m_ThreadRecords = &m_RecordList;
 }
 
-// Live blocks stay with the C library: late frees after shutdown are left alone by the manager.
+// Live blocks stay with the C library: late frees after shutdown find no owner and are left
+// alone by the manager.
 OrbelDefaultAllocator::~OrbelDefaultAllocator()
 {
+    const bool blocksLeft = GetAllocationCount() != 0;
     m_RecordList.DetachAll(&FreeCachedBlock);
+    BlockOwners::Release(m_OwnerCode, blocksLeft);
 }
 
 void OrbelDefaultAllocator::CountLocked(size_t size)
@@ -56,10 +63,7 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
 {
     for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
         while (void* p = record.PopBlock(sizeClass))
-        {
-            m_Owned.Clear(p);
             FreeCachedBlock(p);
-        }
     Mutex::AutoLock lock(m_Mutex);
     m_ReservedBytes += size_t(record.allocatedBytes.load(std::memory_order_relaxed) + record.overheadBytes.load(std::memory_order_relaxed));
     FoldThreadRecord(record);
@@ -78,7 +82,12 @@ void* OrbelDefaultAllocator::PlaceNew(size_t size, int alignment, ThreadHeapReco
     void* p = PlaceBlock(raw, placed, alignment);
     *HeaderWord(p) = (size << 1) | (*HeaderWord(p) & 1);
     PoisonTail(p, size, static_cast<char*>(raw) + LowLevelAllocator::SizeOf(raw));
-    m_Owned.Set(p);
+    if (!BlockOwnerMap().Set(p, m_OwnerCode))
+    {
+        Unpoison(raw, LowLevelAllocator::SizeOf(raw));
+        LowLevelAllocator::Free(raw);
+        return nullptr;
+    }
     Count(size, record);
     return p;
 }
@@ -88,7 +97,7 @@ void OrbelDefaultAllocator::ReleaseToSystem(void* p, size_t size, ThreadHeapReco
 {
     Uncount(size, record);
     char* raw = RawOf(p);
-    m_Owned.Clear(p);
+    BlockOwnerMap().Clear(p);
     Unpoison(raw, LowLevelAllocator::SizeOf(raw));
     LowLevelAllocator::Free(raw);
 }
@@ -138,9 +147,16 @@ void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
     size_t newRawSize = RawSize(PlacedSize(size), alignment);
     if (newRawSize < oldPadding + kHeaderSize + kept)
         newRawSize = oldPadding + kHeaderSize + kept;
+    // The old block's mark goes before the C library may take its raw block back: a realloc that
+    // moves the block frees the old raw block inside the call, and another thread can be handed it
+    // at once and mark a block of its own at the same address, a mark that clearing the old one
+    // afterwards would erase (that block's free would then find no owner).
+    OwnershipMap& owners = BlockOwnerMap();
+    owners.Clear(p);
     char* newRaw = static_cast<char*>(LowLevelAllocator::Realloc(raw, newRawSize));
     if (!newRaw)
     {
+        owners.Set(p, m_OwnerCode);
         PoisonTail(p, oldSize, raw + oldRawSize);
         return nullptr;
     }
@@ -150,18 +166,15 @@ void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
     void* q = PlaceBlock(newRaw, size, alignment);
     ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
     Uncount(oldSize, record);
-    if (q != p)
-    {
-        m_Owned.Clear(p);
-        m_Owned.Set(q);
-    }
+    if (!owners.Set(q, m_OwnerCode))
+        BlockOwners::MarkFailed(q);
     Count(size, record);
     return q;
 }
 
 bool OrbelDefaultAllocator::Contains(const void* p)
 {
-    return m_Owned.Test(p) && !IsCached(p);
+    return Marked(p) && !IsCached(p);
 }
 
 size_t OrbelDefaultAllocator::BlockSize(const void* p)
@@ -177,7 +190,7 @@ void* OrbelDefaultAllocator::HeaderOf(const void* p)
 // The map's tables count as overhead; reserved bytes are the blocks with their overhead.
 size_t OrbelDefaultAllocator::AllocatedBytesWithOverhead()
 {
-    return BaseAllocator::AllocatedBytesWithOverhead() + m_Owned.OverheadBytes();
+    return BaseAllocator::AllocatedBytesWithOverhead() + BlockOwnerMap().OverheadBytes();
 }
 
 size_t OrbelDefaultAllocator::ReservedBytes()

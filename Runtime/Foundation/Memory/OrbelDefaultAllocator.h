@@ -5,11 +5,12 @@
 #include "Foundation/Memory/ThreadHeapRecord.h"
 #include "Foundation/Threads/Mutex.h"
 
-// System heap with a block header, statistics and an ownership map of the user pointers it holds
-// from the C library. The map needs no lock; each thread keeps its changes to the statistics in
-// its own record, summed when they are read, and keeps the small blocks it frees per 16-byte
-// class for its next requests (outside sanitizer builds). Cached blocks stay marked in the map
-// and are told apart by their header, so the cache's hits touch no shared state.
+// System heap with a block header and statistics; the user pointers it holds from the C library
+// carry its owner code in the process-wide block owner map (BlockOwners.h), which needs no lock.
+// Each thread keeps its changes to the statistics in its own record, summed when they are read,
+// and keeps the small blocks it frees per 16-byte class for its next requests (outside sanitizer
+// builds). Cached blocks stay marked in the map and are told apart by their header, so the
+// cache's hits touch no shared state.
 class OrbelDefaultAllocator : public BaseAllocator
 {
 public:
@@ -45,7 +46,10 @@ private:
     void* PlaceNew(size_t size, int alignment, ThreadHeapRecord* record);
     void ReleaseToSystem(void* p, size_t size, ThreadHeapRecord* record);
 
-    OwnershipMap m_Owned{false};
+    // Whether p is one of this heap's blocks, live or cached (its mark holds this heap's code).
+    bool Marked(const void* p) const { return BlockOwnerMap().Get(p) == m_OwnerCode; }
+
+    uint8_t m_OwnerCode;
     Mutex m_Mutex; // guards the statistics fields; taken only by threads without a record
     ThreadHeapRecordList m_RecordList;
 };

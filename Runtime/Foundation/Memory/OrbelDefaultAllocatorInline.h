@@ -12,9 +12,9 @@ namespace OrbelDefaultHeap
 // Sanitizer builds hand every free to the C library, which the sanitizer watches.
 constexpr bool kCacheFreeBlocks = !ORBEL_ADDRESS_SANITIZER;
 
-// A block in a thread's cache keeps its mark in the ownership map, so that taking it again and
-// giving it back need no atomic operation on the map; its header's size field holds this value,
-// which no live block can have, and Contains answers false for it.
+// A block in a thread's cache keeps its mark in the block owner map, so that taking it again and
+// giving it back need no store to the map; its header's size field holds this value, which no
+// live block can have, and Contains answers false for it.
 constexpr size_t kCachedSizeField = (size_t(0) - 1) >> 1;
 
 inline void MarkCached(void* p)
@@ -87,7 +87,7 @@ inline bool IsCached(const void* p)
 
 [[gnu::always_inline]] inline bool OrbelDefaultAllocator::ReleaseIfContained(void* p, size_t& blockSize)
 {
-    if (!m_Owned.Test(p) || OrbelDefaultHeap::IsCached(p))
+    if (!Marked(p) || OrbelDefaultHeap::IsCached(p))
         return false;
     blockSize = AllocationHeader::SizeOf(p);
     Release(p, blockSize);

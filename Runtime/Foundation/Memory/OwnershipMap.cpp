@@ -72,11 +72,13 @@ Leaf* FindLeaf(const Entry& root, uintptr_t address, Entry** slotOut = nullptr)
         *slotOut = slot;
     return static_cast<Leaf*>(table);
 }
-std::atomic<uint64_t> s_NextSerial{1};
+// Serial 1 is the process-wide map's.
+std::atomic<uint64_t> s_NextSerial{2};
 
 } // namespace
 
 constinit thread_local OwnershipLeafHint t_OwnershipLeafHints[kOwnershipHintSlots] = {};
+constinit BlockOwnerMapStorage g_BlockOwnerMapStorage;
 
 OwnershipMap::OwnershipMap(bool reclaimLeaves)
     : m_ReclaimLeaves(reclaimLeaves), m_Serial(s_NextSerial.fetch_add(1, std::memory_order_relaxed))
@@ -108,12 +110,12 @@ void OwnershipMap::Reset()
     m_OverheadBytes.store(0, std::memory_order_relaxed);
 }
 
-bool OwnershipMap::Set(const void* p)
+bool OwnershipMap::Set(const void* p, uint8_t value)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     if (Leaf* hinted = m_ReclaimLeaves ? nullptr : HintedLeaf(address))
     {
-        hinted->marks[MarkIndex(address)].store(1, std::memory_order_release);
+        hinted->marks[MarkIndex(address)].store(value, std::memory_order_release);
         return true;
     }
     Entry* slot = &m_Root;
@@ -147,7 +149,7 @@ bool OwnershipMap::Set(const void* p)
     // Only maps that reclaim leaves count marks, and their owner locks around every call.
     if (m_ReclaimLeaves && !mark.load(std::memory_order_relaxed))
         leaf->count += 1;
-    mark.store(1, std::memory_order_release);
+    mark.store(value, std::memory_order_release);
     return true;
 }
 
@@ -171,9 +173,9 @@ void OwnershipMap::Clear(const void* p)
     }
 }
 
-bool OwnershipMap::TestWithWalk(const void* p) const
+uint8_t OwnershipMap::GetWithWalk(const void* p) const
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     const Leaf* leaf = HintedLeaf(address);
-    return leaf && leaf->marks[MarkIndex(address)].load(std::memory_order_acquire) != 0;
+    return leaf ? leaf->marks[MarkIndex(address)].load(std::memory_order_acquire) : 0;
 }

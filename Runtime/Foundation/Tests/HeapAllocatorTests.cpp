@@ -215,7 +215,7 @@ size_t OrbelRoom(const void* p)
 
 size_t DynamicRoom(const void* p)
 {
-    char* raw = AllocationHeader::RawOf(p);
+    char* raw = DynamicHeapAllocator::RawBlockOf(p);
     return tlsf_block_size(raw) - size_t(static_cast<const char*>(p) - raw);
 }
 

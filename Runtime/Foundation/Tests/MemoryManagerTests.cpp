@@ -1,3 +1,4 @@
+#include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/BaseAllocator.h"
 #include "Foundation/Memory/MemoryManager.h"
@@ -144,12 +145,30 @@ TEST_F(MemoryManagerTest, TempAllocWithoutAThreadStackIsServedUnderDefault)
     EXPECT_EQ(0, manager.GetLabelAllocationCount(kMemTempAlloc));
 }
 
-TEST_F(MemoryManagerTest, ForeignBlocksAreHandedToTheCLibrary)
+// A block no allocator owns (one from the C library, a pointer into an engine block) is a fault:
+// it is reported with its address and label and never handed to the C library, which would read
+// the engine's header as its own. Debug and sanitizer builds stop there.
+TEST_F(MemoryManagerTest, FreeingABlockNoAllocatorOwnsIsReportedAndKept)
 {
-    // Freed through the C library (a leak here would be reported by the sanitizer run).
     void* foreign = std::malloc(24);
+    char* engine = static_cast<char*>(MallocWithLabel(64, 16, kMemDefault, 0, "", 0));
     EXPECT_EQ(nullptr, manager.FindOwner(foreign));
+    EXPECT_EQ(nullptr, manager.FindOwner(engine + 16));
+#if !defined(NDEBUG) || ORBEL_ADDRESS_SANITIZER
+    EXPECT_DEATH(FreeWithLabel(foreign, kMemDefault), "block 0x[0-9a-f]+ belongs to no allocator \\(MemoryLabel: Default\\)");
+    EXPECT_DEATH(FreeWithLabel(engine + 16, kMemString), "belongs to no allocator \\(MemoryLabel: String\\)");
+#else
+    LogCapture capture;
     FreeWithLabel(foreign, kMemDefault);
+    FreeWithLabel(engine + 16, kMemString);
+    ASSERT_EQ(2u, LogCapture::s_Entries.size());
+    EXPECT_NE(std::string::npos, LogCapture::s_Entries[0].message.find("belongs to no allocator (MemoryLabel: Default)"));
+    EXPECT_NE(std::string::npos, LogCapture::s_Entries[1].message.find("belongs to no allocator (MemoryLabel: String)"));
+#endif
+    std::memset(foreign, 1, 24);
+    std::free(foreign);
+    EXPECT_EQ(manager.GetAllocator(kMemDefault), manager.FindOwner(engine));
+    FreeWithLabel(engine, kMemDefault);
 }
 
 TEST_F(MemoryManagerTest, ReallocatingABlockNoAllocatorOwnsFailsWithAnError)
