@@ -103,27 +103,6 @@ bool CreateBackBuffer(GLContext& context)
 
 } // namespace
 
-// The CPU rasteriser renders on worker threads of its own by default, one per core. Those threads
-// race among themselves on the driver's own fence and scene objects when buffers that a queued
-// scene still draws from are replaced and drawn again at once (as a skinned mesh's vertex buffers
-// are in every frame, and all of them when a character's mesh is rebuilt): in about one run of a
-// few hundred the driver then locks or frees a scene object that another of its threads has freed
-// already, and the player aborts on a corrupted heap or hangs inside the draw. Rendering on the
-// thread that makes the GL calls has no such race and gives the same images, for the same CPU
-// time; the frames take longer on the wall clock (the rasterising is no longer spread over the
-// cores), which a user who wants them faster can trade back: a value the user set is kept. It
-// must be in the environment before the driver starts, so the player calls this first thing,
-// before it starts any thread (changing the environment while another thread reads it is itself
-// unsafe); context creation calls it too, for the programs that do not.
-void PrepareGLDriverEnvironment()
-{
-    static const bool s_Set = [] {
-        setenv("LP_NUM_THREADS", "0", 0);
-        return true;
-    }();
-    (void)s_Set;
-}
-
 namespace
 {
 // The driver takes and gives back blocks of 64 to 128 KB in every frame (its per-frame draw data).
@@ -242,7 +221,6 @@ GLContext* CreateGLContext(const GLContextSettings& settings)
         return nullptr;
     }
     KeepHeapTopForDriverFrames();
-    PrepareGLDriverEnvironment();
     GLContext* context = new (std::nothrow) GLContext();
     if (!context)
         return nullptr;
