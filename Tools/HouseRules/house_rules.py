@@ -2,15 +2,19 @@
 """The house rules, checked over the source tree.
 
   house_rules.py [--root DIR] RULE...     check the named rules (all of them when none is named)
-  house_rules.py --self-test              plant one fault of each kind in a scratch tree and
-                                          check that every rule reports it with its file and line
+  house_rules.py --self-test              plant the faults each rule must catch in a scratch tree
+                                          and check that every one is reported with its file and
+                                          line, and nothing in the clean code beside them
 
 Rules:
   functions     no function, method or test over 120 lines in a .cpp, .h or .cs file
   skips         no test returns early without a skip the report shows (GTEST_SKIP,
-                Assert.Ignore) or a failure
+                Assert.Ignore), a failure or a check that can fail, nor does a helper it calls
+                before its checks; no test reports a pass it did not check (Assert.Pass)
   includes      third-party headers only in the files docs/architecture.md names for them
   test-includes no test or benchmark reaches into another module's Tests/ folder
+  layers        every module is in docs/architecture.md's layer map, and no module includes a
+                header of one on its own layer or above
   names         no file, comment or test names the documents the project was written from
 
 Each finding is printed as "path:line: what", and the exit status is 1 when there is any.
@@ -219,8 +223,8 @@ def classify(decl, scope, csharp):
 
 
 class Function:
-    def __init__(self, start, open_pos, end, decl):
-        self.start, self.open, self.end, self.decl = start, open_pos, end, decl
+    def __init__(self, start, open_pos, end, decl, name=None):
+        self.start, self.open, self.end, self.decl, self.name = start, open_pos, end, decl, name
 
 
 def functions(code, csharp):
@@ -241,7 +245,11 @@ def functions(code, csharp):
             if scope in ("namespace", "class", "property"):
                 kind = classify(code[decl_start:i], scope, csharp)
                 if kind == "init":
-                    i = matching_brace(code, i) + 1
+                    # A variable's or field's initialiser: its lambdas are functions of their own.
+                    end = matching_brace(code, i)
+                    found += _lambdas(code, decl_start, i, end, csharp)
+                    i = end + 1
+                    decl_start = i
                     continue
                 stack.append((kind, i, decl_start))
             else:
@@ -259,6 +267,34 @@ def functions(code, csharp):
             # "public:" and friends end the text before a member's declaration.
             if re.search(r"\b(public|private|protected)\s*$", code[decl_start:i]):
                 decl_start = i + 1
+        i += 1
+    return found
+
+
+_CPP_LAMBDA_HEAD = re.compile(r"\]\s*(?:\((?:[^()]|\([^()]*\))*\)\s*)?(?:(?:mutable|constexpr|noexcept)\s*)*"
+                              r"(?:->\s*[\w:<>,*&\s]+?)?\s*$")
+_CS_LAMBDA_HEAD = re.compile(r"(?:=>|\bdelegate\s*(?:\([^()]*\))?)\s*$")
+
+
+def _lambdas(code, decl_start, open_pos, end, csharp):
+    """The lambdas (and C# anonymous methods) of an initialiser that runs from decl_start to the
+    brace pair open_pos..end: each outermost one is a function, from the line of its head."""
+    head = _CS_LAMBDA_HEAD if csharp else _CPP_LAMBDA_HEAD
+    found = []
+    i = open_pos
+    while i <= end:
+        if code[i] == "{":
+            before = code[max(decl_start, i - 400):i]
+            m = head.search(before)
+            if m:
+                close = matching_brace(code, i)
+                start = i - len(before) + m.start()
+                # The whole declaration where the initialiser is the lambda itself.
+                if i == open_pos:
+                    start = decl_start
+                found.append(Function(start, i, close, code[start:i], "a lambda"))
+                i = close + 1
+                continue
         i += 1
     return found
 
@@ -302,7 +338,7 @@ def rule_functions(root, files):
             first, last = line_of(code, begin), line_of(code, f.end)
             length = last - first + 1
             if length > MAX_FUNCTION_LINES:
-                name = _function_name(code[begin:f.open])
+                name = f.name or _function_name(code[begin:f.open])
                 findings.append((path, first, f"{name} is {length} lines long (at most {MAX_FUNCTION_LINES})"))
     return findings
 
@@ -318,15 +354,73 @@ def _function_name(decl):
 
 # What makes a return honest: the block it ends reported a skip or a failure, or checked something
 # (a branch that asserts what holds there and is done), or the test stops after a fatal failure.
-CHECKED = re.compile(r"\b(GTEST_SKIP|GTEST_FAIL|FAIL|ADD_FAILURE\w*|SUCCEED|EXPECT_\w+|ASSERT_\w+|"
+# SUCCEED() and Assert.Pass check nothing: a test that cannot run says so with a skip.
+CHECKED = re.compile(r"\b(GTEST_SKIP|GTEST_FAIL|FAIL|ADD_FAILURE\w*|EXPECT_\w+|ASSERT_\w+|"
                      r"HasFatalFailure|HasFailure|IsSkipped|Expect\w*|"
-                     r"(Assert|StringAssert|CollectionAssert)\s*\.\s*\w+)\b")
+                     r"(Assert|StringAssert|CollectionAssert)\s*\.\s*(?!Pass\b)\w+)\b")
+# The checks whose arguments are a condition: one of literals alone holds whatever the code does.
+CONDITIONAL = re.compile(r"(EXPECT_|ASSERT_)\w+|(Assert|StringAssert|CollectionAssert)\s*\.\s*(?!Ignore|Fail|Inconclusive)\w+")
+PASS = re.compile(r"\bAssert\s*\.\s*Pass\b")
+LITERAL_WORDS = {"true", "false", "nullptr", "null", "NULL"}
 CPP_TEST = re.compile(r"^\s*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(", re.M)
 CS_TEST = re.compile(r"\[\s*(Test|TestCase|TestCaseSource|Theory)\b")
 
 
 def _is_test(f, csharp):
     return bool(CS_TEST.search(f.decl)) if csharp else bool(CPP_TEST.search(f.decl))
+
+
+def _arguments(code, i):
+    """The text between the parentheses of the call whose name ends at i (None when none follow)."""
+    m = re.compile(r"\s*(?:<[^<>()]*(?:<[^<>()]*>[^<>()]*)*>\s*)?\(").match(code, i)
+    if not m:
+        return None
+    depth = 0
+    for j in range(m.end() - 1, len(code)):
+        if code[j] == "(":
+            depth += 1
+        elif code[j] == ")":
+            depth -= 1
+            if depth == 0:
+                return code[m.end():j]
+    return code[m.end():]
+
+
+def _top_level_arguments(args):
+    out, depth, current = [], 0, []
+    for c in args:
+        if c in "([{":
+            depth += 1
+        elif c in ")]}" and depth:
+            depth -= 1
+        if c == "," and depth == 0:
+            out.append("".join(current))
+            current = []
+        else:
+            current.append(c)
+    return out + ["".join(current)]
+
+
+def _holds_trivially(args):
+    """Whether a check's condition is made of literals only (true, 1 == 1, a string blanked out)."""
+    words = re.findall(r"[A-Za-z_]\w*", re.sub(r"\b\d[\w.']*", " ", args))
+    return all(w in LITERAL_WORDS for w in words)
+
+
+def _checks(text):
+    """Whether a stripped text reports a skip or a failure, or checks a condition that can fail."""
+    for m in CHECKED.finditer(text):
+        if not CONDITIONAL.fullmatch(m.group(0)):
+            return True
+        args = _arguments(text, m.end())
+        if args is None:
+            return True
+        if re.search(r"\.\s*That$", m.group(0)):
+            # Assert.That(actual, constraint): what is checked is the actual value.
+            args = _top_level_arguments(args)[0]
+        if not _holds_trivially(args):
+            return True
+    return False
 
 
 def _block_kind(code, open_pos):
@@ -366,35 +460,76 @@ def _block_kind(code, open_pos):
     return "control"
 
 
+def _silent_returns(code, f, whole=False):
+    """The offsets of the plain returns of a function (not those of the lambdas in it) that end a
+    block which checked nothing (whole: that come before any check of the function's body)."""
+    stack = [(f.open, "control")]
+    i = f.open + 1
+    while i < f.end:
+        c = code[i]
+        if c == "{":
+            stack.append((i, _block_kind(code, i)))
+        elif c == "}":
+            stack.pop()
+        elif code.startswith("return", i) and not (code[i - 1].isalnum() or code[i - 1] == "_") \
+                and re.match(r"return\s*;", code[i:]) and all(k == "control" for _, k in stack):
+            # What ran in this block before the return: a skip or a failure shows in the report.
+            before = code[stack[-1][0]:i]
+            if whole:
+                before = _own_body(code, f, i)
+            elif len(stack) == 1:
+                before = _statement_before(code, f.open, i)
+            if not _checks(before):
+                yield i
+        i += 1
+
+
+def _own_body(code, f, end=None):
+    """A function's body (up to end) without the lambdas in it."""
+    out, stack = [], [(f.open, "control")]
+    for i in range(f.open + 1, end or f.end):
+        c = code[i]
+        if c == "{":
+            stack.append((i, _block_kind(code, i)))
+        elif c == "}":
+            stack.pop()
+        if all(k == "control" for _, k in stack):
+            out.append(c)
+    return "".join(out)
+
+
 def rule_skips(root, files):
     findings = []
     tests = [f for f in files if "/Tests/" in "/" + f and f.endswith((".cpp", ".cs"))]
     for path in code_files(tests, (".cpp", ".cs")):
         csharp = path.endswith(".cs")
         code = strip_code(read(root, path), csharp)
-        for f in functions(code, csharp):
-            if not _is_test(f, csharp):
+        found = functions(code, csharp)
+        cases = [f for f in found if _is_test(f, csharp)]
+        for f in cases:
+            for i in _silent_returns(code, f):
+                findings.append((path, line_of(code, i),
+                                 f"{_function_name(f.decl)} returns early without a reported skip "
+                                 "(GTEST_SKIP() or Assert.Ignore)"))
+        # A void helper that checks for the tests calling it: a return before any of its checks
+        # that reports nothing skips them all, and the test passes.
+        bodies = [code[f.open:f.end] for f in cases]
+        for f in found:
+            name = _function_name(f.decl)[:-2].split("::")[-1].split(".")[-1]
+            if f in cases or not re.fullmatch(r"\w+", name) or not re.search(r"\bvoid\s+[\w:.]*\b" + name + r"\s*\(", f.decl) \
+                    or not CHECKED.search(_own_body(code, f)):
                 continue
-            # Walk the body's blocks; a return in a nested function is that function's own.
-            stack = [(f.open, "control")]
-            i = f.open + 1
-            while i < f.end:
-                c = code[i]
-                if c == "{":
-                    stack.append((i, _block_kind(code, i)))
-                elif c == "}":
-                    stack.pop()
-                elif code.startswith("return", i) and not (code[i - 1].isalnum() or code[i - 1] == "_") \
-                        and re.match(r"return\s*;", code[i:]) and all(k == "control" for _, k in stack):
-                    # What ran in this block before the return: a skip or a failure shows in the report.
-                    before = code[stack[-1][0]:i]
-                    if len(stack) == 1:
-                        before = _statement_before(code, f.open, i)
-                    if not CHECKED.search(before):
-                        findings.append((path, line_of(code, i),
-                                         f"{_function_name(f.decl)} returns early without a reported skip "
-                                         "(GTEST_SKIP() or Assert.Ignore)"))
-                i += 1
+            callers = [c for c, body in zip(cases, bodies) if re.search(r"\b" + name + r"\s*[(<]", body)]
+            if not callers:
+                continue
+            for i in _silent_returns(code, f, whole=True):
+                findings.append((path, line_of(code, i),
+                                 f"{name}() returns early without a reported skip or failure, and "
+                                 f"{_function_name(callers[0].decl)} passes on"))
+        for m in PASS.finditer(code):
+            findings.append((path, line_of(code, m.start()),
+                             "Assert.Pass reports a pass that checked nothing; a test that cannot run says so "
+                             "with Assert.Ignore"))
     return findings
 
 
@@ -440,13 +575,16 @@ def rule_includes(root, files):
         text = read(root, path)
         for m in include.finditer(text):
             header = m.group(1)
-            for prefixes, places in rows:
-                if any(header == p or (p.endswith("/") and header.startswith(p)) for p in prefixes):
-                    if not any(fnmatch.fnmatchcase(path, g) for g in places):
-                        findings.append((path, line_of(text, m.start()),
-                                         f"includes <{header}>, which docs/architecture.md keeps to "
-                                         + ", ".join(places)))
-                    break
+            # The row of the longest prefix the header has: a folder's row holds for each of its
+            # headers but those a row of their own names.
+            matches = [(len(p), places) for prefixes, places in rows for p in prefixes
+                       if header == p or (p.endswith("/") and header.startswith(p))]
+            if matches:
+                places = max(matches, key=lambda row: row[0])[1]
+                if not any(fnmatch.fnmatchcase(path, g) for g in places):
+                    findings.append((path, line_of(text, m.start()),
+                                     f"includes <{header}>, which docs/architecture.md keeps to "
+                                     + ", ".join(places)))
     return findings
 
 
@@ -457,18 +595,46 @@ def _module_of(path):
     return parts[0]
 
 
+_CMAKE_ROOTS = re.compile(r"\$\{(CMAKE_SOURCE_DIR|PROJECT_SOURCE_DIR|CMAKE_CURRENT_SOURCE_DIR|CMAKE_CURRENT_LIST_DIR)\}")
+
+
+def _cmake_path(path, token):
+    """A path a CMake file names, relative to the tree's root (None when it is outside it)."""
+    here = os.path.dirname(path)
+    token = _CMAKE_ROOTS.sub(lambda m: "@root@" if m.group(1) in ("CMAKE_SOURCE_DIR", "PROJECT_SOURCE_DIR")
+                             else "@here@", token)
+    if token.startswith("@root@"):
+        full = token[len("@root@"):].lstrip("/")
+    elif token.startswith("@here@"):
+        full = os.path.join(here, token[len("@here@"):].lstrip("/"))
+    elif "@" in token or "$" in token or token.startswith("/"):
+        return None
+    else:
+        full = os.path.join(here, token)
+    full = os.path.normpath(full)
+    return None if full.startswith("..") else full
+
+
 def rule_test_includes(root, files):
     findings = []
     cmake = [f for f in files if f.endswith(("CMakeLists.txt", ".cmake")) and f.split("/", 1)[0] in CODE_DIRS]
-    reach = re.compile(r"(?:\$\{CMAKE_SOURCE_DIR\}/|\.\./)*((?:Runtime|Platform|Tools)/\w+)/Tests\b")
+    # Every path a CMake file names that ends in, or goes through, a Tests folder: from the root,
+    # from the file's own folder, or relative to it.
+    reach = re.compile(r'[^\s"()]*\bTests(?:/[^\s"()]*)?(?=[\s")]|$)')
     for path in cmake:
         text = read(root, path)
         own = _module_of(path)
         for m in reach.finditer(text):
-            if m.group(1) != own:
+            target = _cmake_path(path, m.group(0))
+            if not target or "/" not in target:
+                continue
+            parts = target.split("/")
+            folder = "/".join(parts[:parts.index("Tests")]) if "Tests" in parts else ""
+            module = _module_of(folder + "/Tests/x")
+            if folder and module != own:
                 findings.append((path, line_of(text, m.start()),
-                                 f"reaches into {m.group(1)}/Tests/: shared test support belongs in Runtime/TestSupport/"))
-    include = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"((?:\.\./)*(?:(?:Runtime|Platform|Tools)/)?(\w+)/Tests/[^"]+)"', re.M)
+                                 f"reaches into {folder}/Tests/: shared test support belongs in Runtime/TestSupport/"))
+    include = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]((?:\.\./)*(?:(?:Runtime|Platform|Tools)/)?(\w+)/Tests/[^">]+)[">]', re.M)
     for path in code_files(files, (".cpp", ".h")):
         text = read(root, path)
         own = _module_of(path).split("/")[-1]
@@ -479,9 +645,73 @@ def rule_test_includes(root, files):
     return findings
 
 
+# The layer map, from the table in docs/architecture.md: "| <layer> | `Module`, `Module` | ... |"
+# rows under "The layer map". A module is a folder of Runtime/; the bindings library is every
+# Runtime/*/Bindings/ folder, and a name ending in "/" is a top-level folder (the app shell).
+BINDINGS = "OrbelScriptBindings"
+
+
+def layer_map(root):
+    text = read(root, "docs/architecture.md")
+    section = re.search(r"^## The layer map\n(.*?)(?=^## |\Z)", text, re.M | re.S)
+    if not section:
+        raise SystemExit("docs/architecture.md has no \"## The layer map\" table")
+    layers = {}
+    for line in section.group(1).splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) >= 2 and cells[0].isdigit():
+            for name in re.findall(r"`([^`]+)`", cells[1]):
+                layers[name] = int(cells[0])
+    return layers
+
+
+def _layer_module(path, layers):
+    """The module of the layer map a file belongs to (None for a test, a file outside the map)."""
+    parts = path.split("/")
+    if "Tests" in parts:
+        return None
+    if parts[0] == "Runtime" and len(parts) > 2:
+        name = BINDINGS if "Bindings" in parts else parts[1]
+    else:
+        name = parts[0] + "/"
+    return name if name in layers else None
+
+
+def rule_layers(root, files):
+    layers = layer_map(root)
+    known = set(files)
+    findings = []
+    # Every module is in the map.
+    for path in files:
+        m = re.fullmatch(r"Runtime/(\w+)/CMakeLists.txt", path)
+        if m and m.group(1) not in layers and re.search(r"\borbel_module\s*\(\s*" + m.group(1) + r"\b", read(root, path)):
+            findings.append((path, 1, f"the module {m.group(1)} is not in docs/architecture.md's layer map"))
+    # No include reaches a module of the same layer or above. A quoted include is looked for beside
+    # the including file first, then under Runtime/, the modules' include root.
+    include = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.M)
+    for path in code_files(files, (".c", ".cc", ".cpp", ".h", ".hpp", ".inl")):
+        own = _layer_module(path, layers)
+        if not own:
+            continue
+        text = read(root, path)
+        for m in include.finditer(text):
+            header = m.group(2)
+            near = [os.path.normpath(os.path.join(os.path.dirname(path), header))] if m.group(1) == '"' else []
+            found = next((c for c in near + ["Runtime/" + header] if c in known), None)
+            other = found and _layer_module(found, layers)
+            if other and other != own and layers[other] >= layers[own]:
+                findings.append((path, line_of(text, m.start()),
+                                 f"includes {header}: {other.rstrip('/')} (layer {layers[other]}) is not below "
+                                 f"{own.rstrip('/')} (layer {layers[own]}) in docs/architecture.md's layer map; "
+                                 "a lower module reaches a higher one through an interface slot"))
+    return findings
+
+
 # Built from pieces, so that this file does not name what it looks for.
-NAMES = re.compile(r"\bPart\s+\d+\.\d+\b|\bpiece-\d\d\b|\b" + "spec" + r"ification\b|\bthe " + "spec" + r"\b|"
-                   r"\bper " + "spec" + r"\b|\b" + "spec" + r" says\b", re.I)
+# A section's number is also looked for run into a name (a test named after one), where the word
+# is written with a capital.
+NAMES = re.compile(r"\b[Pp]art\s+\d+\.\d+\b|Part_?\d+|\b[Pp]iece[-_]?\d\d\b|(?i:\b" + "spec" + r"ification\b|\bthe " + "spec" + r"\b|"
+                   r"\bper " + "spec" + r"\b|\b" + "spec" + r" says\b)")
 
 
 def rule_names(root, files):
@@ -505,6 +735,7 @@ RULES = {
     "skips": rule_skips,
     "includes": rule_includes,
     "test-includes": rule_test_includes,
+    "layers": rule_layers,
     "names": rule_names,
 }
 
@@ -528,53 +759,141 @@ def _write(root, path, text):
         f.write(text)
 
 
-def self_test():
+# Where a planted file's fault is: the line this mark starts (the mark is removed before writing).
+MARK = "@@"
+
+
+def _fault(path, text):
+    """A planted file and the line of its fault, which the mark shows."""
+    line = text[:text.index(MARK)].count("\n") + 1
+    return path, line, text.replace(MARK, "")
+
+
+def _planted_faults():
+    """Per rule, the files each holding one fault it must report, with the fault's line; the clean
+    code beside each fault must pass."""
     body = "".join(f"    total += {i};\n" for i in range(117))
-    planted = {
-        # A signature, braces, 117 statements and a return: 121 lines; the 120-line one beside it passes.
-        "functions": ("Runtime/Scene/Long.cpp", 3,
-                      "// A long function.\n\nint Long(int total)\n{\n" + body + "    return total;\n}\n\n"
-                      "int JustShortEnough(int total)\n{\n" + body[:-len("    total += 116;\n")] + "    return total;\n}\n"),
-        "skips": ("Runtime/Scene/Tests/EarlyTests.cpp", 6,
-                  "TEST(Early, Skipped)\n{\n    if (!Ready())\n        GTEST_SKIP() << \"not ready\";\n"
-                  "    if (!Ready())\n        return;\n    auto f = [] { return; };\n}\n"),
-        "includes": ("Runtime/Images/StrayGL.cpp", 2, "#include \"Images/Image.h\"\n#include <GLES2/gl2.h>\n"),
-        # Two ways in: an include path in CMake, and a quoted include in a test; the module's own
-        # test folder and the shared test support beside them pass.
-        "test-includes": [("Runtime/Sprites/CMakeLists.txt", 2,
-                           "orbel_module_tests(Sprites)\ntarget_include_directories(SpritesTests PRIVATE "
-                           "\"${CMAKE_SOURCE_DIR}/Runtime/Scene/Tests\")\n"
-                           "target_include_directories(SpritesTests PRIVATE \"${CMAKE_SOURCE_DIR}/Runtime/Sprites/Tests\")\n"),
-                          ("Runtime/Sprites/Tests/SpriteDrawTests.cpp", 3,
-                           "#include \"TestSupport/SceneRuntime.h\"\n#include \"Sprites/Tests/SpriteFixture.h\"\n"
-                           "#include \"Scene/Tests/SceneFixture.h\"\n")],
-        "names": ("Runtime/Scene/Named.cpp", 2, "// Fine.\n// As the " + "spec" + "ification says.\n"),
+    short = body[:-len("    total += 116;\n")]
+    # Statements for a 131-line lambda, and for one of 120 lines (121 with the C# brace's own line).
+    long_lambda = "".join(f"        total += {i};\n" for i in range(128))
+    short_lambda = long_lambda[:-len("".join(f"        total += {i};\n" for i in range(117, 128)))]
+    return {
+        "functions": [
+            # A signature, braces, 117 statements and a return: 121 lines; the 120-line one passes.
+            _fault("Runtime/Scene/Long.cpp",
+                   "// A long function.\n\n@@int Long(int total)\n{\n" + body + "    return total;\n}\n\n"
+                   "int JustShortEnough(int total)\n{\n" + short + "    return total;\n}\n"),
+            # A 131-line lambda at namespace scope; a 120-line one in a table beside it passes.
+            _fault("Runtime/Scene/LongLambda.cpp",
+                   "#include <functional>\n\n@@auto Step = [](int total) {\n" + long_lambda + "    return total;\n};\n\n"
+                   "const std::function<int(int)> kSteps[] = {\n    [](int total) {\n" + short_lambda
+                   + "        return total;\n    },\n};\n"),
+            # A C# lambda of 121 lines in a field's initialiser.
+            _fault("ScriptAssemblies/Engine/LongField.cs",
+                   "class Steps\n{\n@@    System.Func<int, int> step = (int total) =>\n    {\n"
+                   + short_lambda + "        return total;\n    };\n"
+                   "    System.Func<int, int> twice = total => 2 * total;\n}\n"),
+        ],
+        "skips": [
+            # A silent return; the one after a reported skip and the lambda's own return pass.
+            _fault("Runtime/Scene/Tests/EarlyTests.cpp",
+                   "TEST(Early, Skipped)\n{\n    if (!Ready())\n        GTEST_SKIP() << \"not ready\";\n"
+                   "    if (!Ready())\n@@        return;\n    auto f = [] { return; };\n}\n"),
+            # A return after a check that holds whatever the code does; one after a real check passes.
+            _fault("Runtime/Scene/Tests/TrivialTests.cpp",
+                   "TEST(Trivial, Checked)\n{\n    if (!Ready())\n    {\n        EXPECT_TRUE(Fallback());\n"
+                   "        return;\n    }\n    if (Value() == 0)\n    {\n        EXPECT_EQ(1, 1);\n"
+                   "@@        return;\n    }\n    EXPECT_EQ(2, Value());\n}\n"),
+            # A helper a test calls that returns before its checks; one that fails first passes.
+            _fault("Runtime/Scene/Tests/HelperTests.cpp",
+                   "void CheckAll(int n)\n{\n    if (n == 0)\n@@        return;\n    EXPECT_GT(n, 0);\n}\n\n"
+                   "void CheckSome(int n)\n{\n    if (n == 0)\n    {\n        ADD_FAILURE() << \"none\";\n"
+                   "        return;\n    }\n    EXPECT_GT(n, 0);\n}\n\n"
+                   "TEST(Helper, Checks)\n{\n    CheckAll(Value());\n    CheckSome(Value());\n}\n"),
+            # A test that ends in a pass it did not check; an ignored one passes.
+            _fault("Runtime/Scene/Tests/CSharpTests.cs",
+                   "class T {\n    [Test]\n    public void A()\n    {\n"
+                   "        if (!Ready) { Assert.Ignore(\"no device\"); return; }\n"
+                   "        Action a = () => { return; };\n    }\n\n    [Test]\n    public void B()\n    {\n"
+                   "        Run();\n@@        Assert.Pass();\n    }\n}\n"),
+        ],
+        "includes": [
+            _fault("Runtime/Images/StrayGL.cpp", "#include \"Images/Image.h\"\n@@#include <GLES2/gl2.h>\n"),
+            # Any GL/ header but the one a row of its own allows here.
+            _fault("Runtime/Sprites/StrayGLX.cpp", "#include <GL/glu.h>\n@@#include <GL/glx.h>\n"),
+        ],
+        # Into another module's test folder: by an include path in CMake, from the root or relative,
+        # and by an include, quoted or in angle brackets; the module's own test folder and the
+        # shared test support pass.
+        "test-includes": [
+            _fault("Runtime/Sprites/CMakeLists.txt",
+                   "orbel_module_tests(Sprites)\n@@target_include_directories(SpritesTests PRIVATE "
+                   "\"${CMAKE_SOURCE_DIR}/Runtime/Scene/Tests\")\n"
+                   "target_include_directories(SpritesTests PRIVATE \"${CMAKE_SOURCE_DIR}/Runtime/Sprites/Tests\")\n"),
+            _fault("Runtime/Text/CMakeLists.txt",
+                   "orbel_module_tests(Text)\ntarget_include_directories(TextTests PRIVATE Tests)\n"
+                   "@@target_include_directories(TextTests PRIVATE ../Scene/Tests)\n"),
+            _fault("Runtime/Sprites/Tests/SpriteDrawTests.cpp",
+                   "#include \"TestSupport/SceneRuntime.h\"\n#include \"Sprites/Tests/SpriteFixture.h\"\n"
+                   "@@#include \"Scene/Tests/SceneFixture.h\"\n"),
+            _fault("Runtime/Text/Tests/TextDrawTests.cpp",
+                   "#include <Text/Tests/TextFixture.h>\n@@#include <Scene/Tests/SceneFixture.h>\n"),
+        ],
+        "layers": [
+            # A module's include of one above it; includes of modules below, and a test's of any
+            # module, pass.
+            _fault("Runtime/Scene/Upward.cpp",
+                   "#include \"Scene/Transform.h\"\n#include \"Foundation/Log.h\"\n@@#include \"Camera/Camera.h\"\n"),
+            _fault("Runtime/Camera/Camera.h",
+                   "#pragma once\n#include \"Scene/Transform.h\"\n@@#include \"Camera/Bindings/CameraBindings.h\"\n"),
+            # A module the map leaves out.
+            _fault("Runtime/Orphan/CMakeLists.txt", "@@orbel_module(Orphan DEPENDS Foundation)\n"),
+        ],
+        "names": [
+            _fault("Runtime/Scene/Named.cpp", "// Fine.\n@@// As the " + "spec" + "ification says.\n"),
+            # A section's number run into a test's name; a department's number is no section's.
+            _fault("Runtime/Scene/Tests/NamedTests.cpp",
+                   "TEST(Department12, Loads)\n{\n    EXPECT_TRUE(Loads());\n}\n\n"
+                   "@@TEST(LevelsPart" + "12, Load)\n{\n    EXPECT_TRUE(Loads());\n}\n"),
+        ],
     }
-    extra = {
-        "Runtime/Scene/Tests/CSharpTests.cs": "class T {\n    [Test]\n    public void A()\n    {\n"
-                                              "        if (!Ready) { Assert.Ignore(\"no device\"); return; }\n"
-                                              "        Action a = () => { return; };\n    }\n}\n",
-        "docs/architecture.md": "# A\n\n## Third-party headers\n\n| headers | where |\n|---|---|\n"
-                                "| `GLES2/`, `EGL/` | `Runtime/GfxDevice/GLES*/*`, `*/Tests/*` |\n",
-    }
-    planted = {rule: faults if isinstance(faults, list) else [faults] for rule, faults in planted.items()}
+
+
+# The files the planted ones need beside them: the headers the layers' includes reach (the tables
+# the rules read are the tree's own docs/architecture.md).
+_SCRATCH_FILES = {
+    "Runtime/Foundation/Log.h": "#pragma once\n",
+    "Runtime/Scene/Transform.h": "#pragma once\n#include \"Foundation/Log.h\"\n",
+    "Runtime/Scene/CMakeLists.txt": "orbel_module(Scene DEPENDS Foundation)\n",
+    "Runtime/Camera/Bindings/CameraBindings.h": "#pragma once\n#include \"Camera/Camera.h\"\n",
+    "Runtime/Scene/Tests/SceneFixture.h": "#pragma once\n#include \"Camera/Camera.h\"\n",
+}
+
+
+def self_test(tree):
+    planted = _planted_faults()
     failures = []
     with tempfile.TemporaryDirectory() as root:
         for faults in planted.values():
             for path, _, text in faults:
                 _write(root, path, text)
-        for path, text in extra.items():
+        for path, text in _SCRATCH_FILES.items():
             _write(root, path, text)
+        _write(root, "docs/architecture.md", read(tree, "docs/architecture.md"))
         for rule, faults in planted.items():
             found = check(root, [rule])
-            want = sorted((rule, path, line) for path, line, _ in faults)
-            got = sorted((r, p, l) for r, p, l, _ in found)
-            if got != want:
-                failures.append(f"{rule}: wanted {want}, found {found}")
+            want = {(path, line) for path, line, _ in faults}
+            got = {(p, l) for _, p, l, _ in found}
+            for path, line in sorted(want - got):
+                failures.append(f"{rule}: the fault planted at {path}:{line} was not reported")
+            for _, path, line, what in found:
+                if (path, line) not in want:
+                    failures.append(f"{rule}: reported clean code, {path}:{line}: {what}")
     for f in failures:
         print("self-test:", f)
     if not failures:
-        print(f"self-test: each of the {len(planted)} rules found its planted fault and nothing else")
+        count = sum(len(faults) for faults in planted.values())
+        print(f"self-test: the {len(planted)} rules found each of the {count} planted faults and nothing else")
     return 1 if failures else 0
 
 
@@ -588,7 +907,7 @@ def main():
     if unknown:
         parser.error("unknown rule " + ", ".join(unknown) + "; the rules: " + ", ".join(RULES))
     if args.self_test:
-        return self_test()
+        return self_test(os.path.abspath(args.root))
     names = args.rules or list(RULES)
     findings = check(os.path.abspath(args.root), names)
     for rule, path, line, what in findings:
