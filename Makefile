@@ -15,6 +15,10 @@
 #   make bench      builds and runs the benchmarks (build/bench)
 #   make fuzzers    builds every fuzzer and its seed tool for long fuzzing runs (build/fuzz: the
 #                   sanitizers and coverage of the check tree, optimised; see docs/testing.md)
+#   make fuzz       builds them and runs each fuzzer for FUZZ_SECONDS (default 300) on its corpus,
+#                   kept from run to run in build/fuzz/fuzz-corpus/<fuzzer>, printing its figures
+#                   (inputs run and a second, coverage, corpus); FUZZ_ONLY="ImageFuzzer ..." runs
+#                   only the fuzzers named
 #   make data-manifest  rewrites Tools/DemoData/Tests/DataFolders.manifest (each file's path, size
 #                   and SHA-256) from the release builder's demo and game folders, for a change
 #                   meant to alter the written bytes (see docs/data.md)
@@ -88,7 +92,7 @@ CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-
 # arithmetic, no contraction).
 REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
-.PHONY: deps programs run run-demo play test test-asan test-tsan check check-sanitized check-nosan bench fuzzers goldens data-manifest clean
+.PHONY: deps programs run run-demo play test test-asan test-tsan check check-sanitized check-nosan bench fuzzers fuzz goldens data-manifest clean
 
 deps:
 	@Tools/install-deps
@@ -125,6 +129,15 @@ $(FUZZ_DIR)/build.ninja: | deps
 
 fuzzers: deps $(FUZZ_DIR)/build.ninja
 	@$(PHASE) "fuzzer build" cmake --build $(FUZZ_DIR) -j $(JOBS) --target OrbelFuzzers
+
+# The long runs beside the suite's fixed-count fuzz tests: each fuzzer for a time, in the fuzzing
+# tree, under the sanitizer settings of the check tree's tests (the data-folder fuzzer's own
+# environment over them). A fault found fails the run once every fuzzer has had its time.
+FUZZ_SECONDS ?= 300
+FUZZ_ONLY  ?=
+fuzz: fuzzers
+	@cd $(FUZZ_DIR) && $(CURDIR)/$(PHASE) "fuzzing" env $(SAN_ENV) cmake -DRUNS_DIR=$$PWD/fuzz-runs -DSECONDS=$(FUZZ_SECONDS) \
+	  -DONLY="$(FUZZ_ONLY)" -P $(CURDIR)/Tools/Fuzz/LongFuzz.cmake
 
 # The player's tree also holds the nosan tests, so `make check` and `make run` share its build. It
 # builds what they run and no more: not the benchmarks, which nothing in it runs (compiling their

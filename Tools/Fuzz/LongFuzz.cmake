@@ -1,0 +1,45 @@
+# cmake -DRUNS_DIR=<dir> -DSECONDS=<s> [-DONLY=<fuzzer names>] -P LongFuzz.cmake
+# The long runs of `make fuzz`: each fuzzer whose run RUNS_DIR describes (<fuzzer>.cmake, written
+# by Tools/Fuzz/CMakeLists.txt: its environment and RunFuzz.cmake's arguments) runs for SECONDS on
+# its corpus, kept in the build tree, and prints its figures; ONLY (names, space or comma
+# separated) keeps the named fuzzers. One fuzzer's fault does not stop the others; the run fails
+# when any found one, naming them.
+cmake_minimum_required(VERSION 3.20)
+if(NOT SECONDS GREATER 0)
+  message(FATAL_ERROR "LongFuzz.cmake wants SECONDS above 0")
+endif()
+string(REPLACE "," " " ONLY "${ONLY}")
+separate_arguments(ONLY)
+file(GLOB _runs "${RUNS_DIR}/*.cmake")
+list(SORT _runs)
+set(_names)
+foreach(_run IN LISTS _runs)
+  get_filename_component(_name "${_run}" NAME_WE)
+  list(APPEND _names ${_name})
+endforeach()
+foreach(_name IN LISTS ONLY)
+  if(NOT _name IN_LIST _names)
+    list(JOIN _names ", " _all)
+    message(FATAL_ERROR "fuzz: no fuzzer ${_name}; the fuzzers: ${_all}")
+  endif()
+endforeach()
+if(NOT _runs)
+  message(FATAL_ERROR "fuzz: no fuzzer's run in ${RUNS_DIR} (a sanitizer tree with the fuzzers writes them)")
+endif()
+set(_faults)
+foreach(_run IN LISTS _runs)
+  get_filename_component(_name "${_run}" NAME_WE)
+  if(ONLY AND NOT _name IN_LIST ONLY)
+    continue()
+  endif()
+  include("${_run}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${FUZZ_ENV}
+                          "${CMAKE_COMMAND}" ${FUZZ_ARGS} -DSECONDS=${SECONDS} -P "${CMAKE_CURRENT_LIST_DIR}/RunFuzz.cmake"
+                  RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    list(APPEND _faults ${_name})
+  endif()
+endforeach()
+if(_faults)
+  message(FATAL_ERROR "fuzz: faults found by ${_faults}")
+endif()
