@@ -178,6 +178,23 @@ struct EnetKitState
     // Who punched towards this host, and whose punches were answered (each reported once).
     std::vector<SystemAddress> punchedBy;
     std::vector<SystemAddress> answeredBy;
+    // The addresses this host punched towards itself (a facilitator's introduction makes both
+    // ends punch): only their punches and answers are taken, the most recent kMostPunchTargets.
+    std::vector<SystemAddress> punchTargets;
+    static constexpr size_t kMostPunchTargets = 64;
+
+    bool IsPunchTarget(const SystemAddress& address) const
+    {
+        return std::find(punchTargets.begin(), punchTargets.end(), address) != punchTargets.end();
+    }
+    void AddPunchTarget(const SystemAddress& address)
+    {
+        if (IsPunchTarget(address))
+            return;
+        if (punchTargets.size() == kMostPunchTargets)
+            punchTargets.erase(punchTargets.begin());
+        punchTargets.push_back(address);
+    }
 
     EnetRemote* Find(const SystemAddress& address) const
     {
@@ -267,8 +284,12 @@ int ENET_CALLBACK InterceptPings(ENetHost* host, ENetEvent*)
     else if ((kind == kPunch || kind == kPunchAnswer) && tServicedState != nullptr)
     {
         // A punch is answered and reported once per sender; its answer reports success to the
-        // side that punched.
+        // side that punched. Either is taken only from an end this host was introduced to and
+        // punched towards: any other datagram of this form, from whatever address, is dropped
+        // unanswered.
         const SystemAddress from = ToSystemAddress(host->receivedAddress);
+        if (!tServicedState->IsPunchTarget(from))
+            return 1;
         std::vector<SystemAddress>& reported = kind == kPunch ? tServicedState->punchedBy : tServicedState->answeredBy;
         if (kind == kPunch)
             SendPingDatagram(host, host->receivedAddress, kPunchAnswer, time);
@@ -598,6 +619,7 @@ void EnetKitPeer::Shutdown(int blockMs)
     state.incoming.clear();
     state.punchedBy.clear();
     state.answeredBy.clear();
+    state.punchTargets.clear();
 }
 
 bool EnetKitPeer::IsActive() const
@@ -772,6 +794,7 @@ bool EnetKitPeer::SendPunch(const SystemAddress& address)
     target.host = address.binaryAddress;
     target.port = address.port;
     Mutex::AutoLock hold(state.lock);
+    state.AddPunchTarget(address);
     SendPingDatagram(state.host, target, kPunch, GetTime());
     return true;
 }

@@ -85,8 +85,10 @@ public:
     virtual bool IsConnected(const SystemAddress& address) const = 0;
     virtual void SetOccasionalPing(bool) {}
     // NAT punch-through: sends a datagram to address outside any connection. A peer that receives
-    // one answers it and reports ID_NAT_PUNCHTHROUGH_SUCCEEDED with second byte 0 (it accepted);
-    // the answer reaches the sender as ID_NAT_PUNCHTHROUGH_SUCCEEDED with second byte 1.
+    // one from an address it punched towards itself answers it and reports
+    // ID_NAT_PUNCHTHROUGH_SUCCEEDED with second byte 0 (it accepted); the answer reaches the sender
+    // as ID_NAT_PUNCHTHROUGH_SUCCEEDED with second byte 1. Punches and answers from anywhere else
+    // are dropped.
     virtual bool SendPunch(const SystemAddress& address) = 0;
     // Secure connections for the next start; a transport without them refuses with an error.
     virtual bool InitializeSecurity();

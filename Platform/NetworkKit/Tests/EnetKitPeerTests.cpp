@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace
 {
@@ -436,12 +434,43 @@ TEST(EnetKitPeer, ASecureMessageChangedOnTheWayIsDroppedAsModified)
     EXPECT_TRUE(serverInbox.WaitFor(serverPeer, 202));
 }
 
-TEST(EnetKitPeer, APunchIsAnsweredAndBothSidesReportItOnce)
+namespace
+{
+// Waits until `from` has its pong from `to`: every datagram `from` sent to `to` before, and every
+// one `to` sent back before answering, has then been handled on both sides.
+bool PingedThrough(KitClient& from, const SystemAddress& to)
+{
+    from.inbox.packets.erase(std::remove_if(from.inbox.packets.begin(), from.inbox.packets.end(),
+                                            [](const KitPacket& p) { return p.data[0] == ID_PONG; }),
+                             from.inbox.packets.end());
+    return from.peer.Ping("127.0.0.1", to.port, false) && from.inbox.WaitFor(from.peer, ID_PONG);
+}
+
+long PunchReports(const Inbox& inbox)
+{
+    return std::count_if(inbox.packets.begin(), inbox.packets.end(),
+                         [](const KitPacket& p) { return p.data[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED; });
+}
+} // namespace
+
+TEST(EnetKitPeer, APunchIsTakenOnlyFromAnEndThisHostPunchedTowardsAndBothSidesReportItOnce)
 {
     KitClient joiner;
     KitClient host;
+    KitClient stranger;
     const SystemAddress hostAddress = LoopbackPort(host.peer.GetInternalID().port);
     const SystemAddress joinerAddress = LoopbackPort(joiner.peer.GetInternalID().port);
+    // A punch from an address the host never punched towards is dropped unanswered.
+    ASSERT_TRUE(stranger.peer.SendPunch(hostAddress));
+    ASSERT_TRUE(PingedThrough(stranger, hostAddress));
+    host.inbox.Drain(host.peer);
+    EXPECT_EQ(PunchReports(host.inbox), 0);
+    EXPECT_EQ(PunchReports(stranger.inbox), 0);
+    // Introduced to each other, both ends punch: the host's first punch reaches the joiner before
+    // the joiner has punched, and is dropped as the stranger's was.
+    ASSERT_TRUE(host.peer.SendPunch(joinerAddress));
+    ASSERT_TRUE(PingedThrough(joiner, hostAddress));
+    EXPECT_EQ(PunchReports(joiner.inbox), 0);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(joiner.peer.SendPunch(hostAddress));
     ASSERT_TRUE(host.inbox.WaitFor(host.peer, ID_NAT_PUNCHTHROUGH_SUCCEEDED));
@@ -453,13 +482,10 @@ TEST(EnetKitPeer, APunchIsAnsweredAndBothSidesReportItOnce)
     EXPECT_EQ(succeeded.systemAddress, hostAddress);
     EXPECT_EQ(succeeded.data, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}));
     // Three punches, one report on each side; the path is open for a connection.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(PingedThrough(joiner, hostAddress));
     host.inbox.Drain(host.peer);
-    joiner.inbox.Drain(joiner.peer);
-    EXPECT_EQ(std::count_if(host.inbox.packets.begin(), host.inbox.packets.end(),
-                            [](const KitPacket& p) { return p.data[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED; }), 1);
-    EXPECT_EQ(std::count_if(joiner.inbox.packets.begin(), joiner.inbox.packets.end(),
-                            [](const KitPacket& p) { return p.data[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED; }), 1);
+    EXPECT_EQ(PunchReports(host.inbox), 1);
+    EXPECT_EQ(PunchReports(joiner.inbox), 1);
     host.peer.SetMaximumIncomingConnections(1);
     ASSERT_TRUE(joiner.peer.Connect("127.0.0.1", hostAddress.port, "", 12, 500));
     EXPECT_TRUE(joiner.inbox.WaitFor(joiner.peer, ID_CONNECTION_REQUEST_ACCEPTED));
