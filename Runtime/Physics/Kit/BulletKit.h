@@ -167,12 +167,16 @@ public:
     // Cells split from their first corner to the opposite one.
     bool SplitsFromFirstCorner() const { return m_FirstCornerSplit; }
     // The inner-edge information of the field's triangles at a scale (rows, heights, columns),
-    // shared by the smooth shapes on the field: built the first time a scale is asked for, and
-    // mended only around the samples a later change writes.
+    // shared by the smooth shapes on the field. A map holds the information of a tile of cells
+    // once a contact reaches the tile (ReachEdgeInfo), and a change of samples drops only the
+    // tiles around the samples it writes: a large field costs nothing until bodies touch it.
     // Each GetEdgeInfo is matched by a ReleaseEdgeInfo once the shape is gone; the maps go with the
     // field.
     btTriangleInfoMap* GetEdgeInfo(const Vector3f& scale);
     void ReleaseEdgeInfo(btTriangleInfoMap* map);
+    // Makes `map` (one of this field's) hold the information of the triangle the library numbers
+    // (part, index), with the rest of its tile, as a build over the whole field would give it.
+    void ReachEdgeInfo(const btTriangleInfoMap* map, int part, int index);
 
 private:
     uint32_t m_Rows;
@@ -186,12 +190,17 @@ private:
         Vector3f scale;
         btTriangleInfoMap* map;
         int users;
+        // One flag a tile, along the rows first: the map holds the tile's current information.
+        std::vector<uint8_t> tilesBuilt;
     };
     std::vector<EdgeInfo> m_EdgeInfos;
 
     void UpdateRange();
-    void BuildEdgeInfo(EdgeInfo& info) const;
-    void MendEdgeInfo(EdgeInfo& info, int firstRow, int firstColumn, int rowCount, int columnCount) const;
+    int TileRows() const;
+    int TileColumns() const;
+    void ForgetEdgeInfo(EdgeInfo& info) const;
+    void BuildEdgeTile(EdgeInfo& info, int tileRow, int tileColumn) const;
+    void DropEdgeTiles(EdgeInfo& info, int firstRow, int firstColumn, int rowCount, int columnCount) const;
 };
 
 // A ray-cast wheel: lives on its shape, simulated by the scene before each step.

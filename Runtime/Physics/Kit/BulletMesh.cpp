@@ -371,9 +371,9 @@ void KitHeightField::Load(const KitHeightFieldDesc& desc)
         for (uint32_t column = 0; column < m_Columns; ++column)
             m_Heights[size_t(column) * m_Rows + row] = SampleHeight(bytes + (size_t(row) * m_Columns + column) * desc.sampleStride);
     UpdateRange();
-    // The shapes on the field keep their maps; the maps are built again for the new samples.
+    // The shapes on the field keep their maps; the maps fill again for the new samples.
     for (EdgeInfo& info : m_EdgeInfos)
-        BuildEdgeInfo(info);
+        ForgetEdgeInfo(info);
 }
 
 bool KitHeightField::ModifySamples(int startRow, int startColumn, int rowCount, int columnCount, int stride, const void* samples)
@@ -388,7 +388,7 @@ bool KitHeightField::ModifySamples(int startRow, int startColumn, int rowCount, 
                 SampleHeight(bytes + size_t(row) * size_t(stride) + size_t(column) * 4);
     UpdateRange();
     for (EdgeInfo& info : m_EdgeInfos)
-        MendEdgeInfo(info, startRow, startColumn, rowCount, columnCount);
+        DropEdgeTiles(info, startRow, startColumn, rowCount, columnCount);
     return true;
 }
 
@@ -407,11 +407,11 @@ btTriangleInfoMap* KitHeightField::GetEdgeInfo(const Vector3f& scale)
         {
             info.scale = scale;
             info.users = 1;
-            BuildEdgeInfo(info);
+            ForgetEdgeInfo(info);
             return info.map;
         }
-    m_EdgeInfos.push_back({scale, KitNew<btTriangleInfoMap>(), 1});
-    BuildEdgeInfo(m_EdgeInfos.back());
+    m_EdgeInfos.push_back({scale, KitNew<btTriangleInfoMap>(), 1, {}});
+    ForgetEdgeInfo(m_EdgeInfos.back());
     return m_EdgeInfos.back().map;
 }
 
@@ -427,64 +427,124 @@ void KitHeightField::ReleaseEdgeInfo(btTriangleInfoMap* map)
 
 namespace
 {
+// Cells along each side of a tile of edge information: a tile is worked out in well under a
+// millisecond, and a body's contacts reach one tile or a few.
+const int kEdgeTileCells = 16;
+
 // The library's key of a field triangle: cell (x, j) holds triangles 2x and 2x + 1 of column j.
 btHashInt EdgeInfoKey(int x, int triangle, int j)
 {
     return btHashInt(int((uint32_t(2 * x + triangle) << 21) | uint32_t(j)));
 }
 
-// The inner-edge information of a block of samples (rows x columns, laid out along the rows) at
-// a scale, into `map`.
-void GenerateFieldEdgeInfo(const int16_t* samples, int rows, int columns, const Vector3f& scale, bool firstCornerSplit, btTriangleInfoMap& map)
+// The whole field as the smooth shapes see it (its samples, range, split and scale, so every
+// triangle and every neighbour it looks for has the corners it has there), except that the walk
+// over all its triangles, the one the library's edge pass starts from, covers a box of cells only.
+class FieldTile final : public btHeightfieldTerrainShape
 {
-    if (rows < 2 || columns < 2)
-        return;
-    const auto range = std::minmax_element(samples, samples + size_t(rows) * size_t(columns));
-    btHeightfieldTerrainShape shape(rows, columns, samples, 1.0f, float(*range.first), float(*range.second), 1, PHY_SHORT, firstCornerSplit);
-    shape.setLocalScaling(ToBullet(scale));
-    btGenerateInternalEdgeInfo(&shape, &map);
-    shape.setTriangleInfoMap(nullptr);
-}
+public:
+    FieldTile(const KitHeightField& field, const Vector3f& scale)
+        : btHeightfieldTerrainShape(int(field.GetRows()), int(field.GetColumns()), field.GetHeights(), 1.0f, float(field.GetMinimum()),
+                                    float(field.GetMaximum()), 1, field.SplitsFromFirstCorner())
+    {
+        setLocalScaling(ToBullet(scale));
+    }
+
+    // The cells from (x0, j0) up to, not including, (x1, j1), in the shape's frame; with a scale
+    // that turns the frame round or flattens it, the walk stays the whole field's.
+    void Cover(int x0, int j0, int x1, int j1)
+    {
+        if (!(m_localScaling.x() > 0.0f && m_localScaling.z() > 0.0f))
+            return;
+        btVector3 low, high;
+        getVertex(x0, j0, low);
+        getVertex(x1, j1, high);
+        m_Low = btVector3(low.x(), -BT_LARGE_FLOAT, low.z());
+        m_High = btVector3(high.x(), BT_LARGE_FLOAT, high.z());
+        m_Covered = true;
+    }
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override
+    {
+        const bool whole = m_Covered && aabbMin.x() <= -BT_LARGE_FLOAT && aabbMax.x() >= BT_LARGE_FLOAT;
+        btHeightfieldTerrainShape::processAllTriangles(callback, whole ? m_Low : aabbMin, whole ? m_High : aabbMax);
+    }
+
+private:
+    btVector3 m_Low{0, 0, 0};
+    btVector3 m_High{0, 0, 0};
+    bool m_Covered = false;
+};
 } // namespace
 
-void KitHeightField::BuildEdgeInfo(EdgeInfo& info) const
+int KitHeightField::TileRows() const
 {
-    info.map->clear();
-    GenerateFieldEdgeInfo(m_Heights.data(), int(m_Rows), int(m_Columns), info.scale, m_FirstCornerSplit, *info.map);
+    return (int(m_Rows) - 2) / kEdgeTileCells + 1;
 }
 
-void KitHeightField::MendEdgeInfo(EdgeInfo& info, int firstRow, int firstColumn, int rowCount, int columnCount) const
+int KitHeightField::TileColumns() const
 {
-    const int lastRowCell = int(m_Rows) - 2;
-    const int lastColumnCell = int(m_Columns) - 2;
-    if (lastRowCell < 0 || lastColumnCell < 0 || rowCount <= 0 || columnCount <= 0)
+    return (int(m_Columns) - 2) / kEdgeTileCells + 1;
+}
+
+void KitHeightField::ForgetEdgeInfo(EdgeInfo& info) const
+{
+    info.map->clear();
+    info.tilesBuilt.assign(size_t(TileRows()) * size_t(TileColumns()), 0);
+}
+
+void KitHeightField::ReachEdgeInfo(const btTriangleInfoMap* map, int part, int index)
+{
+    const int x = part / 2;
+    if (part < 0 || index < 0 || x >= int(m_Rows) - 1 || index >= int(m_Columns) - 1)
         return;
-    // The cells on a written sample change, and so do the edges their neighbours share with
-    // them: those cells are worked out again, on a block one cell wider still, so each of them
-    // has all its neighbours there.
-    const int mendRow0 = std::max(firstRow - 2, 0);
-    const int mendRow1 = std::min(firstRow + rowCount, lastRowCell);
-    const int mendColumn0 = std::max(firstColumn - 2, 0);
-    const int mendColumn1 = std::min(firstColumn + columnCount, lastColumnCell);
-    const int blockRow0 = std::max(mendRow0 - 1, 0);
-    const int blockColumn0 = std::max(mendColumn0 - 1, 0);
-    const int blockRows = std::min(mendRow1 + 1, lastRowCell) - blockRow0 + 2;
-    const int blockColumns = std::min(mendColumn1 + 1, lastColumnCell) - blockColumn0 + 2;
-    std::vector<int16_t> block(size_t(blockRows) * size_t(blockColumns));
-    for (int column = 0; column < blockColumns; ++column)
-        for (int row = 0; row < blockRows; ++row)
-            block[size_t(column) * size_t(blockRows) + size_t(row)] = m_Heights[size_t(blockColumn0 + column) * m_Rows + size_t(blockRow0 + row)];
-    btTriangleInfoMap mended;
-    GenerateFieldEdgeInfo(block.data(), blockRows, blockColumns, info.scale, m_FirstCornerSplit, mended);
-    for (int x = mendRow0; x <= mendRow1; ++x)
-        for (int j = mendColumn0; j <= mendColumn1; ++j)
+    for (EdgeInfo& info : m_EdgeInfos)
+        if (info.map == map)
+        {
+            const int tileRow = x / kEdgeTileCells, tileColumn = index / kEdgeTileCells;
+            if (!info.tilesBuilt[size_t(tileColumn) * size_t(TileRows()) + size_t(tileRow)])
+                BuildEdgeTile(info, tileRow, tileColumn);
+            return;
+        }
+}
+
+void KitHeightField::BuildEdgeTile(EdgeInfo& info, int tileRow, int tileColumn) const
+{
+    const int x0 = tileRow * kEdgeTileCells, j0 = tileColumn * kEdgeTileCells;
+    const int x1 = std::min(x0 + kEdgeTileCells, int(m_Rows) - 1), j1 = std::min(j0 + kEdgeTileCells, int(m_Columns) - 1);
+    // The library's pass over the tile (and the ring of cells its walk adds) into a map of its
+    // own; the tile's triangles take their information from it.
+    FieldTile tile(*this, info.scale);
+    tile.Cover(x0, j0, x1, j1);
+    btTriangleInfoMap built;
+    btGenerateInternalEdgeInfo(&tile, &built);
+    tile.setTriangleInfoMap(nullptr);
+    for (int j = j0; j < j1; ++j)
+        for (int x = x0; x < x1; ++x)
             for (int triangle = 0; triangle < 2; ++triangle)
             {
                 const btHashInt key = EdgeInfoKey(x, triangle, j);
                 info.map->remove(key);
-                if (const btTriangleInfo* found = mended.find(EdgeInfoKey(x - blockRow0, triangle, j - blockColumn0)))
+                if (const btTriangleInfo* found = built.find(key))
                     info.map->insert(key, *found);
             }
+    info.tilesBuilt[size_t(tileColumn) * size_t(TileRows()) + size_t(tileRow)] = 1;
+}
+
+void KitHeightField::DropEdgeTiles(EdgeInfo& info, int firstRow, int firstColumn, int rowCount, int columnCount) const
+{
+    if (rowCount <= 0 || columnCount <= 0)
+        return;
+    // The cells on a written sample change, and so do the edges their neighbours share with
+    // them: the tiles holding any of those cells are worked out again when next reached.
+    const int lastRowCell = int(m_Rows) - 2, lastColumnCell = int(m_Columns) - 2;
+    const int row0 = std::max(firstRow - 2, 0) / kEdgeTileCells;
+    const int row1 = std::min(firstRow + rowCount, lastRowCell) / kEdgeTileCells;
+    const int column0 = std::max(firstColumn - 2, 0) / kEdgeTileCells;
+    const int column1 = std::min(firstColumn + columnCount, lastColumnCell) / kEdgeTileCells;
+    for (int column = column0; column <= column1; ++column)
+        for (int row = row0; row <= row1; ++row)
+            info.tilesBuilt[size_t(column) * size_t(TileRows()) + size_t(row)] = 0;
 }
 
 void KitHeightField::UpdateRange()

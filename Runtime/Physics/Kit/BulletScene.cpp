@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,10 @@ void SmoothInnerEdge(btManifoldPoint& point, const BulletShape* shape, const btC
     if (shape == nullptr || !(shape->GetMeshFlags() & kKitMeshSmoothSphereCollisions) ||
         triangle->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE)
         return;
+    // A height field's information is worked out for the tile a contact reaches, when first reached.
+    const btCollisionShape* library = shape->GetLibraryShape();
+    if (shape->GetHeightField() != nullptr && library->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+        shape->GetHeightField()->ReachEdgeInfo(static_cast<const btHeightfieldTerrainShape*>(library)->getTriangleInfoMap(), part, index);
     const btCollisionObject* object = triangle->getCollisionObject();
     if (object->getCollisionShape() == shape->GetLibraryShape())
     {
