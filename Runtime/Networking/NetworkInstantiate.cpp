@@ -286,7 +286,13 @@ void NetworkManager::Destroy(const NetworkViewID& viewID)
     const uint32_t group = view->GetGroup();
     DestroyObjectWithChecks(view->GetGameObjectPtr(), false);
     BitStream stream;
-    viewID.Write(stream);
+    if (!viewID.Write(stream))
+    {
+        NetError("The destruction of view ID %s was not sent: the ID has no network form (scene IDs reach 16383 and level "
+                 "prefixes 32767).",
+                 viewID.ToString().c_str());
+        return;
+    }
     if (m_PeerType == kClient)
     {
         for (const NetworkPlayerEntry& entry : m_Players)

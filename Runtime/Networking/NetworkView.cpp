@@ -16,6 +16,7 @@
 #include "Scene/Transform.h"
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -341,6 +342,18 @@ void NetworkView::ClearInitialStateSent()
     m_Owner.binaryAddress = 0;
 }
 
+namespace
+{
+const char* const kNoWireForm = "has no network form (scene IDs reach 16383 and level prefixes 32767).";
+
+// A state that would carry a view ID no wire form holds is not sent: the receiver would read the
+// fields after it out of place.
+void ReportStateWithoutWireForm(NetworkManager& manager, const NetworkViewID& viewID)
+{
+    manager.NetGatedError("The state of view ID %s was not sent: a view ID in it %s", viewID.ToString().c_str(), kNoWireForm);
+}
+} // namespace
+
 bool NetworkView::Pack(StateDeltaPacker& packer, const NetworkMessageInfo& info)
 {
     Component* observed = GetObserved();
@@ -410,10 +423,19 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     {
         BitStream stream;
         if (!WriteStateHeader(stream, MSG_STATE_UPDATE, manager.GetPeer().GetTime(), m_ViewID))
+        {
+            ReportStateWithoutWireForm(manager, m_ViewID);
             return;
+        }
         std::vector<uint8_t> baseline;
         StateDeltaPacker packer(stream, delta ? &m_LastSentState : nullptr, delta ? &baseline : nullptr, false);
-        if (Pack(packer, info))
+        const bool changed = Pack(packer, info);
+        if (packer.HasViewIDWithoutWireForm())
+        {
+            ReportStateWithoutWireForm(manager, m_ViewID);
+            return;
+        }
+        if (changed)
         {
             for (const NetworkPlayerEntry* player : updates)
                 if (!manager.SendMessageTo(stream, delta ? RELIABLE_ORDERED : UNRELIABLE_SEQUENCED,
@@ -428,11 +450,19 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     {
         BitStream stream;
         if (!WriteStateHeader(stream, MSG_STATE_INITIAL, manager.GetPeer().GetTime(), m_ViewID))
+        {
+            ReportStateWithoutWireForm(manager, m_ViewID);
             return;
+        }
         std::vector<uint8_t> empty;
         std::vector<uint8_t> baseline;
         StateDeltaPacker packer(stream, delta ? &empty : nullptr, delta ? &baseline : nullptr, false);
         Pack(packer, info);
+        if (packer.HasViewIDWithoutWireForm())
+        {
+            ReportStateWithoutWireForm(manager, m_ViewID);
+            return;
+        }
         for (const NetworkPlayerEntry* player : initial)
             if (!manager.SendMessageTo(stream, RELIABLE_ORDERED, player->address))
                 manager.NetGatedError("Failed to send initial update");
@@ -487,7 +517,15 @@ bool NetworkView::StartRPC(const char* name, BitStream& block)
         m_Manager->NetLog(1, "RPC %s is ignored since the group of its network view is disabled.", name);
         return false;
     }
-    return m_ViewID.Write(block);
+    if (!m_ViewID.Write(block))
+    {
+        ErrorStringObject(("RPC " + std::string(name) + " was not sent: the view ID " + m_ViewID.ToString() + " of its network view " +
+                           kNoWireForm)
+                              .c_str(),
+                          GetInstanceID());
+        return false;
+    }
+    return true;
 }
 
 bool NetworkView::RPC(const char* name, int mode, const ArgumentWriter& writeArguments)

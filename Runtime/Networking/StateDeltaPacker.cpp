@@ -204,7 +204,12 @@ void StateDeltaPacker::SerializeScriptChar(uint16_t& value)
 }
 void StateDeltaPacker::SerializeInt(int32_t& value) { SerializeValue(value, 0.0f); }
 void StateDeltaPacker::SerializeFloat(float& value, float maxDelta) { SerializeValue(value, maxDelta); }
-void StateDeltaPacker::SerializeViewID(NetworkViewID& value) { SerializeValue(value, 0.0f); }
+void StateDeltaPacker::SerializeViewID(NetworkViewID& value)
+{
+    if (!m_Reading && !value.HasWireForm())
+        m_ViewIDWithoutWireForm = true;
+    SerializeValue(value, 0.0f);
+}
 
 void StateDeltaPacker::SerializeVector3(Vector3f& value, float maxDelta)
 {

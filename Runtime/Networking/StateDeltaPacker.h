@@ -49,6 +49,8 @@ public:
     bool HasChanged() const { return m_Changed; }
     bool ReadOK() const { return m_ReadOK; }
     bool HasNonFiniteValues() const { return m_NonFinite; }
+    // Writing: a view ID was handed over that no wire form holds (nothing of it was written).
+    bool HasViewIDWithoutWireForm() const { return m_ViewIDWithoutWireForm; }
     BitStream& GetStream() { return m_Stream; }
 
     // Plain-mode wire forms shared with remote procedure calls and instantiation.
@@ -73,4 +75,5 @@ private:
     bool m_Reading;
     bool m_ReadOK = true;
     bool m_NonFinite = false;
+    bool m_ViewIDWithoutWireForm = false;
 };

@@ -279,6 +279,16 @@ bool PackScriptRPCParameters(ScriptingMethodPtr method, BitStream& block, Script
                               context);
             return false;
         }
+        if (type.kind == kArgViewID && !static_cast<const NetworkViewID*>(ScriptingObjectUnbox(argument))->HasWireForm())
+        {
+            // Written, it would leave its bits out and the receiver would read what follows out of place.
+            ErrorStringObject(FormatString("Sending RPC '%s' failed because parameter %d, the view ID %s, has no network form "
+                                           "(scene IDs reach 16383 and level prefixes 32767).",
+                                           name, i, static_cast<const NetworkViewID*>(ScriptingObjectUnbox(argument))->ToString().c_str())
+                                  .c_str(),
+                              context);
+            return false;
+        }
         if (!writing)
             continue;
         if (type.kind == kArgString)

@@ -279,3 +279,28 @@ TEST_F(NetworkViewTest, SceneIDsALevelStoredTwiceOrAsZeroAreRepairedInLoadOrder)
     EXPECT_TRUE(log.Contains("Fixing invalid scene view ID SceneID: 0 Level Prefix: 3"));
     EXPECT_EQ(server->GetMaxSceneViewID().ToString(), NetworkViewID::Scene(0, 12).ToString());
 }
+
+TEST_F(NetworkViewTest, AViewWhoseIDHasNoWireFormSendsNoStateNorCallAndSaysWhy)
+{
+    Player server(network);
+    Player client(network);
+    ASSERT_EQ(server->InitializeServer(8, 25000, false), 0);
+    Join(client, server);
+    // Past the widest scene form: 14 bits of ID, 15 of level prefix.
+    for (const NetworkViewID id : {NetworkViewID::Scene(0, 16384), NetworkViewID::Scene(32768, 5)})
+    {
+        LogCapture log;
+        NetworkView& view = MakeView(server, "Unsendable", id);
+        TransformOf(view).SetLocalPosition({1, 2, 3});
+        const size_t sentBefore = network.sent.size();
+        Step({&server, &client});
+        for (size_t i = sentBefore; i < network.sent.size(); ++i)
+            EXPECT_FALSE(network.sent[i].bytes.size() > 9 && network.sent[i].bytes[0] == ID_TIMESTAMP &&
+                         (network.sent[i].bytes[9] == 127 || network.sent[i].bytes[9] == 128))
+                << "a state left for " << id.ToString();
+        EXPECT_TRUE(log.Contains("The state of view ID " + id.ToString() + " was not sent: a view ID in it has no network form"));
+        EXPECT_FALSE(view.RPC("Cheer", kRPCOthers, NetworkView::ArgumentWriter()));
+        EXPECT_TRUE(log.Contains("RPC Cheer was not sent: the view ID " + id.ToString() + " of its network view has no network form"));
+        DestroyObjectWithChecks(view.GetGameObjectPtr(), false);
+    }
+}

@@ -305,3 +305,26 @@ TEST(StateDeltaPacker, AStringPastTheLimitArrivesCutToItsWholeCharactersWithin40
     EXPECT_FALSE(StateDeltaPacker::ReadString(hostileRead, none));
     EXPECT_EQ(none, "kept");
 }
+
+TEST(StateDeltaPacker, AViewIDWithoutAWireFormIsFlaggedWhenWritten)
+{
+    const struct
+    {
+        NetworkViewID id;
+        bool sendable;
+    } cases[] = {{NetworkViewID::Scene(32767, 16383), true}, {NetworkViewID::Scene(0, 16384), false},
+                 {NetworkViewID::Scene(32768, 0), false}, {NetworkViewID::Allocated(536870911u), true}};
+    for (const auto& c : cases)
+    {
+        // Plain and against a baseline alike.
+        BitStream stream;
+        std::vector<uint8_t> empty, baseline;
+        StateDeltaPacker plain(stream, nullptr, nullptr, false);
+        StateDeltaPacker delta(stream, &empty, &baseline, false);
+        NetworkViewID value = c.id;
+        plain.SerializeViewID(value);
+        delta.SerializeViewID(value);
+        EXPECT_EQ(!c.sendable, plain.HasViewIDWithoutWireForm()) << c.id.ToString();
+        EXPECT_EQ(!c.sendable, delta.HasViewIDWithoutWireForm()) << c.id.ToString();
+    }
+}
