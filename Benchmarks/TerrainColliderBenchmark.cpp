@@ -2,10 +2,13 @@
 // it through the engine's scene query (a terrain collider, the hit's texture coordinate included)
 // beside the library's ray test on a world holding a height field shape built from the same
 // samples alone; and a 64 x 64 block of heights written through the terrain data (the kit field,
-// its edge information around the block, the collider's shape and the level-of-detail errors
-// updated) beside storing the same block into the library's sample array alone, which shows what
-// that bookkeeping costs. The per_ray and per_write counters give the ratios; the in-turn pair
-// (engine and plain edit) gives engine_per_raw.
+// its edge information around the block dropped, the collider's shape and the level-of-detail
+// errors updated) beside storing the same block into the library's sample array alone, which shows
+// what that bookkeeping costs. The in-turn pairs (engine_per_raw) set the engine against plain
+// work that stores the heights and their normals: the edit alone, where neither side works out
+// edge information; the edit and a contact on it, where both work out the edge information of the
+// 16 x 16 cells the contact reaches (the engine through its field, the plain side through the
+// library over those cells); and a field of 4097 x 4097 samples made and given a collider.
 #include "BenchmarkInTurn.h"
 #include "PhysicsBenchmarkRuntime.h"
 
@@ -13,7 +16,9 @@
 #include "Terrain/TerrainData.h"
 
 #include "Foundation/Math/Ray.h"
+#include "Physics/Kit/BulletKit.h"
 #include "Physics/RaycastHit.h"
+#include "Scene/DestroyObject.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -56,6 +61,7 @@ struct Fixture
     std::vector<short> rawSamples;
     btHeightfieldTerrainShape* rawShape = nullptr;
     btCollisionWorld* rawWorld = nullptr;
+    TerrainCollider* collider = nullptr;
 };
 
 // Built by a plain function, not an immediately called lambda, which gcc would first try to run
@@ -84,6 +90,7 @@ Fixture MakeFixture()
     GameObject& ground = CreateGameObject("Ground", kPlain);
     TerrainCollider* collider = static_cast<TerrainCollider*>(AddComponentByClassID(ground, TerrainCollider::kClassID, nullptr));
     collider->SetTerrainData(PPtr<TerrainData>(f.data));
+    f.collider = collider;
 
     f.rawShape = new btHeightfieldTerrainShape(kSide, kSide, f.rawSamples.data(), 1.0f, 0.0f, kMostSample, 1, PHY_SHORT, false);
     const float cell = kSizeXZ / float(kSide - 1);
@@ -199,82 +206,67 @@ void BM_RawWriteSamplesBlock(benchmark::State& state)
 }
 BENCHMARK(BM_RawWriteSamplesBlock)->Unit(benchmark::kMicrosecond);
 
-// The same edit as plain work: the samples stored into a terrain array and the library's sample
-// array, the library's inner-edge information worked out for the block's cells (with the one-cell
-// border their edges share), and each patch the block touches at every level given its largest
-// error and its lowest and highest sample, as plain loops over the array.
+// The same edit as plain work: the samples stored into the library's sample array and the
+// normals of the block's samples (central differences, the field's step and height scale) into an
+// array of their own.
 struct RawTerrainEdit
 {
-    std::vector<short> heights = std::vector<short>(size_t(kSide) * kSide);
-    std::vector<float> errors = std::vector<float>(2000), minMax = std::vector<float>(4000);
-
-    float PatchError(int px, int pz, int level) const
-    {
-        const int step = 1 << level, span = 16 * step;
-        const float inverse = 1.0f / float(step);
-        float largest = 0.0f;
-        const auto at = [&](int x, int z) { return float(heights[size_t(x) * kSide + size_t(z)]) * (kSizeY / kMostSample); };
-        for (int i = 0; i <= span; ++i)
-            for (int j = 0; j <= span; ++j)
-            {
-                const int cx = i >> level, cz = j >> level, nx = std::min(cx + 1, 16), nz = std::min(cz + 1, 16);
-                const float fx = float(i & (step - 1)) * inverse, fz = float(j & (step - 1)) * inverse;
-                const int x0 = px * span, z0 = pz * span;
-                const float low = at(x0 + cx * step, z0 + cz * step) * (1 - fz) + at(x0 + cx * step, z0 + nz * step) * fz;
-                const float high = at(x0 + nx * step, z0 + cz * step) * (1 - fz) + at(x0 + nx * step, z0 + nz * step) * fz;
-                largest = std::max(largest, std::fabs(low * (1 - fx) + high * fx - at(x0 + i, z0 + j)));
-            }
-        return largest;
-    }
+    std::vector<float> normals = std::vector<float>(size_t(kSide) * kSide * 3);
 
     void Write(Fixture& f, int xBase, int zBase)
     {
         for (int z = 0; z < kBlock; ++z)
             for (int x = 0; x < kBlock; ++x)
+                f.rawSamples[size_t(z + zBase) * kSide + size_t(x + xBase)] = short(std::lround(f.block[size_t(z) * kBlock + x] * kMostSample));
+        StoreNormals(f.rawSamples, kSide, xBase, zBase, kBlock, normals);
+    }
+
+    static void StoreNormals(const std::vector<short>& samples, int side, int xBase, int zBase, int count, std::vector<float>& normals)
+    {
+        const float cell = kSizeXZ / float(side - 1), height = kSizeY / kMostSample;
+        const auto at = [&](int x, int z) {
+            return float(samples[size_t(std::clamp(z, 0, side - 1)) * size_t(side) + size_t(std::clamp(x, 0, side - 1))]) * height;
+        };
+        for (int z = zBase; z < zBase + count; ++z)
+            for (int x = xBase; x < xBase + count; ++x)
             {
-                const short sample = short(std::lround(f.block[size_t(z) * kBlock + x] * kMostSample));
-                heights[size_t(x + xBase) * kSide + size_t(z + zBase)] = sample;
-                f.rawSamples[size_t(z + zBase) * kSide + size_t(x + xBase)] = sample;
+                const float dx = (at(x + 1, z) - at(x - 1, z)) / (2.0f * cell), dz = (at(x, z + 1) - at(x, z - 1)) / (2.0f * cell);
+                const float inverse = 1.0f / std::sqrt(dx * dx + 1.0f + dz * dz);
+                float* normal = &normals[(size_t(z) * size_t(side) + size_t(x)) * 3];
+                normal[0] = -dx * inverse;
+                normal[1] = inverse;
+                normal[2] = -dz * inverse;
             }
-        // The block's cells and their border, as the library reads a field.
-        const int x0 = xBase - 3, z0 = zBase - 3, n = kBlock + 6;
+    }
+
+    // The library's edge information of the 16 x 16 cells from (x0, z0), the cells its pass
+    // reaches around them included, on a field of those cells and their ring.
+    int EdgesOfCells(const Fixture& f, int x0, int z0) const
+    {
+        const int first = 1, n = 16 + 2 * first + 1;
         std::vector<short> cells(size_t(n) * n);
         for (int z = 0; z < n; ++z)
             for (int x = 0; x < n; ++x)
-                cells[size_t(z) * n + x] = f.rawSamples[size_t(z + z0) * kSide + size_t(x + x0)];
-        btHeightfieldTerrainShape shape(n, n, cells.data(), 1.0f, 0.0f, kMostSample, 1, PHY_SHORT, false);
+                cells[size_t(z) * n + x] = f.rawSamples[size_t(z + z0 - first) * kSide + size_t(x + x0 - first)];
+        btHeightfieldTerrainShape shape(n, n, cells.data(), 1.0f, 0.0f, kMostSample, 1, false);
         const float cell = kSizeXZ / float(kSide - 1);
         shape.setLocalScaling(btVector3(cell, kSizeY / kMostSample, cell));
         btTriangleInfoMap edges;
         btGenerateInternalEdgeInfo(&shape, &edges);
         shape.setTriangleInfoMap(nullptr);
-        benchmark::DoNotOptimize(edges.size());
-        int offset = 0;
-        for (int level = 0, patches = 32; level <= 5; ++level, patches /= 2)
-        {
-            const int span = 16 << level;
-            for (int pz = 0; pz < patches; ++pz)
-                for (int px = 0; px < patches; ++px)
-                {
-                    if (px * span > xBase + kBlock || (px + 1) * span < xBase || pz * span > zBase + kBlock || (pz + 1) * span < zBase)
-                        continue;
-                    const int index = offset + px + pz * patches;
-                    errors[size_t(index)] = level == 0 ? 0.0f : PatchError(px, pz, level);
-                    short low = 32767, high = -32768;
-                    for (int i = 0; i <= 16; ++i)
-                        for (int j = 0; j <= 16; ++j)
-                        {
-                            const short h = heights[size_t(px * span + i * (1 << level)) * kSide + size_t(pz * span + j * (1 << level))];
-                            low = std::min(low, h);
-                            high = std::max(high, h);
-                        }
-                    minMax[size_t(index) * 2] = float(low) / kMostSample;
-                    minMax[size_t(index) * 2 + 1] = float(high) / kMostSample;
-                }
-            offset += patches * patches;
-        }
+        return edges.size();
     }
 };
+
+// The contact a body resting on the block's middle makes: its triangle's edge information.
+void ReachBlockMiddle(const Fixture& f)
+{
+    const Collider* collider = f.collider;
+    const BulletShape* shape = static_cast<const BulletShape*>(collider->GetShape());
+    const btHeightfieldTerrainShape* library = static_cast<const btHeightfieldTerrainShape*>(shape->GetLibraryShape());
+    // The kit field's rows run along the terrain's z, its columns along x.
+    shape->GetHeightField()->ReachEdgeInfo(library->getTriangleInfoMap(), 2 * (100 + kBlock / 2), 200 + kBlock / 2);
+}
 
 void BM_SetHeightsBlockEngineAndPlain(benchmark::State& state)
 {
@@ -286,9 +278,80 @@ void BM_SetHeightsBlockEngineAndPlain(benchmark::State& state)
         times.Run([&]() { heightmap.SetHeights(200, 100, kBlock, kBlock, f.block.data(), false); },
                   [&]() {
                       raw.Write(f, 200, 100);
+                      benchmark::DoNotOptimize(raw.normals.data());
                       benchmark::ClobberMemory();
                   });
     times.Report(state);
 }
 BENCHMARK(BM_SetHeightsBlockEngineAndPlain)->Unit(benchmark::kMillisecond);
+
+void BM_SetHeightsBlockAndAContactEngineAndPlain(benchmark::State& state)
+{
+    Fixture& f = const_cast<Fixture&>(Setup());
+    Heightmap& heightmap = f.data->GetHeightmap();
+    RawTerrainEdit raw;
+    InTurnTimes times(&ThreadCpuMilliseconds);
+    int edges = 0;
+    for (auto _ : state)
+        times.Run(
+            [&]() {
+                heightmap.SetHeights(200, 100, kBlock, kBlock, f.block.data(), false);
+                ReachBlockMiddle(f);
+            },
+            [&]() {
+                raw.Write(f, 200, 100);
+                // The tile of 16 x 16 cells holding the block's middle.
+                edges = raw.EdgesOfCells(f, (200 + kBlock / 2) / 16 * 16, (100 + kBlock / 2) / 16 * 16);
+                benchmark::DoNotOptimize(raw.normals.data());
+                benchmark::ClobberMemory();
+            });
+    benchmark::DoNotOptimize(edges);
+    times.Report(state);
+}
+BENCHMARK(BM_SetHeightsBlockAndAContactEngineAndPlain)->Unit(benchmark::kMillisecond);
+
+// A field of 4097 x 4097 samples: the engine's terrain data made with its heights and given a
+// collider, beside the samples stored and their normals worked out.
+void BM_Side4097WithAColliderEngineAndPlain(benchmark::State& state)
+{
+    Setup();
+    const int side = 4097;
+    std::vector<float> heights(size_t(side) * side);
+    std::vector<short> samples(heights.size());
+    std::vector<float> normals(heights.size() * 3);
+    for (int z = 0; z < side; ++z)
+        for (int x = 0; x < side; ++x)
+            heights[size_t(z) * side + x] = HeightAt(x, z);
+    InTurnTimes times(&SteadyMilliseconds);
+    for (auto _ : state)
+    {
+        TerrainData* data = nullptr;
+        GameObject* ground = nullptr;
+        times.Run(
+            [&]() {
+                data = CreateObjectFromCode<TerrainData>(kDidCopyOrCreate);
+                data->GetHeightmap().SetResolution(side);
+                data->GetHeightmap().SetSize({kSizeXZ, kSizeY, kSizeXZ});
+                data->GetHeightmap().SetHeights(0, 0, side, side, heights.data(), false);
+                static const char* const kPlain[] = {"Transform", nullptr};
+                ground = &CreateGameObject("Large ground", kPlain);
+                TerrainCollider* collider = static_cast<TerrainCollider*>(AddComponentByClassID(*ground, TerrainCollider::kClassID, nullptr));
+                collider->SetTerrainData(PPtr<TerrainData>(data));
+                benchmark::DoNotOptimize(collider->GetShape());
+            },
+            [&]() {
+                for (size_t i = 0; i < heights.size(); ++i)
+                    samples[i] = short(std::lround(heights[i] * kMostSample));
+                RawTerrainEdit::StoreNormals(samples, side, 0, 0, side, normals);
+                benchmark::DoNotOptimize(normals.data());
+                benchmark::ClobberMemory();
+            });
+        state.PauseTiming();
+        DestroyGameObjectHierarchy(*ground);
+        DestroyObjectWithChecks(data, true);
+        state.ResumeTiming();
+    }
+    times.Report(state);
+}
+BENCHMARK(BM_Side4097WithAColliderEngineAndPlain)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
