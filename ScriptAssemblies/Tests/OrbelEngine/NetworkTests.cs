@@ -42,6 +42,9 @@ namespace OrbelEngine.Tests
             [RPC]
             void Names(string[] names) {}
 
+            [RPC]
+            void Aim(NetworkViewID target, int n) {}
+
             void Plain(int n) {}
         }
 
@@ -105,6 +108,17 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(4, Marshal.SizeOf(typeof(NetworkPlayer)));
         }
 
+        // A scene view ID as a level's view carries it, set field by field.
+        static NetworkViewID SceneViewID(int levelPrefix, int id)
+        {
+            object boxed = new NetworkViewID();
+            var fields = System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance;
+            typeof(NetworkViewID).GetField("a", fields).SetValue(boxed, levelPrefix);
+            typeof(NetworkViewID).GetField("b", fields).SetValue(boxed, id);
+            typeof(NetworkViewID).GetField("c", fields).SetValue(boxed, 1);
+            return (NetworkViewID)boxed;
+        }
+
         [Test]
         public void ArgumentsArePackedByTheDeclarationOrRefused()
         {
@@ -122,6 +136,11 @@ namespace OrbelEngine.Tests
                 new { name = "Names", args = new object[] { new string[] { "a" } }, hex = "" },
                 new { name = "Plain", args = new object[] { 1 }, hex = "" },
                 new { name = "Missing", args = new object[0], hex = "" },
+                // The widest scene form: a flag of 1, then 0 0, 15 bits of level prefix, 14 of ID;
+                // an ID past it has no form and the call is refused.
+                new { name = "Aim", args = new object[] { SceneViewID(0, 16383), 5 }, hex = "80 00 3F FF 00 00 00 05" },
+                new { name = "Aim", args = new object[] { SceneViewID(0, 16384), 5 }, hex = "" },
+                new { name = "Aim", args = new object[] { SceneViewID(32768, 1), 5 }, hex = "" },
             };
             foreach (var c in cases)
                 Assert.AreEqual(c.hex, NativeNetwork.PackRPCArguments(view, c.name, c.args), c.name + " with " + c.args.Length);
