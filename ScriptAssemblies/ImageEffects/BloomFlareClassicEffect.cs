@@ -3,26 +3,14 @@ using OrbelEngine;
 // The classic glow: bright parts found at a quarter of the frame, blurred and composited, with
 // optional ghost flares and a horizontal streak; every intermediate gets the discard hint once
 // its content has been used, and the half-size copy goes back to the pool before the blur.
-public class BloomFlareClassicEffect : ImageEffectBase
+public class BloomFlareClassicEffect : GlowEffectBase
 {
-    public Texture flareMask;
-    public Shader flareShader;
-    public Material flareMaterial;
     public Shader vignetteShader;
     public Material vignetteMaterial;
-    public Shader blurShader;
-    public Material blurMaterial;
     public Shader addShader;
     public Material addMaterial;
-    public Shader compositeShader;
-    public Material compositeMaterial;
     public Shader streakShader;
     public Material streakMaterial;
-    public Shader brightPassShader;
-    public Material brightPassMaterial;
-    public int blendPass = 1;
-    public int hdrMode = 0;
-    public bool hdrActive = false;
     public float blurStep = 1.5f;
     public float brightPassParam = 0.5f;
     public float intensity = 1.0f;
@@ -39,38 +27,16 @@ public class BloomFlareClassicEffect : ImageEffectBase
     public Color flareTint2 = new Color(0.8f, 0.4f, 0.8f, 0.75f);
     public Color flareTint3 = new Color(0.8f, 0.4f, 0.0f, 0.75f);
 
-    const double kTexel = 0.001953125;
-    public override void Main()
+    protected override void PrepareOwnMaterials()
     {
-    }
-
-    public override bool PrepareResources()
-    {
-        VerifySupport();
-        compositeMaterial = EnsureSupportedMaterial(compositeShader, compositeMaterial);
-        flareMaterial = EnsureSupportedMaterial(flareShader, flareMaterial);
         vignetteMaterial = EnsureSupportedMaterial(vignetteShader, vignetteMaterial);
-        blurMaterial = EnsureSupportedMaterial(blurShader, blurMaterial);
         addMaterial = EnsureSupportedMaterial(addShader, addMaterial);
         streakMaterial = EnsureSupportedMaterial(streakShader, streakMaterial);
-        brightPassMaterial = EnsureSupportedMaterial(brightPassShader, brightPassMaterial);
-        return FinishPreparation();
     }
 
-    public virtual void OnRenderImage(RenderTexture source, RenderTexture destination)
+    protected override void DrawGlow(RenderTexture source, RenderTexture destination, RenderTexture halfRes, RenderTexture quarterA,
+                                     RenderTexture quarterB, RenderTexture quarterC, float aspect, int finalPass)
     {
-        if (!PrepareResources())
-        {
-            CopyUnchanged(source, destination);
-            return;
-        }
-        hdrActive = GlowFormats.HdrActive(this, hdrMode, source);
-        int finalPass = hdrActive ? 1 : blendPass;
-        RenderTexture[] taken = GlowFormats.TakeTemporaries(source, destination, hdrActive);
-        if (taken == null)
-            return;
-        RenderTexture halfRes = taken[0], quarterA = taken[1], quarterB = taken[2], quarterC = taken[3];
-        float aspect = (float)source.width / source.height;
 
         Graphics.Blit(source, halfRes, compositeMaterial, 2);
         Graphics.Blit(halfRes, quarterA, compositeMaterial, 2);
@@ -166,8 +132,7 @@ public class BloomFlareClassicEffect : ImageEffectBase
 
     void DrawGhosts(RenderTexture from, RenderTexture to)
     {
-        GlowFormats.SetGhostTints(flareMaterial, flareIntensity, flareTint0, flareTint1, flareTint2, flareTint3);
-        Graphics.Blit(from, to, flareMaterial);
+        GlowFormats.DrawGhosts(flareMaterial, flareIntensity, flareTint0, flareTint1, flareTint2, flareTint3, from, to);
     }
 
     void AddWithIntensity(float k, RenderTexture from, RenderTexture to)

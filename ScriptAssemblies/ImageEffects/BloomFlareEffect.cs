@@ -3,20 +3,8 @@ using OrbelEngine;
 // A glow around the bright parts of the frame, worked out at a quarter of its size, with
 // optional lens flares: ghost images of the bright parts, a streak along one direction, or both.
 // A cheap path skips the halving passes, the accumulation and the upsampling copy.
-public class BloomFlareEffect : ImageEffectBase
+public class BloomFlareEffect : GlowEffectBase
 {
-    public Texture flareMask;
-    public Shader flareShader;
-    public Material flareMaterial;
-    public Shader compositeShader;
-    public Material compositeMaterial;
-    public Shader blurShader;
-    public Material blurMaterial;
-    public Shader brightPassShader;
-    public Material brightPassMaterial;
-    public int blendPass = 1;
-    public int hdrMode = 0;
-    public bool hdrActive = false;
     public float blurStep = 2.5f;
     public int qualityLevel = 1;
     public float intensity = 0.5f;
@@ -36,35 +24,10 @@ public class BloomFlareEffect : ImageEffectBase
     public Color flareTint3 = new Color(0.8f, 0.4f, 0.0f, 0.75f);
 
     const float kSmallestNormal = 1.1754944e-38f;
-    const double kTexel = 0.001953125;
-    public override void Main()
-    {
-    }
 
-    public override bool PrepareResources()
+    protected override void DrawGlow(RenderTexture source, RenderTexture destination, RenderTexture halfRes, RenderTexture quarterA,
+                                     RenderTexture quarterB, RenderTexture quarterC, float aspect, int finalPass)
     {
-        VerifySupport();
-        compositeMaterial = EnsureSupportedMaterial(compositeShader, compositeMaterial);
-        flareMaterial = EnsureSupportedMaterial(flareShader, flareMaterial);
-        blurMaterial = EnsureSupportedMaterial(blurShader, blurMaterial);
-        brightPassMaterial = EnsureSupportedMaterial(brightPassShader, brightPassMaterial);
-        return FinishPreparation();
-    }
-
-    public virtual void OnRenderImage(RenderTexture source, RenderTexture destination)
-    {
-        if (!PrepareResources())
-        {
-            CopyUnchanged(source, destination);
-            return;
-        }
-        hdrActive = GlowFormats.HdrActive(this, hdrMode, source);
-        int finalPass = hdrActive ? 1 : blendPass;
-        RenderTexture[] taken = GlowFormats.TakeTemporaries(source, destination, hdrActive);
-        if (taken == null)
-            return;
-        RenderTexture halfRes = taken[0], quarterA = taken[1], quarterB = taken[2], quarterC = taken[3];
-        float aspect = (float)source.width / source.height;
         bool highQuality = qualityLevel >= 1;
 
         if (!highQuality)
@@ -175,8 +138,7 @@ public class BloomFlareEffect : ImageEffectBase
 
     void DrawGhosts(RenderTexture from, RenderTexture to)
     {
-        GlowFormats.SetGhostTints(flareMaterial, flareIntensity, flareTint0, flareTint1, flareTint2, flareTint3);
-        Graphics.Blit(from, to, flareMaterial);
+        GlowFormats.DrawGhosts(flareMaterial, flareIntensity, flareTint0, flareTint1, flareTint2, flareTint3, from, to);
     }
 
     void AddWithIntensity(float k, RenderTexture from, RenderTexture to)
@@ -202,7 +164,7 @@ public class BloomFlareEffect : ImageEffectBase
     }
 }
 
-// What both glows share: the HDR decision and the ghost colours.
+// What both glows share besides their base: the temporaries, the HDR decision, the streak and the ghosts.
 static class GlowFormats
 {
     const int kHdrFormat = 2;
@@ -267,11 +229,13 @@ static class GlowFormats
         }
     }
 
-    public static void SetGhostTints(Material flare, float intensity, Color tint0, Color tint1, Color tint2, Color tint3)
+    // The ghost images of `from` drawn into `to`, each ghost in its tint times the intensity.
+    public static void DrawGhosts(Material flare, float intensity, Color tint0, Color tint1, Color tint2, Color tint3, RenderTexture from, RenderTexture to)
     {
         flare.SetVector(EffectProperties.FlareTint0, (Vector4)tint0 * intensity);
         flare.SetVector(EffectProperties.FlareTint1, (Vector4)tint1 * intensity);
         flare.SetVector(EffectProperties.FlareTint2, (Vector4)tint2 * intensity);
         flare.SetVector(EffectProperties.FlareTint3, (Vector4)tint3 * intensity);
+        Graphics.Blit(from, to, flare);
     }
 }

@@ -1,78 +1,25 @@
 using OrbelEngine;
 
-// Offsets a target's local position while the pointer hovers over or presses its object, tweened from wherever the target is to
-// the value relative to its resting one, captured once at the first start or notification.
-public class UIButtonNudge : MonoBehaviour
+// Offsets a target's local position while the pointer hovers over or presses its object: its
+// resting position plus the hover or pressed amount.
+public class UIButtonNudge : UIButtonTransformBase
 {
-    public Transform animatedTarget;
-    public Vector3 hoverAmount = Vector3.zero;
-    public Vector3 pressedAmount = new Vector3(2.0f, -2.0f, 0.0f);
-    public float duration = 0.2f;
     [System.NonSerialized] public Vector3 restValue;
-    [System.NonSerialized] public bool started;
 
-    void Start()
-    {
-        if (started)
-            return;
-        started = true;
-        if (animatedTarget == null)
-            animatedTarget = transform;
-        restValue = animatedTarget.localPosition;
-    }
+    public UIButtonNudge() : base(Vector3.zero, new Vector3(2.0f, -2.0f, 0.0f)) {}
 
-    void OnEnable()
-    {
-        if (started)
-            HandleHover(UICamera.IsPointedAt(gameObject));
-    }
+    protected override void CaptureRest() { restValue = animatedTarget.localPosition; }
+    protected override void TweenToAmount(Vector3 amount) { TweenTo(restValue + amount); }
+    protected override void TweenToRest() { TweenTo(restValue); }
 
-    void OnDisable()
+    protected override void SnapToRest()
     {
-        if (!started || animatedTarget == null)
-            return;
         PositionTween tween = animatedTarget.GetComponent<PositionTween>();
-        if (tween != null)
-        {
-            tween.SetValue(restValue);
-            tween.enabled = false;
-        }
-    }
-
-    void OnHoverChanged(bool over) { HandleHover(over); }
-    void OnPressChanged(bool pressed) { HandlePress(pressed); }
-    void OnFocusChanged(bool selected) { HandleSelect(selected); }
-
-    void TweenTo(Vector3 value)
-    {
-        PositionTween.Begin(animatedTarget.gameObject, duration, value).easing = TweenBase.Easing.EaseInOut;
-    }
-
-    public void HandlePress(bool pressed)
-    {
-        if (!enabled)
+        if (tween == null)
             return;
-        Start();
-        if (pressed)
-            TweenTo(restValue + pressedAmount);
-        else
-            TweenTo(UICamera.IsPointedAt(gameObject) ? restValue + hoverAmount : restValue);
+        tween.SetValue(restValue);
+        tween.enabled = false;
     }
 
-    public void HandleHover(bool over)
-    {
-        if (!enabled)
-            return;
-        Start();
-        TweenTo(over ? restValue + hoverAmount : restValue);
-    }
-
-    public void HandleSelect(bool selected)
-    {
-        if (!enabled)
-            return;
-        if (selected && UICamera.inputScheme != UIInputScheme.Controller)
-            return;
-        HandleHover(selected);
-    }
+    void TweenTo(Vector3 value) { Eased(PositionTween.Begin(animatedTarget.gameObject, duration, value)); }
 }

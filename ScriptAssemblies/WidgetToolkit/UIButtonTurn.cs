@@ -1,78 +1,25 @@
 using OrbelEngine;
 
-// Turns a target's local rotation while the pointer hovers over or presses its object, tweened from wherever the target is to
-// the value relative to its resting one, captured once at the first start or notification.
-public class UIButtonTurn : MonoBehaviour
+// Turns a target's local rotation while the pointer hovers over or presses its object: its
+// resting rotation turned by the hover or pressed amount (Euler angles in degrees).
+public class UIButtonTurn : UIButtonTransformBase
 {
-    public Transform animatedTarget;
-    public Vector3 hoverAmount = Vector3.zero;
-    public Vector3 pressedAmount = Vector3.zero;
-    public float duration = 0.2f;
     [System.NonSerialized] public Quaternion restValue;
-    [System.NonSerialized] public bool started;
 
-    void Start()
-    {
-        if (started)
-            return;
-        started = true;
-        if (animatedTarget == null)
-            animatedTarget = transform;
-        restValue = animatedTarget.localRotation;
-    }
+    public UIButtonTurn() : base(Vector3.zero, Vector3.zero) {}
 
-    void OnEnable()
-    {
-        if (started)
-            HandleHover(UICamera.IsPointedAt(gameObject));
-    }
+    protected override void CaptureRest() { restValue = animatedTarget.localRotation; }
+    protected override void TweenToAmount(Vector3 amount) { TweenTo(restValue * Quaternion.Euler(amount)); }
+    protected override void TweenToRest() { TweenTo(restValue); }
 
-    void OnDisable()
+    protected override void SnapToRest()
     {
-        if (!started || animatedTarget == null)
-            return;
         RotationTween tween = animatedTarget.GetComponent<RotationTween>();
-        if (tween != null)
-        {
-            tween.SetValue(restValue);
-            tween.enabled = false;
-        }
-    }
-
-    void OnHoverChanged(bool over) { HandleHover(over); }
-    void OnPressChanged(bool pressed) { HandlePress(pressed); }
-    void OnFocusChanged(bool selected) { HandleSelect(selected); }
-
-    void TweenTo(Quaternion value)
-    {
-        RotationTween.Begin(animatedTarget.gameObject, duration, value).easing = TweenBase.Easing.EaseInOut;
-    }
-
-    public void HandlePress(bool pressed)
-    {
-        if (!enabled)
+        if (tween == null)
             return;
-        Start();
-        if (pressed)
-            TweenTo(restValue * Quaternion.Euler(pressedAmount));
-        else
-            TweenTo(UICamera.IsPointedAt(gameObject) ? restValue * Quaternion.Euler(hoverAmount) : restValue);
+        tween.SetValue(restValue);
+        tween.enabled = false;
     }
 
-    public void HandleHover(bool over)
-    {
-        if (!enabled)
-            return;
-        Start();
-        TweenTo(over ? restValue * Quaternion.Euler(hoverAmount) : restValue);
-    }
-
-    public void HandleSelect(bool selected)
-    {
-        if (!enabled)
-            return;
-        if (selected && UICamera.inputScheme != UIInputScheme.Controller)
-            return;
-        HandleHover(selected);
-    }
+    void TweenTo(Quaternion value) { Eased(RotationTween.Begin(animatedTarget.gameObject, duration, value)); }
 }

@@ -161,17 +161,17 @@ namespace GameScripts.Tests
             // The test host delivers no script messages: the answer is handed over as the plugin
             // queues it for the service's object.
             StartLevel();
-            service.OnAchievementsLoadedEvent("100\tride.first\n40\tride.level10\n");
+            service.OnAchievementsLoadedEvent("100\tride.finish500\n40\tride.spins\n");
             List<GameCenterAchievement> loaded = AchievementCenter.loadedAchievements;
             Assert.IsNotNull(loaded);
             Assert.AreEqual(2, loaded.Count);
-            Assert.AreEqual("ride.first", loaded[0].identifier);
+            Assert.AreEqual("ride.finish500", loaded[0].identifier);
             Assert.AreEqual(100f, loaded[0].percentComplete);
             Assert.AreEqual(40f, loaded[1].percentComplete);
 
             // Each row: an answer that is no list of achievements.
-            string[] malformed = { "oops", "50", "50\t", "101\tride.first", "-1\tride.first", "nan\tride.first",
-                                   "50\tride.first\textra", "50\tride.first\nbad line" };
+            string[] malformed = { "oops", "50", "50\t", "101\tride.finish500", "-1\tride.finish500", "nan\tride.finish500",
+                                   "50\tride.finish500\textra", "50\tride.finish500\nbad line" };
             foreach (string answer in malformed)
             {
                 Assert.IsNull(GameCenterBinding.ParseAchievements(answer), answer);
