@@ -8,6 +8,8 @@
 
 #include "Foundation/Memory/MemoryManager.h"
 
+#include "TestSupport/GLSampler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,66 +21,27 @@ namespace
 {
 typedef std::vector<uint8_t> Bytes;
 
-// Draws the texture over a viewport of (width, height) at the back buffer's corner with plain GL
-// and nearest-texel sampling, so each pixel shows one texel of the level of that size.
+// Draws the texture over a viewport of (width, height) at the back buffer's corner with
+// nearest-texel sampling, so each pixel shows one texel of the level of that size.
 class TextureDrawer
 {
 public:
-    explicit TextureDrawer(bool es3)
-    {
-        const char* vs2 = "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }";
-        const char* fs2 = "precision mediump float; varying vec2 uv; uniform sampler2D t; void main() { gl_FragColor = texture2D(t, uv); }";
-        const char* vs3 = "#version 300 es\nin vec2 p; out vec2 uv; void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }";
-        const char* fs3 = "#version 300 es\nprecision mediump float; in vec2 uv; uniform sampler2D t; out vec4 c; void main() { c = texture(t, uv); }";
-        m_Program = glCreateProgram();
-        for (int stage = 0; stage < 2; ++stage)
-        {
-            const GLuint shader = glCreateShader(stage ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-            const char* text = es3 ? (stage ? fs3 : vs3) : (stage ? fs2 : vs2);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            glAttachShader(m_Program, shader);
-            glDeleteShader(shader);
-        }
-        glBindAttribLocation(m_Program, 0, "p");
-        glLinkProgram(m_Program);
-    }
-    ~TextureDrawer() { glDeleteProgram(m_Program); }
+    explicit TextureDrawer(bool es3) : m_Sampler(kSample2D, es3) {}
 
     // The drawn level's pixels, RGBA rows from the bottom.
     Bytes Draw(unsigned texture, int width, int height, bool mipmapped = true)
     {
-        glViewport(0, 0, width, height);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0.5f, 0.5f, 0.5f, 0.5f);
-        glClear(GL_COLOR_BUFFER_BIT);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glUseProgram(m_Program);
-        glUniform1i(glGetUniformLocation(m_Program, "t"), 0);
-        const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glDisableVertexAttribArray(0);
-        glUseProgram(0);
-        Bytes pixels(size_t(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return m_Sampler.Draw(texture, width, height);
     }
 
 private:
-    GLuint m_Program = 0;
+    GLSampler m_Sampler;
 };
 
 // Keeps the capability record as it was around a test that overrides format support.
