@@ -246,7 +246,8 @@ std::string& RiderPrefabError();
 std::string& GameLevelTablesError();
 // Reads the game's level tables from the content folder `folder` (the build's, or the builder's
 // `--game-content`): false with why when the tables were already made from another folder (they
-// are made once, the first time they are asked for).
+// are made once, the first time they are asked for), or with the file's fault ("file:line:col:
+// what") when a file their procedures take (Level01Course.yaml, TutorialPictures.yaml) is wrong.
 bool UseGameTableContentFolder(const std::string& folder, std::string* error);
 // The nodes below `root` in `nodes` with the root first, renumbered within the result; false
 // (with the node and field named in error) when one of them refers to a node outside.

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace
@@ -64,7 +65,7 @@ ContentNode GroundPieceContent(const GameGroundPiece& piece)
 struct GameLevelBox
 {
     const char* name;
-    LevelBox box;
+    LevelBox box{};
 };
 
 ContentNode ContentVector(float x, float y, float z)
@@ -250,17 +251,6 @@ std::vector<GameGroundPiece> GroundOfLevelShape(const LevelShape& shape)
     return pieces;
 }
 
-// Level01's ground, built from outlines a unit thick: the ground (layer 13) from x -10, with a
-// ramp whose top rises from the ground at x 16 to y 1.6 at x 22 (14.93 degrees) and drops back,
-// on to x 28; a gap to x 30.5; the landing (layer 13) to x 40, where the finish zone (x 30 to 38)
-// lies; slower ground (layer 18) on to x 90.
-std::vector<GameGroundPiece> Level01Ground()
-{
-    return {{"Ground", 13, {{-10.0f, 0.0f}, {16.0f, 0.0f}, {22.0f, 1.6f}, {22.0f, 0.0f}, {28.0f, 0.0f}, {28.0f, -1.0f}, {-10.0f, -1.0f}}},
-            {"Landing", 13, {{30.5f, 0.0f}, {40.0f, 0.0f}, {40.0f, -1.0f}, {30.5f, -1.0f}}},
-            {"SlowGround", 18, {{40.0f, 0.0f}, {90.0f, 0.0f}, {90.0f, -1.0f}, {40.0f, -1.0f}}}};
-}
-
 // A table level's platforms then deadly blocks from its shape, the first of each kind "Platform"
 // and "DeadlyBlock", the others numbered.
 std::vector<GameLevelBox> BoxesOfLevelShape(const LevelShape& shape)
@@ -273,21 +263,112 @@ std::vector<GameLevelBox> BoxesOfLevelShape(const LevelShape& shape)
     return boxes;
 }
 
-// Level01's boxes. Over the ground a deadly block (layer 13) 1.45 high at x 27, with a ledge at the
-// rider's torso height that juts back to x 25 over a gap the bike fits under, and a platform (layer
-// 9) over the slow ground. A rider pedalling up the ramp flies over block and gap onto the landing;
-// one too slow for the jump lands short and, riding on, strikes the ledge with its torso.
-std::vector<GameLevelBox> Level01Boxes()
+// Level01's course, the hand-made first level's (the tutorials share it): its ground pieces, its
+// boxes, its late boxes (made near the end of its table) and the places of its slow-motion and
+// finish zones, all its content file's (Level01Course.yaml).
+const char kLevel01CourseFile[] = "Level01Course.yaml";
+
+struct Level01Course
 {
-    return {{"Platform", {50.0f, 4.0f, 4.0f, 0.4f, 9}}, {"DeadlyBlock", {27.0f, 0.725f, 1.0f, 1.45f, 13}}};
+    std::vector<GameGroundPiece> ground;
+    std::vector<GameLevelBox> boxes, lateBoxes;
+    float slowZoneX = 0.0f, finishX = 0.0f;
+    // The file's fault, when it could not be read (the course is then empty).
+    std::string error;
+};
+
+// The list of `key` in the course's mapping, each item read by `item`; false with the file's
+// fault at its place.
+bool ReadCourseList(const ContentNode& root, const char* key, const std::function<bool(const ContentNode&, std::string*)>& item,
+                    std::string* error)
+{
+    const ContentNode* list = root.Get(key);
+    if (list == nullptr || list->kind != ContentNode::kList)
+        return ContentFaultAt(error, list != nullptr ? list->mark : root.mark, std::string("the course's '") + key + "' is a list");
+    for (const ContentNode& node : list->items)
+        if (!item(node, error))
+            return false;
+    return true;
 }
 
-// Level01's late boxes (made near the end of its table): the deadly block's ledge, from x 25 to its
-// face, 1.05 to 1.45 high: over the wheels and the bike body (up to 1 at the ground), across the
-// standing rider's torso (from 1.39).
-std::vector<GameLevelBox> Level01LateBoxes()
+// A ground piece: its name, its layer (13, the slow ground 18) and its closed outline of three or
+// more points, each [x, y].
+bool ReadCourseGroundPiece(const ContentNode& node, std::vector<GameGroundPiece>& out, std::string* error)
 {
-    return {{"DeadlyBlockLedge", {25.75f, 1.25f, 1.5f, 0.4f, 13}}};
+    std::string name;
+    int layer = 0;
+    if (!CheckContentMapping(node, {"name", "layer", "outline"}, "a ground piece", error) ||
+        !ReadContentName(node.Get("name"), node.mark, "a ground piece's name", name, error) ||
+        !ReadContentIntIn(node.Get("layer"), node.mark, "ground piece " + name + "'s layer", 0, 31, layer, error))
+        return false;
+    if (layer != 13 && layer != 18)
+        return ContentFaultAt(error, node.Get("layer")->mark, "ground piece " + name + "'s layer is " + std::to_string(layer) +
+                                                                  ": the ground's is 13, the slow ground's 18");
+    const ContentNode* outline = node.Get("outline");
+    if (outline == nullptr || outline->kind != ContentNode::kList || outline->items.size() < 3)
+        return ContentFaultAt(error, outline != nullptr ? outline->mark : node.mark,
+                              "ground piece " + name + "'s outline is a list of three or more points");
+    GameGroundPiece piece{KeptName(name), unsigned(layer), {}};
+    for (const ContentNode& point : outline->items)
+    {
+        std::array<float, 2> xy{};
+        if (!ReadContentFloats(&point, point.mark, "a point of ground piece " + name + "'s outline", xy.data(), 2, error))
+            return false;
+        piece.outline.push_back(xy);
+    }
+    out.push_back(piece);
+    return true;
+}
+
+// A box: its name, its centre, its width and height (above 0) and its layer.
+bool ReadCourseBox(const ContentNode& node, std::vector<GameLevelBox>& out, std::string* error)
+{
+    std::string name;
+    LevelBox box{};
+    int layer = 0;
+    const float kLargest = 1.0e6f;
+    if (!CheckContentMapping(node, {"name", "x", "y", "width", "height", "layer"}, "a box", error) ||
+        !ReadContentName(node.Get("name"), node.mark, "a box's name", name, error) ||
+        !ReadContentFloatIn(node.Get("x"), node.mark, "box " + name + "'s x", -kLargest, kLargest, box.x, error) ||
+        !ReadContentFloatIn(node.Get("y"), node.mark, "box " + name + "'s y", -kLargest, kLargest, box.y, error) ||
+        !ReadContentFloatIn(node.Get("width"), node.mark, "box " + name + "'s width", 0.001f, kLargest, box.width, error) ||
+        !ReadContentFloatIn(node.Get("height"), node.mark, "box " + name + "'s height", 0.001f, kLargest, box.height, error) ||
+        !ReadContentIntIn(node.Get("layer"), node.mark, "box " + name + "'s layer", 0, 31, layer, error))
+        return false;
+    box.layer = unsigned(layer);
+    out.push_back({KeptName(name), box});
+    return true;
+}
+
+bool ReadLevel01Course(Level01Course& out, std::string* error)
+{
+    TableContentRead() = true;
+    ContentNode root;
+    if (!ReadContentFile(TableContentFolder() + "/" + kLevel01CourseFile, root, error) ||
+        !CheckContentMapping(root, {"ground", "boxes", "lateBoxes", "slowZoneX", "finishX"}, "Level01's course", error))
+        return false;
+    return ReadCourseList(root, "ground", [&](const ContentNode& n, std::string* e) { return ReadCourseGroundPiece(n, out.ground, e); }, error) &&
+           ReadCourseList(root, "boxes", [&](const ContentNode& n, std::string* e) { return ReadCourseBox(n, out.boxes, e); }, error) &&
+           ReadCourseList(root, "lateBoxes", [&](const ContentNode& n, std::string* e) { return ReadCourseBox(n, out.lateBoxes, e); }, error) &&
+           ReadContentFloat(root.Get("slowZoneX"), root.mark, "the slow-motion zone's x", out.slowZoneX, error) &&
+           ReadContentFloat(root.Get("finishX"), root.mark, "the finish zone's x", out.finishX, error);
+}
+
+// The course as read once, from the tables' folder; none, with the file's fault, when it could
+// not be read (the fault is also the level tables', which stops a build that did not read it first).
+const Level01Course& TheLevel01Course()
+{
+    static const Level01Course course = [] {
+        Level01Course read;
+        std::string error;
+        if (ReadLevel01Course(read, &error))
+            return read;
+        LevelTableFault("Level01", error);
+        Level01Course none;
+        none.error = error;
+        return none;
+    }();
+    return course;
 }
 
 } // namespace
@@ -298,12 +379,20 @@ ContentProcedures GetGameSceneProcedures(const std::string& scene)
     // A level scene's card names its own level, its ground pieces are its level's; a tutorial
     // scene, a copy of Level01, Level01's.
     std::string level = scene.rfind("Tutorial", 0) == 0 || scene == "Level01" ? "Level01" : "";
-    std::vector<GameGroundPiece> ground = Level01Ground();
-    std::vector<GameLevelBox> boxes = Level01Boxes(), lateBoxes = Level01LateBoxes();
-    // Level01's slow-motion zone stands over its slow ground, its finish zone (x 30 to 38) on the
-    // landing beyond the deadly block; a table level's zone over its first slow ground, or beyond
-    // the finish when it has none, its finish where its shape ends.
-    float slowZoneX = 50.0f, finishX = 34.0f;
+    std::vector<GameGroundPiece> ground;
+    std::vector<GameLevelBox> boxes, lateBoxes;
+    // Level01's zones are its course's; a table level's slow-motion zone stands over its first
+    // slow ground, or beyond the finish when it has none, its finish where its shape ends.
+    float slowZoneX = 0.0f, finishX = 0.0f;
+    if (!level.empty())
+    {
+        const Level01Course& course = TheLevel01Course();
+        ground = course.ground;
+        boxes = course.boxes;
+        lateBoxes = course.lateBoxes;
+        slowZoneX = course.slowZoneX;
+        finishX = course.finishX;
+    }
     int world = 1;
     for (const LevelRow& row : GetGameLevelRows())
         if (row.name == scene)
@@ -432,7 +521,18 @@ bool UseGameTableContentFolder(const std::string& folder, std::string* error)
         return false;
     }
     TableContentFolder() = folder;
-    return true;
+    // The files the tables' procedures take, read now so that a fault of one stops the build at
+    // its place.
+    const std::string& fault = !TheLevel01Course().error.empty() ? TheLevel01Course().error : TutorialPicturesFault();
+    if (!fault.empty() && error)
+        *error = fault;
+    return fault.empty();
+}
+
+const std::string& GameTableContentFolder()
+{
+    TableContentRead() = true;
+    return TableContentFolder();
 }
 
 std::string& GameLevelTablesError()

@@ -14,10 +14,16 @@ struct DemoHudAtlasSprite;
 // The game's content made by code, by the names its content files call it by
 // (`{procedural: GameHudAtlasSprites}`).
 const ContentProcedures& GetGameContentProcedures();
-// The tutorials' hint atlas's sprite records (every hint picture a framed panel of the HUD atlas's
-// texture) and the step machine's seven step pictures, by name.
+// The tutorials' hint atlas's sprite records (every picture of the tutorial pictures' file,
+// TutorialPictures.yaml, by its name, a framed panel of the HUD atlas's texture) and the step
+// machine's seven pictures, that file's steps by name.
 ContentNode TutorialPictures();
 ContentNode TutorialStepPictures();
+// The tutorial pictures' file's fault ("file:line:col: what"), empty when it was read.
+const std::string& TutorialPicturesFault();
+// The game's content folder the level tables and the procedures read their own files from (the
+// one UseGameTableContentFolder gave, else the game's own); asking fixes it for the build.
+const std::string& GameTableContentFolder();
 // The procedures a game scene's content files may call: the game's, and those whose value is the
 // scene's own (a level scene's `{procedural: LevelName}`, the level its card names).
 ContentProcedures GetGameSceneProcedures(const std::string& scene);

@@ -1,45 +1,120 @@
 // The game's five tutorial scenes: Level01's table; their end zone and own objects are their
-// content files'.
+// content files', and so are the pictures their hint image may show and the step machine's
+// pictures (TutorialPictures.yaml).
 #include "GameContent/GameSceneParts.h"
 #include "DemoData/DemoAtlases.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
-// The pictures the tutorial scenes' hint image may show: the hint zones' eight, the steps' seven
-// and the last scene's picture for an earlier scene not yet done (the tutorial scripts' names).
-const char* const kTutorialPictures[] = {"HintHold",      "HintPedal",    "HintLean",  "HintLand",      "HintWellDone", "HintSpin",
-                                         "HintTrick",     "HintPlatform", "HintStep1", "HintStep2",     "HintStep3Done", "HintStep4",
-                                         "HintStep5",     "HintStep6Done", "HintFinal", "HintKeepGoing"};
+const char kTutorialPicturesFile[] = "TutorialPictures.yaml";
+// The step machine's steps, one picture each.
+constexpr size_t kTutorialSteps = 7;
 
+struct TutorialPictureList
+{
+    std::vector<DemoHudAtlasSprite> pictures;
+    std::vector<std::string> steps;
+    std::string error;
+};
+
+// The names of the list at `key`, none empty and none twice; false with the file's fault at its
+// place.
+bool ReadPictureNames(const ContentNode& root, const char* key, const std::string& what, std::vector<std::string>& out, std::string* error)
+{
+    const ContentNode* list = root.Get(key);
+    if (list == nullptr || list->kind != ContentNode::kList || list->items.empty())
+        return ContentFaultAt(error, list != nullptr ? list->mark : root.mark, "the " + what + " are a list of one or more names");
+    std::set<std::string> seen;
+    for (const ContentNode& item : list->items)
+    {
+        std::string name;
+        if (!ReadContentName(&item, item.mark, "a " + what.substr(0, what.size() - 1), name, error))
+            return false;
+        if (!seen.insert(name).second)
+            return ContentFaultAt(error, item.mark, "the picture '" + name + "' is named twice among the " + what);
+        out.push_back(name);
+    }
+    return true;
+}
+
+// The pictures' file read: the HUD atlas's sprite each picture copies, the pictures in the file's
+// order, each that sprite under the picture's name, and the steps' pictures. False with the
+// file's fault at its place: a key it does not know, a frame the HUD atlas has not, a list that is
+// no list of names or names one twice, steps not one for each of the step machine's, or a step's
+// picture that is none of the pictures.
+bool ReadTutorialPictures(const std::string& path, TutorialPictureList& out, std::string* error)
+{
+    ContentNode root;
+    std::string frameName;
+    std::vector<std::string> names;
+    if (!ReadContentFile(path, root, error) || !CheckContentMapping(root, {"frame", "pictures", "steps"}, "the tutorial pictures", error) ||
+        !ReadContentName(root.Get("frame"), root.mark, "the pictures' frame", frameName, error) ||
+        !ReadPictureNames(root, "pictures", "tutorial pictures", names, error) ||
+        !ReadPictureNames(root, "steps", "step pictures", out.steps, error))
+        return false;
+    const std::vector<DemoHudAtlasSprite>& hud = GetAtlasSprites("HudAtlas");
+    const auto frame = std::find_if(hud.begin(), hud.end(), [&](const DemoHudAtlasSprite& s) { return frameName == s.name; });
+    if (frame == hud.end())
+        return ContentFaultAt(error, root.Get("frame")->mark, "the pictures' frame '" + frameName + "' is no sprite of the HUD atlas");
+    const ContentNode& steps = *root.Get("steps");
+    if (out.steps.size() != kTutorialSteps)
+        return ContentFaultAt(error, steps.mark, "the step pictures are " + std::to_string(out.steps.size()) + ": the step machine has " +
+                                                     std::to_string(kTutorialSteps) + " steps");
+    for (size_t i = 0; i < out.steps.size(); ++i)
+        if (std::find(names.begin(), names.end(), out.steps[i]) == names.end())
+            return ContentFaultAt(error, steps.items[i].mark, "the step picture '" + out.steps[i] + "' is none of the tutorial pictures");
+    for (const std::string& name : names)
+    {
+        DemoHudAtlasSprite sprite = *frame;
+        sprite.name = KeptName(name);
+        out.pictures.push_back(sprite);
+    }
+    return true;
+}
+
+// The file as read once, from the game's content folder in use.
+const TutorialPictureList& TheTutorialPictures()
+{
+    static const TutorialPictureList list = [] {
+        TutorialPictureList read;
+        if (!ReadTutorialPictures(GameTableContentFolder() + "/" + kTutorialPicturesFile, read, &read.error))
+            return TutorialPictureList{{}, {}, read.error};
+        return read;
+    }();
+    return list;
+}
+
+// On a fault of the file, a value that names it: a list of one mapping whose one key is the fault,
+// which neither the hint atlas's sprites nor the step pictures take.
+ContentNode PictureFault(const std::string& error)
+{
+    return ContentList({ContentMapping({{"(" + error + ")", ContentText("")}})});
+}
 } // namespace
+
+const std::string& TutorialPicturesFault()
+{
+    return TheTutorialPictures().error;
+}
 
 ContentNode TutorialPictures()
 {
-    // Every picture is drawn on the HUD atlas's bar frame (the hint atlas draws with its material).
-    const std::vector<DemoHudAtlasSprite>& hud = GetAtlasSprites("HudAtlas");
-    const auto frame = std::find_if(hud.begin(), hud.end(), [](const DemoHudAtlasSprite& s) { return std::string(s.name) == "Bar Frame"; });
-    // Without it the one record's one field names the fault, which the hint atlas's sprites refuse.
-    if (frame == hud.end())
-        return ContentList({ContentMapping({{"(no sprite 'Bar Frame' in the HUD atlas file, the hint pictures' frame)", ContentText("")}})});
-    std::vector<DemoHudAtlasSprite> pictures;
-    for (const char* picture : kTutorialPictures)
-    {
-        DemoHudAtlasSprite sprite = *frame;
-        sprite.name = picture;
-        pictures.push_back(sprite);
-    }
-    return AtlasSpriteRecords(pictures);
+    const TutorialPictureList& list = TheTutorialPictures();
+    return list.error.empty() ? AtlasSpriteRecords(list.pictures) : PictureFault(list.error);
 }
 
 ContentNode TutorialStepPictures()
 {
-    ContentNode names;
-    names.kind = ContentNode::kList;
-    for (size_t i = 8; i < 15; ++i)
-        names.items.push_back(ContentText(kTutorialPictures[i]));
-    return names;
+    const TutorialPictureList& list = TheTutorialPictures();
+    if (!list.error.empty())
+        return PictureFault(list.error);
+    std::vector<ContentNode> names;
+    for (const std::string& name : list.steps)
+        names.push_back(ContentText(name));
+    return ContentList(std::move(names));
 }
 
 // The tutorial scenes' table: Level01's. The finish zone's scripts and place (the
