@@ -224,7 +224,8 @@ const std::vector<DemoSceneNode>& GetGameTutorialNodes();
 // "TutorialPropB"; the rider "Rider" (the bike, figure, rig, clips, trails and sound sources),
 // every level's rider (GetGameRiderPrefabNodes); the scene variants' props "LevelVariant1" to
 // "LevelVariant4", whose lightmaps "LevelVariantLightmap1" to "4" (BuildDemoVariantLightmap) are
-// stored and listed after the prefabs.
+// stored and listed after the prefabs. The props are their content file's objects whole
+// (PropPrefabs.yaml), the UI art pairs' fields InterfacePrefabs.yaml's.
 struct DemoResourcePrefab
 {
     const char* path;

@@ -20,6 +20,13 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
         const auto interface = [](const char* path, const char* name, const char* toolkitClass) {
             return DemoResourcePrefab{path, GameHud(name, -1, 0.0f, 0.0f, toolkitClass), {}, "InterfacePrefabs.yaml"};
         };
+        // The tutorial scenes' two props and the four scene variants' (the lightmaps
+        // "LevelVariantLightmap1".."4" follow them in the resources), listed under their roots'
+        // names: each object is PropPrefabs.yaml's whole.
+        const auto prop = [](const char* name) {
+            return DemoResourcePrefab{name, {.name = name, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .fromContent = true},
+                                      {}, "PropPrefabs.yaml"};
+        };
         std::vector<DemoResourcePrefab> list = {
             interface("UI/HUD Atlas", "HUD Atlas Reference", "UISpriteAtlas"),
             interface("UI/HUD Font", "HUD Font Reference", "UIBitmapFont"),
@@ -27,22 +34,12 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
             interface("UI/Small/HUD Font", "Small HUD Font", "UIBitmapFont"),
             interface("UI/Standard/HUD Atlas", "Standard HUD Atlas", "UISpriteAtlas"),
             interface("UI/Standard/HUD Font", "Standard HUD Font", "UIBitmapFont"),
-            // The tutorial scenes' two props, which their step machine places beside the ride: a
-            // crate past the first step zone, a post past the middle one for the second challenge.
-            {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr,
-                               .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
-            {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr,
-                               .mesh = "Box", .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
-            // The four scene variants' props, which the lightmap switcher places at its variant's
-            // position (the lightmaps "LevelVariantLightmap1".."4" follow them in the resources).
-            {"LevelVariant1", {.name = "LevelVariant1", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                               .mesh = "Box", .material = "Wheel", .scale = {2.0f, 1.0f, 2.0f}}},
-            {"LevelVariant2", {.name = "LevelVariant2", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                               .mesh = "Box", .material = "Rider Body", .scale = {1.0f, 2.0f, 1.0f}}},
-            {"LevelVariant3", {.name = "LevelVariant3", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                               .mesh = "Box", .material = "Wheel", .scale = {1.0f, 1.0f, 3.0f}}},
-            {"LevelVariant4", {.name = "LevelVariant4", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                               .mesh = "Box", .material = "Rider Body", .scale = {3.0f, 1.0f, 1.0f}}},
+            prop("TutorialPropA"),
+            prop("TutorialPropB"),
+            prop("LevelVariant1"),
+            prop("LevelVariant2"),
+            prop("LevelVariant3"),
+            prop("LevelVariant4"),
         };
         // The rider: every level's, its root and the nodes below it (none when its table could
         // not be taken, which fails the folder's build).
