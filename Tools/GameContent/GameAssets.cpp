@@ -1,5 +1,5 @@
-// The game's shared assets: the reading of its physic materials' file and the resource prefabs of
-// each device size's interface atlas and font.
+// The game's shared assets: the reading of its physic materials' file and the resource prefabs:
+// each device size's interface atlas and font, the props and the rider.
 #include "GameContent/GameSceneParts.h"
 
 const char kPhysicMaterialsContentFile[] = "PhysicMaterials.yaml";
