@@ -1,4 +1,5 @@
 #include "DemoData/DemoComboGoals.h"
+#include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoLevels.h"
 
 #include <algorithm>
@@ -8,22 +9,6 @@
 
 namespace
 {
-// The rows of the game's trick table that goals name, as the trick sequencer builds them: the
-// one-wheel trick and the direction tricks (their clip base "Trick<id>").
-const DemoGoalTrick kGoalTricks[] = {
-    {9, "Wheelie", "TrickAir", true, false, 1500, 1.7f, 1.7f, 0.0f, 2},
-    {10, "Stoppie", "TrickAir", true, false, 1500, 1.7f, 1.7f, 0.0f, 2},
-    {11, "No Hander", "Trick11", false, false, 52, 1.4f, 1.5f, 0.0f, 0},
-    {15, "Superman", "Trick15", false, false, 2000, 1.65f, 1.55f, 0.0f, 0},
-    {16, "Seat Grab", "Trick16", false, false, 2500, 1.7f, 1.6f, 0.0f, 0},
-    {18, "Nac Nac", "Trick18", false, false, 2400, 1.2f, 1.1f, 0.0f, 0},
-    {19, "Saran Wrap", "Trick19", false, false, 1800, 1.4f, 1.3f, 0.0f, 0},
-    {21, "Lazy Boy", "Trick21", false, false, 1900, 1.8f, 1.7f, 0.0f, 0},
-    {22, "Kiss of Death", "Trick22", false, false, 2400, 1.55f, 1.45f, 0.0f, 0},
-    {23, "Tsunami", "Trick23", false, false, 252, 1.65f, 1.65f, 0.0f, 0},
-    {24, "Barhop", "Trick24", true, true, 2000, 1.8f, 1.4f, 1.35f, 0},
-    {29, "Tail Whip", "Trick29", true, true, 52, 1.85f, 1.45f, 1.4f, 0},
-};
 constexpr int kWheelie = 9, kStoppie = 10;
 constexpr float kStartClipSeconds = 0.5f, kEndClipSeconds = 0.4f;
 // The share of the rule check's flight the rider's sensors report as fully airborne; the time a
@@ -62,7 +47,7 @@ DemoComboGoal TwoTricks(int first, int second)
 
 const DemoGoalTrick* FindDemoGoalTrick(int id)
 {
-    for (const DemoGoalTrick& trick : kGoalTricks)
+    for (const DemoGoalTrick& trick : GameGoalTricks())
         if (trick.id == id)
             return &trick;
     return nullptr;
@@ -142,7 +127,7 @@ std::array<DemoComboGoal, 3> GetLevelComboGoals(int levelNumber)
             air = LongestAirSeconds(row, rider);
     // The airborne tricks that fit the level's longest jump, the quickest first.
     std::vector<int> fitting;
-    for (const DemoGoalTrick& trick : kGoalTricks)
+    for (const DemoGoalTrick& trick : GameGoalTricks())
         if (trick.chainMark != 2 && TrickAirSeconds(trick.id) + kLandingMargin <= air)
             fitting.push_back(trick.id);
     std::stable_sort(fitting.begin(), fitting.end(), [](int a, int b) { return TrickAirSeconds(a) < TrickAirSeconds(b); });

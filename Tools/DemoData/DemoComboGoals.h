@@ -40,7 +40,7 @@ struct DemoGoalTrick
     int chainMark;
 };
 
-// The trick table rows goals may name (null for any other id).
+// The trick table rows goals may name, the level catalogue's goal tricks (null for any other id).
 const DemoGoalTrick* FindDemoGoalTrick(int id);
 
 // The seconds an airborne trick keeps the rider busy: its start clip and its end clip at their

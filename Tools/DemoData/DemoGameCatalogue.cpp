@@ -1,10 +1,12 @@
 #include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/ContentFields.h"
+#include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoDataWriter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -23,6 +25,9 @@ struct LevelCatalogue
     std::vector<std::string> titles;
     std::array<int, 3> bestComboGoals{};
     std::array<int, 3> runScoreGoals{};
+    std::vector<DemoGoalTrick> goalTricks;
+    // The goal tricks' names and clip bases, which the rows point into.
+    std::deque<std::string> texts;
 };
 
 LevelCatalogue& TheCatalogue()
@@ -49,11 +54,77 @@ bool ReadGoalTiers(const ContentNode& root, const char* key, std::array<int, 3>&
     return true;
 }
 
+// The ids of the trick table's records (its slot 0 stays empty) and those of its one-wheel
+// tricks, the wheelie and the stoppie, which the goals of every level may name.
+constexpr int kTrickTableSize = 43;
+constexpr int kOneWheelTricks[] = {9, 10};
+
+bool ReadContentBool(const ContentNode* node, const ContentMark& at, const std::string& what, bool& out, std::string* error)
+{
+    if (node == nullptr)
+        return ContentFaultAt(error, at, what + " is missing");
+    if (node->kind != ContentNode::kScalar || (node->text != "true" && node->text != "false"))
+        return ContentFaultAt(error, node->mark, what + " is true or false");
+    out = node->text == "true";
+    return true;
+}
+
+// One row of the goal tricks: its record's fields by name, as the trick table's row of its id.
+bool ReadGoalTrick(const ContentNode& node, LevelCatalogue& out, std::string* error)
+{
+    if (!CheckContentMapping(node, {"id", "name", "clipBase", "flagA", "linked", "points", "startSpeed", "endSpeed", "loopSpeed", "chainMark"},
+                             "a goal trick", error))
+        return false;
+    DemoGoalTrick trick{};
+    std::string name, clipBase;
+    const float kFastest = 100.0f;
+    if (!ReadContentIntIn(node.Get("id"), node.mark, "a goal trick's id", 1, kTrickTableSize, trick.id, error) ||
+        !ReadContentName(node.Get("name"), node.mark, "goal trick " + std::to_string(trick.id) + "'s name", name, error))
+        return false;
+    const std::string what = "goal trick " + name + "'s ";
+    if (!ReadContentName(node.Get("clipBase"), node.mark, what + "clipBase", clipBase, error) ||
+        !ReadContentBool(node.Get("flagA"), node.mark, what + "flagA", trick.flagA, error) ||
+        !ReadContentBool(node.Get("linked"), node.mark, what + "linked", trick.linked, error) ||
+        !ReadContentIntIn(node.Get("points"), node.mark, what + "points", 0, std::numeric_limits<int>::max(), trick.points, error) ||
+        // A trick's clips play at these speeds, so its time in the air divides by them.
+        !ReadContentFloatIn(node.Get("startSpeed"), node.mark, what + "startSpeed", 0.01f, kFastest, trick.startSpeed, error) ||
+        !ReadContentFloatIn(node.Get("endSpeed"), node.mark, what + "endSpeed", 0.01f, kFastest, trick.endSpeed, error) ||
+        !ReadContentFloatIn(node.Get("loopSpeed"), node.mark, what + "loopSpeed", 0.0f, kFastest, trick.loopSpeed, error) ||
+        !ReadContentIntIn(node.Get("chainMark"), node.mark, what + "chainMark", 0, 2, trick.chainMark, error))
+        return false;
+    for (const DemoGoalTrick& earlier : out.goalTricks)
+        if (earlier.id == trick.id)
+            return ContentFaultAt(error, node.Get("id")->mark, "goal trick " + std::to_string(trick.id) + " is listed twice");
+    out.texts.push_back(name);
+    trick.name = out.texts.back().c_str();
+    out.texts.push_back(clipBase);
+    trick.clipBase = out.texts.back().c_str();
+    out.goalTricks.push_back(trick);
+    return true;
+}
+
+// The goal tricks: a list of rows of the trick table, the one-wheel tricks among them.
+bool ReadGoalTricks(const ContentNode& root, LevelCatalogue& out, std::string* error)
+{
+    const ContentNode* list = root.Get("goalTricks");
+    if (list == nullptr || list->kind != ContentNode::kList)
+        return ContentFaultAt(error, list != nullptr ? list->mark : root.mark, "the level catalogue's goalTricks are a list of trick records");
+    out.goalTricks.clear();
+    out.texts.clear();
+    for (const ContentNode& node : list->items)
+        if (!ReadGoalTrick(node, out, error))
+            return false;
+    for (int id : kOneWheelTricks)
+        if (std::none_of(out.goalTricks.begin(), out.goalTricks.end(), [id](const DemoGoalTrick& t) { return t.id == id && t.chainMark == 2; }))
+            return ContentFaultAt(error, list->mark, "the goal tricks have no one-wheel trick " + std::to_string(id) + " (chainMark 2)");
+    return true;
+}
+
 bool ReadCatalogue(const std::string& path, LevelCatalogue& out, std::string* error)
 {
     ContentNode root;
     if (!ReadContentFile(path, root, error) ||
-        !CheckContentMapping(root, {"titles", "bestComboGoals", "runScoreGoals"}, "the level catalogue", error))
+        !CheckContentMapping(root, {"titles", "bestComboGoals", "runScoreGoals", "goalTricks"}, "the level catalogue", error))
         return false;
     const ContentNode* titles = root.Get("titles");
     if (titles == nullptr || titles->kind != ContentNode::kList || titles->items.size() != size_t(kGameLevelCount))
@@ -71,7 +142,8 @@ bool ReadCatalogue(const std::string& path, LevelCatalogue& out, std::string* er
             return ContentFaultAt(error, titles->items[i].mark, "level " + std::to_string(i + 1) + " is titled '" + title + "' as an earlier level is");
         out.titles.push_back(title);
     }
-    return ReadGoalTiers(root, "bestComboGoals", out.bestComboGoals, error) && ReadGoalTiers(root, "runScoreGoals", out.runScoreGoals, error);
+    return ReadGoalTiers(root, "bestComboGoals", out.bestComboGoals, error) && ReadGoalTiers(root, "runScoreGoals", out.runScoreGoals, error) &&
+           ReadGoalTricks(root, out, error);
 }
 
 // The catalogue read, from the game's own content folder when nothing read it before (a test
@@ -159,4 +231,9 @@ const std::array<int, 3>& GameBestComboGoals()
 const std::array<int, 3>& GameRunScoreGoals()
 {
     return Catalogue().runScoreGoals;
+}
+
+const std::vector<DemoGoalTrick>& GameGoalTricks()
+{
+    return Catalogue().goalTricks;
 }

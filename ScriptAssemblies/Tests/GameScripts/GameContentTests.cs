@@ -387,6 +387,42 @@ namespace GameScripts.Tests
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
+        // Every trick a level's combination goal names is the trick animator's record of its id,
+        // field by field: the goals' rows come from a content file, the table from the script.
+        [Test]
+        public void TheGoalsTricksAreTheTrickTablesRecords()
+        {
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(1);
+            SaveData store = SaveData.instance;
+            GameObject holder = new GameObject("TrickTable");
+            TrickAnimator table = holder.AddComponent<TrickAnimator>();
+            table.BuildTrickTable();
+            List<string> faults = new List<string>();
+            int named = 0;
+            for (int n = 1; n <= SceneNames.LevelCount; ++n)
+            {
+                LevelRecord record = store.GetLevelRecord(SceneNames.LevelScene(n));
+                foreach (List<RunRecord> goal in new[] { record.comboGoals1, record.comboGoals2, record.comboGoals3 })
+                    foreach (RunRecord run in goal)
+                        foreach (TrickRecord trick in run.tricks)
+                        {
+                            ++named;
+                            TrickRecord own = table.Trick(trick.id);
+                            string where = record.sceneName + ": trick " + trick.id;
+                            if (own == null)
+                                faults.Add(where + ": no record of the table");
+                            else if (own.name != trick.name || own.clipBase != trick.clipBase || own.flagA != trick.flagA ||
+                                     own.linked != trick.linked || own.points != trick.points || own.startSpeed != trick.startSpeed ||
+                                     own.endSpeed != trick.endSpeed || own.loopSpeed != trick.loopSpeed || own.chainMark != trick.chainMark)
+                                faults.Add(where + " (" + trick.name + "): not the table's record (" + own.name + ")");
+                        }
+            }
+            Object.DestroyImmediate(holder);
+            Assert.Greater(named, 0, "the goals name tricks");
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
+        }
+
         // The scan finds the name wherever a scene could store it: a button's message, a stored
         // callback's method, and a callback argument's member.
         [Test]
