@@ -328,8 +328,8 @@ namespace OrbelEngine.Tests
             var statuses = new[]
             {
                 new { kind = kFriends, request = (Action<Action<bool>>)(cb => m_Platform.LoadFriends(m_Platform.localUser, cb)) },
-                new { kind = kAchievements, request = (Action<Action<bool>>)(cb => m_Platform.ReportProgress("ride.first", 10, cb)) },
-                new { kind = kProgress, request = (Action<Action<bool>>)(cb => m_Platform.ReportProgress("ride.first", 20, cb)) },
+                new { kind = kAchievements, request = (Action<Action<bool>>)(cb => m_Platform.ReportProgress("ride.finish500", 10, cb)) },
+                new { kind = kProgress, request = (Action<Action<bool>>)(cb => m_Platform.ReportProgress("ride.finish500", 20, cb)) },
                 new { kind = kScoreReport, request = (Action<Action<bool>>)(cb => m_Platform.ReportScore(5, "best.Level01", cb)) },
                 new { kind = kScoreLoad, request = (Action<Action<bool>>)(cb => m_Platform.LoadScores(Board("best.Level01"), cb)) },
                 new { kind = kReset, request = (Action<Action<bool>>)(cb => GameCenterPlatform.ResetAllAchievements(cb)) },
@@ -426,7 +426,7 @@ namespace OrbelEngine.Tests
             m_Platform.LoadAchievementDescriptions(list => answers.Add("descriptions " + list.Length));
             m_Platform.LoadUsers(new[] { "G:1000000002" }, list => answers.Add("users " + list.Length));
             m_Platform.LoadScores("best.Level01", list => answers.Add("scores " + list.Length));
-            m_Platform.ReportProgress("ride.first", 10, ok => answers.Add("progress " + ok));
+            m_Platform.ReportProgress("ride.finish500", 10, ok => answers.Add("progress " + ok));
             m_Platform.ReportScore(1, "best.Level01", ok => answers.Add("score " + ok));
             m_Platform.LoadScores(m_Platform.CreateLeaderboard(), ok => answers.Add("board " + ok));
             Assert.IsFalse(m_Platform.GetLoading(m_Platform.CreateLeaderboard()));
@@ -441,7 +441,7 @@ namespace OrbelEngine.Tests
                 m_Platform.LoadAchievementDescriptions(null);
                 m_Platform.LoadUsers(new[] { "G:1000000002" }, null);
                 m_Platform.LoadScores("best.Level01", null);
-                m_Platform.ReportProgress("ride.first", 10, null);
+                m_Platform.ReportProgress("ride.finish500", 10, null);
                 m_Platform.ReportScore(1, "best.Level01", null);
                 m_Platform.LoadScores(m_Platform.CreateLeaderboard(), null);
             });
