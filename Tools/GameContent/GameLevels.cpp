@@ -65,7 +65,7 @@ ContentNode GroundPieceContent(const GameGroundPiece& piece)
 struct GameLevelBox
 {
     const char* name;
-    LevelBox box{};
+    LevelBox box;
 };
 
 ContentNode ContentVector(float x, float y, float z)
