@@ -303,69 +303,68 @@ void Mesh::SetSubMeshCount(uint32_t count)
 
 namespace
 {
-// The smallest and largest index, as unsigned 32-bit values (a negative 32-bit index is above
-// every vertex count); lowest > highest when there are none. The list is checked against the
-// vertex count by its largest index, and a list that passes gives the sub-mesh's vertex range.
-struct IndexRange
-{
-    uint32_t lowest = UINT32_MAX, highest = 0;
-};
+// The largest index as an unsigned 32-bit value (a negative 32-bit index is above every vertex
+// count): a list is checked against the vertex count by it.
 template<class T>
-IndexRange FindIndexRange(const T* indices, uint32_t count)
+uint32_t FindHighestIndex(const T* indices, uint32_t count)
 {
-    IndexRange range;
+    uint32_t highest = 0;
     for (uint32_t i = 0; i < count; ++i)
-    {
-        range.lowest = std::min(range.lowest, uint32_t(indices[i]));
-        range.highest = std::max(range.highest, uint32_t(indices[i]));
-    }
-    return range;
+        highest = std::max(highest, uint32_t(indices[i]));
+    return highest;
 }
 
-// Script indices (32-bit, signed) four at a time: the signed smallest and largest; a negative
-// smallest stands for an index above every vertex count, as the unsigned reading makes it.
+// Script indices (32-bit) eight at a time in two running maxima, compared unsigned (the sign bit
+// flipped for the signed compare SSE2 has).
 template<>
-IndexRange FindIndexRange(const int32_t* indices, uint32_t count)
+uint32_t FindHighestIndex(const int32_t* indices, uint32_t count)
 {
-    __m128i lowest = _mm_set1_epi32(INT32_MAX), highest = _mm_set1_epi32(INT32_MIN);
+    const __m128i flip = _mm_set1_epi32(INT32_MIN);
+    __m128i first = _mm_set1_epi32(INT32_MIN), second = first;
+    auto grow = [&flip](__m128i highest, const int32_t* four) {
+        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(four)), flip);
+        const __m128i above = _mm_cmpgt_epi32(v, highest);
+        return _mm_or_si128(_mm_and_si128(above, v), _mm_andnot_si128(above, highest));
+    };
     uint32_t i = 0;
-    for (; i + 4 <= count; i += 4)
+    for (; i + 8 <= count; i += 8)
     {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
-        const __m128i below = _mm_cmplt_epi32(v, lowest), above = _mm_cmpgt_epi32(v, highest);
-        lowest = _mm_or_si128(_mm_and_si128(below, v), _mm_andnot_si128(below, lowest));
-        highest = _mm_or_si128(_mm_and_si128(above, v), _mm_andnot_si128(above, highest));
+        first = grow(first, indices + i);
+        second = grow(second, indices + i + 4);
     }
-    int32_t lanesLow[4], lanesHigh[4];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanesLow), lowest);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanesHigh), highest);
-    int32_t low = std::min(std::min(lanesLow[0], lanesLow[1]), std::min(lanesLow[2], lanesLow[3]));
-    int32_t high = std::max(std::max(lanesHigh[0], lanesHigh[1]), std::max(lanesHigh[2], lanesHigh[3]));
+    int32_t lanes[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 4), second);
+    uint32_t highest = 0;
+    for (int32_t lane : lanes)
+        highest = std::max(highest, uint32_t(lane) ^ 0x80000000u);
     for (; i < count; ++i)
-    {
-        low = std::min(low, indices[i]);
-        high = std::max(high, indices[i]);
-    }
-    IndexRange range;
-    if (count == 0)
-        return range;
-    range.lowest = low < 0 ? 0u : uint32_t(low);
-    range.highest = low < 0 ? UINT32_MAX : uint32_t(high);
-    return range;
+        highest = std::max(highest, uint32_t(indices[i]));
+    return highest;
 }
 
-// The checked indices as the mesh's 16-bit bytes; with marks, the vertices they name are marked
-// in the same pass (for the sub-mesh's box).
-template<class T>
-void NarrowIndices(const T* indices, uint32_t count, uint8_t* out, VertexMarks* marks)
+// The checked indices (each below 65536) as the mesh's 16-bit bytes.
+void NarrowIndices(const uint16_t* indices, uint32_t count, uint8_t* out)
 {
-    uint8_t* const named = marks ? marks->GetMarks() : nullptr;
-    for (uint32_t i = 0; i < count; ++i)
+    std::memcpy(out, indices, size_t(count) * 2);
+}
+
+// Script indices eight at a time: each lane's low 16 bits sign-extended, so the saturating pack
+// keeps them exactly.
+void NarrowIndices(const int32_t* indices, uint32_t count, uint8_t* out)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i + 4));
+        const __m128i packed = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(low, 16), 16), _mm_srai_epi32(_mm_slli_epi32(high, 16), 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * size_t(i)), packed);
+    }
+    for (; i < count; ++i)
     {
         const uint16_t value = uint16_t(indices[i]);
         std::memcpy(out + 2 * size_t(i), &value, 2);
-        if (named)
-            named[value] = 1;
     }
 }
 } // namespace
@@ -390,16 +389,15 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int
         return false;
     }
     const bool sixteenBit = (options & kIndices16Bit) != 0;
-    const bool findBounds = !onlyRoom && !(options & kIndicesSkipBounds);
-    VertexMarks named(findBounds ? GetVertexCount() : 0);
-    IndexRange range;
-    if (!onlyRoom)
-        range = sixteenBit ? FindIndexRange(static_cast<const uint16_t*>(indices), count)
-                           : FindIndexRange(static_cast<const int32_t*>(indices), count);
-    if (count != 0 && !onlyRoom && range.highest >= GetVertexCount())
+    if (count != 0 && !onlyRoom)
     {
-        ErrorString("Failed setting triangles. Some indices are referencing out of bounds vertices.");
-        return false;
+        const uint32_t highest = sixteenBit ? FindHighestIndex(static_cast<const uint16_t*>(indices), count)
+                                            : FindHighestIndex(static_cast<const int32_t*>(indices), count);
+        if (highest >= GetVertexCount())
+        {
+            ErrorString("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+            return false;
+        }
     }
 
     SubMesh& target = m_SubMeshes[subMesh];
@@ -416,10 +414,10 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int
     for (uint32_t s = subMesh + 1; s < GetSubMeshCount(); ++s)
         m_SubMeshes[s].firstByte = m_SubMeshes[s - 1].firstByte + 2 * m_SubMeshes[s - 1].indexCount;
 
-    if (!onlyRoom && sixteenBit)
-        NarrowIndices(static_cast<const uint16_t*>(indices), count, m_IndexBuffer.data() + first, findBounds ? &named : nullptr);
-    else if (!onlyRoom)
-        NarrowIndices(static_cast<const int32_t*>(indices), count, m_IndexBuffer.data() + first, findBounds ? &named : nullptr);
+    if (!onlyRoom && count != 0 && sixteenBit)
+        NarrowIndices(static_cast<const uint16_t*>(indices), count, m_IndexBuffer.data() + first);
+    else if (!onlyRoom && count != 0)
+        NarrowIndices(static_cast<const int32_t*>(indices), count, m_IndexBuffer.data() + first);
 
     if (options & kIndicesSkipBounds)
     {
@@ -432,8 +430,6 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int
     }
     else
     {
-        // The checked indices were narrowed unchanged: their range is the sub-mesh's vertex range
-        // and the vertices they name give its box.
         if (onlyRoom)
         {
             UpdateSubMeshVertexRange(subMesh);
@@ -441,8 +437,11 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMesh, int
         }
         else
         {
-            target.firstVertex = count != 0 ? range.lowest : 0;
-            target.vertexCount = count != 0 ? range.highest - range.lowest + 1 : 0;
+            // The vertices the narrowed indices name, marked once: their first and last give the
+            // sub-mesh's vertex range, their positions its box.
+            VertexMarks named(GetVertexCount());
+            named.MarkIndices(m_IndexBuffer.data() + first, count);
+            named.GetMarkedRange(target.firstVertex, target.vertexCount);
             target.localAABB = BoundsOfMarkedVertices(m_VertexData, named);
         }
         SendMessageToUsers(kOnDidModifyMeshBounds);

@@ -92,10 +92,28 @@ AABB BoundsOfMarkedVertices(const VertexData& data, const VertexMarks& marks)
     MinMax bounds;
     StrideIterator<Vector3f> positions = data.GetChannelIteratorVector3(kVertexChannelPosition);
     const uint32_t count = std::min(data.GetVertexCount(), marks.GetVertexCount());
-    if (positions.GetPointer())
-        for (uint32_t v = 0; v < count; ++v)
-            if (marks.IsMarked(v))
-                bounds.Grow(positions[v]);
+    if (!positions.GetPointer())
+        return bounds.ToAABB();
+    // Eight marks at a time: a list of triangles names most vertices, so whole runs of eight are
+    // marked (grown without a test per vertex) or unmarked (skipped).
+    const uint8_t* const named = marks.GetMarks();
+    const uint64_t allEight = 0x0101010101010101ull;
+    uint32_t v = 0;
+    for (; v + 8 <= count; v += 8)
+    {
+        uint64_t eight;
+        std::memcpy(&eight, named + v, 8);
+        if (eight == allEight)
+            for (uint32_t k = v; k < v + 8; ++k)
+                bounds.Grow(positions[k]);
+        else if (eight != 0)
+            for (uint32_t k = v; k < v + 8; ++k)
+                if (named[k])
+                    bounds.Grow(positions[k]);
+    }
+    for (; v < count; ++v)
+        if (named[v])
+            bounds.Grow(positions[v]);
     return bounds.ToAABB();
 }
 
@@ -108,10 +126,8 @@ void Mesh::RecalculateSubMeshBounds(uint32_t subMesh)
     if (range.firstByte < m_IndexBuffer.size() && positions.GetPointer() && vertexCount != 0)
     {
         const size_t count = std::min<size_t>(range.indexCount, (m_IndexBuffer.size() - range.firstByte) / 2);
-        const uint8_t* indices = m_IndexBuffer.data() + range.firstByte;
         VertexMarks named(vertexCount);
-        for (size_t i = 0; i < count; ++i)
-            named.Mark(ReadMeshIndex(indices, i));
+        named.MarkIndices(m_IndexBuffer.data() + range.firstByte, count);
         range.localAABB = BoundsOfMarkedVertices(m_VertexData, named);
         return;
     }

@@ -24,9 +24,33 @@ public:
         std::memset(m_Marks.data(), 0, size_t(vertexCount) + 1);
     }
     void Mark(uint32_t index) { m_Marks[std::min(index, m_Count)] = 1; }
-    // The marks, for a loop over indices already checked to lie below the vertex count.
-    uint8_t* GetMarks() { return m_Marks.data(); }
-    bool IsMarked(uint32_t vertex) const { return m_Marks[vertex] != 0; }
+    // Marks every vertex a list of 16-bit indices (stored as bytes) names.
+    void MarkIndices(const uint8_t* indexBytes, size_t count)
+    {
+        uint8_t* const marks = m_Marks.data();
+        for (size_t i = 0; i < count; ++i)
+        {
+            uint16_t index;
+            std::memcpy(&index, indexBytes + 2 * i, 2);
+            marks[std::min<uint32_t>(index, m_Count)] = 1;
+        }
+    }
+    // The first marked vertex and the count from it through the last marked one (0 and 0 when
+    // none is marked): the vertex range of the indices marked.
+    void GetMarkedRange(uint32_t& first, uint32_t& count) const
+    {
+        first = count = 0;
+        const uint8_t* const marks = m_Marks.data();
+        const void* lowest = std::memchr(marks, 1, m_Count);
+        if (!lowest)
+            return;
+        uint32_t last = m_Count - 1;
+        while (!marks[last])
+            --last;
+        first = uint32_t(static_cast<const uint8_t*>(lowest) - marks);
+        count = last - first + 1;
+    }
+    const uint8_t* GetMarks() const { return m_Marks.data(); }
     uint32_t GetVertexCount() const { return m_Count; }
 
 private:

@@ -446,18 +446,29 @@ TEST_F(MeshEditingTest, SubMeshBoxAndRangeComeFromTheNamedVerticesOnly)
         EXPECT_EQ(subMesh.localAABB.GetMin(), low) << sixteenBit;
         EXPECT_EQ(subMesh.localAABB.GetMax(), high) << sixteenBit;
     }
-    // A negative or too large index anywhere in a long list (past the first four) is refused and
-    // leaves the indices as they were.
+    // A negative or too large index anywhere in a long list (among the first eight, past them, in
+    // the last few) is refused and leaves the indices as they were.
     for (int32_t bad : {-1, 40, int32_t(0x80000000)})
-    {
-        std::vector<int32_t> list(30, 5);
-        list[25] = bad;
-        LogCapture log;
-        EXPECT_FALSE(mesh->SetIndicesFromScript(list.data(), 30, 0, kTopologyTriangles)) << bad;
-        EXPECT_EQ(OnlyError(log), "Failed setting triangles. Some indices are referencing out of bounds vertices.");
-        EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 12u);
-        EXPECT_EQ(mesh->GetSubMesh(0).firstVertex, 3u);
-    }
+        for (int at : {2, 13, 28})
+        {
+            std::vector<int32_t> list(30, 5);
+            list[at] = bad;
+            LogCapture log;
+            EXPECT_FALSE(mesh->SetIndicesFromScript(list.data(), 30, 0, kTopologyTriangles)) << bad << " at " << at;
+            EXPECT_EQ(OnlyError(log), "Failed setting triangles. Some indices are referencing out of bounds vertices.");
+            EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 12u);
+            EXPECT_EQ(mesh->GetSubMesh(0).firstVertex, 3u);
+        }
+    // A list naming every vertex (runs of eight named together) spans them all and boxes them all.
+    std::vector<int32_t> every;
+    for (int32_t v = 0; v < 40; ++v)
+        every.push_back(v);
+    every.insert(every.end(), {0, 1});
+    ASSERT_TRUE(mesh->SetIndicesFromScript(every.data(), uint32_t(every.size()), 0, kTopologyTriangles));
+    EXPECT_EQ(mesh->GetSubMesh(0).firstVertex, 0u);
+    EXPECT_EQ(mesh->GetSubMesh(0).vertexCount, 40u);
+    EXPECT_EQ(mesh->GetSubMesh(0).localAABB.GetMin(), (Vector3f{-100, -100, -100}));
+    EXPECT_EQ(mesh->GetSubMesh(0).localAABB.GetMax(), (Vector3f{100, 100, 100}));
 }
 
 TEST_F(MeshEditingTest, BoundsOfEmptyMeshesSubMeshesAndBlendShapes)
