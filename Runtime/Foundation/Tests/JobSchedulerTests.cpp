@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <vector>
 
@@ -119,12 +121,29 @@ TEST(JobScheduler, WithoutWorkersJobsRunInsideAdd)
     scheduler.FinishGroup(group);
 }
 
-TEST(JobScheduler, GlobalSchedulerLeavesOneProcessorToTheCaller)
+// Pinned to one processor and then to two, the global scheduler has no worker and then one: the
+// caller takes the first processor, and the others online are not the process's to use.
+TEST(JobScheduler, GlobalSchedulerHasOneWorkerPerAllowedProcessorBeyondTheCallers)
 {
-    CreateJobScheduler();
-    EXPECT_GE(GetJobScheduler().GetWorkerCount(), 0);
-    EXPECT_LE(GetJobScheduler().GetWorkerCount(), JobScheduler::kMaxWorkers);
-    const int group = GetJobScheduler().ReserveGroup(0);
-    GetJobScheduler().FinishGroup(group);
-    DestroyJobScheduler();
+    ASSERT_FALSE(HasJobScheduler());
+    cpu_set_t original;
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof(original), &original));
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE && processors.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &original))
+            processors.push_back(cpu);
+    for (size_t count = 1; count <= processors.size(); ++count)
+    {
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        for (size_t i = 0; i < count; ++i)
+            CPU_SET(processors[i], &pinned);
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof(pinned), &pinned));
+        CreateJobScheduler();
+        EXPECT_EQ(int(count) - 1, GetJobScheduler().GetWorkerCount()) << count << " processors";
+        const int group = GetJobScheduler().ReserveGroup(0);
+        GetJobScheduler().FinishGroup(group);
+        DestroyJobScheduler();
+    }
+    ASSERT_EQ(0, sched_setaffinity(0, sizeof(original), &original));
 }

@@ -288,7 +288,11 @@ void CreateJobScheduler()
 {
     if (s_JobScheduler != nullptr)
         return;
-    long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    // The processors this process may run on (a pinned process has fewer than are online):
+    // workers beyond them would only take turns with the caller on the same cores.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    long processors = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : sysconf(_SC_NPROCESSORS_ONLN);
     if (processors < 1)
         processors = 1;
     CreateJobSchedulerWithWorkers(int(processors - 1));

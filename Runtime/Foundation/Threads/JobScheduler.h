@@ -74,7 +74,8 @@ private:
     std::atomic<int> m_CurrentGroupHint{0};
 };
 
-// The process-wide scheduler: one worker per processor beyond the first, at most 128.
+// The process-wide scheduler: one worker per processor the calling thread may run on beyond the
+// first, at most 128.
 void CreateJobScheduler();
 // The process-wide scheduler with this many workers instead (clamped to 0..128), when none exists
 // yet: tests compare runs across worker counts with it.
