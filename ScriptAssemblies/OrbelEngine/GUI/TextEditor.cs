@@ -110,12 +110,55 @@ namespace OrbelEngine
         float m_MeasuredWidth, m_MeasuredHeight;
         Vector2[] m_CursorPixels;
         float m_TextWidth, m_TextHeight;
+        // The edits made since that measure, as one changed range: the text from m_EditStart up to
+        // m_EditOldEnd in the measured text is now the text up to m_EditNewEnd in m_EditedText.
+        // The next measure lays out only the paragraphs the range touches when the text is still
+        // the edited one.
+        string m_EditedText;
+        int m_EditStart, m_EditOldEnd, m_EditNewEnd;
+        // Whether the measured text has no '<': no rich-text tag then, so rich text lays it out as
+        // plain text.
+        bool m_MeasuredTagless;
+        // The most characters the native layout places; past them every index takes the last's place.
+        const int kLayoutCharacterLimit = 16382;
 
 
         string text
         {
             get { return content.text ?? string.Empty; }
             set { content.text = value; }
+        }
+
+        // Replaces removed characters from start with inserted, noting the changed range for the
+        // next measure.
+        void Splice(int start, int removed, string inserted)
+        {
+            string before = text;
+            string after = removed == 0 ? before.Insert(start, inserted) : inserted.Length == 0 ? before.Remove(start, removed)
+                                                                                                 : before.Remove(start, removed).Insert(start, inserted);
+            text = after;
+            int end = start + removed;
+            if (!ReferenceEquals(before, m_MeasuredText ?? string.Empty) && !ReferenceEquals(before, m_EditedText))
+            {
+                m_EditedText = null;
+                return;
+            }
+            if (ReferenceEquals(before, m_EditedText))
+            {
+                // Combined with the edits before: the range grows to cover both, each end taken
+                // back to the measured text by the length the edits before it changed.
+                int editedEnd = Math.Max(m_EditNewEnd, end);
+                m_EditOldEnd = editedEnd - (m_EditNewEnd - m_EditOldEnd);
+                m_EditStart = Math.Min(m_EditStart, start);
+                m_EditNewEnd = editedEnd + inserted.Length - removed;
+            }
+            else
+            {
+                m_EditStart = start;
+                m_EditOldEnd = end;
+                m_EditNewEnd = start + inserted.Length;
+            }
+            m_EditedText = after;
         }
 
         // ---- focus, clamping, backup
@@ -221,7 +264,7 @@ namespace OrbelEngine
             if (cursorIndex == selectIndex)
                 return false;
             int min = Min, max = Max;
-            text = text.Substring(0, min) + text.Substring(max);
+            Splice(min, max - min, string.Empty);
             cursorIndex = selectIndex = min;
             ClearColumn();
             return true;
@@ -231,7 +274,7 @@ namespace OrbelEngine
         {
             DeleteSelection();
             replace = replace ?? string.Empty;
-            text = text.Insert(cursorIndex, replace);
+            Splice(cursorIndex, 0, replace);
             selectIndex = cursorIndex += replace.Length;
             ClearColumn();
             UpdateScroll();
@@ -248,7 +291,7 @@ namespace OrbelEngine
                 return DeleteSelection();
             if (cursorIndex >= text.Length)
                 return false;
-            text = text.Remove(cursorIndex, 1);
+            Splice(cursorIndex, 1, string.Empty);
             return true;
         }
 
@@ -258,7 +301,7 @@ namespace OrbelEngine
                 return DeleteSelection();
             if (cursorIndex <= 0)
                 return false;
-            text = text.Remove(cursorIndex - 1, 1);
+            Splice(cursorIndex - 1, 1, string.Empty);
             selectIndex = cursorIndex = cursorIndex - 1;
             ClearColumn();
             return true;
@@ -271,7 +314,7 @@ namespace OrbelEngine
             int p = FindEndOfPreviousWord(cursorIndex);
             if (p == cursorIndex)
                 return false;
-            text = text.Remove(p, cursorIndex - p);
+            Splice(p, cursorIndex - p, string.Empty);
             selectIndex = cursorIndex = p;
             return true;
         }
@@ -283,7 +326,7 @@ namespace OrbelEngine
             int p = FindStartOfNextWord(cursorIndex);
             if (cursorIndex >= text.Length)
                 return false;
-            text = text.Remove(cursorIndex, p - cursorIndex);
+            Splice(cursorIndex, p - cursorIndex, string.Empty);
             return true;
         }
 
@@ -294,7 +337,7 @@ namespace OrbelEngine
             int p = cursorIndex > 0 ? text.LastIndexOf('\n', cursorIndex - 1) + 1 : 0;
             if (p == cursorIndex)
                 return false;
-            text = text.Remove(p, cursorIndex - p);
+            Splice(p, cursorIndex - p, string.Empty);
             selectIndex = cursorIndex = p;
             return true;
         }
@@ -334,7 +377,7 @@ namespace OrbelEngine
                 return;
             int target = altCursorIndex;
             string moved = SelectedText;
-            text = text.Insert(target, moved);
+            Splice(target, 0, moved);
             if (target < cursorIndex)
             {
                 cursorIndex += moved.Length;
@@ -1155,12 +1198,19 @@ namespace OrbelEngine
                 imageHeight == m_MeasuredImageHeight && position.width == m_MeasuredWidth &&
                 position.height == m_MeasuredHeight && layout.Same(ref m_MeasuredLayout))
                 return;
-            int count = (t != null ? t.Length : 0) + 1;
-            if (m_CursorPixels == null || m_CursorPixels.Length != count)
-                m_CursorPixels = new Vector2[count];
-            style.GetCursorPixelPositions(new Rect(0, 0, position.width, position.height), content, m_CursorPixels);
-            m_TextWidth = style.CalcSize(content).x;
-            m_TextHeight = style.CalcHeight(content, position.width);
+            bool sameLayout = m_CursorPixels != null && ReferenceEquals(style, m_MeasuredStyle) && image == null && m_MeasuredImage == null &&
+                              position.width == m_MeasuredWidth && position.height == m_MeasuredHeight && layout.Same(ref m_MeasuredLayout);
+            if (!(sameLayout && t != null && ReferenceEquals(t, m_EditedText) && MeasureEditedParagraphs(t, layout)))
+            {
+                int count = (t != null ? t.Length : 0) + 1;
+                if (m_CursorPixels == null || m_CursorPixels.Length != count)
+                    m_CursorPixels = new Vector2[count];
+                style.GetCursorPixelPositions(new Rect(0, 0, position.width, position.height), content, m_CursorPixels);
+                m_TextWidth = style.CalcSize(content).x;
+                m_TextHeight = style.CalcHeight(content, position.width);
+                m_MeasuredTagless = t == null || t.IndexOf('<') < 0;
+            }
+            m_EditedText = null;
             m_MeasuredText = t;
             m_MeasuredImage = image;
             m_MeasuredImageWidth = imageWidth;
@@ -1169,6 +1219,68 @@ namespace OrbelEngine
             m_MeasuredLayout = layout;
             m_MeasuredWidth = position.width;
             m_MeasuredHeight = position.height;
+        }
+
+        // The measure of an edited text from the last one: the paragraphs the edits touched laid
+        // out again alone, the ones before kept, the ones after moved down by what the touched
+        // ones grew. A paragraph lays out the same alone as in the text (lines break and align on
+        // their own, tab stops count from the line's start) when the text sits at the top, is
+        // plain (no rich-text tags across paragraphs), has no image and no fixed size, and fits
+        // the layout's character limit. False when any of that does not hold.
+        bool MeasureEditedParagraphs(string t, GUIStyleLayout layout)
+        {
+            const int upperRowEnd = 2;   // upper left, centre and right
+            if (layout.alignment > upperRowEnd || layout.richText != 0 && !m_MeasuredTagless || layout.fixedWidth != 0 || layout.fixedHeight != 0 ||
+                t.Length >= kLayoutCharacterLimit || m_MeasuredText == null || m_MeasuredText.Length >= kLayoutCharacterLimit)
+                return false;
+            string old = m_MeasuredText;
+            int start = m_EditStart > 0 ? t.LastIndexOf('\n', m_EditStart - 1) + 1 : 0;
+            int newEnd = t.IndexOf('\n', m_EditNewEnd);
+            int oldEnd = old.IndexOf('\n', m_EditOldEnd);
+            if (newEnd < 0)
+                newEnd = t.Length;
+            if (oldEnd < 0)
+                oldEnd = old.Length;
+            bool breakAfter = newEnd < t.Length;
+            // The paragraphs with the break that ends them, so the index after it gives where the
+            // next paragraph starts.
+            var paragraphs = new GUIContent(t.Substring(start, newEnd - start + (breakAfter ? 1 : 0)));
+            // The edits brought the only characters the measured text did not have. An empty text
+            // has no layout (its cursor is not placed in the padding), unlike an empty last line.
+            if (layout.richText != 0 && paragraphs.text.IndexOf('<') >= 0 || paragraphs.text.Length == 0)
+                return false;
+            int measured = paragraphs.text.Length + 1;
+            var pixels = new Vector2[measured];
+            var size = new Rect(0, 0, position.width, position.height);
+            style.GetCursorPixelPositions(size, paragraphs, pixels);
+            Vector2[] before = m_CursorPixels;
+            float down = before[start].y - pixels[0].y;
+            // What the edited paragraphs grew: how far the place after them moved down (the next
+            // paragraph's start, or the text's end when they are the last).
+            float grown = pixels[measured - 1].y + down - before[breakAfter ? oldEnd + 1 : old.Length].y;
+            Vector2[] after = before.Length == t.Length + 1 ? before : new Vector2[t.Length + 1];
+            int tail = breakAfter ? old.Length - oldEnd : 0;
+            // The paragraphs after, from the break on, moved down (copied first: the arrays may be one).
+            if (tail > 0)
+                Array.Copy(before, oldEnd + 1, after, newEnd + 1, tail);
+            if (!ReferenceEquals(after, before))
+                Array.Copy(before, 0, after, 0, start);
+            if (grown != 0)
+                for (int i = newEnd + 1; i <= t.Length; ++i)
+                    after[i].y += grown;
+            for (int i = start; i <= newEnd; ++i)
+                after[i] = new Vector2(pixels[i - start].x, pixels[i - start].y + down);
+            m_CursorPixels = after;
+            m_TextHeight += grown;
+            // The widest paragraph gives the text's width: it changes when the edited ones are
+            // now wider, or when they were the widest and may be narrower now.
+            float oldWidth = style.CalcSize(new GUIContent(old.Substring(start, oldEnd - start))).x;
+            float newWidth = style.CalcSize(new GUIContent(t.Substring(start, newEnd - start))).x;
+            if (newWidth >= m_TextWidth)
+                m_TextWidth = newWidth;
+            else if (oldWidth >= m_TextWidth)
+                m_TextWidth = style.CalcSize(content).x;
+            return true;
         }
 
         public void UpdateScroll()

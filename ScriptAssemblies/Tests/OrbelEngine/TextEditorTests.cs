@@ -444,6 +444,60 @@ namespace OrbelEngine.Tests
             });
         }
 
+        // After each edit the editor's cursor pixel at every index, and its scrolling (which reads
+        // the text's width and height), agree with a measure of the whole edited text; the style
+        // lays out rich text, as the skin's text area does.
+        [Test]
+        public void EditsMeasureAsTheWholeTextWould()
+        {
+            InPass(() => {
+                string paragraphs = "ride the long hill\n\tdown to the lake and back up again before dark\nx\n\nlast one here";
+                var edits = new KeyValuePair<string, Action<TextEditor>>[] {
+                    new KeyValuePair<string, Action<TextEditor>>("a letter mid-line", e => { e.cursorIndex = e.selectIndex = 30; e.Insert('w'); }),
+                    new KeyValuePair<string, Action<TextEditor>>("a break", e => { e.cursorIndex = e.selectIndex = 12; e.Insert('\n'); }),
+                    new KeyValuePair<string, Action<TextEditor>>("a wide line pasted", e => { e.cursorIndex = e.selectIndex = 2; e.ReplaceSelection("wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\nab"); }),
+                    new KeyValuePair<string, Action<TextEditor>>("the wide line cut down", e => { e.cursorIndex = 2; e.selectIndex = 40; e.Backspace(); }),
+                    new KeyValuePair<string, Action<TextEditor>>("two paragraphs joined", e => { int b = e.content.text.IndexOf('\n'); e.cursorIndex = e.selectIndex = b + 1; e.Backspace(); }),
+                    new KeyValuePair<string, Action<TextEditor>>("a selection across breaks replaced", e => { e.cursorIndex = 5; e.selectIndex = e.content.text.Length - 3; e.ReplaceSelection("z\n"); }),
+                    new KeyValuePair<string, Action<TextEditor>>("a word deleted at the end", e => { e.cursorIndex = e.selectIndex = e.content.text.Length; e.DeleteWordBack(); }),
+                    new KeyValuePair<string, Action<TextEditor>>("a letter at the start", e => { e.cursorIndex = e.selectIndex = 0; e.Insert('Q'); }),
+                    new KeyValuePair<string, Action<TextEditor>>("a rich-text tag typed", e => { e.cursorIndex = e.selectIndex = 3; e.ReplaceSelection("<size=30>big</size>\nx"); }),
+                    new KeyValuePair<string, Action<TextEditor>>("a letter after the tag", e => { e.cursorIndex = e.selectIndex = e.content.text.Length - 2; e.Insert('k'); }),
+                    new KeyValuePair<string, Action<TextEditor>>("everything removed", e => { e.cursorIndex = 0; e.selectIndex = e.content.text.Length; e.Delete(); }),
+                };
+                foreach (bool wrap in new[] { false, true })
+                    foreach (int anchor in new[] { 0, 1 })   // upper left, upper centre
+                    {
+                        TextEditor e = Editor(paragraphs, 0, 0);
+                        e.style = new GUIStyle(GUI.skin.textArea);
+                        e.style.wordWrap = wrap;
+                        e.style.alignment = anchor;
+                        // Smaller than the text both ways, so scrolling follows its width and height.
+                        e.position = new Rect(0, 0, 120, 40);
+                        e.UpdateScroll();
+                        foreach (var edit in edits)
+                        {
+                            string what = edit.Key + (wrap ? ", wrapped" : "") + (anchor == 1 ? ", centred" : "");
+                            edit.Value(e);
+                            var size = new Rect(0, 0, e.position.width, e.position.height);
+                            for (int i = 0; i <= e.content.text.Length; ++i)
+                            {
+                                e.cursorIndex = e.selectIndex = i;
+                                e.scrollOffset = new Vector2(1000, 1000);
+                                e.UpdateScroll();
+                                Assert.AreEqual(e.style.GetCursorPixelPosition(size, e.content, i), e.cursorPixel, what + " at " + i);
+                                TextEditor whole = Editor(e.content.text, i, i);
+                                whole.style = e.style;
+                                whole.position = e.position;
+                                whole.scrollOffset = new Vector2(1000, 1000);
+                                whole.UpdateScroll();
+                                Assert.AreEqual(whole.scrollOffset, e.scrollOffset, what + " scrolled at " + i);
+                            }
+                        }
+                    }
+            });
+        }
+
         [Test]
         public void DrawingWithACompositionLeavesTheEditorAsItWas()
         {
