@@ -68,7 +68,7 @@ struct SourceBenchScene
     }
 };
 
-void BM_UpdatePlaying3DSources(benchmark::State& state)
+void BM_UpdatePlaying3DSources_EngineVsEngine(benchmark::State& state)
 {
     static SourceBenchScene scene;
     int step = 0;
@@ -81,9 +81,9 @@ void BM_UpdatePlaying3DSources(benchmark::State& state)
     }
     state.counters["sources"] = kBenchSources;
 }
-BENCHMARK(BM_UpdatePlaying3DSources)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdatePlaying3DSources_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
-void BM_Set3DAttributesOnKitChannels(benchmark::State& state)
+void BM_EngineKitChannelsSet3DAttributes(benchmark::State& state)
 {
     AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
     AudioKit::SetDefaultClock(&SourceBenchClock, nullptr);
@@ -132,5 +132,5 @@ void BM_Set3DAttributesOnKitChannels(benchmark::State& state)
     sound->release();
     system->release();
 }
-BENCHMARK(BM_Set3DAttributesOnKitChannels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineKitChannelsSet3DAttributes)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace
 const int kAgents = 500;
 const int kColumns = 20;
 const int kRows = 4;
-const float kCell = 10.0f;
+constexpr float kCell = 10.0f;
 // Frames between turns: the agents walk to the far end and back.
 const int kFramesPerLeg = 400;
 
@@ -113,3 +115,113 @@ static void BM_CrowdUpdateOnOneSlice(benchmark::State& state)
     RunCrowd(state, &none);
 }
 BENCHMARK(BM_CrowdUpdateOnOneSlice)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The raw side: the same 500 agents, starts, goals and turns as plain steering over arrays, on one
+// thread: each agent's velocity turns toward its goal within the acceleration, is pushed off the
+// neighbours in its own and the eight cells around (a grid of 2 m cells, rebuilt each frame),
+// then moves the agent, kept on the strip. No paths, corridors or sampled avoidance.
+struct PlainCrowd
+{
+    static constexpr float kRadius = 0.5f, kMaxSpeed = 3.5f, kMaxAcceleration = 8.0f, kGridCell = 2.0f;
+    static constexpr int kGridColumns = int(kColumns * kCell / kGridCell), kGridRows = int(kRows * kCell / kGridCell);
+    std::vector<float> x, z, vx, vz, goalX;
+    std::vector<int> cellStart, cellAgents;
+    int frame = 0;
+    bool outward = true;
+
+    PlainCrowd() : x(kAgents), z(kAgents), vx(kAgents), vz(kAgents), goalX(kAgents), cellStart(kGridColumns * kGridRows + 1), cellAgents(kAgents)
+    {
+        for (int i = 0; i < kAgents; ++i)
+        {
+            x[size_t(i)] = 1.0f + 1.5f * float(i % 25) + (i % 2 ? 160.0f : 0.0f);
+            z[size_t(i)] = 1.0f + 2.0f * float(i / 25 % 20);
+        }
+        Retarget();
+    }
+
+    void Retarget()
+    {
+        for (size_t i = 0; i < goalX.size(); ++i)
+            goalX[i] = (i % 2 == 0) == outward ? 195.0f : 5.0f;
+        outward = !outward;
+    }
+
+    static int CellOf(float v, int cells) { return std::clamp(int(v / kGridCell), 0, cells - 1); }
+
+    void Update(float dt)
+    {
+        // Counting sort of the agents into their cells.
+        std::fill(cellStart.begin(), cellStart.end(), 0);
+        for (int i = 0; i < kAgents; ++i)
+            ++cellStart[size_t(CellOf(z[size_t(i)], kGridRows) * kGridColumns + CellOf(x[size_t(i)], kGridColumns) + 1)];
+        for (size_t c = 1; c < cellStart.size(); ++c)
+            cellStart[c] += cellStart[c - 1];
+        std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
+        for (int i = 0; i < kAgents; ++i)
+            cellAgents[size_t(fill[size_t(CellOf(z[size_t(i)], kGridRows) * kGridColumns + CellOf(x[size_t(i)], kGridColumns))]++)] = i;
+
+        const float maxChange = kMaxAcceleration * dt, reach = 4.0f * kRadius;
+        for (int i = 0; i < kAgents; ++i)
+        {
+            const size_t a = size_t(i);
+            float dx = goalX[a] - x[a], dz = 0.0f;
+            const float distance = std::fabs(dx);
+            // Arrival slows the agent over the last two metres.
+            const float speed = kMaxSpeed * std::min(1.0f, distance / 2.0f);
+            float wantX = distance > 0.0f ? dx / distance * speed : 0.0f, wantZ = dz;
+            const int cx = CellOf(x[a], kGridColumns), cz = CellOf(z[a], kGridRows);
+            for (int gz = std::max(cz - 1, 0); gz <= std::min(cz + 1, kGridRows - 1); ++gz)
+                for (int gx = std::max(cx - 1, 0); gx <= std::min(cx + 1, kGridColumns - 1); ++gx)
+                {
+                    const int c = gz * kGridColumns + gx;
+                    for (int k = cellStart[size_t(c)]; k < cellStart[size_t(c) + 1]; ++k)
+                    {
+                        const size_t b = size_t(cellAgents[size_t(k)]);
+                        if (b == a)
+                            continue;
+                        const float ox = x[a] - x[b], oz = z[a] - z[b], d2 = ox * ox + oz * oz;
+                        if (d2 >= reach * reach || d2 < 1e-6f)
+                            continue;
+                        const float d = std::sqrt(d2), push = (reach - d) / reach * kMaxSpeed;
+                        wantX += ox / d * push;
+                        wantZ += oz / d * push;
+                    }
+                }
+            const float wantSpeed = std::sqrt(wantX * wantX + wantZ * wantZ);
+            if (wantSpeed > kMaxSpeed)
+            {
+                wantX *= kMaxSpeed / wantSpeed;
+                wantZ *= kMaxSpeed / wantSpeed;
+            }
+            float changeX = wantX - vx[a], changeZ = wantZ - vz[a];
+            const float change = std::sqrt(changeX * changeX + changeZ * changeZ);
+            if (change > maxChange)
+            {
+                changeX *= maxChange / change;
+                changeZ *= maxChange / change;
+            }
+            vx[a] += changeX;
+            vz[a] += changeZ;
+        }
+        const float right = kColumns * kCell - kRadius, far = kRows * kCell - kRadius;
+        for (size_t a = 0; a < x.size(); ++a)
+        {
+            x[a] = std::clamp(x[a] + vx[a] * dt, kRadius, right);
+            z[a] = std::clamp(z[a] + vz[a] * dt, kRadius, far);
+        }
+    }
+};
+
+static void BM_RawCrowdPlainSteering(benchmark::State& state)
+{
+    PlainCrowd crowd;
+    for (auto _ : state)
+    {
+        if (++crowd.frame % kFramesPerLeg == 0)
+            crowd.Retarget();
+        crowd.Update(1.0f / 30.0f);
+        benchmark::DoNotOptimize(crowd.x.data());
+    }
+    state.counters["agents"] = kAgents;
+}
+BENCHMARK(BM_RawCrowdPlainSteering)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -108,29 +108,29 @@ void RunCasts(benchmark::State& state, const char* method, int expected)
     state.SetItemsProcessed(int64_t(state.iterations()) * kTouchesPerFrame);
 }
 
-void BM_EventCameraCastsTenTouches(benchmark::State& state)
+void BM_EventCameraCastsTenTouches_EngineVsEngine(benchmark::State& state)
 {
     RunCasts(state, "CastTouches", kTouchesPerFrame);
 }
-BENCHMARK(BM_EventCameraCastsTenTouches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventCameraCastsTenTouches_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
-// The baseline: the physics query of each touch's ray alone.
-void BM_RaycastAllTenRays(benchmark::State& state)
+// The baseline, the engine again: the physics query of each touch's ray alone, from C#.
+void BM_EngineRaycastAllTenRays(benchmark::State& state)
 {
     RunCasts(state, "RaycastAllAlone", kTouchesPerFrame);
 }
-BENCHMARK(BM_RaycastAllTenRays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineRaycastAllTenRays)->Unit(benchmark::kMicrosecond);
 
-void BM_EventCamera2DCastsTenTouches(benchmark::State& state)
+void BM_EventCamera2DCastsTenTouches_EngineVsEngine(benchmark::State& state)
 {
     RunCasts(state, "CastTouches2D", kTouchesPerFrame);
 }
-BENCHMARK(BM_EventCamera2DCastsTenTouches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventCamera2DCastsTenTouches_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 
-// The 2D baseline: the overlap query at each touch's point alone.
-void BM_OverlapPointAllTenPoints(benchmark::State& state)
+// The 2D baseline, the engine again: the overlap query at each touch's point alone, from C#.
+void BM_EngineOverlapPointAllTenPoints(benchmark::State& state)
 {
     RunCasts(state, "OverlapPointAllAlone", kTouchesPerFrame);
 }
-BENCHMARK(BM_OverlapPointAllTenPoints)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineOverlapPointAllTenPoints)->Unit(benchmark::kMicrosecond);
 } // namespace

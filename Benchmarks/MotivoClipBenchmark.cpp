@@ -98,7 +98,7 @@ ClipFixture& Fixture()
     return fixture;
 }
 
-void BM_MotivoClipSampling(benchmark::State& state)
+void BM_MotivoClipSampling_EngineVsEngine(benchmark::State& state)
 {
     ClipFixture& fixture = Fixture();
     memory::MotivoAllocator heap(kMemAnimation);
@@ -117,10 +117,11 @@ void BM_MotivoClipSampling(benchmark::State& state)
     DestroyClipOutput(output, heap);
     DestroyClipMemory(memory, heap);
 }
-BENCHMARK(BM_MotivoClipSampling);
+BENCHMARK(BM_MotivoClipSampling_EngineVsEngine);
 
-// Raw baseline: the same 200 curves as keyframe curves, each evaluated by itself.
-void BM_KeyframeCurvesOneByOne(benchmark::State& state)
+// The baseline, the engine again: the same 200 curves as the engine's keyframe curves, each
+// evaluated by itself.
+void BM_EngineKeyframeCurvesOneByOne(benchmark::State& state)
 {
     ClipFixture& fixture = Fixture();
     std::vector<float> values(fixture.curves.size());
@@ -133,5 +134,5 @@ void BM_KeyframeCurvesOneByOne(benchmark::State& state)
         }
     state.SetItemsProcessed(int64_t(state.iterations()) * kTimes * int64_t(fixture.curves.size()));
 }
-BENCHMARK(BM_KeyframeCurvesOneByOne);
+BENCHMARK(BM_EngineKeyframeCurvesOneByOne);
 } // namespace

@@ -2,9 +2,9 @@
 // laid in pieces), colliding with the world:
 // through the particle system with the cache (quality 1, a window of 256 rays an update, the
 // other grains looking their cells up), and with exact paths (quality 0, every grain casts).
-// Beside them the raw baseline: the same 10,000 paths cast as one segment batch through the
-// physics module's queries alone. The cached step over the raw batch is what the cache saves;
-// the exact step over it is the cost of the particle system around the same casts.
+// Beside them the baseline, the engine again: the same 10,000 paths cast as one segment batch
+// through the physics module's queries alone. The cached step over that batch is what the cache
+// saves; the exact step over it is the cost of the particle system around the same casts.
 #include <benchmark/benchmark.h>
 
 #include "PhysicsBenchmarkRuntime.h"
@@ -100,17 +100,17 @@ void RunComponentStep(benchmark::State& state, int quality, int budget)
     state.counters["cached"] = scene.system->GetCollisionModule().GetCachedSurfaceCount();
 }
 
-void BM_CachedWorldCollisionStep(benchmark::State& state)
+void BM_CachedWorldCollisionStep_EngineVsEngine(benchmark::State& state)
 {
     RunComponentStep(state, 1, kCachedBudget);
 }
 
-void BM_ExactWorldCollisionStep(benchmark::State& state)
+void BM_ExactWorldCollisionStep_EngineVsEngine(benchmark::State& state)
 {
     RunComponentStep(state, 0, kGrains);
 }
 
-void BM_RawSegmentBatch(benchmark::State& state)
+void BM_EngineSegmentBatch(benchmark::State& state)
 {
     CollisionScene scene(0);
     IRaycast& raycast = *GetRaycastInterface();
@@ -131,6 +131,6 @@ void BM_RawSegmentBatch(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_CachedWorldCollisionStep);
-BENCHMARK(BM_ExactWorldCollisionStep);
-BENCHMARK(BM_RawSegmentBatch);
+BENCHMARK(BM_CachedWorldCollisionStep_EngineVsEngine);
+BENCHMARK(BM_ExactWorldCollisionStep_EngineVsEngine);
+BENCHMARK(BM_EngineSegmentBatch);

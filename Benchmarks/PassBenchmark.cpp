@@ -1,8 +1,8 @@
 // A shader pass applied per draw for 10,000 draws a frame, two materials in turn (a colour the
 // program reads and a blend factor, both properties of the material), each followed by one
-// small triangle; beside the GL calls the same draws need without the shader system (program,
-// matrix and colour uniforms, blend, depth and cull states, the draw). The ratio of the two
-// times is the cost of pass application over bare GL.
+// small triangle; beside the GL calls the same draws need without the shader system (the
+// program, matrix, depth and cull states once a frame; the colour uniform, the blend factors and
+// the draw per draw). The ratio of the two times is the cost of pass application over bare GL.
 #include "HeadlessGfxDevice.h"
 #include "RawGLProgram.h"
 
@@ -198,19 +198,22 @@ void BM_RawGLPerDraw(benchmark::State& state)
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float tints[2][4] = {{1, 0.5f, 0, 1}, {0, 0.5f, 1, 0.5f}};
     const GLenum sources[2] = {GL_ONE, GL_SRC_ALPHA};
+    // As a careful hand-written loop: the program, matrix, depth and cull states the draws share
+    // are set once a frame; each draw sets only what differs from the draw before (the tint and
+    // the blend factors of the other material).
     auto frame = [&]() {
+        glUseProgram(program);
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
+        glEnable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
         for (int i = 0; i < kDraws; ++i)
         {
             const int m = i & 1;
-            glUseProgram(program);
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
             glUniform4fv(tint, 1, tints[m]);
-            glEnable(GL_BLEND);
             glBlendFuncSeparate(sources[m], GL_ONE_MINUS_SRC_ALPHA, sources[m], GL_ONE_MINUS_SRC_ALPHA);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glFinish();
