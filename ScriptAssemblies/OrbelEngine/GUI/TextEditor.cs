@@ -108,7 +108,9 @@ namespace OrbelEngine
         GUIStyle m_MeasuredStyle;
         GUIStyleLayout m_MeasuredLayout;
         float m_MeasuredWidth, m_MeasuredHeight;
+        // The first m_CursorCount entries hold the pixels (the array has room for edits to grow).
         Vector2[] m_CursorPixels;
+        int m_CursorCount;
         float m_TextWidth, m_TextHeight;
         // The edits made since that measure, as one changed range: the text from m_EditStart up to
         // m_EditOldEnd in the measured text is now the text up to m_EditNewEnd in m_EditedText.
@@ -1205,6 +1207,7 @@ namespace OrbelEngine
                 int count = (t != null ? t.Length : 0) + 1;
                 if (m_CursorPixels == null || m_CursorPixels.Length != count)
                     m_CursorPixels = new Vector2[count];
+                m_CursorCount = count;
                 style.GetCursorPixelPositions(new Rect(0, 0, position.width, position.height), content, m_CursorPixels);
                 m_TextWidth = style.CalcSize(content).x;
                 m_TextHeight = style.CalcHeight(content, position.width);
@@ -1258,7 +1261,8 @@ namespace OrbelEngine
             // What the edited paragraphs grew: how far the place after them moved down (the next
             // paragraph's start, or the text's end when they are the last).
             float grown = pixels[measured - 1].y + down - before[breakAfter ? oldEnd + 1 : old.Length].y;
-            Vector2[] after = before.Length == t.Length + 1 ? before : new Vector2[t.Length + 1];
+            int count = t.Length + 1;
+            Vector2[] after = before.Length >= count ? before : new Vector2[count + count / 4];
             int tail = breakAfter ? old.Length - oldEnd : 0;
             // The paragraphs after, from the break on, moved down (copied first: the arrays may be one).
             if (tail > 0)
@@ -1271,6 +1275,7 @@ namespace OrbelEngine
             for (int i = start; i <= newEnd; ++i)
                 after[i] = new Vector2(pixels[i - start].x, pixels[i - start].y + down);
             m_CursorPixels = after;
+            m_CursorCount = count;
             m_TextHeight += grown;
             // The widest paragraph gives the text's width: it changes when the edited ones are
             // now wider, or when they were the widest and may be narrower now.
@@ -1289,7 +1294,7 @@ namespace OrbelEngine
             Rect r = padding.Remove(position);
             MeasureText();
             // Indices outside the text take the nearest end's position, as the style gives them.
-            int last = m_CursorPixels.Length - 1;
+            int last = m_CursorCount - 1;
             cursorPixel = m_CursorPixels[cursorIndex < 0 ? 0 : cursorIndex > last ? last : cursorIndex];
             float w = m_TextWidth;
             float h = m_TextHeight;
