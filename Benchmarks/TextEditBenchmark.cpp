@@ -1,6 +1,7 @@
 // Word moves of the script text editor: 10,000 MoveWordRight calls over a 10,000-character text
 // measured in a dynamic DejaVu Sans font, in one managed loop, beside the same word scans over a
-// char array in the same runtime.
+// char array in the same runtime. And typing: letters typed into a long text and taken back,
+// each measured, beside the same string edits with the edited line alone measured.
 #include "BenchmarkDejaVuFont.h"
 #include "BenchmarkScriptScene.h"
 #include "ScriptLoopBenchmark.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 ORBEL_DECLARE_CLASS_ENTRY(Texture);
 
@@ -32,23 +34,31 @@ void RegisterFontClasses()
     RegisterTextClasses();
 }
 
-MonoMethod* LoopMethod(const char* name)
+// The loop class, set up once with the font.
+MonoClass* LoopClass(const char* className)
 {
-    static MonoClass* klass = [] {
+    static Font* font = [] {
         StartBenchmarkScriptScene({&RegisterFontClasses}, {"TextEditBenchmarkScripts.dll"});
         Texture2D* texture = nullptr;
-        Font* font = MakeBenchmarkDejaVuFont(texture);
-        MonoClass* found = mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "TextEditBenchmarks", "WordMoveLoop");
-        if (found == nullptr)
-        {
-            std::fprintf(stderr, "benchmark script class missing\n");
-            std::exit(1);
-        }
-        ScriptingInvocation setup(found, "Setup");
-        setup.Arguments().AddObject(ObjectToScriptingObject(font));
-        setup.Invoke();
-        return found;
+        return MakeBenchmarkDejaVuFont(texture);
     }();
+    MonoClass* found = mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "TextEditBenchmarks", className);
+    if (found == nullptr)
+    {
+        std::fprintf(stderr, "benchmark script class %s missing\n", className);
+        std::exit(1);
+    }
+    ScriptingInvocation setup(found, "Setup");
+    setup.Arguments().AddObject(ObjectToScriptingObject(font));
+    setup.Invoke();
+    return found;
+}
+
+MonoMethod* LoopMethod(const char* name, const char* className = "WordMoveLoop")
+{
+    static MonoClass* words = LoopClass("WordMoveLoop");
+    static MonoClass* typing = LoopClass("TypingLoop");
+    MonoClass* klass = std::strcmp(className, "TypingLoop") == 0 ? typing : words;
     MonoMethod* method = mono_class_get_method_from_name(klass, name, 1);
     if (method == nullptr)
     {
@@ -70,4 +80,20 @@ void BM_ScriptCharArrayWordScans10000(benchmark::State& state)
     RunScriptLoop(state, LoopMethod("ArrayScans"), kMoves);
 }
 BENCHMARK(BM_ScriptCharArrayWordScans10000)->Unit(benchmark::kMicrosecond);
+
+const int kTyped = 100;
+
+// 100 letters typed into the middle of a 10,000-character text and taken back, each measured.
+void BM_ScriptEditorTyping100(benchmark::State& state)
+{
+    RunScriptLoop(state, LoopMethod("EditorTyping", "TypingLoop"), kTyped);
+}
+BENCHMARK(BM_ScriptEditorTyping100)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same string edits with the edited line alone measured.
+void BM_ScriptStringTypingLineMeasured100(benchmark::State& state)
+{
+    RunScriptLoop(state, LoopMethod("StringTyping", "TypingLoop"), kTyped);
+}
+BENCHMARK(BM_ScriptStringTypingLineMeasured100)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -68,4 +68,75 @@ namespace TextEditBenchmarks
             return sum;
         }
     }
+    // Typing into a 10,000-character text of 60-character lines in a wrapping text area: a letter
+    // typed in the middle and taken back with a backspace, each measured for the cursor and the
+    // scroll as the editor measures them; beside the same string edits with only the edited
+    // line measured by the style (the cursor's pixel in it and its width): a floor, as the editor
+    // also keeps every index's pixel of the line and the text's height.
+    public static class TypingLoop
+    {
+        const int Length = 10000, LineLength = 60;
+        static TextEditor s_Editor;
+        static string s_Text;
+        static GUIStyle s_Style;
+        static Rect s_Size = new Rect(0, 0, 400, 300);
+
+        public static void Setup(Font font)
+        {
+            var text = new StringBuilder(Length);
+            string[] words = { "ride ", "the ", "long ", "hill ", "down ", "to ", "lake " };
+            for (int i = 0; text.Length < Length; ++i)
+                text.Append(text.Length % (LineLength + 1) == LineLength ? "\n" : words[i % words.Length]);
+            text.Length = Length;
+            s_Style = new GUIStyle();
+            s_Style.font = font;
+            s_Style.wordWrap = true;
+            s_Editor = new TextEditor();
+            s_Editor.content.text = text.ToString();
+            s_Editor.multiline = true;
+            s_Editor.style = s_Style;
+            s_Editor.position = s_Size;
+            s_Editor.UpdateScroll();
+            s_Text = text.ToString();
+        }
+
+        public static int EditorTyping(int count)
+        {
+            TextEditor editor = s_Editor;
+            int sum = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                editor.cursorIndex = editor.selectIndex = Length / 2;
+                editor.Insert('w');
+                editor.Backspace();
+                editor.UpdateScroll();
+                sum += (int)editor.scrollOffset.y;
+            }
+            return sum;
+        }
+
+        static float MeasureLine(string text, int at)
+        {
+            int start = text.LastIndexOf('\n', at - 1) + 1;
+            int end = text.IndexOf('\n', at);
+            if (end < 0)
+                end = text.Length;
+            var line = new GUIContent(text.Substring(start, end - start));
+            return s_Style.GetCursorPixelPosition(s_Size, line, at - start).y + s_Style.CalcSize(line).x;
+        }
+
+        public static int StringTyping(int count)
+        {
+            int sum = 0;
+            int at = Length / 2;
+            for (int i = 0; i < count; ++i)
+            {
+                string typed = s_Text.Insert(at, "w");
+                sum += (int)MeasureLine(typed, at + 1);
+                string back = typed.Remove(at, 1);
+                sum += (int)MeasureLine(back, at);
+            }
+            return sum;
+        }
+    }
 }
