@@ -109,15 +109,17 @@ namespace WidgetBenchmarks
             return s_Panel.batches.count;
         }
 
-        // Every widget moved by one unit, to and fro.
+        // Every widget moved to the next of five places along x from its place on the grid. Each
+        // call's place differs from the two calls before, so when the two sides take turns, each
+        // finds every widget moved from where it last drew it and draws it again.
         static void MoveAll()
         {
-            float dx = (++s_Step & 1) != 0 ? 1 : -1;
+            float offset = ++s_Step % 5;
             for (int i = 0; i < s_Quads.Length; ++i)
             {
                 Transform t = s_Quads[i].GetOwnTransform();
                 Vector3 p = t.localPosition;
-                p.x += dx;
+                p.x = (i % 40) * 12 + offset;
                 t.localPosition = p;
             }
         }
