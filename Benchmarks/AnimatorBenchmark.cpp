@@ -38,7 +38,6 @@ namespace
 {
 const int kAnimators = 500;
 const int kBones = 8;          // each animator's hierarchy: a root and a chain of eight bones
-const int kWorkers = 4;
 const float kStep = 1.0f / 60.0f;
 
 std::string BonePath(int bone)
@@ -136,8 +135,9 @@ struct Scene
     std::vector<Animator*> animators;
 };
 
-// In turn, wall time of each side: the passes with a scheduler of kWorkers workers (its start and
-// stop between the sides, untimed), then the same passes with no scheduler, so every animator's
+// In turn, wall time of each side: the passes with the process's scheduler as the player makes it
+// (a worker per processor the process may run on beyond the caller's; its start and stop between
+// the sides, untimed), then the same passes with no scheduler, so every animator's
 // jobs run one after the other on the calling thread.
 void BM_FiveHundredAnimatorsJobThreadsAndOneThread_EngineVsEngine(benchmark::State& state)
 {
@@ -154,7 +154,7 @@ void BM_FiveHundredAnimatorsJobThreadsAndOneThread_EngineVsEngine(benchmark::Sta
     InTurnTimes times(&SteadyMilliseconds);
     for (auto _ : state)
     {
-        CreateJobSchedulerWithWorkers(kWorkers);
+        CreateJobScheduler();
         times.Run(passes, [] {});
         DestroyJobScheduler();
         times.Run([] {}, passes);
@@ -295,17 +295,41 @@ int SolveAndWriteHumanoid(void* data)
     return 0;
 }
 
+// One step's humanoids in as many contiguous slices as there are threads (the workers and the
+// caller, which runs the slices left when it finishes the group): a job is a slice's worth, not
+// one humanoid's, so the hand-off is paid once per thread.
+struct HumanoidSlice
+{
+    Humanoid* first;
+    size_t count;
+    JobScheduler::JobFunction job;
+};
+
+int RunHumanoidSlice(void* data)
+{
+    const HumanoidSlice& slice = *static_cast<const HumanoidSlice*>(data);
+    for (size_t i = 0; i < slice.count; ++i)
+        slice.job(slice.first + i);
+    return 0;
+}
+
 void RunHumanoidStep(std::vector<Humanoid>& humanoids, JobScheduler::JobFunction job)
 {
-    const int group = HasJobScheduler() ? GetJobScheduler().ReserveGroup(int(humanoids.size())) : -1;
+    const int threads = HasJobScheduler() ? GetJobScheduler().GetWorkerCount() + 1 : 1;
+    const int group = threads > 1 ? GetJobScheduler().ReserveGroup(threads) : -1;
     if (group < 0)
     {
         for (Humanoid& h : humanoids)
             job(&h);
         return;
     }
-    for (Humanoid& h : humanoids)
-        GetJobScheduler().AddJobToGroup(group, job, &h, nullptr);
+    std::vector<HumanoidSlice> slices(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t)
+    {
+        const size_t begin = humanoids.size() * size_t(t) / size_t(threads), end = humanoids.size() * size_t(t + 1) / size_t(threads);
+        slices[size_t(t)] = HumanoidSlice{humanoids.data() + begin, end - begin, job};
+        GetJobScheduler().AddJobToGroup(group, &RunHumanoidSlice, &slices[size_t(t)], nullptr);
+    }
     GetJobScheduler().FinishGroup(group);
 }
 
@@ -314,7 +338,7 @@ void RunHumanWritePass(benchmark::State& state, bool jobThreads)
     Humanoids humanoids;
     gHumanoids = &humanoids;
     if (jobThreads)
-        CreateJobSchedulerWithWorkers(kWorkers);
+        CreateJobScheduler();
     for (auto _ : state)
     {
         RunHumanoidStep(humanoids.humanoids, &RetargetHumanoid);
