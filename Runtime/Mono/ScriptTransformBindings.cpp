@@ -233,17 +233,23 @@ Transform* GatheredChild(Transform& self, int index, bool activeOnly)
 }
 }
 
-ScriptingArrayPtr ScriptTransform_GetChildrenInternal(Transform* self, bool activeOnly)
+int ScriptTransform_FillChildren(Transform* self, ScriptingArrayPtr into, bool activeOnly)
 {
+    if (into == nullptr)
+    {
+        RaiseNullExceptionIfNullArgument(nullptr);
+        return 0;
+    }
     const int count = self->GetChildCount();
     int kept = 0;
     for (int i = 0; i < count; ++i)
         kept += GatheredChild(*self, i, activeOnly) != nullptr ? 1 : 0;
-    ScriptingArrayPtr array = ScriptingArrayNew(ClassIDToScriptingClass(Transform::kClassID), kept);
+    if (ScriptingArrayLength(into) < kept)
+        return kept;
     // Making the wrappers runs no script, so the children stay as they were counted.
     int at = 0;
     for (int i = 0; i < count && at < kept; ++i)
         if (Transform* child = GatheredChild(*self, i, activeOnly))
-            ScriptingArraySetObjectElement(array, at++, WrapperOf(child));
-    return array;
+            ScriptingArraySetObjectElement(into, at++, WrapperOf(child));
+    return kept;
 }

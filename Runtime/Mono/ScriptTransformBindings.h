@@ -55,6 +55,9 @@ ScriptingObjectPtr ScriptTransform_Find(Transform* self, const std::string& name
 bool ScriptTransform_IsChildOf(Transform* self, ScriptingObjectPtr parent);
 // Out of range raises OrbelException "Transform child out of bounds".
 ScriptingObjectPtr ScriptTransform_GetChild(Transform* self, int index);
-// The children in order as one array of their wrappers, leaving out any without an object and,
-// when activeOnly, those not active in the hierarchy: a layout's gathering in one call.
-ScriptingArrayPtr ScriptTransform_GetChildrenInternal(Transform* self, bool activeOnly);
+// The children in order, leaving out any without an object and, when activeOnly, those not active
+// in the hierarchy: a layout's gathering in one call. Their wrappers are put into the given array
+// when it holds them all (the array left as it was when it is too short); returns how many there
+// are. A null array raises the null argument exception. Filling an array the caller keeps makes
+// no garbage: an array made for each gathering cost more than the gathering itself.
+int ScriptTransform_FillChildren(Transform* self, ScriptingArrayPtr into, bool activeOnly);

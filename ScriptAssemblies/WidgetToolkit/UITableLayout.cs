@@ -59,13 +59,24 @@ public class UITableLayout : UIWidgetContainerBase
         return true;
     }
 
+    [System.NonSerialized] Transform[] gathered = new Transform[0];
+
     // The children of the last arrangement; gathered and sorted afresh when there are none.
     public List<Transform> GetChildList()
     {
         if (children.Count > 0)
             return children;
-        // The children with an object, and only the active ones when inactive ones hide, in one call.
-        children.AddRange(transform.GetChildrenInternal(hideInactive));
+        // The children with an object, and only the active ones when inactive ones hide, in one call
+        // into an array kept for it (grown when there are more), let go of once copied.
+        int count = transform.FillChildrenInternal(gathered, hideInactive);
+        if (count > gathered.Length)
+        {
+            gathered = new Transform[count + count / 4];
+            count = transform.FillChildrenInternal(gathered, hideInactive);
+        }
+        for (int i = 0; i < count; ++i)
+            children.Add(gathered[i]);
+        System.Array.Clear(gathered, 0, count);
         bool known = sorting >= Sorting.None && sorting <= Sorting.Custom;
         if ((known && sorting != Sorting.None) || legacySorted)
         {

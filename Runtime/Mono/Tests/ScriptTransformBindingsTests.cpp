@@ -332,8 +332,9 @@ TEST_F(ScriptTransform, ChildrenGatheredInOrderWithOrWithoutTheInactiveOnes)
     off.GetGameObject().SetActive(false);
     auto gathered = [](Transform& t, bool activeOnly) {
         std::vector<Transform*> found;
-        ScriptingArrayPtr array = ScriptTransform_GetChildrenInternal(&t, activeOnly);
-        for (int i = 0; i < ScriptingArrayLength(array); ++i)
+        ScriptingArrayPtr array = ScriptingArrayNew(ClassIDToScriptingClass(Transform::kClassID), 3);
+        const int count = ScriptTransform_FillChildren(&t, array, activeOnly);
+        for (int i = 0; i < count; ++i)
             found.push_back(ScriptingObjectToNative<Transform>(ScriptingArrayGetObjectElement(array, i)));
         return found;
     };

@@ -131,7 +131,13 @@ namespace OrbelEngine.Tests
             foreach (Transform child in parent)
                 seen += child == a ? "a" : child == b ? "b" : "?";
             Assert.AreEqual("ab", seen);
-            CollectionAssert.AreEqual(new[] { a, b }, parent.GetChildrenInternal(true), "the gathering in one call");
+            var into = new Transform[3];
+            Assert.AreEqual(2, parent.FillChildrenInternal(into, true), "the gathering in one call");
+            CollectionAssert.AreEqual(new[] { a, b, null }, into);
+            var shorter = new Transform[1];
+            Assert.AreEqual(2, parent.FillChildrenInternal(shorter, true), "too short: the count alone");
+            Assert.IsNull(shorter[0]);
+            Assert.Throws<NullReferenceException>(delegate { parent.FillChildrenInternal(null, true); });
 
             b.SetAsFirstSibling();
             Assert.AreEqual(0, b.GetSiblingIndex());
