@@ -125,7 +125,9 @@ TEST(JobScheduler, WithoutWorkersJobsRunInsideAdd)
 // caller takes the first processor, and the others online are not the process's to use.
 TEST(JobScheduler, GlobalSchedulerHasOneWorkerPerAllowedProcessorBeyondTheCallers)
 {
-    ASSERT_FALSE(HasJobScheduler());
+    // A scheduler another test left is made again under the pinning (each test ends without one).
+    if (HasJobScheduler())
+        DestroyJobScheduler();
     cpu_set_t original;
     ASSERT_EQ(0, sched_getaffinity(0, sizeof(original), &original));
     std::vector<int> processors;
