@@ -1,7 +1,10 @@
 # The game's Level01 ridden to its finish, then the end panel's next button: the level's sounds
 # fade for 1.2 s, then the run passes through the loading scene, which loads Level02 (the next level of the first world), and ends there with
-# no exception and no corrupted data.
-#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<next.input> -P GameNextLevelTest.cmake
+# no exception and no corrupted data. Then the whole way as a player takes it (RIDE_INPUT,
+# next-ride.input, from the main menu): Level02 after "Next" opens frozen behind its level menu, the
+# card's "Ride" starts the ride, and the rider reaches Level02's finish.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<next.input>
+#         -DRIDE_INPUT=<next-ride.input> -P GameNextLevelTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 # The game starts at its menu; these runs open Level01 at once.
@@ -19,3 +22,20 @@ if(loading EQUAL -1)
   message(FATAL_ERROR "the loading scene never loaded Level02:\n${out}")
 endif()
 expect("${out}" "Level loaded: 10 'Level02' from level9")
+
+# The recording runs from the game's own start to its quit line.
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
+set(home "${OUT}/home-game-next-ride")
+file(REMOVE_RECURSE "${home}")
+run_player_in_home(out "${home}" "${DATA}" --api 2 --input "${RIDE_INPUT}")
+game_run_trace(lines "${out}")
+# Level02 (entered at frame 651) waits frozen behind its menu until the card's "Ride" (frame 700):
+# then time runs, the pedal launches the rider, and the rider reaches the finish.
+foreach(step "65[0-9]: pause" "70[0-9]: resume" "7[0-9][0-9]: launch at x")
+  string(REGEX MATCH "RunTrace frame ${step}" seen "${out}")
+  if(NOT seen)
+    message(FATAL_ERROR "Level02 after Next: no trace line \"${step}\" (the pause at its start, the resume at the card's Ride, the launch after it):\n${lines}")
+  endif()
+endforeach()
+expect("${out}" "Level02 finished, 0 crashes, 0 restarts")
+expect("${out}" "Progress.Level02.Completed 1")

@@ -322,6 +322,14 @@ public partial class LevelFlowController : MonoBehaviour
             ShowLevelMenuAtOnce();
             SetGamePaused(true);
         }
+        else
+        {
+            // Every other way in starts the ride at once: time and the pause flag may still be
+            // as a panel of the scene before left them (a frozen end panel or level menu whose
+            // button loaded this scene), and a level entered frozen would answer no control.
+            Time.timeScale = 1f;
+            SetGamePaused(false);
+        }
 
         IsTutorialScene();
         ConfigureTutorialHud();
@@ -463,6 +471,7 @@ public partial class LevelFlowController : MonoBehaviour
 
     public void ShowLevelMenuAtOnce()
     {
+        m_LevelMenuAtStart = true;
         SetOwnCollider(true);
         rideControls.HideControls();
         m_PanelOpen = true;
@@ -470,13 +479,25 @@ public partial class LevelFlowController : MonoBehaviour
         levelMenuPanel.transform.position = levelMenuShownMark.transform.position;
     }
 
+    // The level menu's ride button. Shown at the level's start (after the next-level action) it
+    // closes the menu and lets the ride begin; shown with the end panel after a finish it plays the
+    // level again. While the menu slides away (no panel open) a tap does nothing.
     public void ContinueFromLevelMenu()
     {
-        CloseLevelMenu();
+        if (!m_PanelOpen)
+            return;
+        if (m_LevelMenuAtStart)
+            CloseLevelMenu();
+        else if (levelMenu != null)
+            levelMenu.ReplayLevel();
     }
+
+    // The level menu stands at the level's start, time frozen, until CloseLevelMenu.
+    bool m_LevelMenuAtStart;
 
     public void CloseLevelMenu()
     {
+        m_LevelMenuAtStart = false;
         SetOwnCollider(false);
         messageObject.transform.position = messageAnchor.transform.position;
         m_MessageShowing = false;

@@ -347,6 +347,30 @@ namespace GameScripts.Tests
             Assert.IsFalse(menu.GetComponent<UIPanel>().enabled);
         }
 
+        // A level loaded from a frozen panel of the scene before (the level card's ride button, a
+        // replay from the end panel) starts riding: it once stayed frozen, answering no control.
+        [Test]
+        public void ALevelEnteredAnyOtherWayStartsWithTimeRunningAndNoPause()
+        {
+            MakeLevel(() => { Time.timeScale = 0f; store.paused = true; });
+            Assert.AreEqual(1f, Time.timeScale);
+            Assert.IsFalse(store.paused);
+            Assert.IsFalse(flow.panelOpen);
+            Assert.IsFalse(GameObject.Find(LevelObjectNames.LevelMenuPanel).GetComponent<UIPanel>().enabled, "no menu over the ride");
+        }
+
+        // The card's ride button does nothing while the level menu slides away after it was used.
+        [Test]
+        public void TheLevelMenuContinuesOnceAndATapAsItSlidesAwayDoesNothing()
+        {
+            MakeLevel(() => store.advancedToNextLevel = true);
+            flow.ContinueFromLevelMenu();
+            Time.timeScale = 0.5f;
+            flow.ContinueFromLevelMenu();
+            Assert.AreEqual(0.5f, Time.timeScale, "the second tap left time alone");
+            Assert.AreEqual("", store.targetScene, "and loaded nothing");
+        }
+
         [Test]
         public void AMissingSceneObjectIsLoggedAtStartAndTheGameRunsOn()
         {
