@@ -226,8 +226,7 @@ public class RiderPhysics : MonoBehaviour
         }
         if (!assistMode && state.velocity.sqrMagnitude - state.previousVelocity.sqrMagnitude < kImpactDrop)
         {
-            Crash();
-            levelFlow.ShowMessage(ImpactText, 0.1f);
+            Crash(ImpactText, 0.1f);
         }
         return true;
     }
@@ -407,6 +406,13 @@ public class RiderPhysics : MonoBehaviour
 
     public void Crash()
     {
+        Crash(null, 0f);
+    }
+
+    // A crash with a banner of its own (the stall's, the hard impact's) shows that banner in place
+    // of a crash text picked at random: one banner per crash.
+    void Crash(string banner, float delay)
+    {
         // A stall watch still running would crash the stopped rider a second time.
         if (stallTimerRunning)
         {
@@ -425,7 +431,13 @@ public class RiderPhysics : MonoBehaviour
         if (!state.finished)
         {
             levelFlow.ClearQueuedMessages();
-            levelFlow.OnRiderCrashed();
+            if (banner == null)
+                levelFlow.OnRiderCrashed();
+        }
+        if (banner != null)
+        {
+            levelFlow.HideMessage();
+            levelFlow.ShowMessage(banner, delay);
         }
         RunTrace.Crash(transform.position.x);
     }
@@ -510,8 +522,7 @@ public class RiderPhysics : MonoBehaviour
         yield return new WaitForSeconds(2.5f);
         // Cleared first: the crash stops a stall watch that is still running.
         stallTimerRunning = false;
-        Crash();
-        levelFlow.ShowMessage(StallText, 0f);
+        Crash(StallText, 0f);
     }
 
     IEnumerator LaunchRoutine(float delay)

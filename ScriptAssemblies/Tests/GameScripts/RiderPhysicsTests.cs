@@ -46,6 +46,15 @@ namespace GameScripts.Tests
         }
 
         // One frame with the run's trace on; the trace lines it logged.
+        // The texts of the trace's message lines, in order.
+        static string[] Messages(string trace)
+        {
+            var texts = new System.Collections.Generic.List<string>();
+            foreach (System.Text.RegularExpressions.Match m in System.Text.RegularExpressions.Regex.Matches(trace, "message \"([^\"]*)\""))
+                texts.Add(m.Groups[1].Value);
+            return texts.ToArray();
+        }
+
         string TracedFrame()
         {
             RunTrace.enabled = true;
@@ -116,7 +125,8 @@ namespace GameScripts.Tests
                 string trace = TracedFrame();
                 bool crashes = (bool)row[1];
                 Assert.AreEqual(crashes, state.crashed, "drop " + (900f - state.velocity.sqrMagnitude));
-                Assert.AreEqual(crashes, trace.Contains("message \"" + RiderPhysics.ImpactText + "\""), trace);
+                // The impact's banner, alone: one banner per crash.
+                Assert.AreEqual(crashes ? new[] { RiderPhysics.ImpactText } : new string[0], Messages(trace), trace);
                 StartAgain();
             }
             // In assist mode no drop crashes.
@@ -146,8 +156,12 @@ namespace GameScripts.Tests
             for (int i = 0; i < 4 && !state.crashed; ++i)
                 trace += TracedFrame();
             Assert.IsTrue(state.crashed);
-            StringAssert.Contains("message \"" + RiderPhysics.StallText + "\"", trace);
+            // The stall's banner is the crash's only one: no crash text picked at random joins it.
+            RunTrace.enabled = true;
+            NativeLog.BeginCapture();
             Frames(200);
+            trace += NativeLog.EndCapture();
+            Assert.AreEqual(new[] { RiderPhysics.StallText }, Messages(trace), trace);
             Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.CrashCountKey), "one crash");
         }
 
