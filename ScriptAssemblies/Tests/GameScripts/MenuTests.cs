@@ -722,11 +722,20 @@ namespace GameScripts.Tests
                 card.transform.Find(LevelPanelPageButton.PageButtonNames[2]).GetComponent<LevelPanelPageButton>().OnClick();
                 Assert.AreEqual(3, card.page, level);
                 Assert.AreEqual(LevelPanel.LockedText, card.valueALabel.GetText(), level);
-                // Its ride button hands the level to the loading scene.
+                // Its ride button does nothing while the level menu is away; with the pause menu's
+                // level menu up it plays the level again, through the loading scene after the fade.
                 card.transform.Find("CardRide").SendMessage("OnClicked");
-                SceneOpened();
+                Assert.AreEqual("", SaveData.instance.targetScene, level + ": no menu, no load");
+                GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>().ShowPauseMenuWithLevels();
+                card.transform.Find("CardRide").SendMessage("OnClicked");
                 Assert.AreEqual(card.record.sceneName, SaveData.instance.targetScene, level);
-                Assert.IsTrue(NativeGame.FinishLevelLoads(), level + ": the loading scene is asked for");
+                bool asked = false;
+                for (int frame = 0; frame < 100 && !asked; ++frame)
+                {
+                    Frames(1);
+                    asked = NativeGame.FinishLevelLoads();
+                }
+                Assert.IsTrue(asked, level + ": the loading scene is asked for");
             }
         }
 
