@@ -1,14 +1,17 @@
 # The game's screens as the recordings reach them, each frame's drawn widgets and live buttons
 # logged by the player's widget hook (ORBEL_TEST_WIDGET_RECTS) and checked by check_widget_rects.py:
-# no two texts overlap, no two buttons' touch boxes overlap, every shown button draws a picture or
-# a text. The screens: the main menu, world select, level list and the loading scene
-# (menu-to-level.input), the settings and credits pages
-# with their close button (menu-pages.input), Level01 at its start, its crash end panel (crash.input), paused
-# (pause.input), its finish with the level menu slid in and the score and medals shown
-# (finish.input), both finishes of the tricks run with the combo just banked and the score counting
-# (tricks.input: the combo's text and points must be gone under the level menu), and Level02 at its
-# start. Frames where a panel slides or the score's count fades in over the title are left out:
-# those overlap for a few frames by design.
+# no two texts overlap, no two buttons' touch boxes overlap, no text and no button lies over a
+# picture it does not stand on (another panel's, or one of its own panel's that neither holds it
+# nor belongs to it), every shown button draws a picture or a text. The screens: the main menu,
+# world select, level list and the loading scene (menu-to-level.input), the settings and credits
+# pages with their close button (menu-pages.input), Level01 at its start, its crash end panel
+# (crash.input), paused (pause.input), its finish with the level menu slid in and the score and
+# medals shown (finish.input), both finishes of the tricks run with the combo just banked and the
+# score counting (tricks.input: the combo's text and points must be gone under the level menu),
+# Level02 at its start, Level02 after Level01's "Next" (next-ride.input: frozen behind its level
+# menu, ridden after the card's "Ride", finished) and the first tutorial scene's hints and end
+# (tutorial1.input). Frames where a panel slides or the score's count fades in over the title are
+# left out: those overlap for a few frames by design.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUTS=<input folder>
 #         -DRECT_CHECK=<check_widget_rects.py> -P GameWidgetOverlapTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
@@ -21,7 +24,9 @@ set(screens
     "pages|-|menu-pages.input|60,150"
     "start|Level01|-|60"
     "level02|Level02|-|60"
-    "tricks|Level01|tricks.input|125,135,150,170,320,330,345")
+    "tricks|Level01|tricks.input|125,135,150,170,320,330,345"
+    "next|-|next-ride.input|680,760,990"
+    "tutorial|Tutorial1|tutorial1.input|60,110,150,210,295")
 # The widget lines of OUT/widget-rects-<name>.log at those frames checked by RECT_CHECK.
 function(check_widget_rects name)
   execute_process(COMMAND python3 "${RECT_CHECK}" "${OUT}/widget-rects-${name}.log" ${ARGN}

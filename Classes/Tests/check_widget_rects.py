@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Checks the widget rectangles a player run logged (ORBEL_TEST_WIDGET_RECTS): in each frame no two
-texts overlap, no two buttons' touch boxes overlap, and every button draws a picture or a text.
+texts overlap, no two buttons' touch boxes overlap, no text and no button lies over a picture it
+does not stand on (a card or a panel over a ride control, a control's frame over another control's
+touch box), and every button draws a picture or a text. A text or a button stands on a picture of
+its own panel that holds it whole (the panel's ground), on a picture drawn on its own object or
+below or above it, and on the pictures of the button it belongs to; never on another panel's.
 
     check_widget_rects.py <log> <frame>...
 
@@ -9,6 +13,7 @@ either direction) do not overlap. Prints each fault and exits 1 when there is on
 import re
 import sys
 
+PLACE = re.compile(r'panel "([^"]*)" path "([^"]*)"\s*$')
 LINE = re.compile(r'WidgetRect frame (\d+): (text|sprite|button) (\S+) (\S+) (\S+) (\S+) "([^"]*)"(.*)')
 SLACK = 1.0
 
@@ -17,15 +22,46 @@ def overlap(a, b):
     return min(a[2], b[2]) - max(a[0], b[0]) > SLACK and min(a[3], b[3]) - max(a[1], b[1]) > SLACK
 
 
+def place_of(entry):
+    """The panel and the scene path the line names; None for a line of neither."""
+    m = PLACE.search(entry[3])
+    return (m.group(1), m.group(2)) if m else None
+
+
+def holds(a, b):
+    return a[0] - SLACK <= b[0] and a[1] - SLACK <= b[1] and b[2] <= a[2] + SLACK and b[3] <= a[3] + SLACK
+
+
+def under(path, top):
+    return path == top or path.startswith(top + '/')
+
+
+def stands_on(over, picture, buttons):
+    p, q = place_of(over), place_of(picture)
+    if p is None or q is None:
+        return True
+    if p[0] != q[0]:
+        return False
+    if holds(picture[1], over[1]) or under(q[1], p[1]) or under(p[1], q[1]):
+        return True
+    return any(under(p[1], b[1]) and under(q[1], b[1]) for b in (place_of(b) for b in buttons) if b)
+
+
 def faults_of(entries):
     faults = []
     texts = [e for e in entries if e[0] == 'text']
     buttons = [e for e in entries if e[0] == 'button']
+    pictures = [e for e in entries if e[0] == 'sprite']
     for group in (texts, buttons):
         for i in range(len(group)):
             for j in range(i + 1, len(group)):
                 if overlap(group[i][1], group[j][1]):
                     faults.append('%s "%s" %s overlaps "%s" %s' % (group[i][0], group[i][2], group[i][1], group[j][2], group[j][1]))
+    for over in texts + buttons:
+        for picture in pictures:
+            if overlap(over[1], picture[1]) and not stands_on(over, picture, buttons):
+                faults.append('%s "%s" %s of panel "%s" overlaps picture "%s" %s of panel "%s"'
+                              % (over[0], over[2], over[1], place_of(over)[0], picture[2], picture[1], place_of(picture)[0]))
     for kind, rect, name, rest in buttons:
         m = re.search(r'pictures (\d+) texts (\d+)', rest)
         if m and int(m.group(1)) + int(m.group(2)) == 0:

@@ -5,11 +5,14 @@ using OrbelEngine;
 // A test hook: with ORBEL_TEST_WIDGET_RECTS set to frame numbers (comma separated), the shared
 // late update of those frames logs every widget drawn on screen and every button that takes
 // touches, each with its rectangle in view pixels (origin at the top left):
-//   WidgetRect frame N: text|sprite x0 y0 x1 y1 "object" "text"
-//   WidgetRect frame N: button x0 y0 x1 y1 "object" pictures P texts T
+//   WidgetRect frame N: text|sprite x0 y0 x1 y1 "object" "text" panel "name" path "a/b/object"
+//   WidgetRect frame N: button x0 y0 x1 y1 "object" pictures P texts T panel "name" path "a/b/object"
 // A widget's rectangle bounds the geometry it drew, seen through the first enabled camera that
 // draws its layer; a button's is its touch box's, and P pictures and T texts are drawn on its
-// object and below it. What lies wholly outside the view is left out. Tests check the lines for overlaps and for buttons drawn bare.
+// object and below it. The panel named is the one that draws the widget (a button's: the panel on
+// it or its nearest ancestor). What lies wholly outside the view is left out. Tests check the lines
+// for overlaps (a text or a button over another panel's picture among them) and for buttons drawn
+// bare.
 public static class UIWidgetRectDump
 {
     public const string Variable = "ORBEL_TEST_WIDGET_RECTS";
@@ -110,6 +113,19 @@ public static class UIWidgetRectDump
         return string.Format(CultureInfo.InvariantCulture, "{0:0.0} {1:0.0} {2:0.0} {3:0.0}", r.xMin, r.yMin, r.xMax, r.yMax);
     }
 
+    static string PanelName(UIPanel panel)
+    {
+        return Quoted(panel != null ? panel.gameObject.name : "");
+    }
+
+    static string PathOf(Transform t)
+    {
+        string path = t.name;
+        for (Transform up = t.parent; up != null; up = up.parent)
+            path = up.name + "/" + path;
+        return Quoted(path);
+    }
+
     // A button: an object whose enabled touch box a toolkit button behaviour answers.
     static bool IsButton(GameObject go)
     {
@@ -138,7 +154,9 @@ public static class UIWidgetRectDump
                 continue;
             UITextLabel label = w as UITextLabel;
             lines.Append(head).Append(label != null ? "text " : "sprite ").Append(Numbers(r)).Append(' ')
-                .Append(Quoted(w.gameObject.name)).Append(' ').Append(Quoted(label != null ? label.text : "")).Append('\n');
+                .Append(Quoted(w.gameObject.name)).Append(' ').Append(Quoted(label != null ? label.text : ""))
+                .Append(" panel ").Append(PanelName(w.panel != null ? w.panel : UIPanel.Find(w.transform)))
+                .Append(" path ").Append(PathOf(w.transform)).Append('\n');
         }
         foreach (OrbelEngine.Object o in OrbelEngine.Object.FindObjectsOfType(typeof(Collider)))
         {
@@ -161,7 +179,9 @@ public static class UIWidgetRectDump
             }
             lines.Append(head).Append("button ").Append(Numbers(bounds)).Append(' ').Append(Quoted(c.gameObject.name))
                 .Append(" pictures ").Append(pictures.ToString(CultureInfo.InvariantCulture))
-                .Append(" texts ").Append(texts.ToString(CultureInfo.InvariantCulture)).Append('\n');
+                .Append(" texts ").Append(texts.ToString(CultureInfo.InvariantCulture))
+                .Append(" panel ").Append(PanelName(UIPanel.Find(c.transform)))
+                .Append(" path ").Append(PathOf(c.transform)).Append('\n');
         }
         Debug.Log(lines.Length > 0 ? lines.ToString().TrimEnd('\n') : head + "nothing");
     }

@@ -89,6 +89,28 @@ public class RideControls : MonoBehaviour
 
     void Start()
     {
+        FindControls();
+        tutorialLevel = System.Array.IndexOf(TutorialScenes, Application.loadedLevelName) >= 0;
+        state = GetComponent<RiderState>();
+        levelFlow = FindControl<LevelFlowController>(LevelFlowName);
+        messageTarget = GameObject.Find(MessageTargetName);
+        tutorialObject = GameObject.Find(TrickAnimator.ReceiverName);
+        if (SaveData.instance != null)
+            SaveData.instance.controlsFlag = true;
+        ReadFeatureKeys();
+    }
+
+    // The on-screen controls, their groups and the HUD's controls, found once: at this behaviour's
+    // start, or earlier when the level flow's start (which may come first) hides, shows or
+    // disables them. Found later, the groups' slide-out would be lost and the controls stay drawn
+    // under the level menu.
+    bool m_ControlsFound;
+
+    void FindControls()
+    {
+        if (m_ControlsFound)
+            return;
+        m_ControlsFound = true;
         pedalButton = FindControl<VCButtonBase>(PedalButtonName);
         throttleButton = FindControl<VCButtonBase>(ThrottleButtonName);
         restartButton = FindControl<VCButtonBase>(RestartButtonName);
@@ -107,14 +129,6 @@ public class RideControls : MonoBehaviour
         int[] widgetControls = { 9, 7, 4, 6 };
         for (int i = 0; i < widgetControls.Length; ++i)
             hudWidgets[i] = FindControl<UIWidget>(LevelObjectNames.HudControls[widgetControls[i] - 1]);
-        tutorialLevel = System.Array.IndexOf(TutorialScenes, Application.loadedLevelName) >= 0;
-        state = GetComponent<RiderState>();
-        levelFlow = FindControl<LevelFlowController>(LevelFlowName);
-        messageTarget = GameObject.Find(MessageTargetName);
-        tutorialObject = GameObject.Find(TrickAnimator.ReceiverName);
-        if (SaveData.instance != null)
-            SaveData.instance.controlsFlag = true;
-        ReadFeatureKeys();
     }
 
     static T FindControl<T>(string name) where T : Component
@@ -755,6 +769,7 @@ public class RideControls : MonoBehaviour
 
     public void DisableControls()
     {
+        FindControls();
         SetControlsFlag(false);
         foreach (VCButtonBase button in AllButtons())
             Release(button);
@@ -774,6 +789,7 @@ public class RideControls : MonoBehaviour
 
     public void ResetControlsDisplay()
     {
+        FindControls();
         SetControlsFlag(false);
         foreach (VCButtonBase button in AllButtons())
             Release(button);
@@ -790,6 +806,7 @@ public class RideControls : MonoBehaviour
 
     public void HideControls()
     {
+        FindControls();
         StartCoroutine("CollidersOffRoutine");
         foreach (TweenBase tween in new[] { controlGroupATween, controlGroupBTween })
             if (tween != null)
@@ -798,6 +815,7 @@ public class RideControls : MonoBehaviour
 
     public void EnableControls()
     {
+        FindControls();
         if (hudWidgets[0] != null)
             hudWidgets[0].SetAlpha(1f);
         SetControlsFlag(true);

@@ -268,6 +268,28 @@ namespace GameScripts.Tests
             Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.TotalCompletionsKey), "counted once");
         }
 
+        // Level02 entered by the next-level action: its ride controls slide away under the level
+        // menu shown at once (they once stayed drawn when the level flow started before them), and
+        // come back when the menu continues the level.
+        [Test]
+        public void TheNextLevelsRideControlsAreAwayWhileItsLevelMenuStands()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            SaveData.instance.advancedToNextLevel = true;
+            LoadLevel("Level02");
+            Frames(40);
+            Transform groupA = GameObject.Find(RideControls.ControlGroupAName).transform;
+            Transform groupB = GameObject.Find(RideControls.ControlGroupBName).transform;
+            Assert.AreEqual(0f, Time.timeScale, "frozen behind the level menu");
+            Assert.AreEqual(-600f, groupA.localPosition.x, 1e-3f, "the left controls out of the view");
+            Assert.AreEqual(600f, groupB.localPosition.x, 1e-3f, "the right controls out of the view");
+            GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>().ContinueFromLevelMenu();
+            Frames(40);
+            Assert.AreEqual(0f, groupA.localPosition.x, 1e-3f, "back in");
+            Assert.AreEqual(0f, groupB.localPosition.x, 1e-3f, "back in");
+        }
+
         [Test]
         public void NoFinishForAStoppedOrUnlaunchedRider()
         {
