@@ -374,6 +374,10 @@ public class LevelMenu : MonoBehaviour
         StartCoroutine("ScoreCountRoutine");
         SyncTier();
         RunTrace.Tier(storedTier);
+        // The level card beside the menu shows the run just counted and the pages it opened.
+        LevelPanel card = gameObject.GetComponentInChildren<LevelPanel>();
+        if (card != null)
+            card.ShowProgress();
     }
 
     string TierDoneKey(int t)

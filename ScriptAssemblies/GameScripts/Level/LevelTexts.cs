@@ -55,7 +55,7 @@ public static class LevelTexts
     public const string ComboGoalPrefix = "Get a ";
     public const string ComboGoalSuffix = " point combo";
     public const string ComboGoalVowelPrefix = "Get an ";
-    public const string TierLocked = "Finish the tier before to unlock";
+    public const string TierLocked = "Earn the tier before";
     public const string BestPrefix = "Best: ";
     public const string SignIn = "Sign in to Game Center to see the leaderboard";
     public static readonly string[] TierDone = { "Tier 1 done: on to tier 2!", "Tier 2 done: on to tier 3!", "Every goal done!" };
@@ -68,7 +68,7 @@ public static class LevelTexts
 
     // The level cards.
     public const string CardComboPrefix = "Combo of ";
-    public const string PageLocked = "Finish the page before to open it";
+    public const string PageLocked = "Earn the page before";
 
     // The world buttons.
     public const string StarToGo = " star to go";

@@ -127,6 +127,17 @@ public class LevelPanel : MonoBehaviour
         page = unlockedPages;
     }
 
+    // The stored progress read again (after a run): the pages unlocked, the page shown, the run
+    // count and the badges.
+    public void ShowProgress()
+    {
+        ReadUnlockedPages();
+        ShowPage();
+        ShowCount();
+        ShowBadges();
+        MovePageMarker();
+    }
+
     public void SetPage(int p)
     {
         page = p;

@@ -258,6 +258,7 @@ public class RiderPhysics : MonoBehaviour
 
     void StartRide()
     {
+        CountRun();
         state.riding = true;
         riderAnimation.PlayLaunch();
         StartCoroutine("LaunchRoutine", 0.4f);
@@ -456,6 +457,16 @@ public class RiderPhysics : MonoBehaviour
                 PlayerPrefs.SetInt(GameKeys.CountedKey(level), 0);
             PlayerPrefs.SetInt(GameKeys.DistinctCompletionsKey, 0);
         }
+    }
+
+    // Every run a level starts counts toward its stored number of runs (the level cards' "Runs"),
+    // a restart's as the first; a tutorial scene's runs count toward no level.
+    void CountRun()
+    {
+        if (LevelAchievements.IsTutorialScene())
+            return;
+        string key = GameKeys.RunCountKey(ProgressData.CurrentLevelName());
+        PlayerPrefs.SetInt(key, PlayerPrefs.GetInt(key) + 1);
     }
 
     // The whole part of n / 666 × 100, in double precision (an integer division would give 0 below

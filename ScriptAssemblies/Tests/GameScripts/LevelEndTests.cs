@@ -248,6 +248,10 @@ namespace GameScripts.Tests
         {
             StartRiding();
             Assert.IsFalse(finish.enabled, "stored off until the rider enters");
+            // The run's start counted it (the rider physics is off here): the card shows it at the finish.
+            LevelPanel card = GameObject.Find("LevelCard").GetComponent<LevelPanel>();
+            Assert.AreEqual(LevelPanel.CountCaption + "0", card.countLabel.text);
+            PlayerPrefs.SetInt(GameKeys.RunCountKey("Level01"), 1);
             // Both wheels in the air: nothing yet.
             state.frontWheelAirborne = state.rearWheelAirborne = true;
             finish.enabled = true;
@@ -258,6 +262,7 @@ namespace GameScripts.Tests
             Assert.IsTrue(state.finished, "one wheel down finishes");
             Frames(60);
             Assert.IsTrue(flow.panelOpen, "the end panel is up");
+            Assert.AreEqual(LevelPanel.CountCaption + "1", card.countLabel.text, "the card's count read again");
             Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.CompletionKey("Level01")), "completion saved by the level menu");
             Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.TotalCompletionsKey));
             Assert.IsTrue(flow.buttonsSwapped, "the completed level's end panel shows the first button in place of the sixth");

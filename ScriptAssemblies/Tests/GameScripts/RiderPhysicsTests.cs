@@ -253,6 +253,37 @@ namespace GameScripts.Tests
             Assert.IsTrue(physics.enabled && state.enabled);
         }
 
+        // The level card's run count as it reads.
+        static string CardCount()
+        {
+            return GameObject.Find("LevelCard").GetComponent<LevelPanel>().countLabel.text;
+        }
+
+        [Test]
+        public void EveryRunStartedCountsTowardTheLevelsRunsKeptForTheNextVisit()
+        {
+            StartLevel("frame 2 key down space\nframe 90 key up space\nframe 110 key down space\n");
+            Assert.AreEqual(LevelPanel.CountCaption + "0", CardCount());
+            Frames(4);
+            Assert.IsTrue(state.riding);
+            Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.RunCountKey("Level01")), "the launch counts the run");
+            Frames(86);
+            physics.Crash();
+            Frames(10);
+            controls.enabled = false;
+            controls.restartRequested = true;
+            Frames(2);
+            Assert.IsFalse(state.riding);
+            Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.RunCountKey("Level01")), "a restart alone counts nothing");
+            controls.enabled = true;
+            Frames(20);
+            Assert.IsTrue(state.riding, "the pedal held again starts the second run");
+            Assert.AreEqual(2, PlayerPrefs.GetInt(GameKeys.RunCountKey("Level01")));
+            // The level opened again shows both on its card.
+            StartLevel();
+            Assert.AreEqual(LevelPanel.CountCaption + "2", CardCount());
+        }
+
         [Test]
         public void TheTakeoffBoostFiresOncePerAirborneStretch()
         {
