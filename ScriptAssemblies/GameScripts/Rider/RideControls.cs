@@ -392,34 +392,38 @@ public class RideControls : MonoBehaviour
         return Input.GetKey(key) || JustPressed(pedalButton) || JustPressed(throttleButton) || JustPressed(modeButton);
     }
 
-    // Going to the background opens the pause menu unless the run is over or already paused, and
-    // stops a recording.
+    // The engine's call as the game goes to the background.
     IEnumerator OnApplicationPause(bool paused)
     {
-        SaveData save = SaveData.instance;
         if (paused)
-        {
-            bool stopped = state != null && state.stopped;
-            if (!Finished && !stopped && save != null && !save.paused && levelFlow != null)
-            {
-                if (tutorialLevel)
-                    levelFlow.ShowPauseMenu();
-                else
-                    levelFlow.ShowPauseMenuWithLevels();
-                levelFlow.FreezeTime();
-                SetPaused(true);
-            }
-            if (save != null && save.recordingActive)
-            {
-                Debug.Log("RideControls: the recording stops as the game pauses");
-                SetRecorderEnabled(false);
-                RestoreControlLayout();
-                save.recordingActive = false;
-                if (levelFlow != null)
-                    levelFlow.StopRecorderAfterDelay();
-            }
-        }
+            PauseForApplication();
         yield return null;
+    }
+
+    // The game going to the background (or about to, as the app shell tells): the ride pauses
+    // with its pause menu unless it is over or paused already, and a recording stops.
+    public void PauseForApplication()
+    {
+        SaveData save = SaveData.instance;
+        bool stopped = state != null && state.stopped;
+        if (!Finished && !stopped && save != null && !save.paused && levelFlow != null)
+        {
+            if (tutorialLevel)
+                levelFlow.ShowPauseMenu();
+            else
+                levelFlow.ShowPauseMenuWithLevels();
+            levelFlow.FreezeTime();
+            SetPaused(true);
+        }
+        if (save != null && save.recordingActive)
+        {
+            Debug.Log("RideControls: the recording stops as the game pauses");
+            SetRecorderEnabled(false);
+            RestoreControlLayout();
+            save.recordingActive = false;
+            if (levelFlow != null)
+                levelFlow.StopRecorderAfterDelay();
+        }
     }
 
     IEnumerator PedalHoldRoutine()

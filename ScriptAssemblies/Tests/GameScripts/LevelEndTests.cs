@@ -295,6 +295,27 @@ namespace GameScripts.Tests
             Assert.AreEqual(0f, groupB.localPosition.x, 1e-3f, "back in");
         }
 
+        // The app shell tells of the game going inactive by a message to an object it names; the
+        // object lives with the store, in the menus as in a level, and a ride pauses at once.
+        [Test]
+        public void TheShellsNoticeOfGoingInactiveFindsItsObjectAndPausesTheRide()
+        {
+            LoadLevel("MainMenu");
+            Frames(2);
+            GameObject notice = GameObject.Find(ApplicationPauseNotice.ObjectName);
+            Assert.IsNotNull(notice, "in the main menu");
+            notice.SendMessage("OnApplicationWillPause");
+            StartAgain();
+            StartRiding();
+            notice = GameObject.Find(ApplicationPauseNotice.ObjectName);
+            Assert.IsNotNull(notice, "in a level");
+            Assert.IsFalse(SaveData.instance.paused);
+            notice.SendMessage("OnApplicationWillPause");
+            Assert.IsTrue(SaveData.instance.paused);
+            Assert.AreEqual(0f, Time.timeScale);
+            Assert.IsTrue(flow.panelOpen, "the pause menu is up");
+        }
+
         [Test]
         public void NoFinishForAStoppedOrUnlaunchedRider()
         {
