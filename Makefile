@@ -30,6 +30,7 @@
 #                   the main menu's settings and credits pages (menu-pages.input),
 #                   Level01's mid-ride frame (frame 500 of first-level.input, the README's picture),
 #                   Level01's crash, crash end panel, pause and finish (GAME_LEVEL_SCREENS),
+#                   Level02 after "Next" behind its level menu and at its finish (GAME_NEXT_SCREENS),
 #                   and frame 60 of the game's main menu, world select, each world's first level
 #                   and Level02; `make goldens ONLY="GameMenu GameScene"` writes only the groups named
 #                   (GOLDEN_NAMES lists them)
@@ -225,6 +226,9 @@ GAME_GOLDEN_SCENES := MainMenu WorldSelect Level01 Level02 Level11 Level21 Level
 # Level01's screens past its start (name, recording, frame); Classes/Tests/GameLevelScreensGoldenTest.cmake
 # lists the same.
 GAME_LEVEL_SCREENS := Tumble:crash.input:140 Crash:crash.input:150 CrashPanel:crash.input:200 Paused:pause.input:110 Finish:finish.input:420
+# Level02 after Level01's "Next" as next-ride.input reaches it from the main menu (name, frame);
+# Classes/Tests/GameNextLevelTest.cmake lists the same.
+GAME_NEXT_SCREENS := Level02:680 Finish:995
 # The light pre-pass goldens come from a copy of the data folder the data builder rewrote with
 # the demo's cameras on that path.
 # Each device level's run has a home of its own: what a run stores (the rider's best distance,
@@ -233,7 +237,7 @@ GAME_LEVEL_SCREENS := Tumble:crash.input:140 Crash:crash.input:150 CrashPanel:cr
 # frame, space or comma separated); empty writes them all. A name that is no group stops the run
 # before anything is built, listing the groups.
 GOLDEN_NAMES := DemoLevel DemoHudPress DemoLevel-PrePass Effects-Base Effects-Colour AuthorizationDialog \
-                Effects-Glow Effects-Depth GameMenu GameMenu-Detail GameMenu-Pages GameRide GameLevel01 GameScene
+                Effects-Glow Effects-Depth GameMenu GameMenu-Detail GameMenu-Pages GameRide GameLevel01 GameNext GameScene
 ONLY       ?=
 comma      := ,
 GOLDEN_ONLY := $(subst $(comma), ,$(ONLY))
@@ -298,6 +302,11 @@ goldens: deps $(REL_DIR)/build.ninja
 	  name=$${screen%%:*} && rest=$${screen#*:} && input=$${rest%%:*} && frame=$${rest#*:} && \
 	  HOME=$$home ORBEL_TEST_START_SCENE=Level01 $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/$$input --screenshot $(GOLDEN_DIR)/GameLevel01-$$name-$$frame-ES$$api.png \
+	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
+	@$(call golden_skip,GameNext)for api in 2 3; do for screen in $(GAME_NEXT_SCREENS); do home=$$(mktemp -d) && \
+	  name=$${screen%%:*} && frame=$${screen#*:} && \
+	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
+	    --input Tools/DemoData/Input/Game/next-ride.input --screenshot $(GOLDEN_DIR)/GameNext-$$name-$$frame-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
 	@$(call golden_skip,GameScene)for api in 2 3; do for scene in $(GAME_GOLDEN_SCENES); do home=$$(mktemp -d) && \
 	  start=$$scene && if [ $$scene = MainMenu ]; then start=; fi && \

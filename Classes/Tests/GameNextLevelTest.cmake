@@ -4,7 +4,8 @@
 # next-ride.input, from the main menu): Level02 after "Next" opens frozen behind its level menu, the
 # card's "Ride" starts the ride, and the rider reaches Level02's finish.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<next.input>
-#         -DRIDE_INPUT=<next-ride.input> -P GameNextLevelTest.cmake
+#         -DRIDE_INPUT=<next-ride.input> -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder>
+#         -P GameNextLevelTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 # The game starts at its menu; these runs open Level01 at once.
@@ -23,19 +24,44 @@ if(loading EQUAL -1)
 endif()
 expect("${out}" "Level loaded: 10 'Level02' from level9")
 
-# The recording runs from the game's own start to its quit line.
-set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
-set(home "${OUT}/home-game-next-ride")
-file(REMOVE_RECURSE "${home}")
-run_player_in_home(out "${home}" "${DATA}" --api 2 --input "${RIDE_INPUT}")
-game_run_trace(lines "${out}")
-# Level02 (entered at frame 651) waits frozen behind its menu until the card's "Ride" (frame 700):
-# then time runs, the pedal launches the rider, and the rider reaches the finish.
-foreach(step "65[0-9]: pause" "70[0-9]: resume" "7[0-9][0-9]: launch at x")
-  string(REGEX MATCH "RunTrace frame ${step}" seen "${out}")
-  if(NOT seen)
-    message(FATAL_ERROR "Level02 after Next: no trace line \"${step}\" (the pause at its start, the resume at the card's Ride, the launch after it):\n${lines}")
-  endif()
+# The recording runs from the game's own start to its quit line, at each device level. Level02
+# (entered at frame 651) waits frozen behind its menu until the card's "Ride" (frame 700): then
+# time runs, the pedal launches the rider, and the rider reaches the finish. The frozen Level02
+# under its level menu (frame 680, the ride controls away) and its finish with the level menu and
+# the card's counted run (frame 995) match their golden images (GameNext-<screen>-<frame>-ES<level>.png,
+# which `make goldens` writes with the same arguments).
+set(screens "Level02|680" "Finish|995")
+set(shots "")
+foreach(screen IN LISTS screens)
+  string(REPLACE "|" ";" fields "${screen}")
+  list(GET fields 1 frame)
+  list(APPEND shots ${frame})
 endforeach()
-expect("${out}" "Level02 finished, 0 crashes, 0 restarts")
-expect("${out}" "Progress.Level02.Completed 1")
+string(REPLACE ";" "," shots "${shots}")
+set(failed "")
+foreach(api 2 3)
+  set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_SCREENSHOT_FRAMES=${shots})
+  set(home "${OUT}/home-game-next-ride-es${api}")
+  file(REMOVE_RECURSE "${home}")
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --input "${RIDE_INPUT}" --screenshot "${OUT}/game-next-ride-es${api}.png")
+  game_run_trace(lines "${out}")
+  foreach(step "65[0-9]: pause" "70[0-9]: resume" "7[0-9][0-9]: launch at x")
+    string(REGEX MATCH "RunTrace frame ${step}" seen "${out}")
+    if(NOT seen)
+      message(FATAL_ERROR "ES ${api}.0, Level02 after Next: no trace line \"${step}\" (the pause at its start, the resume at the card's Ride, the launch after it):\n${lines}")
+    endif()
+  endforeach()
+  expect("${out}" "Level02 finished, 0 crashes, 0 restarts")
+  expect("${out}" "Progress.Level02.Completed 1")
+  expect("${out}" "Progress.Level02.Runs 1")
+  foreach(screen IN LISTS screens)
+    string(REPLACE "|" ";" fields "${screen}")
+    list(GET fields 0 name)
+    list(GET fields 1 frame)
+    note_golden_mismatch(failed "${OUT}/game-next-ride-es${api}-${frame}.png" "${GOLDEN}/GameNext-${name}-${frame}-ES${api}.png"
+                         "ES ${api}.0 ${name}: frame ${frame} does not match its golden image")
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "${failed}")
+endif()

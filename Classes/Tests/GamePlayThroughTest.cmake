@@ -216,14 +216,15 @@ elseif(MODE STREQUAL "refusals")
   endif()
 elseif(MODE STREQUAL "written")
   # Each case: its name, where it starts (the menu, or Level01 at once), its lines, the last
-  # scene and the summary's level line, and a trace line it holds (lines apart by '/'). A tap on the main menu between its buttons
-  # opens nothing; a pause asked for as the rider launches holds it, unfinished; the pause menu's
-  # menu button leaves the level for the level list it came from, keeping no progress.
+  # scene and the summary's level line, a trace line it holds (lines apart by '/') and the stored
+  # progress. A tap on the main menu between its buttons opens nothing; a pause asked for as the
+  # rider launches holds it, unfinished; the pause menu's menu button leaves the level for the
+  # level list it came from, keeping no progress but the run it started.
   set(menu_to_level "frame 10 touch 0 began 440 190/frame 12 touch 0 ended 440 190/frame 40 touch 0 began 80 210/frame 42 touch 0 ended 80 210/frame 80 touch 0 began 60 90/frame 82 touch 0 ended 60 90")
   set(cases
-      "between-buttons|MainMenu|frame 10 touch 0 began 700 560/frame 12 touch 0 ended 700 560/frame 60 quit|MainMenu||"
-      "pause-at-launch|Level01|frame 10 key down space/frame 13 touch 0 began 840 100/frame 15 touch 0 ended 840 100/frame 40 key up space/frame 80 quit|Level01|Level01 not finished, 0 crashes, 0 restarts|pause"
-      "quit-from-pause|MainMenu|${menu_to_level}/frame 170 key down space/frame 220 touch 0 began 730 100/frame 222 touch 0 ended 730 100/frame 230 key up space/frame 260 touch 0 began 348 432/frame 262 touch 0 ended 348 432/frame 400 quit|LevelList|Level01 not finished, 0 crashes, 0 restarts|pause")
+      "between-buttons|MainMenu|frame 10 touch 0 began 700 560/frame 12 touch 0 ended 700 560/frame 60 quit|MainMenu|||none"
+      "pause-at-launch|Level01|frame 10 key down space/frame 13 touch 0 began 840 100/frame 15 touch 0 ended 840 100/frame 40 key up space/frame 80 quit|Level01|Level01 not finished, 0 crashes, 0 restarts|pause|Progress.Level01.Runs 1"
+      "quit-from-pause|MainMenu|${menu_to_level}/frame 170 key down space/frame 220 touch 0 began 730 100/frame 222 touch 0 ended 730 100/frame 230 key up space/frame 260 touch 0 began 348 432/frame 262 touch 0 ended 348 432/frame 400 quit|LevelList|Level01 not finished, 0 crashes, 0 restarts|pause|Progress.Level01.Runs 1")
   foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 name)
@@ -232,6 +233,7 @@ elseif(MODE STREQUAL "written")
     list(GET fields 3 last)
     list(GET fields 4 level)
     list(GET fields 5 traced)
+    list(GET fields 6 progress)
     string(REPLACE "/" "\n" input_text "${lines}")
     file(WRITE "${OUT}/written-${name}.input" "${input_text}\n")
     set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
@@ -243,7 +245,7 @@ elseif(MODE STREQUAL "written")
     run_player_in_home(out "${home}" "${DATA}" --input "${OUT}/written-${name}.input")
     summary(text "${out}")
     expect("${text}" "  last scene ${last}\n")
-    expect("${text}" "  progress none\n")
+    expect("${text}" "  progress ${progress}\n")
     if(NOT level STREQUAL "")
       expect("${text}" "  ${level}\n")
     endif()
