@@ -480,8 +480,9 @@ public partial class LevelFlowController : MonoBehaviour
     }
 
     // The level menu's ride button. Shown at the level's start (after the next-level action) it
-    // closes the menu and lets the ride begin; shown with the end panel after a finish it plays the
-    // level again. While the menu slides away (no panel open) a tap does nothing.
+    // closes the menu and lets the ride begin; shown with the end panel after a run or with the
+    // pause menu it plays the level again. While the menu slides away (no panel open) a tap does
+    // nothing.
     public void ContinueFromLevelMenu()
     {
         if (!m_PanelOpen)
