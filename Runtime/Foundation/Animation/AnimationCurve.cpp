@@ -234,11 +234,14 @@ void KeyframeCurve<T>::CalculateCacheCoefficients(Cache& cache, int left, int ri
     cache.index = left;
     cache.time = l.time + timeOffset;
     cache.timeEnd = r.time + timeOffset;
+    cache.constant = false;
 }
 
 template <class T>
 T KeyframeCurve<T>::EvaluateCache(const Cache& cache, float t)
 {
+    if (cache.constant)
+        return cache.coeff[3];
     float x = t - cache.time;
     T result;
     float* out = Components(result);
@@ -258,6 +261,7 @@ void KeyframeCurve<T>::SetConstantCache(Cache& cache, float begin, float end, co
     cache.timeEnd = end;
     cache.coeff[0] = cache.coeff[1] = cache.coeff[2] = T();
     cache.coeff[3] = value;
+    cache.constant = true;
 }
 
 template <class T>

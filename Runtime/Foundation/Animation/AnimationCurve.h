@@ -36,7 +36,9 @@ struct KeyframeTpl
 
 using Keyframe = KeyframeTpl<float>;
 
-// Cubic coefficients of one segment; answers for begin <= t < end.
+// Cubic coefficients of one segment; answers for begin <= t < end. A constant cache (a clamped
+// range beyond the keys) answers its value c0 without the polynomial: its range may begin at
+// -infinity, where the offset from the beginning is infinite and 0 times it is no number.
 template <class T>
 struct AnimationCurveCache
 {
@@ -44,10 +46,12 @@ struct AnimationCurveCache
     float time;     // begin
     float timeEnd;  // end
     T coeff[4];     // c3, c2, c1, c0
+    bool constant;
 
     void Invalidate()
     {
         index = 0;
+        constant = false;
         time = std::numeric_limits<float>::infinity();
         timeEnd = -std::numeric_limits<float>::infinity();
         for (T& c : coeff)

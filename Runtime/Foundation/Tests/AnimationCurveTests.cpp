@@ -170,6 +170,33 @@ TEST(AnimationCurve, CachesAreIndependent)
     EXPECT_EQ(1.0F, curve.EvaluateClamped(1.25F));
 }
 
+// A cache only saves work: after any earlier time, infinite ones included, every time gets the
+// answer a fresh curve gives it.
+TEST(AnimationCurve, CachedAnswersEqualFreshOnesAfterInfiniteTimes)
+{
+    const float earlier[] = {-kInf, kInf, -3.0e38F, 3.0e38F, -5.0F, 0.5F, 7.0F};
+    const float later[] = {-kInf, -3.0e38F, -1000.5F, -5.0F, -0.0F, 0.25F, 1.0F, 2.0F, 3.0e38F, kInf};
+    for (float first : earlier)
+        for (float t : later)
+        {
+            SCOPED_TRACE(testing::Message() << "after " << first << ", t = " << t);
+            AnimationCurve used = EaseCurve(), fresh = EaseCurve();
+            used.Evaluate(first);
+            used.EvaluateClamped(first);
+            EXPECT_EQ(fresh.Evaluate(t), used.Evaluate(t));
+            EXPECT_EQ(fresh.EvaluateClamped(t), used.EvaluateClamped(t));
+
+            AnimationCurveVec3 vec, freshVec;
+            for (AnimationCurveVec3* c : {&vec, &freshVec})
+            {
+                c->AddKey(KeyframeTpl<Vector3f>(0.0F, Vector3f{1, 2, 3}));
+                c->AddKey(KeyframeTpl<Vector3f>(1.0F, Vector3f{4, 5, 6}));
+            }
+            vec.EvaluateClamped(first);
+            EXPECT_EQ(freshVec.EvaluateClamped(t), vec.EvaluateClamped(t));
+        }
+}
+
 TEST(AnimationCurve, VectorAndQuaternionCurvesStep)
 {
     KeyframeTpl<Vector3f> a(0.0F, Vector3f{1, 1, 1}), b(1.0F, Vector3f{3, 3, 3});
