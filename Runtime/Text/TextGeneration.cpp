@@ -14,6 +14,23 @@ namespace
 const int kLargestFitSize = 1000;
 
 float RoundAnchorValue(float v) { return std::floor(v + 0.5f); }
+
+// The largest size between a size that fits (0: none known) and a larger one that does not,
+// found by halving the range: a text that fits at a size fits at every smaller one, so this is
+// the size stepping by one from either end reaches, in a number of layouts that grows with the
+// logarithm of the range instead of with the range.
+template <class Fits> int LargestFittingSize(int fitting, int failing, Fits fits)
+{
+    while (failing - fitting > 1)
+    {
+        const int middle = fitting + (failing - fitting) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            failing = middle;
+    }
+    return fitting;
+}
 } // namespace
 
 Vector3f GetAnchorOffset(Vector2f extents, float freeHeight, int anchor, Vector2f pivot, bool pixelCorrect)
@@ -57,46 +74,50 @@ void PopulateTextGenerator(TextGeneratorOutput& output, const std::string& text,
     const Vector2f layoutExtents = mode == kTextFitUnbounded ? Vector2f{FLT_MAX, FLT_MAX} : extents;
     std::vector<TextVertex>& vertices = output.vertices;
 
-    int current = size;
-    bool firstAttempt = true, steppedBack = false;
     TextLayout layout;
-    for (;;)
-    {
-        if (current <= 0)
-            return;
+    int laidOutSize = 0;
+    bool laidOutChecked = false;
+    // Lays the text out at one size; true when it fits.
+    auto layOutAt = [&](int at, bool checkHeight) {
+        laidOutSize = at;
+        laidOutChecked = checkHeight;
         layout = TextLayout();
         vertices.clear();
         vertices.reserve(size_t(4 * length + 4));
         layout.Init(units.text, units.length, *font, color, size, layoutExtents, richText, style, 1.0f, alignment, 4, false,
-                    float(current) / float(size), vertices);
-        if (mode == kTextFitShrink)
+                    float(at) / float(size), vertices);
+        return layout.Layout(checkHeight);
+    };
+    auto fitsAt = [&](int at) { return layOutAt(at, true); };
+    // Ends on the height-checked layout at the size a search found (laid out again unless it was
+    // the last one tried).
+    auto finishAt = [&](int at) {
+        if (laidOutSize != at || !laidOutChecked)
+            layOutAt(at, true);
+    };
+
+    if (mode == kTextFitShrink || mode == kTextFitGrow || mode == kTextFitBest)
+    {
+        // The start size first: shrinking and the best fit check the height, growing's first
+        // try does not (a text overflowing there is the result).
+        const bool ok = layOutAt(size, mode != kTextFitGrow);
+        if (!ok && mode != kTextFitGrow)
         {
-            if (layout.Layout(true))
-                break;
-            --current;
-            firstAttempt = false;
-            continue;
+            // Shrinking: the largest smaller size that fits; none down to 1 leaves no output.
+            const int fitting = LargestFittingSize(0, size, fitsAt);
+            if (fitting == 0)
+                return;
+            finishAt(fitting);
         }
-        const bool ok = layout.Layout(mode == kTextFitBest || (mode == kTextFitGrow && !firstAttempt));
-        if (mode == kTextFitWrap || mode == kTextFitUnbounded)
-            break;
-        // Growing stops at the largest fit size, or at once for a larger start size.
-        if (ok && current >= kLargestFitSize && (mode == kTextFitBest || mode == kTextFitGrow))
-            break;
-        if (mode == kTextFitBest)
+        else if (ok && mode != kTextFitShrink && size < kLargestFitSize)
         {
-            mode = ok ? kTextFitGrow : kTextFitShrink;
-            current += ok ? 1 : -1;
-            firstAttempt = false;
-            continue;
+            // Growing: the size before the first larger one that does not fit, at most the
+            // largest fit size.
+            finishAt(LargestFittingSize(size, kLargestFitSize + 1, fitsAt));
         }
-        // Growing: one step back after the first size that does not fit, then done.
-        if (steppedBack || (!ok && firstAttempt))
-            break;
-        current += ok ? 1 : -1;
-        steppedBack = !ok;
-        firstAttempt = false;
     }
+    else
+        layOutAt(size, false);
 
     // A first line taller than the extents is placed from the top.
     if (layout.GetBaseLineHeight() > extents.y && anchor >= 3 && anchor <= 8)

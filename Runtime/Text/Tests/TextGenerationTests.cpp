@@ -2,6 +2,7 @@
 
 #include "Text/TextGeneration.h"
 #include "Text/TextMeshGenerator.h"
+#include "Text/UTF16String.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,48 @@ Span SpanOf(const TextGeneratorOutput& out)
         s.top = std::max(s.top, p.y);
     }
     return s;
+}
+
+// Whether the text fits the extents at a size when laid out from a start size, as the fit modes
+// lay it out: the start's size scaled, the height checked (or not, for growing's first try).
+bool FitsAt(Font& font, const std::string& text, int start, int at, Vector2f extents, bool checkHeight = true)
+{
+    const UTF16String units(text);
+    std::vector<TextVertex> vertices;
+    TextLayout layout;
+    layout.Init(units.text, units.length, font, ColorRGBA32{255, 255, 255, 255}, start, extents, false, 0, 1.0f, 0, 4, false,
+                float(at) / float(start), vertices);
+    return layout.Layout(checkHeight);
+}
+
+// The size each fit mode ends on, stepping one size at a time from the start: shrinking down to
+// the first size that fits (0: none), growing up to the size before the first that does not fit
+// (or the first fitting size from 1000 on), the best fit growing from a start that fits and
+// shrinking from one that does not.
+int WalkedShrink(Font& font, const std::string& text, int start, int from, Vector2f extents)
+{
+    for (int at = from; at > 0; --at)
+        if (FitsAt(font, text, start, at, extents))
+            return at;
+    return 0;
+}
+
+int WalkedGrow(Font& font, const std::string& text, int start, Vector2f extents)
+{
+    int at = start;
+    while (at < 1000 && FitsAt(font, text, start, at + 1, extents))
+        ++at;
+    return at < 1000 ? at : 1000;
+}
+
+int WalkedSize(Font& font, const std::string& text, int mode, int start, Vector2f extents)
+{
+    if (mode == kTextFitShrink)
+        return WalkedShrink(font, text, start, start, extents);
+    if (mode == kTextFitGrow)
+        return FitsAt(font, text, start, start, extents, false) ? WalkedGrow(font, text, start, extents) : start;
+    return FitsAt(font, text, start, start, extents) ? WalkedGrow(font, text, start, extents)
+                                                     : WalkedShrink(font, text, start, start - 1, extents);
 }
 
 bool SameVertices(const TextGeneratorOutput& a, const TextGeneratorOutput& b)
@@ -197,5 +240,50 @@ TEST_F(TextGenerationTest, StartSizesAboveTheLargestGrowingSizeAreLaidOut)
         const TextGeneratorOutput large = Populate(font, "ab", mode, 0, Vector2f{1000, 1000}, Vector2f{0, 1}, 1200);
         ASSERT_TRUE(large.success) << "mode " << mode;
         EXPECT_TRUE(SameVertices(large, Populate(font, "ab", mode, 0, Vector2f{1000, 1000}, Vector2f{0, 1}, 20))) << "mode " << mode;
+    }
+}
+
+// Shrinking, growing and the best fit end on the size that stepping one size at a time reaches,
+// with the same layout as wrapping at that size.
+TEST_F(TextGenerationTest, FitModesEndOnTheSizeSteppingReaches)
+{
+    Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 16);
+    font.SetLineSpacing(18.6f);
+    const char* const texts[] = {"Hello world", "Ride the hill, mind the jump and land it", "a\nbb ccc\ndddd eeeee", "Supercalifragilistic"};
+    const Vector2f boxes[] = {{200, 12}, {60, 40}, {30, 100}, {240, 90}, {80, 25}, {1, 1}};
+    for (const char* text : texts)
+        for (const Vector2f& box : boxes)
+            for (int start : {17, 60})
+                for (int mode : {int(kTextFitShrink), int(kTextFitGrow), int(kTextFitBest)})
+                {
+                    const int walked = WalkedSize(font, text, mode, start, box);
+                    const TextGeneratorOutput out = Populate(font, text, mode, 0, box, Vector2f{0, 1}, start);
+                    SCOPED_TRACE(::testing::Message() << "\"" << text << "\" in " << box.x << " x " << box.y << " from " << start
+                                                      << ", mode " << mode << ", walked to " << walked);
+                    ASSERT_EQ(out.success, walked != 0);
+                    if (walked == 0 || !FitsAt(font, text, walked, walked, box))
+                        continue;
+                    const TextGeneratorOutput wrapped = Populate(font, text, kTextFitWrap, 0, box, Vector2f{0, 1}, walked);
+                    EXPECT_TRUE(SameVertices(out, wrapped));
+                    EXPECT_EQ(out.lines.size(), wrapped.lines.size());
+                }
+}
+
+// A start size far above what the extents hold: every size above 60 has a line taller than 40
+// (18.6 / 16 of the size), so shrinking from 100000 ends where shrinking from 60 does; into
+// 1 x 1 nothing fits. Both come back after a few layouts, not one for each size.
+TEST_F(TextGenerationTest, ShrinkingFromAHugeSizeEndsWhereSteppingWould)
+{
+    Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 16);
+    font.SetLineSpacing(18.6f);
+    for (int mode : {int(kTextFitShrink), int(kTextFitBest)})
+    {
+        EXPECT_FALSE(Populate(font, "Hello world", mode, 0, Vector2f{1, 1}, Vector2f{0, 1}, 100000).success) << "mode " << mode;
+        const int walked = WalkedShrink(font, "Hello world", 60, 60, Vector2f{200, 40});
+        ASSERT_GT(walked, 0);
+        const TextGeneratorOutput out = Populate(font, "Hello world", mode, 0, Vector2f{200, 40}, Vector2f{0, 1}, 100000);
+        ASSERT_TRUE(out.success) << "mode " << mode;
+        EXPECT_TRUE(SameVertices(out, Populate(font, "Hello world", kTextFitWrap, 0, Vector2f{200, 40}, Vector2f{0, 1}, walked)))
+            << "mode " << mode;
     }
 }
