@@ -1,5 +1,7 @@
 #include "Physics2D/EdgeCollider2D.h"
 
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Utilities/Word.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Renderers/LocalBounds.h"
@@ -58,7 +60,7 @@ void EdgeCollider2D::ResetForOwner()
 
 bool EdgeCollider2D::SetPoints(const Vector2f* points, int count)
 {
-    if (points == nullptr || count < 2)
+    if (points == nullptr || count < 2 || count > kMostPoints)
         return false;
     m_Points.assign(points, points + count);
     RecreateFixtures(true, nullptr);
@@ -89,6 +91,15 @@ void EdgeCollider2D::CreateShape(Rigidbody2D* excluded)
         return;
     if (m_Points.size() < 2)
     {
+        SetErrorState();
+        return;
+    }
+    // A stored line of more points than a line holds has no shape.
+    if (m_Points.size() > size_t(kMostPoints))
+    {
+        ErrorStringObject(FormatString("An edge collider of %u points has no shape: a line holds at most %d points.",
+                                       unsigned(m_Points.size()), kMostPoints).c_str(),
+                          GetInstanceID());
         SetErrorState();
         return;
     }

@@ -20,8 +20,14 @@ class EdgeCollider2D : public Collider2D
     int GetPointCount() const { return int(m_Points.size()); }
     int GetEdgeCount() const { return int(m_Points.size()) - 1; }
     const dynamic_array<Vector2f>& GetPoints() const { return m_Points; }
-    // False and no change for fewer than 2 points; otherwise the points are replaced and the
-    // fixtures rebuilt with their contacts kept.
+    // The most points a line holds. The physics library pairs the box of each edge that moves
+    // with every other box it overlaps, in a buffer it sizes in 32-bit counts: a line folded into
+    // a small area pairs each of its edges with all the others (and its back chain's), so the
+    // points bound that buffer, here to some 33 million pairs at worst.
+    static const int kMostPoints = 4096;
+
+    // False and no change for fewer than 2 points or more than the most; otherwise the points
+    // are replaced and the fixtures rebuilt with their contacts kept.
     bool SetPoints(const Vector2f* points, int count);
 
 private:

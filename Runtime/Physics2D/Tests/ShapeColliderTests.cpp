@@ -141,6 +141,25 @@ TEST_F(Physics2DTest, EdgeResetsToTheDefaultLineAndRefusesFewerThanTwoPoints)
     EXPECT_NEAR(0.01f, bounds.m_Extent.y, 1e-5f);
 }
 
+// A line holds at most its most points: more from a script are refused and the line is kept; a
+// line of the most points on a dynamic body steps.
+TEST_F(Physics2DTest, EdgeLinesOfMoreThanTheirMostPointsAreRefused)
+{
+    GameObject& object = MakeObject("Edge", {0, 0, 0}, true);
+    EdgeCollider2D& edge = Add<EdgeCollider2D>(object);
+    std::vector<Vector2f> line;
+    for (int i = 0; i < 1000000; ++i)
+        line.push_back({0.5f * float(i), float(i % 2)});
+    for (int count : {1000000, EdgeCollider2D::kMostPoints + 1})
+        EXPECT_FALSE(edge.SetPoints(line.data(), count)) << count;
+    EXPECT_EQ(2, edge.GetPointCount());
+    EXPECT_EQ(-0.5f, edge.GetPoints()[0].x);
+    ASSERT_TRUE(edge.SetPoints(line.data(), EdgeCollider2D::kMostPoints));
+    EXPECT_EQ(1, edge.GetShapeCount());
+    Step(2);
+    EXPECT_EQ(4096u, ChainOf(edge).size());
+}
+
 // A disc thrown at a horizontal edge from above and from below, with the edge's points in
 // either order: it never passes through.
 TEST_F(Physics2DTest, EdgesCollideFromBothSidesInEitherPointOrder)
@@ -311,4 +330,66 @@ TEST_F(Physics2DTest, StoredEdgeAndPolygonShapesLoadAndHostileCountsAreRefused)
     EXPECT_EQ(0, loadedBad.GetPointCount());
     EXPECT_EQ(0, loadedBad.GetShapeCount());
     EXPECT_TRUE(loadedBad.GetErrorState());
+}
+
+// A stored line of more points than a line holds loads with no shape and says why; a stored
+// polygon of more paths than a polygon holds keeps the paths it had, refused as a script's count.
+TEST_F(Physics2DTest, StoredLinesAndPathCountsAboveTheMostAreRefused)
+{
+    GameObject& object = MakeObject("Long", {0, 0, 0});
+    EdgeCollider2D& edge = Add<EdgeCollider2D>(object);
+    PolygonCollider2D& polygon = Add<PolygonCollider2D>(object);
+    polygon.GetPolygon().SetPoints(nullptr, 0);
+
+    SerializedFileWriter writer;
+    int32_t localID = 1;
+    writer.AddObject(&object, localID++);
+    writer.AddObject(object.GetComponent<Transform>(), localID++);
+    auto append = [](std::vector<uint8_t>& bytes, uint32_t value) {
+        const size_t at = bytes.size();
+        bytes.resize(at + 4);
+        std::memcpy(&bytes[at], &value, 4);
+    };
+    // The edge's two default points (count and four floats) become 4097 points on a line.
+    writer.MapExternalObject(edge.GetInstanceID(), 0, localID);
+    std::vector<uint8_t> edgeBytes = writer.WriteObjectData(edge);
+    edgeBytes.resize(edgeBytes.size() - 20);
+    append(edgeBytes, uint32_t(EdgeCollider2D::kMostPoints + 1));
+    for (int i = 0; i <= EdgeCollider2D::kMostPoints; ++i)
+    {
+        const float x = float(i), y = 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &x, 4);
+        append(edgeBytes, bits);
+        std::memcpy(&bits, &y, 4);
+        append(edgeBytes, bits);
+    }
+    writer.AddRawObject(localID++, edge.GetClassID(), edgeBytes);
+    // The polygon's one empty path (count 1, no points) becomes 65537 empty paths.
+    writer.MapExternalObject(polygon.GetInstanceID(), 0, localID);
+    std::vector<uint8_t> polygonBytes = writer.WriteObjectData(polygon);
+    polygonBytes.resize(polygonBytes.size() - 8);
+    append(polygonBytes, uint32_t(kMostPolygonPaths + 1));
+    for (int i = 0; i <= kMostPolygonPaths; ++i)
+        append(polygonBytes, 0);
+    writer.AddRawObject(localID++, polygon.GetClassID(), polygonBytes);
+    const std::string folder = MakeTemporaryFolder("orbel-physics2d-");
+    ASSERT_TRUE(writer.WriteToFile(folder + "/level1"));
+    DestroyGameObjectHierarchy(object);
+
+    GameObject* loaded = nullptr;
+    for (Object* read : ReadLevelFile(folder + "/level1"))
+        if (read->GetClassID() == GameObject::kClassID)
+            loaded = static_cast<GameObject*>(read);
+    std::filesystem::remove_all(folder);
+    ASSERT_NE(nullptr, loaded);
+    EdgeCollider2D& loadedEdge = *loaded->GetComponent<EdgeCollider2D>();
+    EXPECT_EQ(EdgeCollider2D::kMostPoints + 1, loadedEdge.GetPointCount());
+    EXPECT_EQ(0, loadedEdge.GetShapeCount());
+    EXPECT_TRUE(loadedEdge.GetErrorState());
+    EXPECT_TRUE(LoggedError("An edge collider of 4097 points has no shape: a line holds at most 4096 points."));
+    PolygonCollider2D& loadedPolygon = *loaded->GetComponent<PolygonCollider2D>();
+    EXPECT_EQ(1u, loadedPolygon.GetPolygon().GetPathCount());
+    EXPECT_EQ(4u, loadedPolygon.GetPolygon().GetTotalPointCount()) << "the new collider's square is kept";
+    EXPECT_TRUE(LoggedError("Failed setting path count. The count is more than 65536."));
 }
