@@ -1,6 +1,7 @@
 #include "GfxDevice/Polygon2D.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Utilities/Word.h"
 
 namespace
 {
@@ -48,18 +49,24 @@ bool Polygon2D::GenerateFromSprite(const Sprite& sprite, const Vector2f& offset,
     return true;
 }
 
-void SetPolygonPathCount(Polygon2D& polygon, int count)
+bool SetPolygonPathCount(Polygon2D& polygon, int count)
 {
     if (count < 0)
     {
         ErrorString("Failed setting path count. The count is negative.");
-        return;
+        return false;
+    }
+    if (count > kMostPolygonPaths)
+    {
+        ErrorString(FormatString("Failed setting path count. The count is more than %d.", kMostPolygonPaths).c_str());
+        return false;
     }
     Polygon2D::Paths& paths = polygon.GetPaths();
     if (uint32_t(count) < paths.size())
         paths.erase(paths.begin() + count, paths.end());
     while (paths.size() < uint32_t(count))
         paths.emplace_back(kMemPhysics);
+    return true;
 }
 
 bool SetPolygonPath(Polygon2D& polygon, int index, const Polygon2D::Path& points)

@@ -38,8 +38,13 @@ private:
     Paths m_Paths;
 };
 
-// New paths are empty, dropped paths free their points; a negative count changes nothing.
-void SetPolygonPathCount(Polygon2D& polygon, int count);
+// The most paths a polygon holds: far more than any outline has, and few enough that a mistaken
+// count (a script's int.MaxValue) is refused instead of asking for gigabytes of empty paths.
+const int kMostPolygonPaths = 65536;
+
+// New paths are empty, dropped paths free their points. A negative count, or one above the most,
+// logs why and changes nothing (false).
+bool SetPolygonPathCount(Polygon2D& polygon, int count);
 // Replaces path `index` with a copy of the points; index 0 on a polygon without paths makes
 // the first path. Other indices outside the list log "Failed setting path. Index is out of
 // bounds." and change nothing (false).

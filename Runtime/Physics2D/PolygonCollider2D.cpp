@@ -9,6 +9,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -33,7 +34,10 @@ struct StoredPolygon2D
         transfer.Transfer(paths, "m_Paths");
         if constexpr (TransferFunction::IsReading())
         {
-            SetPolygonPathCount(polygon, int(paths.size()));
+            // A stored count above the most a polygon holds is refused as a script's is, and the
+            // paths stay as they were.
+            if (!SetPolygonPathCount(polygon, int(std::min(paths.size(), size_t(kMostPolygonPaths) + 1))))
+                return;
             for (size_t i = 0; i < paths.size(); ++i)
                 polygon.GetPaths()[i].assign(paths[i].data(), paths[i].data() + paths[i].size());
         }

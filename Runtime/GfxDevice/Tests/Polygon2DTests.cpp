@@ -72,9 +72,26 @@ TEST(Polygon2D, PathCountAddsEmptyPathsAndDropsTheLastOnes)
     EXPECT_EQ(polygon.GetTotalPointCount(), 4u);
 
     LogCapture log;
-    SetPolygonPathCount(polygon, -1);
+    EXPECT_FALSE(SetPolygonPathCount(polygon, -1));
     EXPECT_EQ(polygon.GetPathCount(), 3u) << "a negative count from a script changes nothing";
     EXPECT_EQ(log.Count(), 1u);
+}
+
+// A count no polygon holds (a script's int.MaxValue) is refused as a negative one is, before any
+// storage is asked for; the most is taken.
+TEST(Polygon2D, PathCountAboveTheMostIsRefused)
+{
+    Polygon2D polygon;
+    LogCapture log;
+    for (int count : {2147483647, kMostPolygonPaths + 1})
+    {
+        EXPECT_FALSE(SetPolygonPathCount(polygon, count)) << count;
+        EXPECT_EQ(polygon.GetPathCount(), 1u) << count;
+        EXPECT_EQ(polygon.GetPath(0).size(), 4u) << count;
+    }
+    EXPECT_EQ(Count(log, "Failed setting path count. The count is more than 65536."), 2);
+    EXPECT_TRUE(SetPolygonPathCount(polygon, kMostPolygonPaths));
+    EXPECT_EQ(polygon.GetPathCount(), 65536u);
 }
 
 TEST(Polygon2D, SetPathByIndex)
