@@ -7,6 +7,8 @@
 #include "Mono/ScriptingMethodRegistry.h"
 #include "Mono/ScriptingTypeRegistry.h"
 
+#include "Foundation/Utilities/UTF8.h"
+
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/attrdefs.h>
 #include <mono/metadata/class.h>
@@ -134,33 +136,14 @@ std::string ScriptingStringToStdString(ScriptingStringPtr string)
         if (i == length)
             return std::string(buffer, length);
     }
-    // The runtime's conversion ends at the first NUL: a text holding NULs is converted a piece
-    // between them at a time, and the NULs are kept.
+    // Every string crosses by one rule: its units as UTF-8, NULs kept, and a surrogate without
+    // its other half as U+FFFD. The runtime's own conversion refuses such a string, which left
+    // each internal call that takes one with a pending exception (and its message, itself
+    // unloggable).
     std::string result;
-    for (int start = 0;;)
-    {
-        int end = start;
-        while (end < length && units[end] != 0)
-            ++end;
-        MonoString* piece =
-            start == 0 && end == length ? string : mono_string_new_utf16(mono_domain_get(), units + start, end - start);
-        MonoError error;
-        char* utf8 = mono_string_to_utf8_checked(piece, &error);
-        if (!mono_error_ok(&error))
-        {
-            const char* text = mono_error_get_message(&error);
-            MonoException* exception = mono_get_exception_argument("string", text ? text : "");
-            mono_error_cleanup(&error);
-            mono_runtime_set_pending_exception(exception, false);
-            return std::string();
-        }
-        result += utf8 ? utf8 : "";
-        mono_free(utf8);
-        if (end == length)
-            return result;
-        result.push_back('\0');
-        start = end + 1;
-    }
+    result.reserve(size_t(length));
+    AppendUTF16AsUTF8(units, size_t(length), result);
+    return result;
 }
 
 namespace

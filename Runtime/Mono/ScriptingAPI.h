@@ -31,9 +31,9 @@ void* ScriptingObjectUnbox(ScriptingObjectPtr object);
 ScriptingObjectPtr ScriptingBoxInt(int value);
 ScriptingObjectPtr ScriptingBoxBool(bool value);
 
-// Strings. A script string and its UTF-8 form hold the same text, NULs included; an ill-formed
-// script string (a lone surrogate) raises ArgumentException and converts to "", ill-formed UTF-8
-// to the empty script string.
+// Strings. A script string and its UTF-8 form hold the same text, NULs included; a surrogate
+// of a script string without its other half converts to U+FFFD, ill-formed UTF-8 to the empty
+// script string.
 std::string ScriptingStringToStdString(ScriptingStringPtr string);
 ScriptingStringPtr ScriptingStringNew(const char* text);
 inline ScriptingStringPtr ScriptingStringNewFromCString(const char* text) { return ScriptingStringNew(text); }

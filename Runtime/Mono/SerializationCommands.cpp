@@ -522,17 +522,8 @@ ScriptingObjectPtr ScriptReferenceOfClass(ScriptingObjectPtr object, ScriptingCl
 
 void ScriptStringToUTF8(ScriptingStringPtr string, TempString& text)
 {
-    text.clear();
-    if (string == nullptr)
-        return;
-    MonoError error;
-    char* utf8 = mono_string_to_utf8_checked(string, &error);
-    if (!mono_error_ok(&error))
-    {
-        mono_error_cleanup(&error);
-        return;
-    }
-    if (utf8)
-        text.assign(utf8);
-    mono_free(utf8);
+    // The engine's one conversion (a lone surrogate as U+FFFD), up to the first NUL as stored
+    // fields always were.
+    const std::string utf8 = ScriptingStringToStdString(string);
+    text.assign(utf8.c_str());
 }

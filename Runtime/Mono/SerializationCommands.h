@@ -260,8 +260,8 @@ ScriptingObjectPtr ScriptObjectFromInstanceID(int instanceID, bool loadingThread
 // The object when it is an instance of the class, else null: stored data may name an object of
 // any class, which must never reach a field of another type.
 ScriptingObjectPtr ScriptReferenceOfClass(ScriptingObjectPtr object, ScriptingClassPtr klass);
-// The UTF-8 text of a managed string; empty for null and for text the runtime cannot convert
-// (nothing is raised: writing never fails on field values).
+// The UTF-8 text of a managed string up to its first NUL, a surrogate without its other half as
+// U+FFFD; empty for null (nothing is raised: writing never fails on field values).
 void ScriptStringToUTF8(ScriptingStringPtr string, TempString& text);
 
 class BinaryReadTransfer;

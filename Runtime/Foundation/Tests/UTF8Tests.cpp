@@ -85,3 +85,31 @@ TEST(UTF8, DecodingStopsBeforeWhatItCannotConvertAndSaysWhy)
     EXPECT_EQ(end, in);
     EXPECT_EQ(4, out - units);
 }
+
+// Units to UTF-8: expected bytes from the compiler's own UTF-8 literals; a surrogate without its
+// other half is U+FFFD (EF BF BD) wherever it stands, and NULs are kept.
+TEST(UTF8, UnitsToUTF8ReplaceLoneSurrogates)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint16_t> units;
+        std::string bytes;
+    } cases[] = {
+        {"empty", {}, ""},
+        {"every length of sequence", Units(u"A\u00e9\u4e16\U0001F600"), "A\xC3\xA9\xE4\xB8\x96\xF0\x9F\x98\x80"},
+        {"highest code point", Units(u"\U0010FFFF"), "\xF4\x8F\xBF\xBF"},
+        {"a NUL is kept", {'a', 0, 'b'}, std::string("a\0b", 3)},
+        {"lone high surrogate at the end", {'x', 0xD800}, "x\xEF\xBF\xBD"},
+        {"lone high surrogate before a letter", {0xD83D, 'y'}, "\xEF\xBF\xBDy"},
+        {"lone low surrogate", {'a', 0xDE00, 'b'}, "a\xEF\xBF\xBD" "b"},
+        {"two high surrogates, then a pair", {0xD83D, 0xD83D, 0xDE00}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {"a pair in the wrong order", {0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = "<";
+        AppendUTF16AsUTF8(c.units.data(), c.units.size(), text);
+        EXPECT_EQ("<" + c.bytes, text) << c.what;
+    }
+}

@@ -31,3 +31,8 @@ bool UTF8ToUTF16Buffer(const char* bytes, size_t count, uint16_t* output, size_t
 bool UTF8ToUTF16Array(const std::string& text, dynamic_array<uint16_t>& units);
 // Whether the bytes are well-formed UTF-8 throughout (a truncated last sequence is not).
 bool IsValidUTF8(const char* bytes, size_t count);
+
+// UTF-16 code units to UTF-8, appended to the text; every unit converts, NULs included. A
+// surrogate that is not half of a pair (a high one not followed by a low one, a low one not
+// preceded by a high one) becomes U+FFFD, the replacement character.
+void AppendUTF16AsUTF8(const uint16_t* units, size_t count, std::string& text);

@@ -43,6 +43,21 @@ TEST_F(ScriptingAccess, StringCreationNeverGivesNull)
     EXPECT_EQ(ScriptingStringToStdString(ScriptingStringNewFromUTF16(units)), "h\xC3\xA9");
 }
 
+// A script string with a surrogate without its other half converts with U+FFFD in its place,
+// short or long, beside a NUL.
+TEST_F(ScriptingAccess, LoneSurrogatesConvertToTheReplacementCharacter)
+{
+    const std::u16string longText = std::u16string(300, u'e') + u'\xD800';
+    const std::u16string texts[] = {u"x\xD800", std::u16string(u"a\0\xDC00" u"b", 4), longText};
+    const std::string expected[] = {"x\xEF\xBF\xBD", std::string("a\0\xEF\xBF\xBD" "b", 6), std::string(300, 'e') + "\xEF\xBF\xBD"};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        MonoString* text = mono_string_new_utf16(mono_domain_get(), reinterpret_cast<const mono_unichar2*>(texts[i].data()),
+                                                 int(texts[i].size()));
+        EXPECT_EQ(ScriptingStringToStdString(text), expected[i]) << i;
+    }
+}
+
 TEST_F(ScriptingAccess, ArraysLayOutElementsFromTheRuntimeOffsets)
 {
     ScriptingArrayPtr ints = ScriptingArrayNew(mono_get_int32_class(), 4);

@@ -223,6 +223,18 @@ namespace OrbelEngine.Tests
             Assert.AreEqual("", PlayerPrefs.GetString(null, "default"), "a null value is stored empty");
         }
 
+        // A surrogate without its other half reaches the engine as U+FFFD, in a key as in a value
+        // and in a message, instead of raising in the call.
+        [Test]
+        public void ALoneSurrogateCrossesAsTheReplacementCharacter()
+        {
+            PlayerPrefs.SetString("name\uD800", "a\uDC00b");
+            Assert.AreEqual("a\uFFFDb", PlayerPrefs.GetString("name\uFFFD"));
+            Assert.AreEqual("a\uFFFDb", PlayerPrefs.GetString("name\uDBFF"), "every lone surrogate is the one U+FFFD");
+            MeshTestSupport.Logged logged = MeshTestSupport.Log(() => Debug.LogError("x\uD83D"));
+            CollectionAssert.AreEqual(new[] { "x\uFFFD" }, logged.errors);
+        }
+
         [Test]
         public void AStoreThatCannotBeWrittenRaises()
         {

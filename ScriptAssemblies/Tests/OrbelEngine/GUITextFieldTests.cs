@@ -68,6 +68,22 @@ namespace OrbelEngine.Tests
             Assert.AreEqual("", fromNull);
         }
 
+        // A field's text that is not whole UTF-16 (a lone surrogate, the only such text a script
+        // can make) is laid out and drawn as U+FFFD in its place; the field's value keeps it.
+        [Test]
+        public void ALoneSurrogateIsShownAsTheReplacementCharacter()
+        {
+            string field = "unset";
+            Vector2 lone = Vector2.zero, replaced = Vector2.one;
+            GUIPass.Run(EventType.Repaint, Away, () => {
+                field = GUI.TextField(NameRect, "a\uD800b");
+                lone = GUI.skin.textField.CalcSize(new GUIContent("a\uD800b"));
+                replaced = GUI.skin.textField.CalcSize(new GUIContent("a\uFFFDb"));
+            });
+            Assert.AreEqual("a\uD800b", field);
+            Assert.AreEqual(replaced, lone);
+        }
+
         [Test]
         public void TypedTextAppearsEachRepaintAndChangedOnlyWhenDone()
         {

@@ -181,6 +181,8 @@ namespace OrbelEngine.Tests
                 new { sent = string.Concat(Enumerable.Repeat("\ud83d\ude00", 2000)),
                       arrives = string.Concat(Enumerable.Repeat("\ud83d\ude00", 1023)) },
                 new { sent = "a\0b", arrives = "a\0b" },
+                // A surrogate without its other half is sent as U+FFFD.
+                new { sent = "a\ud800b\udc00", arrives = "a\ufffdb\ufffd" },
                 new { sent = "\u00e9\0" + new string('x', 300) + "\0", arrives = "\u00e9\0" + new string('x', 300) + "\0" },
             };
             foreach (var t in texts)

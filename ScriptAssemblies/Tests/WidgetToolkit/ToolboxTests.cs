@@ -248,6 +248,23 @@ namespace WidgetToolkit.Tests
             }
         }
 
+        // A name holding a lone surrogate is refused, by the toolbox or by the file system, and
+        // leaves no file behind; the engine logs the refusals with U+FFFD in the surrogate's place.
+        [Test]
+        public void NamesWithALoneSurrogateAreReportedAndLeaveNothing()
+        {
+            MeshTestSupport.Logged logged = Log(() => {
+                Assert.IsFalse(UIToolbox.SaveFile("a/\uD800", new byte[] { 1 }));
+                Assert.IsFalse(UIToolbox.SaveFile("x\uD800", new byte[] { 1 }));
+                Assert.IsTrue(UIToolbox.SaveFile("x\uD800", null), "deleting an absent file");
+            });
+            Assert.AreEqual(2, logged.errors.Length, "the refused name and the file system's refusal");
+            Assert.AreEqual(ToolkitTexts.RefusedFileName + "a/\uFFFD", logged.errors[0]);
+            StringAssert.Contains("x\uFFFD", logged.errors[1]);
+            string folder = Application.persistentDataPath;
+            Assert.IsFalse(Directory.Exists(folder) && Directory.GetFiles(folder).Length > 0, "nothing left in the folder");
+        }
+
         // A name holding NUL is refused like one leaving the folder; without a persistent folder
         // (it could not be made) every name is refused, not written at the root.
         [Test]
