@@ -165,12 +165,28 @@ public class UITextInput : MonoBehaviour
         return hideKeyboardText && targetLabel != null && targetLabel.allowedLines == 1 && inputContent != UIInputContent.Password;
     }
 
+    // Whether the index falls between the two halves of a surrogate pair of the text. A cut
+    // there would leave each side half a character, which no text conversion takes.
+    static bool SplitsPair(string text, int index)
+    {
+        return text != null && index > 0 && index < text.Length && char.IsSurrogatePair(text[index - 1], text[index]);
+    }
+
+    // Whether the units at the index are a whole surrogate pair.
+    static bool StartsPair(string text, int index)
+    {
+        return index + 1 < text.Length && char.IsSurrogatePair(text[index], text[index + 1]);
+    }
+
+    // The selection's ends reach over a pair they fall inside (a caret a script or the pointer
+    // put there), so the selection always holds whole characters.
     public string TextBeforeSelection()
     {
         int at = Mathf.Min(GetSelectionAnchor(), GetCaretIndex());
         if (string.IsNullOrEmpty(value) || at < 0)
             return "";
-        return value.Substring(0, Mathf.Min(at, value.Length));
+        at = Mathf.Min(at, value.Length);
+        return value.Substring(0, SplitsPair(value, at) ? at - 1 : at);
     }
 
     public string TextAfterSelection()
@@ -178,7 +194,8 @@ public class UITextInput : MonoBehaviour
         int at = Mathf.Max(GetSelectionAnchor(), GetCaretIndex());
         if (string.IsNullOrEmpty(value) || at >= value.Length)
             return "";
-        return value.Substring(Mathf.Max(0, at));
+        at = Mathf.Max(0, at);
+        return value.Substring(SplitsPair(value, at) ? at + 1 : at);
     }
 
     public string SelectedText()
@@ -188,6 +205,10 @@ public class UITextInput : MonoBehaviour
             return "";
         int from = Mathf.Clamp(Mathf.Min(a, c), 0, value.Length);
         int to = Mathf.Clamp(Mathf.Max(a, c), 0, value.Length);
+        if (SplitsPair(value, from))
+            --from;
+        if (SplitsPair(value, to))
+            ++to;
         return value.Substring(from, to - from);
     }
 
@@ -282,15 +303,17 @@ public class UITextInput : MonoBehaviour
         return maxLength > 0 ? maxLength : kDefaultMostCharacters;
     }
 
-    // Every character through the filter in order, cut to the length limit.
+    // Every character through the filter in order, cut to the length limit (never inside a
+    // surrogate pair).
     public string FilterText(string s)
     {
         if (string.IsNullOrEmpty(s))
             return "";
         int most = MostCharacters();
         var soFar = new TextSoFar(new System.Text.StringBuilder(Mathf.Min(s.Length, most)), "");
-        for (int i = 0; i < s.Length && soFar.built.Length < most; ++i)
-            AppendFiltered(ref soFar, s[i]);
+        for (int i = 0; i < s.Length && AppendFilteredWithin(ref soFar, s, ref i, most);)
+        {
+        }
         return soFar.built.ToString();
     }
 
@@ -339,6 +362,15 @@ public class UITextInput : MonoBehaviour
             built.Length = n;
             last = n > 0 ? built[n - 1] : (char)0;
         }
+
+        // The last character, both halves of a surrogate pair.
+        public void RemoveLastCharacter()
+        {
+            bool pair = built.Length > 1 && char.IsSurrogatePair(built[built.Length - 2], built[built.Length - 1]);
+            RemoveLast();
+            if (pair)
+                RemoveLast();
+        }
     }
 
     // The character judged at the end of the text built so far, appended when kept.
@@ -353,6 +385,53 @@ public class UITextInput : MonoBehaviour
                                n > 0 ? soFar.last : ' ', n > 0 ? soFar.last : '\n');
         if (c != 0)
             soFar.Append(c);
+    }
+
+    // The unit at the index through the filter, and the pair's second half with it when it starts
+    // a surrogate pair: a pair is kept whole or not at all (a half the filter drops, or turns
+    // into something that is no longer half of a pair, takes the other with it). The units used.
+    int AppendFilteredAt(ref TextSoFar soFar, string s, int i)
+    {
+        if (!StartsPair(s, i))
+        {
+            AppendFiltered(ref soFar, s[i]);
+            return 1;
+        }
+        System.Text.StringBuilder built = soFar.built;
+        int before = built.Length;
+        AppendFiltered(ref soFar, s[i]);
+        if (built.Length > before)
+            AppendFiltered(ref soFar, s[i + 1]);
+        int kept = built.Length - before;
+        bool whole = kept == 0 || (kept == 2 && (char.IsSurrogatePair(built[before], built[before + 1]) ||
+                                                 (!char.IsSurrogate(built[before]) && !char.IsSurrogate(built[before + 1]))));
+        if (!whole)
+            TakeBackTo(ref soFar, before);
+        return 2;
+    }
+
+    // The character at the index through the filter, as AppendFilteredAt, unless the text holds
+    // `most` units already or the character would take it past them; false when the limit stops
+    // it, which leaves the text as it was.
+    bool AppendFilteredWithin(ref TextSoFar soFar, string s, ref int i, int most)
+    {
+        int before = soFar.built.Length;
+        if (before >= most)
+            return false;
+        int used = AppendFilteredAt(ref soFar, s, i);
+        if (soFar.built.Length > most)
+        {
+            TakeBackTo(ref soFar, before);
+            return false;
+        }
+        i += used;
+        return true;
+    }
+
+    static void TakeBackTo(ref TextSoFar soFar, int length)
+    {
+        while (soFar.built.Length > length)
+            soFar.RemoveLast();
     }
 
     bool IsFilteredValue(string v)
@@ -617,12 +696,16 @@ public class UITextInput : MonoBehaviour
             {
                 var accepted = new System.Text.StringBuilder();
                 int most = MostCharacters();
-                for (int i = 0; i < typed.Length && accepted.Length < most; ++i)
+                int i = 0;
+                for (; i < typed.Length && accepted.Length < most; ++i)
                 {
                     char c = typed[i];
                     if (c >= ' ' && (c < '\uF700' || c > '\uF703'))
                         accepted.Append(c);
                 }
+                // Cut by the limit, the text does not end on the first half of a surrogate pair.
+                if (i < typed.Length && char.IsHighSurrogate(accepted[accepted.Length - 1]))
+                    --accepted.Length;
                 if (accepted.Length > 0)
                     InsertText(accepted.ToString());
             }
@@ -642,6 +725,7 @@ public class UITextInput : MonoBehaviour
 
     // Replaces the selection by the text: backspaces in it delete, the length limit stops the
     // insertion (the text right of the selection is always kept), the filter judges each character.
+    // A surrogate pair is one character throughout: taken back, cut and judged whole.
     public virtual void InsertText(string s)
     {
         if (needsInit)
@@ -651,23 +735,22 @@ public class UITextInput : MonoBehaviour
         int most = MostCharacters();
         var soFar = new TextSoFar(new System.Text.StringBuilder(left, left.Length + right.Length + 16), left);
         if (s != null)
-            for (int i = 0; i < s.Length; ++i)
+            for (int i = 0; i < s.Length;)
             {
-                char c = s[i];
                 // A backspace takes back the character before it, typed or already there.
-                if (c == '\b')
+                if (s[i] == '\b')
                 {
                     if (soFar.built.Length > 0)
-                        soFar.RemoveLast();
+                        soFar.RemoveLastCharacter();
+                    ++i;
                     continue;
                 }
-                if (soFar.built.Length + right.Length >= most)
+                if (!AppendFilteredWithin(ref soFar, s, ref i, most - right.Length))
                     break;
-                AppendFiltered(ref soFar, c);
             }
         selectionAnchor = caretIndex = soFar.built.Length;
-        for (int i = 0; i < right.Length; ++i)
-            AppendFiltered(ref soFar, right[i]);
+        for (int i = 0; i < right.Length;)
+            i += AppendFilteredAt(ref soFar, right, i);
         value = RememberFiltered(soFar.built.ToString());
         RefreshLabel();
         NotifyChanged();
@@ -681,9 +764,22 @@ public class UITextInput : MonoBehaviour
         {
             if (selectionAnchor < 1)
                 return;
-            --caretIndex;
+            caretIndex = StepBack(caretIndex);
         }
         InsertText("");
+    }
+
+    // The caret one character back or on, over both halves of a surrogate pair.
+    int StepBack(int index)
+    {
+        index = Mathf.Max(0, index - 1);
+        return SplitsPair(value, index) ? index - 1 : index;
+    }
+
+    int StepOn(int index)
+    {
+        index = Mathf.Min(value.Length, index + 1);
+        return SplitsPair(value, index) ? index + 1 : index;
     }
 
     // --- Keys ------------------------------------------------------------------------------------
@@ -732,7 +828,7 @@ public class UITextInput : MonoBehaviour
                     {
                         if (caretIndex >= value.Length)
                             return true;
-                        ++caretIndex;
+                        caretIndex = StepOn(caretIndex);
                     }
                     InsertText("");
                 }
@@ -793,8 +889,8 @@ public class UITextInput : MonoBehaviour
         int shown = caretIndex - scrollOffset;
         switch (key)
         {
-            case KeyCode.LeftArrow: caretIndex = Mathf.Max(0, caretIndex - 1); break;
-            case KeyCode.RightArrow: caretIndex = Mathf.Min(value.Length, caretIndex + 1); break;
+            case KeyCode.LeftArrow: caretIndex = StepBack(caretIndex); break;
+            case KeyCode.RightArrow: caretIndex = StepOn(caretIndex); break;
             case KeyCode.PageUp: caretIndex = 0; break;
             case KeyCode.PageDown: caretIndex = value.Length; break;
             case KeyCode.Home:

@@ -131,6 +131,46 @@ namespace WidgetToolkit.Tests
             }
         }
 
+        // A character of two units (a surrogate pair, here U+1F600) is one character to the caret
+        // keys, Backspace and Delete, also from a caret a script put between its halves.
+        [Test]
+        public void CaretKeysAndDeletionsTakeSurrogatePairsWhole()
+        {
+            const string E = "\uD83D\uDE00";
+            UITextInput input = MakeField("a" + E + "b", UIInputContent.Text);
+            // key, modifiers, caret set first (-1: none) -> value, anchor, caret, copy buffer.
+            object[][] steps = {
+                new object[] { KeyCode.LeftArrow, None, -1, "a" + E + "b", 3, 3, "" },
+                new object[] { KeyCode.LeftArrow, None, -1, "a" + E + "b", 1, 1, "" },
+                new object[] { KeyCode.RightArrow, Shift, -1, "a" + E + "b", 1, 3, "" },
+                new object[] { KeyCode.C, Cmd, -1, "a" + E + "b", 1, 3, E },
+                new object[] { KeyCode.RightArrow, None, -1, "a" + E + "b", 4, 4, E },
+                new object[] { KeyCode.LeftArrow, None, -1, "a" + E + "b", 3, 3, E },
+                new object[] { KeyCode.Backspace, None, -1, "ab", 1, 1, E },
+                new object[] { KeyCode.V, Cmd, -1, "a" + E + "b", 3, 3, E },
+                new object[] { KeyCode.Backspace, None, 2, "ab", 1, 1, E },
+                new object[] { KeyCode.V, Cmd, -1, "a" + E + "b", 3, 3, E },
+                new object[] { KeyCode.Delete, None, 1, "ab", 1, 1, E },
+                new object[] { KeyCode.V, Cmd, -1, "a" + E + "b", 3, 3, E },
+                new object[] { KeyCode.Delete, None, 2, "ab", 1, 1, E },
+            };
+            for (int i = 0; i < steps.Length; ++i)
+            {
+                object[] s = steps[i];
+                string what = "step " + i + ": " + s[1] + "+" + s[0];
+                if ((int)s[2] >= 0)
+                {
+                    input.SetSelectionAnchor((int)s[2]);
+                    input.SetCaretIndex((int)s[2]);
+                }
+                Assert.IsTrue(Press(input, (KeyCode)s[0], (EventModifiers)s[1], kDesktop), what);
+                Assert.AreEqual(s[3], input.value, what);
+                Assert.AreEqual(s[4], input.selectionAnchor, what);
+                Assert.AreEqual(s[5], input.caretIndex, what);
+                Assert.AreEqual(s[6], GUIUtility.systemCopyBuffer, what);
+            }
+        }
+
         [Test]
         public void TheGUICallbackUsesHandledKeysUnderThisPlatformsControlKey()
         {

@@ -229,6 +229,58 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(most + 10, input.value.Length, "a field's own limit holds over the default");
         }
 
+        // The length limit and backspaces in an insertion take a surrogate pair (U+1F600 here)
+        // whole; a pair half of which a script's filter drops is dropped whole.
+        [Test]
+        public void TheLimitBackspacesAndFiltersKeepSurrogatePairsWhole()
+        {
+            const string E = "\uD83D\uDE00";
+            UITextInput input = Keep(Unlabelled(UIInputFilter.AnyCharacter).gameObject).GetComponent<UITextInput>();
+            input.maxLength = 4;
+            input.InsertText("a" + E + E);
+            Assert.AreEqual("a" + E, input.value, "inserted");
+            input.SetValue("");
+            input.SetValue("ab" + E + "c");
+            Assert.AreEqual("ab" + E, input.value, "set");
+            input.SetValue("abc" + E);
+            Assert.AreEqual("abc", input.value, "set, the pair past the limit");
+            input.SetValue("");
+            input.InsertText("x" + E + "\b");
+            Assert.AreEqual("x", input.value, "a backspace after the pair");
+
+            input.maxLength = 0;
+            input.characterFilter = (text, index, c) => c == '\uDE00' ? (char)0 : c;
+            input.SetValue("a" + E + "b");
+            Assert.AreEqual("ab", input.value, "the filter dropped the second half");
+        }
+
+        // The name field of a game, typed to on the keyboard: "a" and 10,000 characters of two
+        // units reach the default most units (16,384) as "a" and 8,191 of them, which the keyboard
+        // shows, done submits and the preferences keep.
+        [Test]
+        public void KeyboardTextCutAtTheDefaultMostKeepsItsLastPairWhole()
+        {
+            MakeEventCamera();
+            UITextInput input = MakeInput("Name", 1);
+            input.saveKey = kSaveKey;
+            Frame();
+            BeginTyping(input);
+            var typed = new System.Text.StringBuilder("a");
+            var kept = new System.Text.StringBuilder("a");
+            for (int i = 0; i < 10000; ++i)
+            {
+                typed.Append("\uD83D\uDE00");
+                if (i < 8191)
+                    kept.Append("\uD83D\uDE00");
+            }
+            Keyboard("frame 0 keyboard text " + typed);
+            Assert.AreEqual(kept.ToString(), input.value);
+            Assert.AreEqual(kept.ToString(), UITextInput.screenKeyboard.text);
+            Keyboard("frame 0 keyboard done");
+            CollectionAssert.AreEqual(new[] { kept.ToString() }, m_Submitted);
+            Assert.AreEqual(kept.ToString(), PlayerPrefs.GetString(kSaveKey));
+        }
+
         // A caret set outside the text stays at its nearer end; the field goes on refreshing.
         [Test]
         public void ACaretSetOutsideTheTextIsKeptAtItsEnds()
