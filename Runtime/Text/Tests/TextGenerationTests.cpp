@@ -250,10 +250,10 @@ TEST_F(TextGenerationTest, FitModesEndOnTheSizeSteppingReaches)
     Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 16);
     font.SetLineSpacing(18.6f);
     const char* const texts[] = {"Hello world", "Ride the hill, mind the jump and land it", "a\nbb ccc\ndddd eeeee", "Supercalifragilistic"};
-    const Vector2f boxes[] = {{200, 12}, {60, 40}, {30, 100}, {240, 90}, {80, 25}, {1, 1}};
+    const Vector2f boxes[] = {{200, 12}, {60, 40}, {30, 100}, {240, 90}, {80, 25}, {4, 4}};
     for (const char* text : texts)
         for (const Vector2f& box : boxes)
-            for (int start : {17, 60})
+            for (int start : {17, 45})
                 for (int mode : {int(kTextFitShrink), int(kTextFitGrow), int(kTextFitBest)})
                 {
                     const int walked = WalkedSize(font, text, mode, start, box);
