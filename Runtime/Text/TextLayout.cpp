@@ -32,7 +32,7 @@ void TextLayout::Init(const uint16_t* text, int length, Font& font, ColorRGBA32 
 
 float TextLayout::Round(float v) const { return m_PixelCorrect ? std::floor(v + 0.5f) : v; }
 
-bool TextLayout::Prepare()
+bool TextLayout::Prepare(bool refuseTooTall)
 {
     m_FormatChanges.clear();
     if (m_RichText)
@@ -57,10 +57,13 @@ bool TextLayout::Prepare()
     }
     m_MaterialCount = largestMaterial + 1;
 
-    m_Font->CacheFontForText(m_Text.data(), m_Count, m_PixelSize, m_Style, &m_FormatChanges);
-
     m_BaseLineHeight = Round(m_Font->GetLineSpacing(smallestSize) * m_LineSpacing);
     m_LineHeight = m_BaseLineHeight;
+    const bool lineFits = m_BaseLineHeight <= m_Extents.y;
+    // A layout that stops here asks the font for no glyphs: they would not be drawn, and a search
+    // for the size that fits would fill the font's texture with glyphs of sizes that do not.
+    if (lineFits || !refuseTooTall)
+        m_Font->CacheFontForText(m_Text.data(), m_Count, m_PixelSize, m_Style, &m_FormatChanges);
 
     m_Positions.assign(m_Count + 1, Vector2f{0, 0});
     m_Advances.assign(m_Count + 1, 0.0f);
@@ -70,12 +73,12 @@ bool TextLayout::Prepare()
         list.clear();
     m_Lines.clear();
     m_Stack.assign(1, FormatState{m_Style, m_Color, m_PixelSize, 0});
-    return m_BaseLineHeight <= m_Extents.y;
+    return lineFits;
 }
 
 bool TextLayout::Layout(bool checkHeight)
 {
-    if (!Prepare() && checkHeight)
+    if (!Prepare(checkHeight) && checkHeight)
         return false;
     return Run();
 }

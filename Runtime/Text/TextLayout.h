@@ -43,8 +43,8 @@ public:
               int style, float lineSpacing, int alignment, int tabSize, bool pixelCorrect, float scale,
               std::vector<TextVertex>& vertexOutput);
     // Parses the markup, requests the glyphs and sizes the outputs; false when one line does
-    // not fit the height.
-    bool Prepare();
+    // not fit the height, in which case a layout that refuses such a text requests no glyphs.
+    bool Prepare(bool refuseTooTall = false);
     // Lays every character out; false when the height limit stopped the text before its end.
     bool Run();
     bool Layout(bool checkHeight);

@@ -269,9 +269,10 @@ TEST_F(TextGenerationTest, FitModesEndOnTheSizeSteppingReaches)
                 }
 }
 
-// A start size far above what the extents hold: every size above 60 has a line taller than 40
+// A start size far above what the extents hold: every size above 34 has a line taller than 40
 // (18.6 / 16 of the size), so shrinking from 100000 ends where shrinking from 60 does; into
-// 1 x 1 nothing fits. Both come back after a few layouts, not one for each size.
+// 1 x 1 nothing fits. Both come back after a few layouts, not one for each size, and the font
+// is asked for no glyph of a size whose line does not fit.
 TEST_F(TextGenerationTest, ShrinkingFromAHugeSizeEndsWhereSteppingWould)
 {
     Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 16);
@@ -286,4 +287,8 @@ TEST_F(TextGenerationTest, ShrinkingFromAHugeSizeEndsWhereSteppingWould)
         EXPECT_TRUE(SameVertices(out, Populate(font, "Hello world", kTextFitWrap, 0, Vector2f{200, 40}, Vector2f{0, 1}, walked)))
             << "mode " << mode;
     }
+    int largest = 0;
+    for (const CharacterInfo& glyph : font.GetCharacterRects())
+        largest = std::max(largest, glyph.size);
+    EXPECT_LE(largest, 34);
 }
