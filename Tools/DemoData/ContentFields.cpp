@@ -4,20 +4,23 @@
 #include "DemoData/ContentFields.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include <yaml-cpp/yaml.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "SerializedWriter/StoredValues.h"
 #include "Transfer/TypeTree/TypeTree.h"
@@ -28,6 +31,8 @@ namespace content_fields
 // Aliases let a small file name one node many times over; past this many nodes a file is refused
 // rather than expanded without end.
 constexpr size_t kMostContentNodes = 1'000'000;
+// The largest content file read (the largest of ours are some tens of kilobytes).
+constexpr size_t kLargestContentFile = 16u << 20;
 
 bool ContentError(std::string* error, const std::string& text)
 {
@@ -53,11 +58,25 @@ struct NodeReader
     const ContentMark& file;
     std::string* error;
     size_t count = 0;
+    // The nodes being read, outermost first: an alias may name a value it stands in (`&me [*me]`),
+    // which read as a tree has no end.
+    std::vector<YAML::Node> within;
 
     bool Read(const YAML::Node& node, const ContentMark& parentMark, ContentNode& out)
     {
         if (++count > kMostContentNodes)
             return ContentError(error, parentMark.Text() + ": the file expands to more than " + std::to_string(kMostContentNodes) + " nodes");
+        for (const YAML::Node& outer : within)
+            if (outer.is(node))
+                return ContentError(error, parentMark.Text() + ": an alias here names a value that holds it, which has no end");
+        within.push_back(node);
+        const bool read = ReadWithin(node, parentMark, out);
+        within.pop_back();
+        return read;
+    }
+
+    bool ReadWithin(const YAML::Node& node, const ContentMark& parentMark, ContentNode& out)
+    {
         out.mark = MarkOf(node.Mark(), file, parentMark);
         // An empty value ("count:" at a line's end) is marked where the next line starts: its key
         // is the place to name.
@@ -942,14 +961,46 @@ bool ReadContentText(const std::string& text, const std::string& fileName, Conte
     }
 }
 
+bool ReadPlainFile(const std::string& path, size_t largest, std::string& bytes, std::string* why)
+{
+    bytes.clear();
+    // Opened without waiting (a pipe's open would wait for a writer) and checked on the open file,
+    // so the name cannot be pointed elsewhere between the check and the read.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return ContentError(why, "cannot be read");
+    struct stat status = {};
+    bool plain = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    bool fits = plain && uintmax_t(status.st_size) <= largest;
+    // The size is read once more as the file is: one that grows as it is read is held to it too.
+    char block[65536];
+    while (fits)
+    {
+        const ssize_t count = ::read(file, block, sizeof(block));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+        {
+            plain = count == 0;
+            break;
+        }
+        bytes.append(block, size_t(count));
+        fits = bytes.size() <= largest;
+    }
+    ::close(file);
+    if (!plain)
+        return ContentError(why, S_ISREG(status.st_mode) ? "cannot be read" : "is not a plain file (a device, a pipe or a folder), which is not read");
+    if (!fits)
+        return ContentError(why, "is larger than " + std::to_string(largest) + " bytes, which is not read");
+    return true;
+}
+
 bool ReadContentFile(const std::string& path, ContentNode& out, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return ContentError(error, path + ": cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ReadContentText(text.str(), path, out, error);
+    std::string text, why;
+    if (!ReadPlainFile(path, kLargestContentFile, text, &why))
+        return ContentError(error, path + ": " + why);
+    return ReadContentText(text, path, out, error);
 }
 
 bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, std::string* error)

@@ -184,7 +184,13 @@ bool ExpandContentProcedures(ContentNode& node, const ContentProcedures& procedu
 // Reads a content file's text (named `fileName` in errors) into nodes; false with
 // "file:line:col: message" when it is not well-formed YAML.
 bool ReadContentText(const std::string& text, const std::string& fileName, ContentNode& out, std::string* error);
+// The file at `path` (read only from a plain file of at most 16 MB: a device or a pipe would be
+// read without end or wait for ever): false with "PATH: why" when it is none or cannot be read.
 bool ReadContentFile(const std::string& path, ContentNode& out, std::string* error);
+// The bytes of the plain file at `path`, of at most `largest` bytes: false with why not ("is not a
+// plain file ...", "is larger than N bytes ...", "cannot be read") for a device, a pipe, a folder,
+// a larger file or one that cannot be read.
+bool ReadPlainFile(const std::string& path, size_t largest, std::string& bytes, std::string* why);
 // A scene's or prefab's tree from a file's nodes; false with "file:line:col: message" for a key it
 // does not know, a missing object name or a component without its class or script.
 bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error);

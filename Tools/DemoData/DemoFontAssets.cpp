@@ -16,10 +16,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <string>
 #include <vector>
 
@@ -30,7 +26,7 @@ const char kFontsContentFile[] = "Fonts.yaml";
 const int kMostFontTextureSide = 4096;
 // The largest face file taken (the largest faces of a script's whole character set are some tens
 // of megabytes).
-const std::uintmax_t kLargestFace = 64u << 20;
+const size_t kLargestFace = 64u << 20;
 
 // The glyph texture: its side and format by their stored names (its pixels are the glyph cache,
 // blank until the player draws into it), an 8-bit alpha texture.
@@ -76,18 +72,10 @@ bool ReadFontFace(const ContentNode& data, const std::string& contentFolder, con
     }
     const std::string where = path[0] == '/' ? path : contentFolder + "/" + path;
     // A face is a plain file of a font's size: a device or a pipe would be read without end.
-    std::error_code status;
-    const bool plain = std::filesystem::is_regular_file(where, status);
-    const std::uintmax_t size = plain ? std::filesystem::file_size(where, status) : 0;
-    if (plain && !status && size > kLargestFace)
-        return ContentFaultAt(error, file->mark, "the built-in font's face " + where + " is larger than a face (" + std::to_string(size) + " bytes)");
-    if (plain && !status)
-    {
-        std::ifstream in(where, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (bytes.empty())
-        return ContentFaultAt(error, file->mark, "cannot read the built-in font from " + where);
+    std::string face, why;
+    if (!ReadPlainFile(where, kLargestFace, face, &why) || face.empty())
+        return ContentFaultAt(error, file->mark, "cannot read the built-in font from " + where + " (it " + (why.empty() ? "is empty" : why) + ")");
+    bytes.assign(face.begin(), face.end());
     return true;
 }
 
