@@ -192,9 +192,13 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
     {
         if (!ScalarText(script, node.mark, "a script component needs its class name ('script: NAME')", out.script, error))
             return false;
+        out.assemblyMark = node.mark;
         if (const ContentNode* assembly = node.Get("assembly"))
+        {
             if (!ScalarText(assembly, node.mark, "'assembly' must name an assembly", out.assembly, error))
                 return false;
+            out.assemblyMark = assembly->mark;
+        }
     }
     else
     {
@@ -538,6 +542,11 @@ struct FieldSetter
         }
         if (node.kind != ContentNode::kMap)
             return Fail(node.mark, path, std::string("expects a mapping of its fields, not ") + KindText(node));
+        // A colour is one value: a channel left out would keep the class's default unseen.
+        if (value.node->m_Type == "ColorRGBA")
+            for (const StoredValue& channel : value.items)
+                if (!node.Get(channel.node->m_Name))
+                    return Fail(node.mark, path, "a colour gives each of its channels, and '" + channel.node->m_Name + "' is left out");
         for (size_t i = 0; i < node.keys.size(); ++i)
         {
             const std::string fieldPath = Join(path, node.keys[i]);
@@ -952,7 +961,7 @@ bool ReadContentText(const std::string& text, const std::string& fileName, Conte
     try
     {
         const YAML::Node root = YAML::Load(text);
-        NodeReader reader{start, error};
+        NodeReader reader{start, error, 0, {}};
         return reader.Read(root, start, out);
     }
     catch (const YAML::Exception& failure)

@@ -50,6 +50,8 @@ struct ContentComponent
     std::string className;
     std::string script;
     std::string assembly;
+    // Where `assembly` is given (the component's place when it is not).
+    ContentMark assemblyMark;
     bool enabled = true;
     // The builder option the component is written with ("authorization-request"); empty: always.
     std::string when;

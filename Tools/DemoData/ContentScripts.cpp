@@ -82,6 +82,11 @@ using namespace content_scripts;
 bool MakeContentScriptInstance(MonoBehaviour& behaviour, MonoScript& script, const ContentComponent& component, std::string* error)
 {
     const std::string owner = "script " + component.script;
+    // The folder holds one script per class, in the assembly its first use names: a component
+    // naming another would be written as that one's.
+    if (!component.assembly.empty() && component.assembly != script.GetAssemblyName().c_str())
+        return ScriptError(error, component.assemblyMark.Text() + ": " + owner + " is of assembly '" + component.assembly + "', but the folder's " +
+                                      owner + " is of '" + script.GetAssemblyName().c_str() + "'");
     // The script's class as the player finds it: by name, namespace and assembly.
     script.Rebuild();
     if (script.GetClass() == nullptr)
