@@ -8,6 +8,9 @@
 #include "Navigation/NavMeshSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -24,21 +27,70 @@ int BitsFor(int count)
     return bits;
 }
 
-bool ReadPolygon(const ContentNode& node, const std::string& what, NavWriterPolygon& out, std::string* error)
+// What a tile's stored form holds: its vertices by 16-bit index, its polygons' neighbours by
+// 15-bit index beside the flag of a portal to another tile.
+const size_t kMostTileVertices = 0xffff;
+const size_t kMostTilePolygons = kNavExtLink - 1;
+
+std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.9g", double(value));
+    return text;
+}
+
+// The tile's box on the ground plane (its corners from the mesh's origin and its column and row)
+// and the reach of its polygons' tree, in which each vertex is stored as steps from the box's
+// corner: a vertex off the box, or heights spread farther than the tree reaches, cannot be held.
+struct TileReach
+{
+    float bmin[3];
+    float bmax[3];
+    float reach;
+    float lowest;
+};
+
+bool ReadPolygon(const ContentNode& node, const std::string& what, const TileReach& tile, NavWriterPolygon& out, std::string* error)
 {
     if (node.kind != ContentNode::kList)
         return ContentFaultAt(error, node.mark, what + " is a list of vertices [x, y, z]");
     if (node.items.size() < 3 || node.items.size() > 6)
         return ContentFaultAt(error, node.mark, what + " has " + std::to_string(node.items.size()) +
                                                      " vertices: a navigation polygon has 3 to 6");
+    // A vertex on the box's edge may round to one step of the tree beyond it.
+    const float step = tile.reach / 65535.0f;
     for (size_t i = 0; i < node.items.size(); ++i)
     {
         NavWriterPoint point{};
-        if (!ReadContentFloats(&node.items[i], node.mark, what + " vertex " + std::to_string(i), point.data(), 3, error))
+        const std::string vertex = what + " vertex " + std::to_string(i);
+        if (!ReadContentFloats(&node.items[i], node.mark, vertex, point.data(), 3, error))
             return false;
+        for (int a = 0; a < 3; a += 2)
+            if (!(point[a] >= tile.bmin[a] - step && point[a] <= tile.bmax[a] + step))
+                return ContentFaultAt(error, node.items[i].mark, vertex + " lies off its tile's box (x " + Number(tile.bmin[0]) + " to " +
+                                                                     Number(tile.bmax[0]) + ", z " + Number(tile.bmin[2]) + " to " +
+                                                                     Number(tile.bmax[2]) + ")");
+        if (!(point[1] - tile.lowest <= tile.reach))
+            return ContentFaultAt(error, node.items[i].mark, vertex + " lies " + Number(point[1] - tile.lowest) +
+                                                                 " above the tile's lowest vertex, more than its tree reaches (" + Number(tile.reach) + ")");
         out.verts.push_back(point);
     }
     return true;
+}
+
+// The lowest height of the tile's vertices as given (the checks of each vertex follow with the
+// polygons); +infinity when none can be read.
+float LowestHeight(const ContentNode& polygons)
+{
+    float lowest = INFINITY;
+    for (const ContentNode& polygon : polygons.items)
+        for (const ContentNode& vertex : polygon.items)
+        {
+            float y = 0.0f;
+            if (vertex.kind == ContentNode::kList && vertex.items.size() == 3 && ReadContentFloat(&vertex.items[1], vertex.mark, "", y, nullptr))
+                lowest = std::min(lowest, y);
+        }
+    return lowest;
 }
 
 // The tile set the mesh's content gives.
@@ -59,6 +111,12 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
         return ContentFaultAt(error, mesh.Get(params.tileWidth > 0.0f ? "tileHeight" : "tileWidth")->mark, what + " has a tile size not above 0");
     if (params.maxTiles < 1 || params.maxPolys < 1)
         return ContentFaultAt(error, mesh.Get(params.maxTiles < 1 ? "maxTiles" : "maxPolys")->mark, what + " has maxTiles or maxPolys below 1");
+    // A tile's tree stores its vertices as 16-bit steps from the tile's corner: a side longer
+    // than the steps reach could not be held.
+    const float reach = NavWriterTileReach(NavWriterTile());
+    if (params.tileWidth > reach || params.tileHeight > reach)
+        return ContentFaultAt(error, mesh.Get(params.tileWidth > reach ? "tileWidth" : "tileHeight")->mark,
+                               what + " has a tile side above " + Number(reach) + ", the most a tile's tree reaches");
     if (32 - BitsFor(params.maxTiles) - BitsFor(params.maxPolys) < 10)
         return ContentFaultAt(error, mesh.Get("maxPolys")->mark, what + "'s maxTiles and maxPolys leave a tile reference fewer than 10 salt bits");
     const ContentNode* tiles = mesh.Get("tiles");
@@ -90,11 +148,34 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
         if (polygons->items.size() > size_t(params.maxPolys))
             return ContentFaultAt(error, polygons->mark,
                                    tileWhat + " has more polygons than its mesh's maxPolys " + std::to_string(params.maxPolys));
+        if (polygons->items.size() > kMostTilePolygons)
+            return ContentFaultAt(error, polygons->mark, tileWhat + " has more polygons than a tile holds (" + std::to_string(kMostTilePolygons) + ")");
+        TileReach reach{};
+        writer.TileBox(tile, reach.bmin, reach.bmax);
+        reach.reach = NavWriterTileReach(tile);
+        reach.lowest = LowestHeight(*polygons);
+        // Far from the origin a stored corner cannot tell the box's two sides apart.
+        for (const bool column : {true, false})
+        {
+            const int a = column ? 0 : 2;
+            const float side = column ? params.tileWidth : params.tileHeight;
+            if (!(std::fabs(reach.bmax[a] - reach.bmin[a] - side) <= reach.reach / 65535.0f))
+                return ContentFaultAt(error, entry.Get(column ? "x" : "y")->mark,
+                                       tileWhat + "'s " + (column ? "column x " + std::to_string(tile.x) : "row y " + std::to_string(tile.y)) +
+                                           " puts its box where its stored corners (" + Number(reach.bmin[a]) + " to " + Number(reach.bmax[a]) +
+                                           ") do not hold its side " + Number(side));
+        }
+        std::set<NavWriterPoint> vertices;
         for (size_t p = 0; p < polygons->items.size(); ++p)
         {
             NavWriterPolygon polygon;
-            if (!ReadPolygon(polygons->items[p], tileWhat + "'s polygon " + std::to_string(p), polygon, error))
+            if (!ReadPolygon(polygons->items[p], tileWhat + "'s polygon " + std::to_string(p), reach, polygon, error))
                 return false;
+            vertices.insert(polygon.verts.begin(), polygon.verts.end());
+            if (vertices.size() > kMostTileVertices)
+                return ContentFaultAt(error, polygons->items[p].mark,
+                                       tileWhat + "'s polygon " + std::to_string(p) + " brings the tile's vertices past the most a tile holds (" +
+                                           std::to_string(kMostTileVertices) + ")");
             tile.polygons.push_back(std::move(polygon));
         }
         writer.AddTile(tile);

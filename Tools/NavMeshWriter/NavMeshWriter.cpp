@@ -240,6 +240,13 @@ std::vector<NavOffMeshConnection> OffMeshConnections(const NavWriterTile& tile, 
     return cons;
 }
 
+// A box's offset from the tile's corner in the tree's 16-bit steps: a vertex beyond the tile's
+// reach (NavWriterTileReach) takes the last step rather than a value the steps do not hold.
+uint16_t QuantisedStep(float steps)
+{
+    return uint16_t(steps > 0.0f ? std::min(steps, 65535.0f) : 0.0f);
+}
+
 // The bounding-volume tree over the ground polygons, their boxes quantised from the tile's corner.
 std::vector<NavBVNode> TreeNodes(const std::vector<NavPoly>& polys, int groundCount, const std::vector<NavWriterPoint>& verts,
                                  const float* bmin, float quantFactor)
@@ -258,8 +265,8 @@ std::vector<NavBVNode> TreeNodes(const std::vector<NavPoly>& polys, int groundCo
         BVItem item{};
         for (int a = 0; a < 3; ++a)
         {
-            item.bmin[a] = uint16_t(std::max(0.0f, std::floor((lo[a] - bmin[a]) * quantFactor)));
-            item.bmax[a] = uint16_t(std::max(0.0f, std::ceil((hi[a] - bmin[a]) * quantFactor)));
+            item.bmin[a] = QuantisedStep(std::floor((lo[a] - bmin[a]) * quantFactor));
+            item.bmax[a] = QuantisedStep(std::ceil((hi[a] - bmin[a]) * quantFactor));
         }
         item.index = i;
         items.push_back(item);
@@ -268,6 +275,19 @@ std::vector<NavBVNode> TreeNodes(const std::vector<NavPoly>& polys, int groundCo
     return nodes;
 }
 } // namespace
+
+float NavWriterTileReach(const NavWriterTile& tile) { return 65535.0f / tile.quantFactor; }
+
+void NavMeshWriter::TileBox(const NavWriterTile& tile, float* bmin, float* bmax) const
+{
+    const NavTileHeader h = TileHeaderOf(tile, m_Params);
+    for (int a = 0; a < 3; a += 2)
+    {
+        bmin[a] = h.bmin[a];
+        bmax[a] = h.bmax[a];
+    }
+    bmin[1] = bmax[1] = 0.0f;
+}
 
 uint32_t NavMeshWriter::TileRef(int slot, uint32_t salt) const
 {

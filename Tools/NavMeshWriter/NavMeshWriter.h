@@ -54,6 +54,11 @@ struct NavWriterTile
     uint32_t userValue = 0;
 };
 
+// How far a tile's vertices may lie from its lower corner on each axis (on y, from its lowest
+// vertex): the tile's bounding-volume tree keeps its polygons' boxes as 16-bit steps of
+// 1 / quantFactor from there.
+float NavWriterTileReach(const NavWriterTile& tile);
+
 class NavMeshWriter
 {
 public:
@@ -62,6 +67,9 @@ public:
     const NavMeshParams& GetParams() const { return m_Params; }
     // The reference a slot's tile has with the given salt, in the parameters' bit widths.
     uint32_t TileRef(int slot, uint32_t salt = 1) const;
+    // The tile's box on the ground plane as its header stores it (x and z of its corners from the
+    // origin and its column and row; y 0, its heights following from its vertices).
+    void TileBox(const NavWriterTile& tile, float* bmin, float* bmax) const;
     // One tile's bytes.
     std::vector<uint8_t> WriteTile(const NavWriterTile& tile) const;
     // Entries of the set, in order: a tile in slot `entry index` with salt 1, or raw bytes.
