@@ -6,6 +6,7 @@
 #include "DemoData/DemoGameCenter.h"
 
 #include "Foundation/Files/DirectoryUtilities.h"
+#include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Utilities/RuntimeInitialize.h"
 #include "Mono/MonoRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -16,7 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -75,6 +79,36 @@ bool ParseEffects(const char* text, std::vector<std::string>& effects)
             return true;
         rest = rest.substr(comma + 1);
     }
+}
+
+// The folder the build writes into, beside the target on the same file system (so its files move
+// over the target's by renaming), hidden and of this process alone.
+std::string ScratchFolderBeside(const std::string& target)
+{
+    return JoinPath(PathParent(target), "." + PathLastComponent(target) + ".building-" + std::to_string(getpid()));
+}
+
+// Every file under `from` moved to the same place under `to`, over a file of its name there; the
+// target's other files (the build's script assemblies beside the data) stay.
+bool MoveFilesOver(const std::string& from, const std::string& to, std::string* error)
+{
+    std::set<std::string> entries;
+    if (!ListDirectoryEntries(from, entries))
+        return *error = "cannot list " + from, false;
+    for (const std::string& entry : entries)
+    {
+        const std::string into = JoinPath(to, PathLastComponent(entry));
+        if (DirectoryExistsAtPath(entry))
+        {
+            if (!DirectoryExistsAtPath(into) && !CreateDirectoryAtPath(into))
+                return *error = "cannot create " + into, false;
+            if (!MoveFilesOver(entry, into, error))
+                return false;
+        }
+        else if (!RenamePath(entry, into))
+            return *error = "cannot move the built " + PathLastComponent(entry) + " to " + into, false;
+    }
+    return true;
 }
 
 // "WxH", each side a whole number from 1 to 4096.
@@ -139,6 +173,17 @@ int main(int argc, char** argv)
     }
     if (folder.empty())
         return Usage();
+    // From the working folder, whatever base folder the engine's start-up sets.
+    if (folder[0] != '/')
+    {
+        char here[4096];
+        if (getcwd(here, sizeof(here)) == nullptr)
+        {
+            std::fprintf(stderr, "OrbelDataBuilder: cannot tell the working folder\n");
+            return 1;
+        }
+        folder = JoinPath(here, folder);
+    }
     if (!CreateDirectoryRecursive(folder))
     {
         std::fprintf(stderr, "OrbelDataBuilder: cannot create %s\n", folder.c_str());
@@ -160,9 +205,19 @@ int main(int argc, char** argv)
     }
     // The physics manager writes the settings the kit holds, so the kit runs while it is written.
     PhysicsModuleInitialize();
+    // The folder is written whole into a scratch folder first and moved over the target only when
+    // every file of it was written: a build that stops leaves the target as it was, never part
+    // old and part new.
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::string scratch = ScratchFolderBeside(folder);
     std::string error;
-    const bool written = WriteDemoDataFolder(folder, options, &error) && (game || WriteDemoBundles(folder, &error)) &&
-                         WriteDemoGameCenterCatalogue(folder, &error);
+    const bool written = CreateDirectoryAtPath(scratch) && WriteDemoDataFolder(scratch, options, &error) &&
+                         (game || WriteDemoBundles(scratch, &error)) && WriteDemoGameCenterCatalogue(folder, &error) &&
+                         MoveFilesOver(scratch, folder, &error);
+    if (!written && error.empty())
+        error = "cannot create " + scratch;
+    RemovePathRecursively(scratch);
     PhysicsModuleCleanup();
     RunClassCleanupCallbacks();
     RuntimeCleanup();
