@@ -19,10 +19,12 @@ const char kSoundsContentFile[] = "Sounds.yaml";
 const int kWavType = 20, kOggVorbisType = 14;
 // The stored sample formats run from none (0: the encoded data's own) to 32-bit float (5).
 const int kMostSoundFormat = 5;
-// The most a tone's parameters may be: eight channels, 192 kHz, ten minutes at that rate.
+// The most a tone's parameters may be: eight channels, 192 kHz, and 2^24 samples of all its
+// channels together (over six minutes of mono at 44.1 kHz, 64 MB as the builder makes them): each
+// bound alone would let frames and channels together ask for more than a build holds.
 const int kMostToneChannels = 8;
 const int kMostToneRate = 192000;
-const int kMostToneFrames = 600 * kMostToneRate;
+const int kMostToneSamples = 1 << 24;
 
 // A clip's samples by what its `m_AudioData` names: `{tone: {frames, channels, rate, hertz,
 // amplitude}}`, a sine tone, or `{synth: NAME}`, the synthesized sound of that name (mono at the
@@ -50,9 +52,13 @@ bool MakeClipSamples(const ContentNode& data, const std::string& owner, std::vec
     const auto field = [&](const char* key) { return "field 'm_AudioData.tone." + std::string(key) + "' of " + owner; };
     int frames = 0;
     float hertz = 0, amplitude = 0;
-    if (!ReadContentIntIn(given.Get("frames"), given.mark, field("frames"), 1, kMostToneFrames, frames, error) ||
-        !ReadContentIntIn(given.Get("channels"), given.mark, field("channels"), 1, kMostToneChannels, channels, error) ||
-        !ReadContentIntIn(given.Get("rate"), given.mark, field("rate"), 1, kMostToneRate, rate, error) ||
+    if (!ReadContentIntIn(given.Get("frames"), given.mark, field("frames"), 1, kMostToneSamples, frames, error) ||
+        !ReadContentIntIn(given.Get("channels"), given.mark, field("channels"), 1, kMostToneChannels, channels, error))
+        return false;
+    if (int64_t(frames) * channels > kMostToneSamples)
+        return ContentFaultAt(error, given.Get("frames")->mark, field("frames") + " is " + std::to_string(frames) + " of " + std::to_string(channels) +
+                                                                    " channels, more than a tone's " + std::to_string(kMostToneSamples) + " samples together");
+    if (!ReadContentIntIn(given.Get("rate"), given.mark, field("rate"), 1, kMostToneRate, rate, error) ||
         !ReadContentFloatIn(given.Get("hertz"), given.mark, field("hertz"), 0, float(rate) / 2, hertz, error) ||
         !ReadContentFloatIn(given.Get("amplitude"), given.mark, field("amplitude"), 0, 1, amplitude, error))
         return false;
