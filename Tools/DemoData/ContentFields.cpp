@@ -450,15 +450,11 @@ struct FieldSetter
     {
         if (node.kind != ContentNode::kScalar)
             return Fail(node.mark, path, std::string("expects text, not ") + KindText(node));
+        if (characters.PackedElementSize() != 1)
+            return Fail(node.mark, path, "its stored characters are not bytes");
+        // Held packed: a text costs its bytes.
         characters.items.clear();
-        for (char c : node.text)
-        {
-            StoredValue element = characters.NewElement();
-            if (element.bytes.size() != 1)
-                return Fail(node.mark, path, "its stored characters are not bytes");
-            element.bytes[0] = uint8_t(c);
-            characters.items.push_back(std::move(element));
-        }
+        characters.bytes.assign(node.text.begin(), node.text.end());
         return true;
     }
 
@@ -466,17 +462,26 @@ struct FieldSetter
     {
         if (node.kind != ContentNode::kList)
             return Fail(node.mark, path, std::string("expects a list, not ") + KindText(node));
+        // Elements of one fixed size are held packed, each written to its bytes once given: a
+        // list costs its elements' stored size.
+        const bool packed = array.PackedElementSize() != 0;
+        std::vector<uint8_t> elements;
         array.items.clear();
+        array.bytes.clear();
         for (size_t i = 0; i < node.items.size(); ++i)
         {
             StoredValue element = array.NewElement();
             std::string why;
             if (start && !start(path, element, &why))
                 return Fail(node.items[i].mark, path, why);
-            array.items.push_back(std::move(element));
-            if (!Value(node.items[i], array.items.back(), path + "[" + std::to_string(i) + "]"))
+            if (!Value(node.items[i], element, path + "[" + std::to_string(i) + "]"))
                 return false;
+            if (packed)
+                WriteStoredValue(element, elements);
+            else
+                array.items.push_back(std::move(element));
         }
+        array.bytes.assign(elements.begin(), elements.end());
         return true;
     }
 
@@ -1012,18 +1017,22 @@ bool ReadContentFile(const std::string& path, ContentNode& out, std::string* err
     return ReadContentText(text, path, out, error);
 }
 
-bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, std::string* error)
+namespace content_fields
+{
+// The assets of a file's nodes, each one's fields moved out of them: a file's fields may hold
+// hundreds of thousands of nodes (a clip's keys), which a copy would hold twice.
+bool TakeContentAssets(ContentNode& root, std::vector<ContentAsset>& out, std::string* error)
 {
     out.clear();
     if (root.kind != ContentNode::kMap || root.Get("assets") == nullptr)
         return ContentError(error, root.mark.Text() + ": an assets file is a mapping with 'assets'");
     if (Unknown(root, {"assets"}, "an assets file", error))
         return false;
-    const ContentNode& list = *root.Get("assets");
+    ContentNode& list = const_cast<ContentNode&>(*root.Get("assets"));
     if (list.kind != ContentNode::kList)
         return ContentError(error, list.mark.Text() + ": 'assets' must be a list");
     std::set<std::string> names;
-    for (const ContentNode& entry : list.items)
+    for (ContentNode& entry : list.items)
     {
         if (entry.kind != ContentNode::kMap)
             return ContentError(error, entry.mark.Text() + ": an asset is a mapping with 'name', 'class' and 'fields'");
@@ -1039,11 +1048,11 @@ bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, 
         // No fields: the class's defaults.
         asset.fields.kind = ContentNode::kMap;
         asset.fields.mark = entry.mark;
-        if (const ContentNode* fields = entry.Get("fields"); fields != nullptr && fields->kind != ContentNode::kNull)
+        if (ContentNode* fields = const_cast<ContentNode*>(entry.Get("fields")); fields != nullptr && fields->kind != ContentNode::kNull)
         {
             if (fields->kind != ContentNode::kMap)
                 return ContentError(error, fields->mark.Text() + ": 'fields' of asset '" + asset.name + "' must be a mapping of field names to values");
-            asset.fields = *fields;
+            asset.fields = std::move(*fields);
         }
         if (const ContentNode* resource = entry.Get("resource"))
         {
@@ -1055,11 +1064,18 @@ bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, 
     }
     return true;
 }
+} // namespace content_fields
+
+bool ReadContentAssets(const ContentNode& root, std::vector<ContentAsset>& out, std::string* error)
+{
+    ContentNode nodes = root;
+    return content_fields::TakeContentAssets(nodes, out, error);
+}
 
 bool ReadContentAssetsFile(const std::string& path, const std::string& className, std::vector<ContentAsset>& out, std::string* error)
 {
     ContentNode root;
-    if (!ReadContentFile(path, root, error) || !ReadContentAssets(root, out, error))
+    if (!ReadContentFile(path, root, error) || !content_fields::TakeContentAssets(root, out, error))
         return false;
     for (const ContentAsset& asset : out)
         if (asset.className != className)

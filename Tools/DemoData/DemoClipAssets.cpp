@@ -101,10 +101,10 @@ bool ClipAssets::Make(MadeObjects& made, const DemoDataOptions& options, std::st
     std::vector<ContentAsset> assets;
     if (!ReadContentAssetsFile(file, "AnimationClip", assets, error))
         return false;
-    for (const ContentAsset& asset : assets)
+    for (ContentAsset& asset : assets)
     {
         // The turn is the file's form of the rotation curve; the other fields are stored ones.
-        ContentNode stored = asset.fields;
+        ContentNode stored = std::move(asset.fields);
         ContentNode turnNode;
         const bool hasTurn = TakeContentField(stored, "turn", turnNode);
         AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);

@@ -29,6 +29,25 @@ const TypeTree* ElementNode(const TypeTree& array)
 
 bool IsPlainNode(const TypeTree& node) { return !node.m_IsArray && node.m_Children.empty(); }
 
+// The stored size of a value of the node when it is the same wherever the value stands: plain
+// values of a size and records of them, with no array and no alignment among them; 0 otherwise.
+size_t FixedSize(const TypeTree& node)
+{
+    if (node.m_IsArray || (node.m_MetaFlag & kAlignBytesFlag))
+        return 0;
+    if (node.m_Children.empty())
+        return size_t(node.m_ByteSize > 0 ? node.m_ByteSize : 0);
+    size_t size = 0;
+    for (const TypeTree& child : node.m_Children)
+    {
+        const size_t part = FixedSize(child);
+        if (part == 0)
+            return 0;
+        size += part;
+    }
+    return size;
+}
+
 void Blank(const TypeTree& node, StoredValue& out)
 {
     out.node = &node;
@@ -42,6 +61,12 @@ void Blank(const TypeTree& node, StoredValue& out)
 
 bool StoredValue::IsArray() const { return node && node->m_IsArray; }
 bool StoredValue::IsPlain() const { return node && IsPlainNode(*node); }
+
+size_t StoredValue::PackedElementSize() const
+{
+    const TypeTree* data = node && node->m_IsArray ? ElementNode(*node) : nullptr;
+    return data ? FixedSize(*data) : 0;
+}
 
 StoredValue* StoredValue::Field(const std::string& name)
 {
@@ -120,9 +145,13 @@ void WriteStoredValue(const StoredValue& value, std::vector<uint8_t>& out)
     const TypeTree& node = *value.node;
     if (node.m_IsArray)
     {
-        const int32_t count = int32_t(value.items.size());
+        // Elements held packed are the bytes their values would write.
+        const size_t packedSize = value.items.empty() && !value.bytes.empty() ? value.PackedElementSize() : 0;
+        const int32_t count = int32_t(packedSize != 0 ? value.bytes.size() / packedSize : value.items.size());
         const uint8_t* countBytes = reinterpret_cast<const uint8_t*>(&count);
         out.insert(out.end(), countBytes, countBytes + 4);
+        if (packedSize != 0)
+            out.insert(out.end(), value.bytes.begin(), value.bytes.end());
         for (const StoredValue& element : value.items)
             WriteStoredValue(element, out);
     }

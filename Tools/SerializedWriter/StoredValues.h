@@ -58,13 +58,18 @@ struct StoredValue
 {
     // The field's node; for an array's element, the array's "data" node.
     const TypeTree* node = nullptr;
-    // A plain value: its bytes (the node's byte size).
+    // A plain value: its bytes (the node's byte size). An array whose elements are of one fixed
+    // size (PackedElementSize) may hold them here instead, packed one after another with `items`
+    // empty: a text of a million characters then costs a million bytes, not a million values.
     StoredBytes bytes;
-    // A record: one value per child node; an array: one value per element.
+    // A record: one value per child node; an array: one value per element (none when packed).
     std::vector<StoredValue> items;
 
     bool IsArray() const;
     bool IsPlain() const;
+    // The stored size of each element of an array whose elements can be held packed in `bytes`:
+    // plain values and records of them, without arrays or alignment inside; 0 for any other.
+    size_t PackedElementSize() const;
     // A record's field of that name; null when it has none.
     StoredValue* Field(const std::string& name);
     const StoredValue* Field(const std::string& name) const;
