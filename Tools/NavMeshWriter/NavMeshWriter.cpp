@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace
 {
@@ -117,12 +119,13 @@ NavTileHeader TileHeaderOf(const NavWriterTile& tile, const NavMeshParams& param
 // The tile's ground polygons, their corners entered once each in verts.
 std::vector<NavPoly> GroundPolygons(const NavWriterTile& tile, std::vector<NavWriterPoint>& verts)
 {
-    auto vertexIndex = [&verts](const NavWriterPoint& p) {
-        for (size_t i = 0; i < verts.size(); ++i)
-            if (verts[i] == p)
-                return uint16_t(i);
-        verts.push_back(p);
-        return uint16_t(verts.size() - 1);
+    // Each corner's index by its position, so a tile of many polygons is not searched whole for each.
+    std::map<NavWriterPoint, uint16_t> indices;
+    auto vertexIndex = [&verts, &indices](const NavWriterPoint& p) {
+        const auto [at, added] = indices.emplace(p, uint16_t(verts.size()));
+        if (added)
+            verts.push_back(p);
+        return at->second;
     };
 
     std::vector<NavPoly> polys;
@@ -144,21 +147,26 @@ std::vector<NavPoly> GroundPolygons(const NavWriterTile& tile, std::vector<NavWr
 // is a portal toward that side's neighbour.
 void LinkNeighbours(std::vector<NavPoly>& polys, const std::vector<NavWriterPoint>& verts, const float* bmin, const float* bmax)
 {
+    // The polygons of each edge from one corner to the next, in polygon order: an edge's
+    // neighbour is the first other polygon that runs it the other way.
+    std::map<std::pair<uint16_t, uint16_t>, std::vector<size_t>> edges;
+    for (size_t i = 0; i < polys.size(); ++i)
+        for (int j = 0; j < polys[i].vertCount; ++j)
+            edges[{polys[i].verts[j], polys[i].verts[(j + 1) % polys[i].vertCount]}].push_back(i);
     for (size_t i = 0; i < polys.size(); ++i)
     {
         NavPoly& poly = polys[i];
         for (int j = 0; j < poly.vertCount; ++j)
         {
             const uint16_t a = poly.verts[j], b = poly.verts[(j + 1) % poly.vertCount];
-            for (size_t k = 0; k < polys.size() && poly.neis[j] == 0; ++k)
-            {
-                if (k == i)
-                    continue;
-                const NavPoly& other = polys[k];
-                for (int m = 0; m < other.vertCount; ++m)
-                    if (other.verts[m] == b && other.verts[(m + 1) % other.vertCount] == a)
+            const auto reverse = edges.find({b, a});
+            if (reverse != edges.end())
+                for (size_t k : reverse->second)
+                    if (k != i)
+                    {
                         poly.neis[j] = uint16_t(k + 1);
-            }
+                        break;
+                    }
             if (poly.neis[j] != 0)
                 continue;
             const NavWriterPoint& va = verts[a];
