@@ -150,26 +150,27 @@ bool ReadTileSet(const ContentNode& mesh, const std::string& name, std::vector<u
                                    tileWhat + " has more polygons than its mesh's maxPolys " + std::to_string(params.maxPolys));
         if (polygons->items.size() > kMostTilePolygons)
             return ContentFaultAt(error, polygons->mark, tileWhat + " has more polygons than a tile holds (" + std::to_string(kMostTilePolygons) + ")");
-        TileReach reach{};
-        writer.TileBox(tile, reach.bmin, reach.bmax);
-        reach.reach = NavWriterTileReach(tile);
-        reach.lowest = LowestHeight(*polygons);
+        TileReach box{};
+        writer.TileBox(tile, box.bmin, box.bmax);
+        box.reach = NavWriterTileReach(tile);
+        box.lowest = LowestHeight(*polygons);
         // Far from the origin a stored corner cannot tell the box's two sides apart.
         for (const bool column : {true, false})
         {
             const int a = column ? 0 : 2;
             const float side = column ? params.tileWidth : params.tileHeight;
-            if (!(std::fabs(reach.bmax[a] - reach.bmin[a] - side) <= reach.reach / 65535.0f))
-                return ContentFaultAt(error, entry.Get(column ? "x" : "y")->mark,
+            const ContentNode* place = entry.Get(column ? "x" : "y");
+            if (!(std::fabs(box.bmax[a] - box.bmin[a] - side) <= box.reach / 65535.0f))
+                return ContentFaultAt(error, place != nullptr ? place->mark : entry.mark,
                                        tileWhat + "'s " + (column ? "column x " + std::to_string(tile.x) : "row y " + std::to_string(tile.y)) +
-                                           " puts its box where its stored corners (" + Number(reach.bmin[a]) + " to " + Number(reach.bmax[a]) +
+                                           " puts its box where its stored corners (" + Number(box.bmin[a]) + " to " + Number(box.bmax[a]) +
                                            ") do not hold its side " + Number(side));
         }
         std::set<NavWriterPoint> vertices;
         for (size_t p = 0; p < polygons->items.size(); ++p)
         {
             NavWriterPolygon polygon;
-            if (!ReadPolygon(polygons->items[p], tileWhat + "'s polygon " + std::to_string(p), reach, polygon, error))
+            if (!ReadPolygon(polygons->items[p], tileWhat + "'s polygon " + std::to_string(p), box, polygon, error))
                 return false;
             vertices.insert(polygon.verts.begin(), polygon.verts.end());
             if (vertices.size() > kMostTileVertices)
