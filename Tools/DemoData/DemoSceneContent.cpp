@@ -7,7 +7,8 @@
 #include "DemoData/DemoSceneContent.h"
 #include "GameContent/GameSceneParts.h"
 
-#include <fstream>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -68,7 +69,10 @@ bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, Con
         return false;
     const std::string sceneName = scene.name;
     const std::string sceneFile = sceneName + ".yaml";
-    if (!std::ifstream(folder + "/" + sceneFile))
+    // Whether the file is there, without opening it (a named pipe's open would wait for a writer):
+    // one that is no plain file is refused as it is read.
+    std::error_code status;
+    if (!std::filesystem::exists(folder + "/" + sceneFile, status))
         return true;
     ContentScene own;
     if (!ReadGameContent(folder, sceneFile, procedures, own, error))
