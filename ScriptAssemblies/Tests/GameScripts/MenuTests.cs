@@ -180,6 +180,22 @@ namespace GameScripts.Tests
             Assert.AreEqual(7, PlayerPrefs.GetInt(MainMenuController.HintSeenKey), "the key is not touched");
         }
 
+        // Page 2 holds nothing but its close button, so nothing on the main menu invites a tap that
+        // opens it: no word on its hint button, no touch box there, no click that sends its opening.
+        [Test]
+        public void NothingOnTheMainMenuInvitesATapOnTheEmptyPageTwo()
+        {
+            LoadMenu();
+            GameObject hint = GameObject.Find(MainMenuController.HintButtonName);
+            Assert.IsNull(hint.GetComponent<Collider>(), "the hint button has no touch box");
+            foreach (UITextLabel label in Object.FindObjectsOfType(typeof(UITextLabel)))
+                Assert.AreNotEqual("New!", label.GetText(), label.name);
+            Assert.AreEqual("", hint.GetComponent<UITextLabel>().GetText());
+            foreach (UIButtonSendMessage click in Object.FindObjectsOfType(typeof(UIButtonSendMessage)))
+                Assert.AreNotEqual("OpenPage2", click.messageName, click.name);
+            Assert.AreEqual(0, Object.FindObjectsOfType(typeof(MenuPanelButton6)).Length, "no page button opens page 2");
+        }
+
         // A world button of the tests' own with its info label and bar.
         WorldSelectMenu MakeWorld(int number)
         {
