@@ -162,6 +162,72 @@ namespace GameScripts.Tests
             Assert.AreEqual(sizes[1], 2 * sizes[0], "the small devices' pictures are half the size");
         }
 
+        // The view rectangle (x0, y0, x1, y1 in world units) of what a control shows and takes:
+        // its drawn widgets and its enabled touch boxes; false when it has neither.
+        static bool ShownRect(Transform control, out Vector4 rect)
+        {
+            rect = new Vector4(float.MaxValue, float.MaxValue, float.MinValue, float.MinValue);
+            bool any = false;
+            foreach (UIWidget widget in control.GetComponentsInChildren<UIWidget>())
+            {
+                if (!widget.enabled || !widget.IsVisible())
+                    continue;
+                foreach (Vector3 corner in widget.GetWorldRectCorners())
+                    rect = Grown(rect, corner, corner);
+                any = true;
+            }
+            foreach (Collider box in control.GetComponentsInChildren<Collider>())
+            {
+                if (!box.enabled)
+                    continue;
+                rect = Grown(rect, box.bounds.min, box.bounds.max);
+                any = true;
+            }
+            return any;
+        }
+
+        static Vector4 Grown(Vector4 r, Vector3 min, Vector3 max)
+        {
+            return new Vector4(Mathf.Min(r.x, min.x), Mathf.Min(r.y, min.y), Mathf.Max(r.z, max.x), Mathf.Max(r.w, max.y));
+        }
+
+        // Each control of the ride's controls panel (each child of its two groups: a button's looks,
+        // the stick with its arrows, a HUD control) shows what it is for or nothing: no HUD control
+        // draws the bare frame, and no control's pictures or touch boxes reach into another's (a
+        // tenth of a pixel's slack, the panel's pixel being a hundredth of a unit).
+        [Test]
+        public void EachRideControlShowsItsPictureOrNothingAndNoneOverlapsAnother()
+        {
+            foreach (string scene in new[] { LevelObjectNames.FirstLevel, "Level02", RideControls.TutorialScenes[0] })
+            {
+                LoadLevel(scene);
+                Frames(3);
+                List<string> names = new List<string>();
+                List<Vector4> rects = new List<Vector4>();
+                foreach (string group in new[] { RideControls.ControlGroupAName, RideControls.ControlGroupBName })
+                    foreach (Transform control in GameObject.Find(group).transform)
+                    {
+                        Vector4 rect;
+                        if (!ShownRect(control, out rect))
+                            continue;
+                        if (control.name.StartsWith("HudControl"))
+                            foreach (UIAtlasSprite sprite in control.GetComponentsInChildren<UIAtlasSprite>())
+                                if (sprite.enabled && sprite.IsVisible())
+                                    Assert.AreNotEqual("Bar Frame", sprite.spriteName, scene + ": " + control.name + " draws a bare frame");
+                        for (int i = 0; i < rects.Count; ++i)
+                        {
+                            Vector4 o = rects[i];
+                            bool apart = Mathf.Min(rect.z, o.z) - Mathf.Max(rect.x, o.x) <= 0.001f ||
+                                         Mathf.Min(rect.w, o.w) - Mathf.Max(rect.y, o.y) <= 0.001f;
+                            Assert.IsTrue(apart, scene + ": " + control.name + " " + rect + " overlaps " + names[i] + " " + o);
+                        }
+                        names.Add(control.name);
+                        rects.Add(rect);
+                    }
+                Assert.Greater(names.Count, 8, scene + ": the controls are there");
+            }
+        }
+
         // The menus draw the atlas's art: each world button fills as many pips as its number and
         // has its bar; a level's panel shows the completion mark and a medal once earned, and the
         // list's entries and panels bar each level's earned marks.
