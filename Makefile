@@ -225,7 +225,7 @@ GOLDEN_DIR := Classes/Tests/Golden
 GAME_GOLDEN_SCENES := MainMenu WorldSelect Level01 Level02 Level11 Level21 Level31 Level41
 # Level01's screens past its start (name, recording, frame); Classes/Tests/GameLevelScreensGoldenTest.cmake
 # lists the same.
-GAME_LEVEL_SCREENS := Tumble:crash.input:140 Crash:crash.input:150 CrashPanel:crash.input:200 Paused:pause.input:110 Finish:finish.input:420
+GAME_LEVEL_SCREENS := Tumble:crash.input:140 Crash:crash.input:150 CrashPanel:crash.input:200 Paused:pause.input:110 Finish:finish.input:420 Modes:modes.input:40
 # Level02 after Level01's "Next" as next-ride.input reaches it from the main menu (name, frame);
 # Classes/Tests/GameNextLevelTest.cmake lists the same.
 GAME_NEXT_SCREENS := Level02:680 Finish:995
@@ -237,7 +237,7 @@ GAME_NEXT_SCREENS := Level02:680 Finish:995
 # frame, space or comma separated); empty writes them all. A name that is no group stops the run
 # before anything is built, listing the groups.
 GOLDEN_NAMES := DemoLevel DemoHudPress DemoLevel-PrePass Effects-Base Effects-Colour AuthorizationDialog \
-                Effects-Glow Effects-Depth GameMenu GameMenu-Detail GameMenu-Pages GameRide GameLevel01 GameNext GameScene
+                Effects-Glow Effects-Depth GameMenu GameMenu-Detail GameMenu-Pages GameRide GameLevel01 GameNext GameScene GameTutorial1
 ONLY       ?=
 comma      := ,
 GOLDEN_ONLY := $(subst $(comma), ,$(ONLY))
@@ -308,6 +308,10 @@ goldens: deps $(REL_DIR)/build.ninja
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/next-ride.input --screenshot $(GOLDEN_DIR)/GameNext-$$name-$$frame-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
+	@$(call golden_skip,GameTutorial1)for api in 2 3; do home=$$(mktemp -d) && \
+	  HOME=$$home ORBEL_TEST_START_SCENE=Tutorial1 $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 58 --api $$api \
+	    --input Tools/DemoData/Input/Game/tutorial1.input --screenshot $(GOLDEN_DIR)/GameTutorial1-Hint-58-ES$$api.png \
+	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done
 	@$(call golden_skip,GameScene)for api in 2 3; do for scene in $(GAME_GOLDEN_SCENES); do home=$$(mktemp -d) && \
 	  start=$$scene && if [ $$scene = MainMenu ]; then start=; fi && \
 	  HOME=$$home ORBEL_TEST_START_SCENE=$$start $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 60 --api $$api \

@@ -5,7 +5,8 @@
 # frame 140, two frames after the crash), the end panel sliding in over the tumbling figure
 # (frame 150), the crash's end panel with its three buttons (frame 200), paused with
 # the pause panel and its resume button (pause.input frame 110), and the finish with the level menu,
-# the counted score and the medals lit (finish.input frame 420). Whole frames are compared within
+# the counted score and the medals lit (finish.input frame 420), and the HUD with its controls after
+# the control mode's switch, its icons in their second set (modes.input frame 40). Whole frames are compared within
 # check_png's default tolerance, so the controls' icons, the panels' buttons and every text are held.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUTS=<input folder>
 #         -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder> -P GameLevelScreensGoldenTest.cmake
@@ -14,7 +15,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 # name | recording | frame; the Makefile's GAME_LEVEL_SCREENS lists the same. One run of each
 # recording at each device level shoots all of its frames (its frames are the same as those of a
 # run that ends at each: a player run's screenshot is the presented frame, however long it goes on).
-set(screens "Tumble|crash.input|140" "Crash|crash.input|150" "CrashPanel|crash.input|200" "Paused|pause.input|110" "Finish|finish.input|420")
+set(screens "Tumble|crash.input|140" "Crash|crash.input|150" "CrashPanel|crash.input|200" "Paused|pause.input|110" "Finish|finish.input|420"
+    "Modes|modes.input|40")
 set(recordings "")
 foreach(screen IN LISTS screens)
   string(REPLACE "|" ";" fields "${screen}")

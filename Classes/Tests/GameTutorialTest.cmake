@@ -1,20 +1,31 @@
 # The game's first tutorial scene ridden by tutorial1.input, with the run's trace on, at each
 # OpenGL ES level: both traces and both Game Center files are equal; the hints show in the scene's order (three in a row at
 # the start, the held pedal's, the last one at the end zone), the rider never crashes, and the
-# end zone stores the scene's completion flag.
-#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<tutorial1.input> -P GameTutorialTest.cmake
+# end zone stores the scene's completion flag. The first hint, slid in with time stopped (frame 58),
+# matches its golden image at each level (GameTutorial1-Hint-58-ES<level>.png, which `make goldens`
+# writes with the same arguments): its card holding the picture whole, the scene's first line and
+# the close button.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<tutorial1.input>
+#         -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder> -P GameTutorialTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Tutorial1)
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Tutorial1 ORBEL_TEST_SCREENSHOT_FRAMES=58)
 
+set(failed "")
 foreach(run first second)
   if(run STREQUAL first)
-    traced_game_run(${run} game-tutorial-es2 2 300)
+    set(api 2)
   else()
-    traced_game_run(${run} game-tutorial-es3 3 300)
+    set(api 3)
   endif()
+  traced_game_run(${run} game-tutorial-es${api} ${api} 300 --screenshot "${OUT}/game-tutorial-es${api}.png")
   expect("${${run}_out}" "Level loaded: 4 'Tutorial1' from level3")
+  note_golden_mismatch(failed "${OUT}/game-tutorial-es${api}-58.png" "${GOLDEN}/GameTutorial1-Hint-58-ES${api}.png"
+                       "ES ${api}.0: the first hint does not match its golden image")
 endforeach()
+if(failed)
+  message(FATAL_ERROR "${failed}")
+endif()
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "the two runs' traces differ:\n${first}\n--\n${second}")
 endif()

@@ -123,11 +123,11 @@ endfunction()
 
 # A traced game run (PLAYER_ENV names the scene and switches the trace on) of `frames` frames at
 # device level `api` on DATA with INPUT, in the home folder OUT/home-<name>: its trace lines, its
-# whole output in `<result>_out`.
+# whole output in `<result>_out`; further arguments go to the player.
 function(traced_game_run result name api frames)
   set(home "${OUT}/home-${name}")
   file(REMOVE_RECURSE "${home}")
-  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUT}")
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUT}" ${ARGN})
   game_run_trace(lines "${out}")
   set(${result} "${lines}" PARENT_SCOPE)
   set(${result}_out "${out}" PARENT_SCOPE)

@@ -14,10 +14,8 @@ struct DemoHudAtlasSprite;
 // The game's content made by code, by the names its content files call it by
 // (`{procedural: GameHudAtlasSprites}`).
 const ContentProcedures& GetGameContentProcedures();
-// The tutorials' hint atlas's sprite records (every picture of the tutorial pictures' file,
-// TutorialPictures.yaml, by its name, a framed panel of the HUD atlas's texture) and the step
-// machine's seven pictures, that file's steps by name.
-ContentNode TutorialPictures();
+// The tutorials' step machine's seven step pictures, by name (the game atlas's sprites, as
+// TutorialPictures.yaml's steps name them).
 ContentNode TutorialStepPictures();
 // The tutorial pictures' file's fault ("file:line:col: what"), empty when it was read.
 const std::string& TutorialPicturesFault();

@@ -2,7 +2,6 @@
 // content files', and so are the pictures their hint image may show and the step machine's
 // pictures (TutorialPictures.yaml).
 #include "GameContent/GameSceneParts.h"
-#include "DemoData/DemoAtlases.h"
 
 #include <algorithm>
 #include <set>
@@ -15,7 +14,7 @@ constexpr size_t kTutorialSteps = 7;
 
 struct TutorialPictureList
 {
-    std::vector<DemoHudAtlasSprite> pictures;
+    std::vector<std::string> pictures;
     std::vector<std::string> steps;
     std::string error;
 };
@@ -40,38 +39,24 @@ bool ReadPictureNames(const ContentNode& root, const char* key, const std::strin
     return true;
 }
 
-// The pictures' file read: the HUD atlas's sprite each picture copies, the pictures in the file's
-// order, each that sprite under the picture's name, and the steps' pictures. False with the
-// file's fault at its place: a key it does not know, a frame the HUD atlas has not, a list that is
-// no list of names or names one twice, steps not one for each of the step machine's, or a step's
+// The pictures' file read: the pictures' names (the game atlas draws each) and the steps'
+// pictures. False with the file's fault at its place: a key it does not know, a list that is no
+// list of names or names one twice, steps not one for each of the step machine's, or a step's
 // picture that is none of the pictures.
 bool ReadTutorialPictures(const std::string& path, TutorialPictureList& out, std::string* error)
 {
     ContentNode root;
-    std::string frameName;
-    std::vector<std::string> names;
-    if (!ReadContentFile(path, root, error) || !CheckContentMapping(root, {"frame", "pictures", "steps"}, "the tutorial pictures", error) ||
-        !ReadContentName(root.Get("frame"), root.mark, "the pictures' frame", frameName, error) ||
-        !ReadPictureNames(root, "pictures", "tutorial pictures", names, error) ||
+    if (!ReadContentFile(path, root, error) || !CheckContentMapping(root, {"pictures", "steps"}, "the tutorial pictures", error) ||
+        !ReadPictureNames(root, "pictures", "tutorial pictures", out.pictures, error) ||
         !ReadPictureNames(root, "steps", "step pictures", out.steps, error))
         return false;
-    const std::vector<DemoHudAtlasSprite>& hud = GetAtlasSprites("HudAtlas");
-    const auto frame = std::find_if(hud.begin(), hud.end(), [&](const DemoHudAtlasSprite& s) { return frameName == s.name; });
-    if (frame == hud.end())
-        return ContentFaultAt(error, root.Get("frame")->mark, "the pictures' frame '" + frameName + "' is no sprite of the HUD atlas");
     const ContentNode& steps = *root.Get("steps");
     if (out.steps.size() != kTutorialSteps)
         return ContentFaultAt(error, steps.mark, "the step pictures are " + std::to_string(out.steps.size()) + ": the step machine has " +
                                                      std::to_string(kTutorialSteps) + " steps");
     for (size_t i = 0; i < out.steps.size(); ++i)
-        if (std::find(names.begin(), names.end(), out.steps[i]) == names.end())
+        if (std::find(out.pictures.begin(), out.pictures.end(), out.steps[i]) == out.pictures.end())
             return ContentFaultAt(error, steps.items[i].mark, "the step picture '" + out.steps[i] + "' is none of the tutorial pictures");
-    for (const std::string& name : names)
-    {
-        DemoHudAtlasSprite sprite = *frame;
-        sprite.name = KeptName(name);
-        out.pictures.push_back(sprite);
-    }
     return true;
 }
 
@@ -88,7 +73,7 @@ const TutorialPictureList& TheTutorialPictures()
 }
 
 // On a fault of the file, a value that names it: a list of one mapping whose one key is the fault,
-// which neither the hint atlas's sprites nor the step pictures take.
+// which the step pictures do not take.
 ContentNode PictureFault(const std::string& error)
 {
     return ContentList({ContentMapping({{"(" + error + ")", ContentText("")}})});
@@ -98,12 +83,6 @@ ContentNode PictureFault(const std::string& error)
 const std::string& TutorialPicturesFault()
 {
     return TheTutorialPictures().error;
-}
-
-ContentNode TutorialPictures()
-{
-    const TutorialPictureList& list = TheTutorialPictures();
-    return list.error.empty() ? AtlasSpriteRecords(list.pictures) : PictureFault(list.error);
 }
 
 ContentNode TutorialStepPictures()

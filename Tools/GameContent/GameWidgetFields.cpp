@@ -39,7 +39,6 @@ const ContentProcedures& GetGameContentProcedures()
         {"GameAtlasSprites", MadeOnce(GameAtlasRecords)},
         {"GameAtlasSmallSprites", MadeOnce(GameAtlasSmallRecords)},
         {"GameStoreRecords", MadeOnce(GameStoreRecords)},
-        {"TutorialPictures", MadeOnce(TutorialPictures)},
         {"TutorialStepPictures", MadeOnce(TutorialStepPictures)},
     };
     return procedures;
