@@ -136,6 +136,9 @@ struct DemoSceneNode
     unsigned layer = 0;
     // The demo material (by name) the mesh renderer draws with; null for none.
     const char* material = nullptr;
+    // The index of the scene's lightmap the mesh renderer is lit by (its whole lightmap across
+    // the mesh's first texture coordinates); -1 for none.
+    int lightmapIndex = -1;
     // The local rotation as Euler angles in degrees, and the local scale.
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float scale[3] = {1.0f, 1.0f, 1.0f};

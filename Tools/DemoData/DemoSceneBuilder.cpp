@@ -96,7 +96,7 @@ bool SceneBuilder::Build(const std::vector<DemoSceneNode>& table, int idleGameOb
             gameObject.SetTag(node.tag);
             transform->SetLocalEulerAngles({node.rotation[0], node.rotation[1], node.rotation[2]});
             transform->SetLocalScale({node.scale[0], node.scale[1], node.scale[2]});
-            AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
+            AddMesh(gameObject, node.mesh, node.material, !node.bones.empty(), node.lightmapIndex);
             if (const ContentObject* object = madeBy[transforms.size() - 1])
                 if (!AddContentComponents(gameObject, *object, transforms.size() - 1, moreScripts, madeComponents, error))
                     return false;
@@ -377,7 +377,7 @@ T* SceneBuilder::AddStored(GameObject& gameObject)
     return component;
 }
 
-void SceneBuilder::AddMesh(GameObject& gameObject, const char* meshName, const char* materialName, bool skinned)
+void SceneBuilder::AddMesh(GameObject& gameObject, const char* meshName, const char* materialName, bool skinned, int lightmapIndex)
 {
     Mesh* mesh = m_Meshes ? m_Meshes->Find(meshName) : nullptr;
     if (mesh && skinned && IsClassRegistered(SkinnedMeshRenderer::kClassID))
@@ -398,6 +398,11 @@ void SceneBuilder::AddMesh(GameObject& gameObject, const char* meshName, const c
     renderer->ResetForOwner();
     if (Material* material = FindMaterial(materialName))
         renderer->SetMaterial(PPtr<Material>(material), 0);
+    if (lightmapIndex >= 0)
+    {
+        renderer->SetLightmapIndex(lightmapIndex);
+        renderer->SetLightmapTilingOffset(Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+    }
 }
 
 bool SceneBuilder::AddHumanoidAnimator(GameObject& gameObject, const std::string& contentFolder, std::string* error)

@@ -120,8 +120,8 @@ private:
     T* AddStored(GameObject& gameObject);
 
     // A mesh filter naming the mesh and a mesh renderer with one material slot, holding the
-    // material when there is one.
-    void AddMesh(GameObject& gameObject, const char* meshName, const char* materialName, bool skinned);
+    // material when there is one, lit by the scene's lightmap of that index (-1: none).
+    void AddMesh(GameObject& gameObject, const char* meshName, const char* materialName, bool skinned, int lightmapIndex);
 
     // An animator using a human avatar built from the hierarchy under the game object (its
     // objects named after human bones), playing the cheer made for it, stored with the scene, the

@@ -174,6 +174,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Game/Ground.shader", 0},
         {"Game/Billboard.shader", 0},
         {"Game/EchoPanel.shader", 0},
+        {"Game/VariantSign.shader", 0},
         {"WidgetToolkit/Unlit-Transparent-Colored.shader", 0},
         {"WidgetToolkit/Unlit-Transparent-Colored-1.shader", 0},
         {"WidgetToolkit/Unlit-Transparent-Colored-2.shader", 0},

@@ -98,7 +98,7 @@ namespace GameScripts.Tests
                 GameObject placed = GameObject.Find("LevelVariant" + c.variant + "(Clone)");
                 Assert.IsNotNull(placed, what + " placed");
                 Assert.AreEqual(c.at, placed.transform.position, what);
-                Assert.IsNotNull(placed.GetComponent<Renderer>(), what + ": drawn");
+                Assert.IsNotNull(placed.GetComponentInChildren<Renderer>(), what + ": drawn");
                 LightmapData[] lightmaps = LightmapSettings.lightmaps;
                 Assert.AreEqual(1, lightmaps.Length, what);
                 Assert.IsNotNull(lightmaps[0].lightmap, what + ": lit");
@@ -112,26 +112,54 @@ namespace GameScripts.Tests
             Assert.IsNull(LightmapSettings.lightmaps[0].lightmap);
         }
 
-        [Test]
-        public void TheMainMenuPlacesItsVariantAndTheNextLevelKeepsItsOwnLightmaps()
+        // The level's frame as its camera draws it, read back.
+        static Color32[] FrameOf(Camera camera)
         {
-            // Flag D unlocked: the menu places variant 2 and lights the scene with its lightmap.
-            PlayerPrefs.DeleteAll();
-            PlayerPrefs.SetInt(LightmapSwitcher.FlagKeys[3], 1);
+            RenderTexture target = new RenderTexture(240, 160, 16);
+            camera.targetTexture = target;
+            camera.Render();
+            camera.targetTexture = null;
+            Color32[] pixels = RendererTestSupport.ReadBack(target);
+            Object.DestroyImmediate(target);
+            return pixels;
+        }
+
+        // A level places the variant its flags pick where its camera sees it at the start: each
+        // variant's piece stands beyond the start, in the camera's view, each variant's frame
+        // differs from every other's (drawn by the device), and its lightmap changes the frame. The next scene has its own lightmaps,
+        // not the variant's.
+        [Test, Category("Device")]
+        public void EachVariantShowsInTheLevelsFirstFrameAndTheNextSceneKeepsItsOwnLightmaps()
+        {
+            int[][] flags = { new[] { 0, 0, 0, 0 }, new[] { 0, 0, 0, 1 }, new[] { 0, 0, 1, 0 }, new[] { 0, 1, 0, 0 } };
+            Color32[][] frames = new Color32[4][];
+            for (int v = 1; v <= 4; ++v)
+            {
+                PlayerPrefs.DeleteAll();
+                for (int i = 0; i < 4; ++i)
+                    PlayerPrefs.SetInt(LightmapSwitcher.FlagKeys[i], flags[v - 1][i]);
+                LoadLevel(LevelObjectNames.FirstLevel);
+                Frames(2);
+                string what = "variant " + v;
+                for (int other = 1; other <= 4; ++other)
+                    Assert.AreEqual(other == v, GameObject.Find("LevelVariant" + other + "(Clone)") != null, what + ": variant " + other);
+                Renderer piece = GameObject.Find("LevelVariant" + v + "(Clone)").GetComponentInChildren<Renderer>();
+                Camera camera = Camera.main;
+                Vector3 seen = camera.WorldToViewportPoint(piece.bounds.center);
+                Assert.IsTrue(seen.x > 0f && seen.x < 1f && seen.y > 0f && seen.y < 1f && seen.z > 0f, what + " seen at " + seen);
+                Assert.AreEqual("LevelVariantLightmap" + v, LightmapSettings.lightmaps[0].lightmap.name, what);
+                frames[v - 1] = FrameOf(camera);
+                for (int other = 0; other < v - 1; ++other)
+                    Assert.Greater(RendererTestSupport.Differing(frames[v - 1], frames[other]), 20, what + " against variant " + (other + 1));
+                // The variant's light: the same piece under the next variant's lightmap looks
+                // otherwise.
+                GameObject.Find("SceneVariants").GetComponent<LightmapSwitcher>().ApplyLightmap(v % 4 + 1);
+                Assert.Greater(RendererTestSupport.Differing(FrameOf(camera), frames[v - 1]), 20, what + " under another lightmap");
+            }
             LoadLevel("MainMenu");
             Frames(2);
-            GameObject placed = GameObject.Find("LevelVariant2(Clone)");
-            Assert.IsNotNull(placed, "the menu's variant");
-            Assert.AreEqual(new Vector3(-204.4615f, 34.85f, -23.36678f), placed.transform.position);
-            Assert.IsNull(GameObject.Find("LevelVariant1(Clone)"), "one variant only");
-            LightmapData[] lightmaps = LightmapSettings.lightmaps;
-            Assert.AreEqual(1, lightmaps.Length);
-            Assert.AreEqual("LevelVariantLightmap2", lightmaps[0].lightmap.name);
-            // A level loaded after it has its own lightmap settings (none), not the menu's variant.
-            LoadLevel(LevelObjectNames.FirstLevel);
-            Frames(2);
-            Assert.IsNull(GameObject.Find("LevelVariant2(Clone)"), "the menu's prop went with it");
-            Assert.AreEqual(0, LightmapSettings.lightmaps.Length, "the level's own lightmaps");
+            Assert.IsNull(GameObject.Find("LevelVariant4(Clone)"), "the level's piece went with it");
+            Assert.AreEqual(0, LightmapSettings.lightmaps.Length, "the menu's own lightmaps");
         }
 
         [Test]

@@ -61,6 +61,16 @@ namespace OrbelEngine.Tests
             Object.DestroyImmediate(readBack);
             return pixels;
         }
+
+        // How many pixels of two read-backs of one size differ in colour (alpha aside).
+        public static int Differing(Color32[] a, Color32[] b)
+        {
+            int count = 0;
+            for (int i = 0; i < a.Length; ++i)
+                if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b)
+                    ++count;
+            return count;
+        }
     }
 
     // Renderers as scripts drive them: shared and instanced materials, slots and the sub-mesh each

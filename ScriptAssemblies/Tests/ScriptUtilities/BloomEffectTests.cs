@@ -58,23 +58,14 @@ namespace ScriptUtilities.Tests
             return pixels;
         }
 
-        static int Differing(Color32[] a, Color32[] b)
-        {
-            int count = 0;
-            for (int i = 0; i < a.Length; ++i)
-                if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b)
-                    ++count;
-            return count;
-        }
-
         static void Same(Color32[] expected, Color32[] seen, string what)
         {
-            Assert.AreEqual(0, Differing(expected, seen), what + ": pixels that differ");
+            Assert.AreEqual(0, RendererTestSupport.Differing(expected, seen), what + ": pixels that differ");
         }
 
         static void Differ(Color32[] expected, Color32[] seen, string what)
         {
-            Assert.Greater(Differing(expected, seen), 0, what + ": pixels that differ");
+            Assert.Greater(RendererTestSupport.Differing(expected, seen), 0, what + ": pixels that differ");
         }
 
         // A white square on black gains a glow outside it that falls off with distance, on both
