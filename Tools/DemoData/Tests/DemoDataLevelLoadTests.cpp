@@ -159,8 +159,8 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     std::string error;
     ASSERT_TRUE(ReadGameContentFiles(kGameContentFolder, menuFiles, menu, &error)) << error;
     const std::vector<ContentPlacedObject> menuObjects = ContentObjectsInMakingOrder(menu);
-    // The five objects the menus share and the main menu's 93.
-    EXPECT_EQ(98u, menuObjects.size());
+    // The five objects the menus share and the main menu's 92.
+    EXPECT_EQ(97u, menuObjects.size());
     for (const ContentPlacedObject& placed : menuObjects)
         EXPECT_LE(1, CountLiveSceneObjects(placed.object->name.c_str())) << placed.path;
     ASSERT_TRUE(LoadLevelAndWait("Level01", -1, false));
@@ -171,7 +171,7 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     // section's) are live, once each.
     for (const char* made : {"HUD Camera", "HudControl6", "MessageUnderlay", "PauseTween", "LevelMenuPanel", "RecordPanel", "CameraRollPrompt",
                              "Controls Camera", "Screen Recorder", "RecordStopButton", "ResumeLabel", "AchievementCenter", "TierMarker",
-                             "Controls Panel", "MenuButtonIcon", "StickKnob", "LevelCard", "Completion"})
+                             "Controls Panel", "MenuButtonIcon", "StickKnob", "LevelCard", "Completion", "SceneVariants"})
         EXPECT_EQ(1, CountLiveSceneObjects(made)) << made;
     // Ground on layers 13 and 18, the platform on 9, the deadly block on 13.
     const struct
