@@ -228,6 +228,39 @@ namespace GameScripts.Tests
             }
         }
 
+        // Level02's two pieces that the ride's keys move: W held walks the mover on at its speed and
+        // drives the walker on (its dust shown while it rolls), and the frame its camera draws then
+        // differs from the frame of a run without keys, the rider standing at the start in both.
+        [Test, Category("Device")]
+        public void LevelTwosKeyPiecesMoveWithTheRidesKeysAndChangeItsFrame()
+        {
+            Color32[][] frames = new Color32[2][];
+            Vector3[] moverAt = new Vector3[2], walkerAt = new Vector3[2];
+            for (int run = 0; run < 2; ++run)
+            {
+                LoadLevel("Level02");
+                Frames(3);
+                if (run == 1)
+                    Assert.AreEqual("", NativeInput.Play("frame 2 key down w\nframe 62 key up w\n"));
+                Vector3 mover = GameObject.Find("KeyMover").transform.position;
+                Vector3 walker = GameObject.Find("KeyWalker").transform.position;
+                Frames(50);
+                if (run == 1)
+                    Assert.IsTrue(GameObject.Find("KeyWalker").transform.Find("KeyWalkerDust").gameObject.activeSelf, "the dust while it rolls");
+                moverAt[run] = GameObject.Find("KeyMover").transform.position - mover;
+                walkerAt[run] = GameObject.Find("KeyWalker").transform.position - walker;
+                frames[run] = RendererTestSupport.FrameOf(Camera.main, 240, 160);
+            }
+            Assert.AreEqual(Vector3.zero, moverAt[0], "no key, no walk");
+            Assert.AreEqual(Vector3.zero, walkerAt[0], "no key, no drive");
+            // W held from the second frame on: 1.5 units a second along +x for 48 or 49 of the 50
+            // frames of 1/60 s (the key's first frame counted or not).
+            Assert.That(moverAt[1].x, Is.InRange(1.5f * 48f / 60f - 1e-3f, 1.5f * 49f / 60f + 1e-3f), "walked " + moverAt[1]);
+            Assert.That(Mathf.Abs(moverAt[1].z) + Mathf.Abs(moverAt[1].y), Is.LessThan(1e-3f));
+            Assert.Greater(walkerAt[1].x, 0.5f, "driven on along +x " + walkerAt[1]);
+            Assert.Greater(RendererTestSupport.Differing(frames[0], frames[1]), 20, "the frame shows them moved");
+        }
+
         // The menus draw the atlas's art: each world button fills as many pips as its number and
         // has its bar; a level's panel shows the completion mark and a medal once earned, and the
         // list's entries and panels bar each level's earned marks.

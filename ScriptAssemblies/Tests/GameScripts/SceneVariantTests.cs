@@ -112,18 +112,6 @@ namespace GameScripts.Tests
             Assert.IsNull(LightmapSettings.lightmaps[0].lightmap);
         }
 
-        // The level's frame as its camera draws it, read back.
-        static Color32[] FrameOf(Camera camera)
-        {
-            RenderTexture target = new RenderTexture(240, 160, 16);
-            camera.targetTexture = target;
-            camera.Render();
-            camera.targetTexture = null;
-            Color32[] pixels = RendererTestSupport.ReadBack(target);
-            Object.DestroyImmediate(target);
-            return pixels;
-        }
-
         // A level places the variant its flags pick where its camera sees it at the start: each
         // variant's piece stands beyond the start, in the camera's view, each variant's frame
         // differs from every other's (drawn by the device), and its lightmap changes the frame. The next scene has its own lightmaps,
@@ -148,13 +136,13 @@ namespace GameScripts.Tests
                 Vector3 seen = camera.WorldToViewportPoint(piece.bounds.center);
                 Assert.IsTrue(seen.x > 0f && seen.x < 1f && seen.y > 0f && seen.y < 1f && seen.z > 0f, what + " seen at " + seen);
                 Assert.AreEqual("LevelVariantLightmap" + v, LightmapSettings.lightmaps[0].lightmap.name, what);
-                frames[v - 1] = FrameOf(camera);
+                frames[v - 1] = RendererTestSupport.FrameOf(camera, 240, 160);
                 for (int other = 0; other < v - 1; ++other)
                     Assert.Greater(RendererTestSupport.Differing(frames[v - 1], frames[other]), 20, what + " against variant " + (other + 1));
                 // The variant's light: the same piece under the next variant's lightmap looks
                 // otherwise.
                 GameObject.Find("SceneVariants").GetComponent<LightmapSwitcher>().ApplyLightmap(v % 4 + 1);
-                Assert.Greater(RendererTestSupport.Differing(FrameOf(camera), frames[v - 1]), 20, what + " under another lightmap");
+                Assert.Greater(RendererTestSupport.Differing(RendererTestSupport.FrameOf(camera, 240, 160), frames[v - 1]), 20, what + " under another lightmap");
             }
             LoadLevel("MainMenu");
             Frames(2);

@@ -62,6 +62,18 @@ namespace OrbelEngine.Tests
             return pixels;
         }
 
+        // What the camera draws into a target of that size, read back.
+        public static Color32[] FrameOf(Camera camera, int width, int height)
+        {
+            RenderTexture target = new RenderTexture(width, height, 16);
+            camera.targetTexture = target;
+            camera.Render();
+            camera.targetTexture = null;
+            Color32[] pixels = ReadBack(target);
+            Object.DestroyImmediate(target);
+            return pixels;
+        }
+
         // How many pixels of two read-backs of one size differ in colour (alpha aside).
         public static int Differing(Color32[] a, Color32[] b)
         {
