@@ -4,7 +4,10 @@ texts overlap, no two buttons' touch boxes overlap, no text and no button lies o
 does not stand on (a card or a panel over a ride control, a control's frame over another control's
 touch box), and every button draws a picture or a text. A text or a button stands on a picture of
 its own panel that holds it whole (the panel's ground), on a picture drawn on its own object or
-below or above it, and on the pictures of the button it belongs to; never on another panel's.
+below or above it, and on the pictures of the button it belongs to; never on another panel's,
+but for a text that another panel's card holds whole (a card: a picture that holds every other
+widget of its panel, as the tutorial's hint card holds the band where the HUD's message line
+shows). A button never lies on another panel's card: that is a card over a ride control.
 
     check_widget_rects.py <log> <frame>...
 
@@ -36,12 +39,25 @@ def under(path, top):
     return path == top or path.startswith(top + '/')
 
 
-def stands_on(over, picture, buttons):
+def cards_of(entries):
+    """The pictures that hold every other widget of their panel in the frame."""
+    cards = []
+    for picture in (e for e in entries if e[0] == 'sprite'):
+        panel = place_of(picture)
+        if panel is None:
+            continue
+        mates = [e for e in entries if e is not picture and (place_of(e) or (None,))[0] == panel[0]]
+        if mates and all(holds(picture[1], e[1]) for e in mates):
+            cards.append(picture)
+    return cards
+
+
+def stands_on(over, picture, buttons, cards):
     p, q = place_of(over), place_of(picture)
     if p is None or q is None:
         return True
     if p[0] != q[0]:
-        return False
+        return over[0] == 'text' and any(picture is c for c in cards) and holds(picture[1], over[1])
     if holds(picture[1], over[1]) or under(q[1], p[1]) or under(p[1], q[1]):
         return True
     return any(under(p[1], b[1]) and under(q[1], b[1]) for b in (place_of(b) for b in buttons) if b)
@@ -52,6 +68,7 @@ def faults_of(entries):
     texts = [e for e in entries if e[0] == 'text']
     buttons = [e for e in entries if e[0] == 'button']
     pictures = [e for e in entries if e[0] == 'sprite']
+    cards = cards_of(entries)
     for group in (texts, buttons):
         for i in range(len(group)):
             for j in range(i + 1, len(group)):
@@ -59,7 +76,7 @@ def faults_of(entries):
                     faults.append('%s "%s" %s overlaps "%s" %s' % (group[i][0], group[i][2], group[i][1], group[j][2], group[j][1]))
     for over in texts + buttons:
         for picture in pictures:
-            if overlap(over[1], picture[1]) and not stands_on(over, picture, buttons):
+            if overlap(over[1], picture[1]) and not stands_on(over, picture, buttons, cards):
                 faults.append('%s "%s" %s of panel "%s" overlaps picture "%s" %s of panel "%s"'
                               % (over[0], over[2], over[1], place_of(over)[0], picture[2], picture[1], place_of(picture)[0]))
     for kind, rect, name, rest in buttons:

@@ -159,8 +159,9 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     std::string error;
     ASSERT_TRUE(ReadGameContentFiles(kGameContentFolder, menuFiles, menu, &error)) << error;
     const std::vector<ContentPlacedObject> menuObjects = ContentObjectsInMakingOrder(menu);
-    // The five objects the menus share and the main menu's 92.
-    EXPECT_EQ(97u, menuObjects.size());
+    // The five objects the menus share, the main menu's 92 and the store's receiver of the app
+    // shell's notice ("2. Player").
+    EXPECT_EQ(98u, menuObjects.size());
     for (const ContentPlacedObject& placed : menuObjects)
         EXPECT_LE(1, CountLiveSceneObjects(placed.object->name.c_str())) << placed.path;
     ASSERT_TRUE(LoadLevelAndWait("Level01", -1, false));
