@@ -203,6 +203,15 @@ struct EnetKitState
                 return remote;
         return nullptr;
     }
+    // The established connection with the address: a client that connects again from the same
+    // address while its former connection is still going has two remotes with it.
+    EnetRemote* FindEstablished(const SystemAddress& address) const
+    {
+        for (EnetRemote* remote : remotes)
+            if (remote->address == address && remote->stage == EnetRemote::kEstablished)
+                return remote;
+        return nullptr;
+    }
     int CountEstablished(bool incomingOnly) const
     {
         int count = 0;
@@ -802,10 +811,8 @@ bool EnetKitPeer::SendPunch(const SystemAddress& address)
 int EnetKitPeer::GetLastPing(const SystemAddress& address) const
 {
     Mutex::AutoLock hold(m_State->lock);
-    const EnetRemote* remote = m_State->Find(address);
-    if (remote == nullptr || remote->stage != EnetRemote::kEstablished)
-        return -1;
-    return static_cast<int>(remote->peer->lastRoundTripTime);
+    const EnetRemote* remote = m_State->FindEstablished(address);
+    return remote != nullptr ? static_cast<int>(remote->peer->lastRoundTripTime) : -1;
 }
 
 SystemAddress EnetKitPeer::GetInternalID() const
@@ -840,8 +847,7 @@ KitGuid EnetKitPeer::GetGuidFromSystemAddress(const SystemAddress& address) cons
 bool EnetKitPeer::IsConnected(const SystemAddress& address) const
 {
     Mutex::AutoLock hold(m_State->lock);
-    const EnetRemote* remote = m_State->Find(address);
-    return remote != nullptr && remote->stage == EnetRemote::kEstablished;
+    return m_State->FindEstablished(address) != nullptr;
 }
 
 void EnetKitPeer::SetTimeoutTime(int milliseconds)

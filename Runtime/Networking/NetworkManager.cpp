@@ -1235,6 +1235,15 @@ void NetworkManager::HandleConnectionEnded(const KitPacket& packet, int identifi
 
 void NetworkManager::RegisterClient(const SystemAddress& address, bool relayed, int version)
 {
+    // A client may leave while its hello waits its turn here (the kit's notice of its leaving is
+    // queued behind the hello): it is never made a player, so no player ID, index or batches are
+    // spent on it and scripts hear of no player that came and went. A relayed client's own
+    // connection is the relay's; the relay tells of its leaving.
+    if (!relayed && !m_Peer->IsConnected(address))
+    {
+        NetLog(1, "A client left before its hello was handled (%s)", address.ToString().c_str());
+        return;
+    }
     const int playerID = ++m_LastPlayerID;
     NetLog(2, "Network protocol version %d connected", version);
     NetworkPlayerEntry entry;
@@ -1261,6 +1270,9 @@ void NetworkManager::RegisterClient(const SystemAddress& address, bool relayed, 
     NetLog(2, "Allocated %d batches of size %d for player %d", batchCount, kBatchSize, playerID);
     if (Send(welcome, address))
         NetLog(1, "Sent initalization to player %d", playerID);
+    else if (!relayed && !m_Peer->IsConnected(address))
+        // It left in the moment since the check above; its notice, next in the queue, removes it.
+        NetLog(1, "Player %d left before its initialization was sent", playerID);
     else
         NetError("Failed to send initialization message to new client");
     SendBufferedRPCs(m_Players.back());

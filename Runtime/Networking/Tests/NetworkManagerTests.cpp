@@ -142,6 +142,34 @@ TEST_F(NetworkManagerTest, PlayerIDsAreNeverReusedButTheLowestFreeIndexIs)
     EXPECT_TRUE(second->GetConnectedPlayerIDs().empty());
 }
 
+// A client can leave while its hello still waits in the host's queue (a host busy loading, a
+// client that gives up): its leaving is no fault of the host's, and the host never takes it
+// for a player. The next client is welcomed as the first.
+TEST_F(NetworkManagerTest, AClientThatLeftBeforeItsHelloWasHandledIsNeverAPlayer)
+{
+    Player server(network);
+    Player gone(network);
+    Player next(network);
+    ASSERT_EQ(server->InitializeServer(8, 25000, false), 0);
+    ASSERT_EQ(gone->Connect("127.0.0.1", 25000, 0, ""), 0);
+    gone->Update(); // the acceptance: the hello waits in the host's queue
+    ASSERT_EQ(CountSentWith(network, MSG_CLIENT_HELLO), 1u);
+    gone->Disconnect(200);
+
+    LogCapture log;
+    Pump({&server});
+    EXPECT_EQ(LoggedErrors(), std::vector<std::string>{});
+    EXPECT_EQ(CountSentWith(network, MSG_SERVER_WELCOME), 0u);
+    EXPECT_FALSE(server.messages.Has("OnPlayerConnected(1)"));
+    EXPECT_FALSE(server.messages.Has("OnPlayerDisconnected(1)"));
+    EXPECT_TRUE(server->GetPlayers().empty());
+
+    Join(next, server);
+    EXPECT_TRUE(next->IsClient());
+    EXPECT_EQ(server->GetConnectedPlayerIDs(), std::vector<int>{next->GetOwnPlayerID()});
+    EXPECT_EQ(server->GetPlayers().at(0).playerIndex, 0);
+}
+
 TEST_F(NetworkManagerTest, TheWelcomeCarriesEnoughBatchesForTheMinimum)
 {
     struct Case
