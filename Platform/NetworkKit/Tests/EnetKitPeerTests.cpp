@@ -98,6 +98,47 @@ TEST(EnetKitPeer, ConnectingGivesBothSidesTheirNoticeAndEachOthersIdentity)
     EXPECT_TRUE(client.inbox.WaitFor(client.peer, ID_ALREADY_CONNECTED));
 }
 
+// A client gone in the middle of its handshake and back from the same address: the server holds
+// the half-open connection beside the new one, and the new one is the connection it has.
+TEST(EnetKitPeer, AClientBackOnTheAddressOfAHalfOpenConnectionIsConnected)
+{
+    KitServer server(4);
+    server.peer.SetTimeoutTime(600000); // the half-open connection stays for the whole test
+    ENetAddress any;
+    any.host = ENET_HOST_ANY;
+    any.port = 0;
+    ENetHost* raw = enet_host_create(&any, 1, 9, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    const uint16_t port = raw->address.port;
+    ENetAddress address;
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = server.Port();
+    ASSERT_NE(enet_host_connect(raw, &address, 9, 0), nullptr);
+    // The server's challenge arrives: it holds the connection, waiting for a proof.
+    bool challenged = false;
+    ASSERT_TRUE(PollUntil([&] {
+        ENetEvent event;
+        while (enet_host_service(raw, &event, 0) > 0)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+            {
+                challenged = challenged || event.channelID == 8;
+                enet_packet_destroy(event.packet);
+            }
+        return challenged;
+    }));
+    enet_host_destroy(raw); // gone without a word
+
+    EnetKitPeer back;
+    ASSERT_TRUE(back.Startup(2, 1, port));
+    Inbox backInbox;
+    ASSERT_TRUE(back.Connect("127.0.0.1", server.Port(), "", 12, 500));
+    ASSERT_TRUE(backInbox.WaitFor(back, ID_CONNECTION_REQUEST_ACCEPTED));
+    ASSERT_TRUE(server.inbox.WaitFor(server.peer, ID_NEW_INCOMING_CONNECTION));
+    EXPECT_EQ(server.inbox.Find(ID_NEW_INCOMING_CONNECTION)->systemAddress, LoopbackPort(port));
+    EXPECT_TRUE(server.peer.IsConnected(LoopbackPort(port)));
+    EXPECT_GE(server.peer.GetLastPing(LoopbackPort(port)), 0);
+}
+
 TEST(EnetKitPeer, AClosedConnectionNotifiesAndAKilledOneIsLost)
 {
     KitServer server(4);
