@@ -840,7 +840,10 @@ KitGuid EnetKitPeer::GetMyGuid() const
 KitGuid EnetKitPeer::GetGuidFromSystemAddress(const SystemAddress& address) const
 {
     Mutex::AutoLock hold(m_State->lock);
-    const EnetRemote* remote = m_State->Find(address);
+    // The established connection's identity before that of one still in its handshake.
+    const EnetRemote* remote = m_State->FindEstablished(address);
+    if (remote == nullptr)
+        remote = m_State->Find(address);
     return remote != nullptr ? remote->guid : KitGuid();
 }
 

@@ -137,6 +137,7 @@ TEST(EnetKitPeer, AClientBackOnTheAddressOfAHalfOpenConnectionIsConnected)
     EXPECT_EQ(server.inbox.Find(ID_NEW_INCOMING_CONNECTION)->systemAddress, LoopbackPort(port));
     EXPECT_TRUE(server.peer.IsConnected(LoopbackPort(port)));
     EXPECT_GE(server.peer.GetLastPing(LoopbackPort(port)), 0);
+    EXPECT_EQ(server.peer.GetGuidFromSystemAddress(LoopbackPort(port)), back.GetMyGuid());
 }
 
 TEST(EnetKitPeer, AClosedConnectionNotifiesAndAKilledOneIsLost)
