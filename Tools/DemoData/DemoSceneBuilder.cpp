@@ -401,7 +401,7 @@ void SceneBuilder::AddMesh(GameObject& gameObject, const char* meshName, const c
     if (lightmapIndex >= 0)
     {
         renderer->SetLightmapIndex(lightmapIndex);
-        renderer->SetLightmapTilingOffset(Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+        renderer->SetLightmapTilingOffset(Vector4f{1.0f, 1.0f, 0.0f, 0.0f});
     }
 }
 
