@@ -31,13 +31,20 @@ public:
     template<class Engine, class Raw>
     void Run(Engine&& engine, Raw&& raw)
     {
+        Run(engine, [] {}, raw);
+    }
+
+    // With an untimed step between the sides (what the raw side sets up from the engine's result).
+    template<class Engine, class Between, class Raw>
+    void Run(Engine&& engine, Between&& between, Raw&& raw)
+    {
         const double start = m_Clock();
         engine();
-        const double between = m_Clock();
+        m_Engine += m_Clock() - start;
+        between();
+        const double rawStart = m_Clock();
         raw();
-        const double end = m_Clock();
-        m_Engine += between - start;
-        m_Raw += end - between;
+        m_Raw += m_Clock() - rawStart;
     }
 
     void Report(benchmark::State& state) const

@@ -9,7 +9,13 @@
 // Beside it the start-up of the same level with 0, 1,000 and 100,000 idle game objects under one
 // parent (the engine's and graphics' start and the first level's load); what an idle object adds
 // is (time of N - time of 0) / N, which stays the same per object when loading is linear.
+// In turn with the start-up, its raw side reads the objects the start-up read (every object of
+// mainData, the global managers and the first level's, every object of the level's shared assets
+// and every other file-backed object alive after it) with the serialized file reader alone (PlainSerializedReading.h): no engine start, no
+// object registered, integrated or awoken.
+#include "BenchmarkInTurn.h"
 #include "BenchmarkTempFolder.h"
+#include "PlainSerializedReading.h"
 #include "DemoData/DemoDataWriter.h"
 #include "RegisterCoreEngineClasses.h"
 
@@ -251,4 +257,46 @@ void BM_PlayerStartup(benchmark::State& state)
     state.counters["idleGameObjects"] = double(state.range(0));
 }
 BENCHMARK(BM_PlayerStartup)->Arg(0)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The start-up and the plain read of its objects in turn, on the wall clock (the loading thread
+// reads the first level).
+void BM_PlayerStartupAndPlainReadInTurn(benchmark::State& state)
+{
+    HeadlessPlayer player(int(state.range(0)));
+    InTurnTimes times(&SteadyMilliseconds);
+    size_t objects = 0;
+    for (auto _ : state)
+    {
+        bool started = false;
+        int read = 0;
+        PlainSerializedReading reading;
+        times.Run([&] { started = player.Start(); },
+                  [&] {
+                      if (!started)
+                          return;
+                      // The global managers and the first level from mainData, the level's shared
+                      // assets whole.
+                      for (const char* file : {"mainData", "sharedassets0.assets"})
+                          reading.AddFileObjects(file, [](const SerializedObjectEntry& entry) {
+                              return Object::FindClassRecord(entry.classID) != nullptr;
+                          });
+                      reading.AddLiveFileBackedObjects();
+                      started = reading.Prepare();
+                  },
+                  [&] { read = started ? reading.Read() : -1; });
+        state.PauseTiming();
+        reading.Release();
+        player.Stop();
+        state.ResumeTiming();
+        if (!started)
+            return state.SkipWithError(("the player did not start on the demo data: " + player.Error()).c_str());
+        if (read != int(reading.ObjectCount()))
+            return state.SkipWithError("the plain read did not read the start-up's objects");
+        objects = reading.ObjectCount();
+    }
+    times.Report(state);
+    state.counters["objects"] = double(objects);
+    state.counters["idleGameObjects"] = double(state.range(0));
+}
+BENCHMARK(BM_PlayerStartupAndPlainReadInTurn)->Arg(0)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 } // namespace

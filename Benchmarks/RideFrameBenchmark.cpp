@@ -12,8 +12,13 @@
 // And the load of a level of the fifth world (Level45: the longest rows, the most obstacles, its
 // ground built from its outlines at load) beside the load of Level01, the game's demo level, each
 // a single load through the loading thread that replaces the scene, with its scripts' Awake and
-// Start in the frame it opens.
+// Start in the frame it opens. In turn with each load, its raw side reads the level file's objects
+// that the load reads with the serialized file reader alone (PlainSerializedReading.h): no scene
+// replaced, no object registered, integrated or awoken, no frame; and those of the level's shared
+// assets that the engine reads again on every load of the level (the ones its unused-asset
+// collection takes).
 #include "BenchmarkInTurn.h"
+#include "PlainSerializedReading.h"
 #include "RegisterNativeEngineClasses.h"
 
 #include "Input/InputManager.h"
@@ -236,4 +241,64 @@ void BM_LoadLevel_EngineVsEngine(benchmark::State& state, const char* level)
 }
 BENCHMARK_CAPTURE(BM_LoadLevel_EngineVsEngine, Level45, "Level45")->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadLevel_EngineVsEngine, Level01, "Level01")->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A load of the level and the plain read of its objects in turn, on the wall clock (the loading
+// thread reads the level).
+void BM_LoadLevelAndPlainReadInTurn(benchmark::State& state, const char* level)
+{
+    if (!StartGame())
+        return state.SkipWithError("the player did not start on the game data");
+    GetInputManager().SetKeyState(KeyCodeFromName("space"), false);
+    std::string levelPath, sharedAssetsPath;
+    int index = -1;
+    if (!ResolveLevelToLoad(level, -1, levelPath, sharedAssetsPath, index) || !LoadLevelAndWait(level, -1, false))
+        return state.SkipWithError("the level did not load");
+    Frame();
+    // Once the level is loaded, a load of it again reads the level file's objects and those of its
+    // shared assets that the load's unused-asset collection took (the ones no object refers to).
+    PlainSerializedReading reading;
+    PersistentManager& persistent = GetPersistentManager();
+    if (!reading.AddFileObjects(levelPath, [](const SerializedObjectEntry& entry) { return IsReadFromLevel(entry.classID, kLoadLevelSingle); }))
+        return state.SkipWithError("the level's file was not found");
+    const size_t levelObjects = reading.ObjectCount();
+    reading.AddFileObjects(sharedAssetsPath, [&](const SerializedObjectEntry& entry) {
+        return Object::FindClassRecord(entry.classID) != nullptr &&
+               FindObjectByInstanceID(persistent.InstanceIDFromPathAndLocalID(sharedAssetsPath, entry.localID)) == nullptr;
+    });
+    InTurnTimes times(&SteadyMilliseconds);
+    int behaviours = 0, scriptInstances = 0;
+    for (auto _ : state)
+    {
+        bool loaded = false, prepared = false;
+        int read = 0;
+        times.Run(
+            [&] {
+                loaded = LoadLevelAndWait(level, -1, false);
+                // The frame the level opens in: its behaviours' Awake and Start.
+                Frame();
+            },
+            [&] { prepared = loaded && reading.Prepare(); }, [&] { read = prepared ? reading.Read() : -1; });
+        state.PauseTiming();
+        behaviours = reading.CountRead([](const Object& object) { return object.GetClassID() == MonoBehaviour::kClassID; });
+        scriptInstances = reading.CountRead([](const Object& object) {
+            return object.GetClassID() == MonoBehaviour::kClassID && static_cast<const MonoBehaviour&>(object).GetInstance() != nullptr;
+        });
+        reading.Release();
+        state.ResumeTiming();
+        if (!loaded)
+            return state.SkipWithError("the level did not load");
+        if (read != int(reading.ObjectCount()))
+            return state.SkipWithError("the plain read did not read the level's objects");
+        // A behaviour whose script was not found passes its fields over: the read did less.
+        if (scriptInstances != behaviours)
+            return state.SkipWithError("a script behaviour of the plain read made no script instance");
+    }
+    times.Report(state);
+    state.counters["level objects"] = double(levelObjects);
+    state.counters["shared assets"] = double(reading.ObjectCount() - levelObjects);
+    state.counters["script instances"] = double(scriptInstances);
+    state.SetLabel(level);
+}
+BENCHMARK_CAPTURE(BM_LoadLevelAndPlainReadInTurn, Level45, "Level45")->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevelAndPlainReadInTurn, Level01, "Level01")->Iterations(20)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -185,8 +185,8 @@ void LoadFirstLevel(PostLoadAwakeQueue& queue)
     ApplyCurrentQualityLevel();
 }
 
-// Which of a level file's objects are read: never a global manager; level managers unless
-// the load adds to the scene, when only the lightmap settings come along.
+} // namespace
+
 bool IsReadFromLevel(int classID, int loadMode)
 {
     if (Object::FindClassRecord(classID) == nullptr || IsDerivedFrom(classID, GlobalGameManager::kClassID))
@@ -195,7 +195,6 @@ bool IsReadFromLevel(int classID, int loadMode)
         return loadMode != kLoadLevelAdditive || classID == kLightmapSettingsClassID;
     return true;
 }
-} // namespace
 
 // ---- PreloadLevelOperation
 

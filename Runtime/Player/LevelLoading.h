@@ -92,6 +92,9 @@ bool LoadLevelAndWait(const std::string& name, int index, bool additive);
 
 // ---- Level resolution and state
 
+// Which of a level file's objects a load of that mode reads: never a global manager; level
+// managers unless the load adds to the scene, when only the lightmap settings come along.
+bool IsReadFromLevel(int classID, int loadMode);
 bool ResolveLevelToLoad(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath, int& resolvedIndex);
 // Queued; the caller keeps the creation reference.
 PreloadLevelOperation* CreateLevelLoadOperation(const std::string& levelPath, const std::string& sharedAssetsPath, int levelIndex,

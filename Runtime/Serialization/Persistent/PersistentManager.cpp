@@ -8,6 +8,7 @@
 #include "ObjectModel/Object.h"
 #include "ObjectModel/PPtr.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
+#include "Serialization/Persistent/SerializedFileOnDisk.h"
 #include "Serialization/Persistent/ThreadLoadedList.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/ResourceImage.h"
@@ -200,7 +201,7 @@ void CreatePersistentManager()
 {
     if (gPersistentManager)
         return;
-    gPersistentManager = ORBEL_NEW(PathNamePersistentManager, kMemManager)(2);
+    gPersistentManager = ORBEL_NEW(PathNamePersistentManager, kMemManager)(kPersistentFileCacheBlocks);
     SetFileReferenceConverter(&kConverter);
     SetPersistentObjectLoader(&kLoader);
     SetPersistentObjectHooks(&kObjectHooks);
@@ -321,19 +322,8 @@ SerializedDataFile* PersistentManager::OpenSerializedFile(int fileIndex)
     const std::string path = FileIndexToPath(fileIndex);
     if (path.empty())
         return nullptr;
-    const std::string actual = RemapPath(path);
-    if (!FileExistsAtPath(actual))
-        return nullptr;
-
-    ResourceImage* images[kResourceImageCount] = {nullptr, nullptr, nullptr};
-    for (int i = 0; i < kResourceImageCount; ++i)
-    {
-        const std::string imagePath = actual + "." + kResourceImageSuffixes[i];
-        if (FileExistsAtPath(imagePath))
-            images[i] = ORBEL_NEW(ResourceImage, kMemResource)(imagePath, i == 2);
-    }
     const uint32_t options = IsBuiltinResourcesPath(path) ? uint32_t(kTransferBuiltinResources) : 0u;
-    SerializedDataFile* file = ReadFileAt(actual, images, options, 0);
+    SerializedDataFile* file = OpenSerializedFileOnDisk(RemapPath(path), options, m_CacheBlockCount);
     if (!file)
         return nullptr;
     m_Streams[fileIndex] = file;
@@ -341,15 +331,36 @@ SerializedDataFile* PersistentManager::OpenSerializedFile(int fileIndex)
     return file;
 }
 
-SerializedDataFile* PersistentManager::ReadFileAt(const std::string& filePath, ResourceImage* const images[3], uint32_t options, uint32_t offset)
+// The file's header and metadata read (the file takes the images); null when unreadable.
+static SerializedDataFile* ReadSerializedFileAt(const std::string& filePath, ResourceImage* const images[3], uint32_t options,
+                                                uint32_t offset, int cacheBlockCount)
 {
     SerializedDataFile* file = ORBEL_NEW(SerializedDataFile, kMemSerialization)();
-    if (!file->InitializeRead(filePath, images, kFileCacheBlockSize, size_t(m_CacheBlockCount), options, offset))
+    if (!file->InitializeRead(filePath, images, kFileCacheBlockSize, size_t(cacheBlockCount), options, offset))
     {
         ORBEL_DELETE(file, kMemSerialization);
         return nullptr;
     }
     return file;
+}
+
+SerializedDataFile* OpenSerializedFileOnDisk(const std::string& filePath, uint32_t options, int cacheBlockCount)
+{
+    if (!FileExistsAtPath(filePath))
+        return nullptr;
+    ResourceImage* images[kResourceImageCount] = {nullptr, nullptr, nullptr};
+    for (int i = 0; i < kResourceImageCount; ++i)
+    {
+        const std::string imagePath = filePath + "." + kResourceImageSuffixes[i];
+        if (FileExistsAtPath(imagePath))
+            images[i] = ORBEL_NEW(ResourceImage, kMemResource)(imagePath, i == 2);
+    }
+    return ReadSerializedFileAt(filePath, images, options, 0, cacheBlockCount);
+}
+
+SerializedDataFile* PersistentManager::ReadFileAt(const std::string& filePath, ResourceImage* const images[3], uint32_t options, uint32_t offset)
+{
+    return ReadSerializedFileAt(filePath, images, options, offset, m_CacheBlockCount);
 }
 
 void PersistentManager::MapExternalReferences(int fileIndex)
