@@ -1,3 +1,5 @@
+#include "BenchmarkInTurn.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,6 +83,10 @@ struct BenchCrowd
         }
         outward = !outward;
     }
+
+    // The frame's update; at the end of a leg the agents turn first (untimed by the caller).
+    bool TurnsNow() { return ++frame % kFramesPerLeg == 0; }
+    void Update() { crowd.Update(1.0f / 30.0f, nullptr); }
 };
 
 void RunCrowd(benchmark::State& state, JobScheduler* scheduler)
@@ -88,13 +94,13 @@ void RunCrowd(benchmark::State& state, JobScheduler* scheduler)
     BenchCrowd bench(scheduler);
     for (auto _ : state)
     {
-        if (++bench.frame % kFramesPerLeg == 0)
+        if (bench.TurnsNow())
         {
             state.PauseTiming();
             bench.Retarget();
             state.ResumeTiming();
         }
-        bench.crowd.Update(1.0f / 30.0f, nullptr);
+        bench.Update();
     }
     state.counters["slices"] = bench.crowd.GetLastSliceCount();
     state.counters["agents"] = bench.crowd.GetActiveAgentCount();
@@ -115,6 +121,33 @@ static void BM_CrowdUpdateOnOneSlice(benchmark::State& state)
     RunCrowd(state, &none);
 }
 BENCHMARK(BM_CrowdUpdateOnOneSlice)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same two crowds, one on the engine's workers and one on one slice, each updated once in every
+// iteration in turn, on the wall clock: their ratio holds on a busy machine.
+static void BM_CrowdUpdateOnWorkersAndOnOneSliceInTurn_EngineVsEngine(benchmark::State& state)
+{
+    if (!HasJobScheduler())
+        CreateJobScheduler();
+    JobScheduler none(0);
+    BenchCrowd workers(&GetJobScheduler()), oneSlice(&none);
+    InTurnTimes times(&SteadyMilliseconds);
+    for (auto _ : state)
+    {
+        // Both crowds count the same frames, so they turn together.
+        const bool turns = workers.TurnsNow();
+        if (oneSlice.TurnsNow() && turns)
+        {
+            state.PauseTiming();
+            workers.Retarget();
+            oneSlice.Retarget();
+            state.ResumeTiming();
+        }
+        times.Run([&] { workers.Update(); }, [&] { oneSlice.Update(); });
+    }
+    times.Report(state);
+    state.counters["slices"] = workers.crowd.GetLastSliceCount();
+}
+BENCHMARK(BM_CrowdUpdateOnWorkersAndOnOneSliceInTurn_EngineVsEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The raw side: the same 500 agents, starts, goals and turns as plain steering over arrays, on one
 // thread: each agent's velocity turns toward its goal within the acceleration, is pushed off the

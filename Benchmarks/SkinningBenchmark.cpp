@@ -1,7 +1,9 @@
 // The per-frame skinning pass of 64 skinned mesh renderers (2,000 vertices each, four bones per
 // vertex, normals and tangents) on the ES 3.0 device, the deformation running on the job
 // scheduler's workers, beside the landed four-bone kernel skinning the same 64 meshes in a
-// plain loop on one thread.
+// plain loop on one thread; and the two in turn in every iteration, so that their ratio holds on a
+// busy machine.
+#include "BenchmarkInTurn.h"
 #include "HeadlessGfxDevice.h"
 
 #include "GfxDevice/GraphicsCaps.h"
@@ -136,6 +138,20 @@ void BM_SkinningPass64x2000_Workers_EngineVsEngine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRenderers * kVertices);
 }
 
+// The landed kernel over the scene's meshes, into one output buffer.
+void SkinWithKernel(SkinningScene& scene, std::vector<float>& out)
+{
+    for (Mesh* mesh : scene.meshes)
+    {
+        const VertexData& data = mesh->GetVertexData();
+        const uint8_t* source = data.GetDataPtr() + data.GetStream(0).offset;
+        SkinVerticesNEON::Bones4PositionNormalTangent(scene.skinMatrices.data(), source, source + size_t(kVertices) * 40, mesh->GetBoneWeights(4),
+                                                     out.data());
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_SkinningKernel64x2000_OneThread(benchmark::State& state)
 {
     if (!Scene().Make())
@@ -143,23 +159,26 @@ void BM_SkinningKernel64x2000_OneThread(benchmark::State& state)
         state.SkipWithError("no headless device");
         return;
     }
-    SkinningScene& scene = Scene();
     std::vector<float> out(size_t(kVertices) * 10);
     for (auto _ : state)
-    {
-        for (Mesh* mesh : scene.meshes)
-        {
-            const VertexData& data = mesh->GetVertexData();
-            const uint8_t* source = data.GetDataPtr() + data.GetStream(0).offset;
-            SkinVerticesNEON::Bones4PositionNormalTangent(scene.skinMatrices.data(), source, source + size_t(kVertices) * 40, mesh->GetBoneWeights(4),
-                                                         out.data());
-        }
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
+        SkinWithKernel(Scene(), out);
     state.SetItemsProcessed(state.iterations() * kRenderers * kVertices);
+}
+
+// The pass on the workers and the kernel on one thread in turn, on the wall clock.
+void BM_SkinningPassOnWorkersAndKernelOnOneThreadInTurn_EngineVsEngine(benchmark::State& state)
+{
+    if (!Scene().Make())
+        return state.SkipWithError("no headless device");
+    std::vector<float> out(size_t(kVertices) * 10);
+    InTurnTimes times(&SteadyMilliseconds);
+    for (auto _ : state)
+        times.Run([] { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr); }, [&] { SkinWithKernel(Scene(), out); });
+    times.Report(state);
+    state.counters["workers"] = GetJobScheduler().GetWorkerCount();
 }
 } // namespace
 
 BENCHMARK(BM_SkinningPass64x2000_Workers_EngineVsEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkinningKernel64x2000_OneThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SkinningPassOnWorkersAndKernelOnOneThreadInTurn_EngineVsEngine)->Unit(benchmark::kMicrosecond);
