@@ -245,8 +245,15 @@ private:
     void OptimizeTopology(float dt);
     void BuildProximityGrid();
 
-    // The per-agent passes of one slice, and the serial passes.
-    void RunSliced(void (NavCrowd::*pass)(int slice, float dt), float dt);
+    // The per-agent passes of one slice, and the serial passes. A pass of a few arithmetic steps per
+    // agent is lighter than handing its slices to the workers and waiting for them: it runs its
+    // slices in order on the calling thread, with the same results.
+    enum PassWeight
+    {
+        kPassOnWorkers,
+        kPassInline,
+    };
+    void RunSliced(void (NavCrowd::*pass)(int slice, float dt), float dt, PassWeight weight = kPassOnWorkers);
     static int RunSliceJob(void* job);
     void ComputeSlices();
     void PassNeighboursAndCorners(int slice, float dt);

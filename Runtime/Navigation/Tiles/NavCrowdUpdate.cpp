@@ -84,9 +84,9 @@ void NavCrowd::Update(float dt, dtContext* context)
     ComputeSlices();
     RunSliced(&NavCrowd::PassNeighboursAndCorners, dt);
     PassTriggerOffMeshLinks();
-    RunSliced(&NavCrowd::PassDesiredVelocity, dt);
+    RunSliced(&NavCrowd::PassDesiredVelocity, dt, kPassInline);
     RunSliced(&NavCrowd::PassAvoidance, dt);
-    RunSliced(&NavCrowd::PassIntegrate, dt);
+    RunSliced(&NavCrowd::PassIntegrate, dt, kPassInline);
     PassResolveCollisions();
     PassTraverseLinks(dt);
     RunSliced(&NavCrowd::PassFollowCorridors, dt);
@@ -303,9 +303,9 @@ int NavCrowd::RunSliceJob(void* data)
     return 0;
 }
 
-void NavCrowd::RunSliced(void (NavCrowd::*pass)(int slice, float dt), float dt)
+void NavCrowd::RunSliced(void (NavCrowd::*pass)(int slice, float dt), float dt, PassWeight weight)
 {
-    const int group = m_SliceCount > 1 && m_ActiveScheduler ? m_ActiveScheduler->ReserveGroup(m_SliceCount) : -1;
+    const int group = weight == kPassOnWorkers && m_SliceCount > 1 && m_ActiveScheduler ? m_ActiveScheduler->ReserveGroup(m_SliceCount) : -1;
     if (group < 0)
     {
         for (int k = 0; k < m_SliceCount; ++k)
