@@ -1,5 +1,6 @@
 #include "Foundation/Threads/JobScheduler.h"
 
+#include <chrono>
 #include <sched.h>
 #include <unistd.h>
 
@@ -8,6 +9,29 @@
 #include "Foundation/Threads/Semaphore.h"
 #include "Foundation/Threads/Thread.h"
 #include "Foundation/Utilities/dynamic_array.h"
+
+namespace
+{
+// How long a caller finishing a group watches the workers' last jobs before it sleeps.
+const int kFinishSpinMicroseconds = 50;
+
+// Returns when the count reaches 0 or the watch ends, whichever comes first.
+void SpinWhilePending(const std::atomic<int>& pending)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kFinishSpinMicroseconds);
+    while (pending.load() > 0)
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+    }
+}
+} // namespace
 
 struct JobScheduler::JobGroup
 {
@@ -276,6 +300,10 @@ void JobScheduler::FinishGroup(int groupID)
         Job job;
         while (TakeJob(group, job))
             RunJob(group, job);
+        // What is left runs on the workers, at most one job each: the caller watches it end for a
+        // while before it sleeps, since a sleeping thread is woken late (a whole job's time and
+        // more when its processor went idle) and the caller's wake-up is the group's own end.
+        SpinWhilePending(group.pending);
         // A semaphore that cannot be waited on must not end the wait early.
         if (!group.done.WaitForSignal())
             while (group.pending.load() > 0)
