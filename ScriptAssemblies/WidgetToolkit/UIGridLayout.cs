@@ -48,18 +48,23 @@ public class UIGridLayout : UIWidgetContainerBase
         enabled = true;
     }
 
+    // The arrangement's own list and the array its children are gathered through, kept between
+    // arrangements: a new list or array each time cost more than the arranging once the scene held
+    // other objects.
+    [System.NonSerialized] List<Transform> arranged;
+    [System.NonSerialized] Transform[] gathered = new Transform[0];
+
+    // The children in the order of the sorting mode, without the inactive ones when they hide.
     public List<Transform> GetChildList()
     {
-        Transform t = transform;
-        int count = t.childCount;
-        var list = new List<Transform>(count);
-        for (int i = 0; i < count; ++i)
-        {
-            Transform child = t.GetChild(i);
-            if (hideInactive && (child == null || !UIToolbox.IsObjectActive(child.gameObject)))
-                continue;
-            list.Add(child);
-        }
+        var list = new List<Transform>();
+        GatherChildren(list);
+        return list;
+    }
+
+    void GatherChildren(List<Transform> list)
+    {
+        UIToolbox.AppendChildren(transform, hideInactive, ref gathered, list);
         if (sorting == Sorting.Custom)
         {
             if (customComparison != null)
@@ -74,7 +79,6 @@ public class UIGridLayout : UIWidgetContainerBase
             if (compare != null)
                 list.Sort(compare);
         }
-        return list;
     }
 
     public Transform GetChild(int index)
@@ -185,7 +189,13 @@ public class UIGridLayout : UIWidgetContainerBase
         }
         if (!initialised)
             Init();
-        ResetPosition(GetChildList());
+        // An arrangement started from inside this one (by a callback) gathers into a list of its own.
+        List<Transform> list = arranged ?? new List<Transform>();
+        arranged = null;
+        GatherChildren(list);
+        ResetPosition(list, list.Count == transform.childCount);
+        list.Clear();
+        arranged = list;
         if (keepWithinPanel)
             ConstrainWithinPanel();
         if (onRepositioned != null)
@@ -200,11 +210,19 @@ public class UIGridLayout : UIWidgetContainerBase
 
     protected void ResetPosition(List<Transform> list)
     {
+        ResetPosition(list, false);
+    }
+
+    // Places the children of the list; holdsEveryChild says the list holds every child of the
+    // grid, so the pivot's shift reaches them through it rather than through the children again.
+    void ResetPosition(List<Transform> list, bool holdsEveryChild)
+    {
         repositionPending = false;
         // Cells that are not a number would put every child there; the children stay instead.
         if (float.IsNaN(cellWidth) || float.IsNaN(cellHeight))
             return;
         bool vertical = arrangement == Arrangement.Vertical;
+        bool smoothly = animateSmoothly && Application.isPlaying;
         int x = 0, y = 0, maxX = 0, maxY = 0;
         for (int i = 0; i < list.Count; ++i)
         {
@@ -212,7 +230,7 @@ public class UIGridLayout : UIWidgetContainerBase
             float z = t.localPosition.z;
             Vector3 target = vertical ? new Vector3(cellWidth * y, -cellHeight * x, z)
                                       : new Vector3(cellWidth * x, -cellHeight * y, z);
-            if (animateSmoothly && Application.isPlaying)
+            if (smoothly)
             {
                 PositionSpring spring = PositionSpring.Begin(t.gameObject, target, 15.0f);
                 spring.updateScrollArea = true;
@@ -242,24 +260,41 @@ public class UIGridLayout : UIWidgetContainerBase
             fx = Mathf.Lerp(0.0f, maxX * cellWidth, po.x);
             fy = Mathf.Lerp(-maxY * cellHeight, 0.0f, po.y);
         }
+        // Every child takes the shift, those left out of the arrangement too; a child with a spring
+        // has its spring's target shifted instead. Without a spring under the grid no child is
+        // asked for one.
         Transform own = transform;
-        int children = own.childCount;
-        for (int i = 0; i < children; ++i)
+        if (smoothly || own.GetComponentsInChildren<PositionSpring>(true).Length > 0)
         {
-            Transform t = own.GetChild(i);
-            PositionSpring spring = t.GetComponent<PositionSpring>();
-            if (spring != null)
+            int children = own.childCount;
+            for (int i = 0; i < children; ++i)
             {
-                spring.target.x -= fx;
-                spring.target.y -= fy;
+                Transform t = own.GetChild(i);
+                PositionSpring spring = t.GetComponent<PositionSpring>();
+                if (spring != null)
+                {
+                    spring.target.x -= fx;
+                    spring.target.y -= fy;
+                }
+                else
+                    Shift(t, fx, fy);
             }
-            else
-            {
-                Vector3 p = t.localPosition;
-                p.x -= fx;
-                p.y -= fy;
-                t.localPosition = p;
-            }
+            return;
         }
+        if (!holdsEveryChild)
+        {
+            list = new List<Transform>(list.Count);
+            UIToolbox.AppendChildren(own, false, ref gathered, list);
+        }
+        for (int i = 0; i < list.Count; ++i)
+            Shift(list[i], fx, fy);
+    }
+
+    static void Shift(Transform t, float fx, float fy)
+    {
+        Vector3 p = t.localPosition;
+        p.x -= fx;
+        p.y -= fy;
+        t.localPosition = p;
     }
 }

@@ -66,17 +66,8 @@ public class UITableLayout : UIWidgetContainerBase
     {
         if (children.Count > 0)
             return children;
-        // The children with an object, and only the active ones when inactive ones hide, in one call
-        // into an array kept for it (grown when there are more), let go of once copied.
-        int count = transform.FillChildrenInternal(gathered, hideInactive);
-        if (count > gathered.Length)
-        {
-            gathered = new Transform[count + count / 4];
-            count = transform.FillChildrenInternal(gathered, hideInactive);
-        }
-        for (int i = 0; i < count; ++i)
-            children.Add(gathered[i]);
-        System.Array.Clear(gathered, 0, count);
+        // The children with an object, and only the active ones when inactive ones hide.
+        UIToolbox.AppendChildren(transform, hideInactive, ref gathered, children);
         bool known = sorting >= Sorting.None && sorting <= Sorting.Custom;
         if ((known && sorting != Sorting.None) || legacySorted)
         {

@@ -77,6 +77,23 @@ public static class UIToolbox
         return found != null ? found : go.AddComponent<T>();
     }
 
+    // Appends the children of t in order to the list, leaving out those inactive in the hierarchy
+    // when activeOnly: one engine call fills the array the caller keeps for it (made larger when
+    // it is short), which is cleared again so that it holds no child alive. A layout's gathering
+    // without an engine call a child nor a new array each time.
+    public static void AppendChildren(Transform t, bool activeOnly, ref Transform[] kept, System.Collections.Generic.List<Transform> list)
+    {
+        int count = t.FillChildrenInternal(kept, activeOnly);
+        if (count > kept.Length)
+        {
+            kept = new Transform[count + count / 4];
+            count = t.FillChildrenInternal(kept, activeOnly);
+        }
+        for (int i = 0; i < count; ++i)
+            list.Add(kept[i]);
+        Array.Clear(kept, 0, count);
+    }
+
     public static GameObject RootObjectOf(GameObject go)
     {
         Transform t = go.transform;
