@@ -84,6 +84,21 @@ public class BetterList<T>
         items[count++] = item;
     }
 
+    // Room for `more` items after the count, the storage grown as adding them one by one grows it.
+    public void Reserve(int more)
+    {
+        while (items == null || items.Length - count < more)
+            GrowStorage();
+    }
+
+    // The first `length` items of the array appended in one copy.
+    public void AddRange(T[] source, int length)
+    {
+        Reserve(length);
+        Array.Copy(source, 0, items, count, length);
+        count += length;
+    }
+
     public void Insert(int index, T item)
     {
         if (items == null || count == items.Length)

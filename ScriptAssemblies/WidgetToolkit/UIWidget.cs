@@ -760,25 +760,13 @@ public class UIWidget : UIAnchoredRect
         return moved || changed;
     }
 
-    // Colours and positions that are not numbers would reach the mesh; a widget whose geometry
-    // holds one draws nothing until it is valid again.
-    static bool HoldsNaN(UIGeometryBuffer buffer)
-    {
-        for (int i = 0; i < buffer.panelVertexList.count; ++i)
-        {
-            Vector3 v = buffer.panelVertexList.items[i];
-            if (float.IsNaN(v.x) || float.IsNaN(v.y) || float.IsNaN(v.z))
-                return true;
-        }
-        return false;
-    }
-
     void TransformGeometry(int frame)
     {
         if (panelMatrixFrame != frame)
             UpdatePanelMatrix(frame);
-        geometry.TransformToPanel(ref panelMatrix);
-        if (HoldsNaN(geometry))
+        // Positions that are not numbers would reach the mesh; a widget whose geometry holds one
+        // draws nothing until it is valid again.
+        if (geometry.TransformToPanel(ref panelMatrix))
             geometry.Clear();
     }
 

@@ -34,6 +34,20 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(1, vertices.count);
             Assert.AreEqual(1, normals.count);
             Assert.AreEqual(new Vector4(1, 0, 0, -1), tangents[0]);
+
+            // A move keeps the normal; a quarter turn about y turns it (-z to -x) and the tangent
+            // (x to -z); a matrix that is not a number is reported.
+            Matrix4x4 moved = Matrix4x4.TRS(new Vector3(5, 0, 0), Quaternion.identity, Vector3.one);
+            Assert.IsFalse(buffer.TransformToPanel(ref moved));
+            Assert.AreEqual(new Vector3(6, 2, 0), buffer.panelVertexList[0]);
+            Assert.AreEqual(new Vector3(0, 0, -1), buffer.panelNormal);
+            Matrix4x4 turned = Matrix4x4.TRS(Vector3.zero, Quaternion.Euler(0, 90, 0), Vector3.one);
+            Assert.IsFalse(buffer.TransformToPanel(ref turned));
+            Assert.That((buffer.panelNormal - new Vector3(-1, 0, 0)).magnitude, Is.LessThan(1e-6f));
+            Assert.That((buffer.panelTangent - new Vector4(0, 0, -1, -1)).magnitude, Is.LessThan(1e-6f));
+            Matrix4x4 broken = moved;
+            broken.m13 = float.NaN;
+            Assert.IsTrue(buffer.TransformToPanel(ref broken));
         }
 
         UIDrawBatch Batch(int vertexCount)
