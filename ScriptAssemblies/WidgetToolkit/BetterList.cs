@@ -91,6 +91,25 @@ public class BetterList<T>
             GrowStorage();
     }
 
+    // The storage length adding `count` items one by one to an empty list grows to.
+    public static int StorageFor(int count)
+    {
+        int length = 32;
+        while (length < count)
+            length <<= 1;
+        return length;
+    }
+
+    // The storage cut to `length` when it is longer and the items fit; they are kept.
+    public void ShrinkStorage(int length)
+    {
+        if (items == null || items.Length <= length || count > length)
+            return;
+        T[] cut = new T[length];
+        Array.Copy(items, cut, count);
+        items = cut;
+    }
+
     // The first `length` items of the array appended in one copy.
     public void AddRange(T[] source, int length)
     {

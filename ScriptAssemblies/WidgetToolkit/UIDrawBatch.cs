@@ -435,6 +435,18 @@ public class UIDrawBatch : MonoBehaviour
                     mesh.MarkDynamic();
                     setIndices = true;
                 }
+                // A pooled batch keeps the storage of the most it held: refilled with far fewer
+                // vertices it would copy them into exact arrays every upload, so its lists are
+                // cut once to what they would have grown to for these.
+                if (2 * n < StorageLength(vertexList))
+                {
+                    int fitting = BetterList<Vector3>.StorageFor(n);
+                    vertexList.ShrinkStorage(fitting);
+                    uvList.ShrinkStorage(fitting);
+                    colorList.ShrinkStorage(fitting);
+                    normalList.ShrinkStorage(fitting);
+                    tangentList.ShrinkStorage(fitting);
+                }
                 int storage = StorageLength(vertexList);
                 bool trim = StorageLength(uvList) != storage || StorageLength(colorList) != storage ||
                             (normalList.items != null && StorageLength(normalList) != storage) ||

@@ -53,13 +53,41 @@ namespace WidgetToolkit.Tests
         UIDrawBatch Batch(int vertexCount)
         {
             UIDrawBatch batch = UIDrawBatch.Create("Batch " + vertexCount);
+            Fill(batch, vertexCount);
+            return batch;
+        }
+
+        static void Fill(UIDrawBatch batch, int vertexCount)
+        {
             for (int i = 0; i < vertexCount; ++i)
             {
                 batch.vertexList.Add(new Vector3(i, i, 0));
                 batch.uvList.Add(Vector2.zero);
                 batch.colorList.Add(new Color32(255, 255, 255, 255));
             }
-            return batch;
+        }
+
+        [Test]
+        public void ABatchRefilledWithFarFewerVerticesCutsItsStorageOnceAndUploadsItFromThenOn()
+        {
+            UIDrawBatch batch = Batch(1000);
+            batch.UploadMesh();
+            Assert.AreEqual(1024, batch.GetMesh().vertexCount, "the storage, 32 slots doubled five times");
+            Vector3[] kept = null;
+            for (int upload = 0; upload < 2; ++upload)
+            {
+                Fill(batch, 40);
+                batch.UploadMesh();
+                // 40 vertices outgrow an empty list's 32 slots once.
+                Assert.AreEqual(64, batch.vertexList.items.Length, "upload " + upload);
+                Assert.AreEqual(64, batch.uvList.items.Length);
+                Assert.AreEqual(64, batch.colorList.items.Length);
+                Assert.AreEqual(64, batch.GetMesh().vertexCount);
+                Assert.AreEqual(60, batch.GetIndices().Length);
+                if (kept != null)
+                    Assert.AreSame(kept, batch.vertexList.items, "no new storage for the same count");
+                kept = batch.vertexList.items;
+            }
         }
 
         [Test]
