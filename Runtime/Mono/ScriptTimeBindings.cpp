@@ -44,6 +44,11 @@ float ScriptTime_GetUnscaledDeltaTime()
     return ReadTime<float>([](const TimeManager& t) { return t.GetUnscaledDeltaTime(); });
 }
 
+Vector2f ScriptTime_GetUnscaledClocks()
+{
+    return {ScriptTime_GetUnscaledTime(), ScriptTime_GetUnscaledDeltaTime()};
+}
+
 float ScriptTime_GetFixedDeltaTime()
 {
     return ReadTime<float>([](const TimeManager& t) { return t.GetFixedDeltaTime(); });

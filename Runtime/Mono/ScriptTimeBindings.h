@@ -14,6 +14,8 @@ float ScriptTime_GetDeltaTime();
 float ScriptTime_GetFixedTime();
 float ScriptTime_GetUnscaledTime();
 float ScriptTime_GetUnscaledDeltaTime();
+// The unscaled time and step in one read: x the time, y the step.
+Vector2f ScriptTime_GetUnscaledClocks();
 float ScriptTime_GetFixedDeltaTime();
 void ScriptTime_SetFixedDeltaTime(float value);
 float ScriptTime_GetMaximumDeltaTime();

@@ -84,8 +84,18 @@ public abstract class TweenBase : MonoBehaviour
 
     void Update()
     {
-        float delta = useUnscaledTime ? UIRealTime.GetDeltaTime() : Time.deltaTime;
-        float time = useUnscaledTime ? UIRealTime.GetTime() : Time.time;
+        float delta, time;
+        if (useUnscaledTime)
+        {
+            Vector2 clocks = UIRealTime.GetTimeAndDeltaTime();
+            time = clocks.x;
+            delta = clocks.y;
+        }
+        else
+        {
+            delta = Time.deltaTime;
+            time = Time.time;
+        }
         if (!started)
         {
             started = true;
@@ -160,7 +170,8 @@ public abstract class TweenBase : MonoBehaviour
 
     public void Play(bool forward)
     {
-        stepPerSecond = Mathf.Abs(GetStepPerSecond());
+        float step = GetStepPerSecond();
+        stepPerSecond = step < 0.0f ? -step : step;
         if (!forward)
             stepPerSecond = -stepPerSecond;
         enabled = true;
@@ -199,7 +210,8 @@ public abstract class TweenBase : MonoBehaviour
 
     public void Sample(float f, bool isFinished)
     {
-        float v = Mathf.Clamp01(f);
+        // Clamped to [0, 1] as Mathf.Clamp01 clamps, without the call.
+        float v = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
         switch (easing)
         {
             case Easing.EaseIn:

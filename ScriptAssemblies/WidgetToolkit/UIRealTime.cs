@@ -13,4 +13,12 @@ public class UIRealTime : MonoBehaviour
     {
         return Time.unscaledDeltaTime;
     }
+
+    // Both in one engine call: the time as x, the frame's step as y.
+    public static Vector2 GetTimeAndDeltaTime()
+    {
+        Vector2 clocks;
+        Time.GetUnscaledClocksInternal(out clocks);
+        return clocks;
+    }
 }
