@@ -196,7 +196,7 @@ public static class UIToolbox
 
     public static bool IsBehaviourActive(Behaviour b)
     {
-        return b != null && b.enabled && b.gameObject.activeInHierarchy;
+        return b != null && b.isActiveAndEnabledInternal;
     }
 
     public static bool IsObjectActive(GameObject go)

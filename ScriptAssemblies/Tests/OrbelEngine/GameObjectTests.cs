@@ -112,8 +112,17 @@ namespace OrbelEngine.Tests
             Assert.IsTrue(child.activeSelf);
             Assert.IsFalse(child.activeInHierarchy);
             Assert.IsFalse(child.transform.active);
+            // A behaviour counts as active and enabled only when both hold, the hierarchy's activity
+            // as above.
+            AnimatedFields behaviour = child.AddComponent<AnimatedFields>();
+            Assert.IsTrue(behaviour.enabled);
+            Assert.IsFalse(behaviour.isActiveAndEnabledInternal, "under an inactive parent");
             parent.active = true;
             Assert.IsTrue(child.activeInHierarchy);
+            Assert.IsTrue(behaviour.isActiveAndEnabledInternal);
+            behaviour.enabled = false;
+            Assert.IsFalse(behaviour.isActiveAndEnabledInternal, "disabled");
+            behaviour.enabled = true;
             child.isStatic = true;
             Assert.IsFalse(child.isStatic);
             parent.SetActiveRecursively(false);
