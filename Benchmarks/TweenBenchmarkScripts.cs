@@ -13,7 +13,7 @@ namespace WidgetBenchmarks
         static PositionTween[] s_Positions;
         static Color[] s_ColorFrom, s_ColorTo, s_ColorOut;
         static Vector3[] s_PosFrom, s_PosTo, s_PosOut;
-        static float[] s_Factors;
+        static float[] s_Factors, s_PositionFactors;
         static UIWidget[] s_Tinted;
         static Transform[] s_Moved;
 
@@ -28,6 +28,7 @@ namespace WidgetBenchmarks
             s_PosTo = new Vector3[count];
             s_PosOut = new Vector3[count];
             s_Factors = new float[count];
+            s_PositionFactors = new float[count];
             s_Tinted = new UIWidget[count];
             s_Moved = new Transform[count];
             for (int i = 0; i < count; ++i)
@@ -64,10 +65,15 @@ namespace WidgetBenchmarks
         // The blend factor of tween i stepped a frame and eased in and out.
         static float Step(int i, float step)
         {
-            float f = s_Factors[i] + step;
+            return Step(s_Factors, i, step);
+        }
+
+        static float Step(float[] factors, int i, float step)
+        {
+            float f = factors[i] + step;
             if (f > 1.0f)
                 f -= Mathf.Floor(f);
-            s_Factors[i] = f;
+            factors[i] = f;
             return f - Mathf.Sin(f * kTwoPi) / kTwoPi;
         }
 
@@ -85,15 +91,16 @@ namespace WidgetBenchmarks
         }
 
         // The same blends written where the tweens write them: the widget's colour and the
-        // object's local position.
+        // object's local position, each of the 2,000 with its own factor stepped and eased as
+        // each tween steps and eases its own.
         public static int StepIntoWidgets()
         {
             int n = s_Factors.Length;
             float step = Time.unscaledDeltaTime * 0.5f;
             for (int i = 0; i < n; ++i)
             {
-                float v = Step(i, step);
-                s_Tinted[i].color = Color.Lerp(s_ColorFrom[i], s_ColorTo[i], v);
+                s_Tinted[i].color = Color.Lerp(s_ColorFrom[i], s_ColorTo[i], Step(s_Factors, i, step));
+                float v = Step(s_PositionFactors, i, step);
                 s_Moved[i].localPosition = s_PosFrom[i] * (1.0f - v) + s_PosTo[i] * v;
             }
             return n;
