@@ -1,6 +1,8 @@
 #include "Foundation/Memory/OwnershipMap.h"
 
-#include "Foundation/Memory/LowLevelAllocator.h"
+#include <sys/mman.h>
+
+#include <cstring>
 
 namespace
 {
@@ -39,6 +41,82 @@ inline size_t NodeBytes(int level)
     return level < kLevels ? TableBytes(level) : sizeof(Leaf);
 }
 
+// The map's own storage comes straight from the system, never from the C library's heap: the map
+// sits under every heap, and a table made in the middle of some caller's request must not show
+// as a block that caller allocated and kept (a leak check between two requests, such as the
+// fuzzers' after each input that allocated more than it freed, would otherwise run after nearly
+// every input in the sanitizer builds, whose allocator spreads blocks over fresh address ranges).
+// Tables are whole pages; leaves are cut from 64 KB runs, and a freed leaf is kept for the next.
+constexpr size_t kLeafRunBytes = 64 * 1024;
+
+struct FreeLeaf
+{
+    FreeLeaf* next;
+};
+
+std::atomic_flag s_LeafLock = ATOMIC_FLAG_INIT;
+FreeLeaf* s_FreeLeaves = nullptr;
+char* s_LeafRun = nullptr;
+size_t s_LeafRunLeft = 0;
+
+void* SystemPages(size_t bytes)
+{
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+// A zeroed node of the level's size, or null when the system has no memory for it.
+void* NewNode(int level)
+{
+    if (level < kLevels)
+        return SystemPages(TableBytes(level));
+    while (s_LeafLock.test_and_set(std::memory_order_acquire))
+    {
+    }
+    void* leaf = nullptr;
+    if (s_FreeLeaves)
+    {
+        leaf = s_FreeLeaves;
+        s_FreeLeaves = s_FreeLeaves->next;
+        std::memset(leaf, 0, sizeof(Leaf));
+    }
+    else
+    {
+        constexpr size_t kLeafBytes = (sizeof(Leaf) + 15) / 16 * 16;
+        if (s_LeafRunLeft < kLeafBytes)
+        {
+            s_LeafRun = static_cast<char*>(SystemPages(kLeafRunBytes));
+            s_LeafRunLeft = s_LeafRun ? kLeafRunBytes : 0;
+        }
+        if (s_LeafRunLeft >= kLeafBytes)
+        {
+            leaf = s_LeafRun;
+            s_LeafRun += kLeafBytes;
+            s_LeafRunLeft -= kLeafBytes;
+        }
+    }
+    s_LeafLock.clear(std::memory_order_release);
+    return leaf;
+}
+
+void DeleteNode(void* node, int level)
+{
+    if (!node)
+        return;
+    if (level < kLevels)
+    {
+        munmap(node, TableBytes(level));
+        return;
+    }
+    while (s_LeafLock.test_and_set(std::memory_order_acquire))
+    {
+    }
+    FreeLeaf* freed = static_cast<FreeLeaf*>(node);
+    freed->next = s_FreeLeaves;
+    s_FreeLeaves = freed;
+    s_LeafLock.clear(std::memory_order_release);
+}
+
 void FreeTable(void* table, int level)
 {
     if (!table)
@@ -53,9 +131,9 @@ void FreeTable(void* table, int level)
         if (level + 1 < kLevels)
             FreeTable(child, level + 1);
         else
-            LowLevelAllocator::Free(child);
+            DeleteNode(child, kLevels);
     }
-    LowLevelAllocator::Free(table);
+    DeleteNode(table, level);
 }
 
 // The leaf that holds address's mark, or null when none exists.
@@ -126,7 +204,7 @@ bool OwnershipMap::Set(const void* p, uint8_t value)
         {
             // Level 0 is the root table, level kLevels the leaf.
             const size_t bytes = NodeBytes(level);
-            void* fresh = LowLevelAllocator::Calloc(1, bytes);
+            void* fresh = NewNode(level);
             if (!fresh)
                 return false;
             if (slot->compare_exchange_strong(node, fresh, std::memory_order_acq_rel, std::memory_order_acquire))
@@ -136,7 +214,7 @@ bool OwnershipMap::Set(const void* p, uint8_t value)
             }
             else
             {
-                LowLevelAllocator::Free(fresh); // another thread linked one first: node holds it
+                DeleteNode(fresh, level); // another thread linked one first: node holds it
             }
         }
         if (level == kLevels)
@@ -168,7 +246,7 @@ void OwnershipMap::Clear(const void* p)
     if (--leaf->count == 0)
     {
         slot->store(nullptr, std::memory_order_relaxed);
-        LowLevelAllocator::Free(leaf);
+        DeleteNode(leaf, kLevels);
         m_OverheadBytes.fetch_sub(sizeof(Leaf), std::memory_order_relaxed);
     }
 }
