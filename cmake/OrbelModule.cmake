@@ -126,6 +126,32 @@ function(_orbel_test_program name target label sources depends unbatched)
   endif()
 endfunction()
 
+# The fuzzers' coverage instrumentation serves only code a fuzzer runs: the module libraries. A
+# test program's own sources (its cases, their fixtures and writers) compile without it, which
+# takes about a quarter off their compile time and their comparisons' run time; the libraries they
+# link keep it. Every program that links the test framework counts, and the test framework's
+# precompiled header with them, since a precompiled header serves only objects compiled as it was.
+function(orbel_uninstrument_test_programs)
+  if(NOT ORBEL_FUZZERS)
+    return()
+  endif()
+  orbel_targets_below(_targets "${CMAKE_SOURCE_DIR}")
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    get_target_property(_imported ${_t} IMPORTED)
+    if(_type STREQUAL "EXECUTABLE" AND NOT _imported)
+      _orbel_links_gtest(${_t} _tests)
+      if(_tests OR _t STREQUAL "OrbelTestHeaders")
+        get_target_property(_options ${_t} COMPILE_OPTIONS)
+        if(_options)
+          list(REMOVE_ITEM _options -fsanitize=fuzzer-no-link)
+          set_property(TARGET ${_t} PROPERTY COMPILE_OPTIONS ${_options})
+        endif()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # orbel_benchmark(<Name> SOURCES <files...> DEPENDS <targets...>)
 function(orbel_benchmark name)
   if(NOT ORBEL_BUILD_BENCHMARKS)
