@@ -1,5 +1,6 @@
 # 10,000 word moves of the script text editor over a 10,000-character text, beside the same word
-# scans over a char array in the same runtime.
+# scans over a char array in the same runtime; and letters typed into 10,000- and
+# 100,000-character texts, beside the same string edits with only what changed measured.
 include("${CMAKE_SOURCE_DIR}/cmake/OrbelScripting.cmake")
 if(ORBEL_BUILD_BENCHMARKS)
   set(_textedit_bench_data "${CMAKE_BINARY_DIR}/BenchData/TextEdit")

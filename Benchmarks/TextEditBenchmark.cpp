@@ -1,7 +1,9 @@
 // Word moves of the script text editor: 10,000 MoveWordRight calls over a 10,000-character text
 // measured in a dynamic DejaVu Sans font, in one managed loop, beside the same word scans over a
 // char array in the same runtime. And typing: letters typed into a long text and taken back,
-// each measured, beside the same string edits with the edited line alone measured.
+// each measured, beside the same string edits with only what changed measured: into a
+// 10,000-character text, and into a 100,000-character one (past the characters the layout places)
+// inside its laid-out part and past it.
 #include "BenchmarkDejaVuFont.h"
 #include "BenchmarkScriptScene.h"
 #include "ScriptLoopBenchmark.h"
@@ -96,4 +98,34 @@ void BM_ScriptStringTypingLineMeasured100(benchmark::State& state)
     RunScriptLoop(state, LoopMethod("StringTyping", "TypingLoop"), kTyped);
 }
 BENCHMARK(BM_ScriptStringTypingLineMeasured100)->Unit(benchmark::kMicrosecond);
+
+// 100 letters typed at 8,000 into a 100,000-character text and taken back, each measured: inside
+// the part the layout places.
+void BM_ScriptEditorTypingLongLaidOut100(benchmark::State& state)
+{
+    RunScriptLoop(state, LoopMethod("EditorTypingLongLaidOut", "TypingLoop"), kTyped);
+}
+BENCHMARK(BM_ScriptEditorTypingLongLaidOut100)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same string edits with the edited line and the laid-out part's last line measured.
+void BM_ScriptStringTypingLongLaidOutLinesMeasured100(benchmark::State& state)
+{
+    RunScriptLoop(state, LoopMethod("StringTypingLongLaidOut", "TypingLoop"), kTyped);
+}
+BENCHMARK(BM_ScriptStringTypingLongLaidOutLinesMeasured100)->Unit(benchmark::kMicrosecond);
+
+// 100 letters typed at 50,000 into a 100,000-character text and taken back, each measured: past
+// the part the layout places.
+void BM_ScriptEditorTypingLongPast100(benchmark::State& state)
+{
+    RunScriptLoop(state, LoopMethod("EditorTypingLongPast", "TypingLoop"), kTyped);
+}
+BENCHMARK(BM_ScriptEditorTypingLongPast100)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same string edits alone (nothing the layout places changed).
+void BM_ScriptStringTypingLongPast100(benchmark::State& state)
+{
+    RunScriptLoop(state, LoopMethod("StringTypingLongPast", "TypingLoop"), kTyped);
+}
+BENCHMARK(BM_ScriptStringTypingLongPast100)->Unit(benchmark::kMicrosecond);
 } // namespace
