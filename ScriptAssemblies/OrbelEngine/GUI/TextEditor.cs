@@ -108,7 +108,8 @@ namespace OrbelEngine
         GUIStyle m_MeasuredStyle;
         GUIStyleLayout m_MeasuredLayout;
         float m_MeasuredWidth, m_MeasuredHeight;
-        // The first m_CursorCount entries hold the pixels (the array has room for edits to grow).
+        // The first m_CursorCount entries hold the pixels of the indices up to the laid-out part's
+        // end (an index past it takes the end's place; the array has room for edits to grow).
         Vector2[] m_CursorPixels;
         int m_CursorCount;
         float m_TextWidth, m_TextHeight;
@@ -118,8 +119,8 @@ namespace OrbelEngine
         // the edited one.
         string m_EditedText;
         int m_EditStart, m_EditOldEnd, m_EditNewEnd;
-        // Whether the measured text has no '<': no rich-text tag then, so rich text lays it out as
-        // plain text.
+        // Whether the laid-out part of the measured text has no '<': no rich-text tag then, so rich
+        // text lays it out as plain text.
         bool m_MeasuredTagless;
         // The most characters the native layout places; past them every index takes the last's place.
         const int kLayoutCharacterLimit = 16382;
@@ -1204,14 +1205,15 @@ namespace OrbelEngine
                               position.width == m_MeasuredWidth && position.height == m_MeasuredHeight && layout.Same(ref m_MeasuredLayout);
             if (!(sameLayout && t != null && ReferenceEquals(t, m_EditedText) && MeasureEditedParagraphs(t, layout)))
             {
-                int count = (t != null ? t.Length : 0) + 1;
+                int laid = Math.Min(t != null ? t.Length : 0, kLayoutCharacterLimit);
+                int count = laid + 1;
                 if (m_CursorPixels == null || m_CursorPixels.Length != count)
                     m_CursorPixels = new Vector2[count];
                 m_CursorCount = count;
                 style.GetCursorPixelPositions(new Rect(0, 0, position.width, position.height), content, m_CursorPixels);
                 m_TextWidth = style.CalcSize(content).x;
                 m_TextHeight = style.CalcHeight(content, position.width);
-                m_MeasuredTagless = t == null || t.IndexOf('<') < 0;
+                m_MeasuredTagless = t == null || t.IndexOf('<', 0, laid) < 0;
             }
             m_EditedText = null;
             m_MeasuredText = t;
@@ -1228,59 +1230,99 @@ namespace OrbelEngine
         // out again alone, the ones before kept, the ones after moved down by what the touched
         // ones grew. A paragraph lays out the same alone as in the text (lines break and align on
         // their own, tab stops count from the line's start) when the text sits at the top, is
-        // plain (no rich-text tags across paragraphs), has no image and no fixed size, and fits
-        // the layout's character limit. False when any of that does not hold.
+        // plain (no rich-text tags across paragraphs), has no image and no fixed size. The layout
+        // places only a text's first kLayoutCharacterLimit characters: an edit past them changes
+        // nothing it places, and one inside them moves characters into or out of the laid-out
+        // part's end, whose last paragraphs are laid out again too. False when any of that does
+        // not hold.
         bool MeasureEditedParagraphs(string t, GUIStyleLayout layout)
         {
             const int upperRowEnd = 2;   // upper left, centre and right
             if (layout.alignment > upperRowEnd || layout.richText != 0 && !m_MeasuredTagless || layout.fixedWidth != 0 || layout.fixedHeight != 0 ||
-                t.Length >= kLayoutCharacterLimit || m_MeasuredText == null || m_MeasuredText.Length >= kLayoutCharacterLimit)
+                m_MeasuredText == null)
                 return false;
+            if (m_EditStart >= kLayoutCharacterLimit)
+                return true;
             string old = m_MeasuredText;
+            int oldLaid = Math.Min(old.Length, kLayoutCharacterLimit), laid = Math.Min(t.Length, kLayoutCharacterLimit);
+            // Past the edit, index i of the edited text holds the measured text's i - grownBy.
+            int grownBy = t.Length - old.Length;
             int start = m_EditStart > 0 ? t.LastIndexOf('\n', m_EditStart - 1) + 1 : 0;
-            int newEnd = t.IndexOf('\n', m_EditNewEnd);
-            int oldEnd = old.IndexOf('\n', m_EditOldEnd);
-            if (newEnd < 0)
-                newEnd = t.Length;
-            if (oldEnd < 0)
-                oldEnd = old.Length;
-            bool breakAfter = newEnd < t.Length;
-            // The paragraphs with the break that ends them, so the index after it gives where the
-            // next paragraph starts.
-            var paragraphs = new GUIContent(t.Substring(start, newEnd - start + (breakAfter ? 1 : 0)));
-            // The edits brought the only characters the measured text did not have. An empty text
-            // has no layout (its cursor is not placed in the padding), unlike an empty last line.
-            if (layout.richText != 0 && paragraphs.text.IndexOf('<') >= 0 || paragraphs.text.Length == 0)
+            // The edited paragraphs end at the first break after the edit in the laid-out part;
+            // without one they run to its end.
+            int end = m_EditNewEnd < laid ? t.IndexOf('\n', m_EditNewEnd, laid - m_EditNewEnd) : -1;
+            // The laid-out part's last paragraphs, from the earlier of its last paragraph's starts
+            // in the two texts (an empty one taken with the paragraph before: an empty text has no
+            // layout); the edited paragraphs reach them when they meet, as they do when the break
+            // ending them was past the measured text's laid-out part (it had none after the edit).
+            int tail = laid + 1;
+            if (end >= 0 && Math.Max(old.Length, t.Length) > kLayoutCharacterLimit)
+            {
+                tail = Math.Min(t.LastIndexOf('\n', laid - 1), old.LastIndexOf('\n', oldLaid - 1) + grownBy) + 1;
+                if (tail == laid)
+                    tail = laid - 1 > end ? t.LastIndexOf('\n', laid - 2) + 1 : 0;
+                if (tail <= end)
+                {
+                    end = -1;
+                    tail = laid + 1;
+                }
+            }
+            // The edited paragraphs with the break that ends them, so the index after it gives where
+            // the next paragraph starts.
+            int firstEnd = end >= 0 ? end + 1 : laid, firstEndOld = end >= 0 ? firstEnd - grownBy : oldLaid;
+            var first = new GUIContent(t.Substring(start, firstEnd - start));
+            var last = tail <= laid ? new GUIContent(t.Substring(tail, laid - tail)) : null;
+            // The edits brought the only characters the measured part did not have (with those
+            // moved into the laid-out part, in its last paragraphs). An empty text has no layout
+            // (its cursor is not placed in the padding), unlike an empty last line.
+            if (layout.richText != 0 && (first.text.IndexOf('<') >= 0 || last != null && last.text.IndexOf('<') >= 0) || first.text.Length == 0)
                 return false;
-            int measured = paragraphs.text.Length + 1;
-            var pixels = new Vector2[measured];
             var size = new Rect(0, 0, position.width, position.height);
-            style.GetCursorPixelPositions(size, paragraphs, pixels);
+            var firstPixels = new Vector2[first.text.Length + 1];
+            style.GetCursorPixelPositions(size, first, firstPixels);
+            Vector2[] lastPixels = null;
+            if (last != null)
+            {
+                lastPixels = new Vector2[last.text.Length + 1];
+                style.GetCursorPixelPositions(size, last, lastPixels);
+            }
             Vector2[] before = m_CursorPixels;
-            float down = before[start].y - pixels[0].y;
-            // What the edited paragraphs grew: how far the place after them moved down (the next
-            // paragraph's start, or the text's end when they are the last).
-            float grown = pixels[measured - 1].y + down - before[breakAfter ? oldEnd + 1 : old.Length].y;
-            int count = t.Length + 1;
-            Vector2[] after = before.Length >= count ? before : new Vector2[count + count / 4];
-            int tail = breakAfter ? old.Length - oldEnd : 0;
-            // The paragraphs after, from the break on, moved down (copied first: the arrays may be one).
-            if (tail > 0)
-                Array.Copy(before, oldEnd + 1, after, newEnd + 1, tail);
+            // Read before anything moves (the arrays may be one): how far the place after the
+            // edited paragraphs moved down (the next paragraph's start, or the laid-out part's end
+            // when they reach it), where the last paragraphs start now and where the end was.
+            float down = before[start].y - firstPixels[0].y;
+            float grown = firstPixels[first.text.Length].y + down - before[firstEndOld].y;
+            float lastDown = last != null ? before[tail - grownBy].y + grown - lastPixels[0].y : 0;
+            float oldEndY = before[oldLaid].y;
+            int count = laid + 1;
+            Vector2[] after = before.Length >= count ? before : new Vector2[Math.Min(count + count / 4, kLayoutCharacterLimit + 1)];
+            // The paragraphs between, from the break on, moved down (copied first: the arrays may
+            // be one).
+            int moved = end >= 0 ? Math.Min(tail, count) - firstEnd : 0;
+            if (moved > 0)
+                Array.Copy(before, firstEnd - grownBy, after, firstEnd, moved);
             if (!ReferenceEquals(after, before))
                 Array.Copy(before, 0, after, 0, start);
             if (grown != 0)
-                for (int i = newEnd + 1; i <= t.Length; ++i)
+                for (int i = firstEnd; i < firstEnd + moved; ++i)
                     after[i].y += grown;
-            for (int i = start; i <= newEnd; ++i)
-                after[i] = new Vector2(pixels[i - start].x, pixels[i - start].y + down);
+            for (int i = start, firstLast = end >= 0 ? end : laid; i <= firstLast; ++i)
+                after[i] = new Vector2(firstPixels[i - start].x, firstPixels[i - start].y + down);
+            for (int i = tail; i <= laid; ++i)
+                after[i] = new Vector2(lastPixels[i - tail].x, lastPixels[i - tail].y + lastDown);
             m_CursorPixels = after;
             m_CursorCount = count;
-            m_TextHeight += grown;
-            // The widest paragraph gives the text's width: it changes when the edited ones are
-            // now wider, or when they were the widest and may be narrower now.
-            float oldWidth = style.CalcSize(new GUIContent(old.Substring(start, oldEnd - start))).x;
-            float newWidth = style.CalcSize(new GUIContent(t.Substring(start, newEnd - start))).x;
+            m_TextHeight += after[laid].y - oldEndY;
+            // The widest paragraph gives the text's width: it changes when the laid-out-again ones
+            // are now wider, or when they were the widest and may be narrower now.
+            int breakAt = end >= 0 ? 1 : 0;
+            float oldWidth = style.CalcSize(new GUIContent(old.Substring(start, firstEndOld - breakAt - start))).x;
+            float newWidth = style.CalcSize(new GUIContent(t.Substring(start, firstEnd - breakAt - start))).x;
+            if (last != null)
+            {
+                oldWidth = Math.Max(oldWidth, style.CalcSize(new GUIContent(old.Substring(tail - grownBy, oldLaid - tail + grownBy))).x);
+                newWidth = Math.Max(newWidth, style.CalcSize(last).x);
+            }
             if (newWidth >= m_TextWidth)
                 m_TextWidth = newWidth;
             else if (oldWidth >= m_TextWidth)

@@ -444,58 +444,109 @@ namespace OrbelEngine.Tests
             });
         }
 
-        // After each edit the editor's cursor pixel at every index, and its scrolling (which reads
-        // the text's width and height), agree with a measure of the whole edited text; the style
-        // lays out rich text, as the skin's text area does.
+        // After each edit, wrapped and not, left and centred, the editor's cursor pixel at every
+        // index, and its scrolling (which reads the text's width and height), agree with a measure
+        // of the whole edited text; the style lays out rich text, as the skin's text area does.
+        static void CheckEditsMeasureAsTheWholeText(string text, KeyValuePair<string, Action<TextEditor>>[] edits)
+        {
+            foreach (bool wrap in new[] { false, true })
+                foreach (int anchor in new[] { 0, 1 })   // upper left, upper centre
+                {
+                    TextEditor e = Editor(text, 0, 0);
+                    e.style = new GUIStyle(GUI.skin.textArea);
+                    e.style.wordWrap = wrap;
+                    e.style.alignment = anchor;
+                    // Smaller than the text both ways, so scrolling follows its width and height.
+                    e.position = new Rect(0, 0, 120, 40);
+                    e.UpdateScroll();
+                    foreach (var edit in edits)
+                    {
+                        string what = edit.Key + (wrap ? ", wrapped" : "") + (anchor == 1 ? ", centred" : "");
+                        edit.Value(e);
+                        var size = new Rect(0, 0, e.position.width, e.position.height);
+                        var pixels = new Vector2[e.content.text.Length + 1];
+                        e.style.GetCursorPixelPositions(size, e.content, pixels);
+                        // Measured whole once: the same text keeps its measure for every index.
+                        TextEditor whole = Editor(e.content.text, 0, 0);
+                        whole.style = e.style;
+                        whole.position = e.position;
+                        for (int i = 0; i <= e.content.text.Length; ++i)
+                        {
+                            e.cursorIndex = e.selectIndex = i;
+                            e.scrollOffset = new Vector2(1000, 1000);
+                            e.UpdateScroll();
+                            if (!pixels[i].Equals(e.cursorPixel))
+                                Assert.AreEqual(pixels[i], e.cursorPixel, what + " at " + i);
+                            whole.cursorIndex = whole.selectIndex = i;
+                            whole.scrollOffset = new Vector2(1000, 1000);
+                            whole.UpdateScroll();
+                            if (!whole.scrollOffset.Equals(e.scrollOffset))
+                                Assert.AreEqual(whole.scrollOffset, e.scrollOffset, what + " scrolled at " + i);
+                        }
+                    }
+                }
+        }
+
+        static KeyValuePair<string, Action<TextEditor>> Edit(string what, Action<TextEditor> edit)
+        {
+            return new KeyValuePair<string, Action<TextEditor>>(what, edit);
+        }
+
+        static void Type(TextEditor e, int at, string typed)
+        {
+            e.cursorIndex = e.selectIndex = at;
+            e.ReplaceSelection(typed);
+        }
+
+        const string Paragraphs = "ride the long hill\n\tdown to the lake and back up again before dark\nx\n\nlast one here";
+
         [Test]
         public void EditsMeasureAsTheWholeTextWould()
         {
-            InPass(() => {
-                string paragraphs = "ride the long hill\n\tdown to the lake and back up again before dark\nx\n\nlast one here";
-                var edits = new KeyValuePair<string, Action<TextEditor>>[] {
-                    new KeyValuePair<string, Action<TextEditor>>("a letter mid-line", e => { e.cursorIndex = e.selectIndex = 30; e.Insert('w'); }),
-                    new KeyValuePair<string, Action<TextEditor>>("a break", e => { e.cursorIndex = e.selectIndex = 12; e.Insert('\n'); }),
-                    new KeyValuePair<string, Action<TextEditor>>("a wide line pasted", e => { e.cursorIndex = e.selectIndex = 2; e.ReplaceSelection("wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\nab"); }),
-                    new KeyValuePair<string, Action<TextEditor>>("the wide line cut down", e => { e.cursorIndex = 2; e.selectIndex = 40; e.Backspace(); }),
-                    new KeyValuePair<string, Action<TextEditor>>("two paragraphs joined", e => { int b = e.content.text.IndexOf('\n'); e.cursorIndex = e.selectIndex = b + 1; e.Backspace(); }),
-                    new KeyValuePair<string, Action<TextEditor>>("a selection across breaks replaced", e => { e.cursorIndex = 5; e.selectIndex = e.content.text.Length - 3; e.ReplaceSelection("z\n"); }),
-                    new KeyValuePair<string, Action<TextEditor>>("a word deleted at the end", e => { e.cursorIndex = e.selectIndex = e.content.text.Length; e.DeleteWordBack(); }),
-                    new KeyValuePair<string, Action<TextEditor>>("a letter at the start", e => { e.cursorIndex = e.selectIndex = 0; e.Insert('Q'); }),
-                    new KeyValuePair<string, Action<TextEditor>>("a rich-text tag typed", e => { e.cursorIndex = e.selectIndex = 3; e.ReplaceSelection("<size=30>big</size>\nx"); }),
-                    new KeyValuePair<string, Action<TextEditor>>("a letter after the tag", e => { e.cursorIndex = e.selectIndex = e.content.text.Length - 2; e.Insert('k'); }),
-                    new KeyValuePair<string, Action<TextEditor>>("everything removed", e => { e.cursorIndex = 0; e.selectIndex = e.content.text.Length; e.Delete(); }),
-                };
-                foreach (bool wrap in new[] { false, true })
-                    foreach (int anchor in new[] { 0, 1 })   // upper left, upper centre
-                    {
-                        TextEditor e = Editor(paragraphs, 0, 0);
-                        e.style = new GUIStyle(GUI.skin.textArea);
-                        e.style.wordWrap = wrap;
-                        e.style.alignment = anchor;
-                        // Smaller than the text both ways, so scrolling follows its width and height.
-                        e.position = new Rect(0, 0, 120, 40);
-                        e.UpdateScroll();
-                        foreach (var edit in edits)
-                        {
-                            string what = edit.Key + (wrap ? ", wrapped" : "") + (anchor == 1 ? ", centred" : "");
-                            edit.Value(e);
-                            var size = new Rect(0, 0, e.position.width, e.position.height);
-                            for (int i = 0; i <= e.content.text.Length; ++i)
-                            {
-                                e.cursorIndex = e.selectIndex = i;
-                                e.scrollOffset = new Vector2(1000, 1000);
-                                e.UpdateScroll();
-                                Assert.AreEqual(e.style.GetCursorPixelPosition(size, e.content, i), e.cursorPixel, what + " at " + i);
-                                TextEditor whole = Editor(e.content.text, i, i);
-                                whole.style = e.style;
-                                whole.position = e.position;
-                                whole.scrollOffset = new Vector2(1000, 1000);
-                                whole.UpdateScroll();
-                                Assert.AreEqual(whole.scrollOffset, e.scrollOffset, what + " scrolled at " + i);
-                            }
-                        }
-                    }
-            });
+            InPass(() => CheckEditsMeasureAsTheWholeText(Paragraphs, new[] {
+                Edit("a letter mid-line", e => Type(e, 30, "w")),
+                Edit("a break", e => Type(e, 12, "\n")),
+                Edit("a wide line pasted", e => Type(e, 2, "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\nab")),
+                Edit("the wide line cut down", e => { e.cursorIndex = 2; e.selectIndex = 40; e.Backspace(); }),
+                Edit("two paragraphs joined", e => { int b = e.content.text.IndexOf('\n'); e.cursorIndex = e.selectIndex = b + 1; e.Backspace(); }),
+                Edit("a selection across breaks replaced", e => { e.cursorIndex = 5; e.selectIndex = e.content.text.Length - 3; e.ReplaceSelection("z\n"); }),
+                Edit("a word deleted at the end", e => { e.cursorIndex = e.selectIndex = e.content.text.Length; e.DeleteWordBack(); }),
+                Edit("a letter at the start", e => Type(e, 0, "Q")),
+                Edit("a rich-text tag typed", e => Type(e, 3, "<size=30>big</size>\nx")),
+                Edit("a letter after the tag", e => Type(e, e.content.text.Length - 2, "k")),
+                Edit("everything removed", e => { e.cursorIndex = 0; e.selectIndex = e.content.text.Length; e.Delete(); }),
+            }));
+        }
+
+        // The layout places a text's first 16,382 characters; every index past them takes the
+        // place after the last. Edits inside that part move characters into or out of its end.
+        [Test]
+        public void EditsOfTextsPastTheLayoutsLimitMeasureAsTheWholeTextWould()
+        {
+            const int laid = 16382;
+            var text = new System.Text.StringBuilder();
+            while (text.Length < laid + 1200)
+                text.Append(Paragraphs).Append('\n');
+            InPass(() => CheckEditsMeasureAsTheWholeText(text.ToString(), new[] {
+                Edit("a letter inside the laid-out part", e => Type(e, 30, "w")),
+                Edit("a break inside the laid-out part", e => Type(e, 12, "\n")),
+                Edit("a letter past the laid-out part", e => Type(e, laid + 300, "w")),
+                Edit("a letter at the laid-out part's end", e => Type(e, laid, "w")),
+                Edit("a letter just before its end", e => Type(e, laid - 1, "w")),
+                Edit("a break pushed to its last place", e => Type(e, 100, new string('w', laid - 1 - e.content.text.LastIndexOf('\n', laid - 1)))),
+                Edit("a letter typed before that break", e => Type(e, 200, "w")),
+                Edit("a selection across the limit deleted", e => { e.cursorIndex = laid - 50; e.selectIndex = laid + 50; e.Delete(); }),
+                Edit("a long word and a break typed across the limit", e => Type(e, laid - 60, new string('v', 120) + "\nab")),
+                Edit("a cut from inside the word to before the break", e => { e.cursorIndex = laid - 30; e.selectIndex = laid + 50; e.Delete(); }),
+                Edit("paragraphs deleted inside", e => { e.cursorIndex = 40; e.selectIndex = 440; e.Backspace(); }),
+                Edit("a line pasted across the limit", e => Type(e, laid - 20, "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\nab")),
+                Edit("the text cut under the limit", e => { e.cursorIndex = 0; e.selectIndex = 2000; e.Delete(); }),
+                Edit("the text grown past it again", e => Type(e, 500, e.content.text.Substring(1000, 2500))),
+                Edit("a rich-text tag past the laid-out part", e => Type(e, laid + 100, "<b>x</b>")),
+                Edit("a letter inside after that", e => Type(e, 50, "k")),
+                Edit("a rich-text tag typed inside", e => Type(e, 60, "<size=30>big</size>\nx")),
+                Edit("a letter after the tag", e => Type(e, 90, "k")),
+            }));
         }
 
         [Test]
