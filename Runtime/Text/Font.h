@@ -140,6 +140,7 @@ class Font : public NamedObject
     const std::vector<CharacterInfo>& GetCharacterRects() const { return m_CharacterRects; }
     void SetCharacterRects(const std::vector<CharacterInfo>& rects);
     std::vector<KerningPair>& GetKerningPairs() { return m_KerningValues.pairs; }
+    const std::vector<KerningPair>& GetKerningPairs() const { return m_KerningValues.pairs; }
     PPtr<Material> GetMaterial() const { return m_DefaultMaterial; }
     void SetMaterial(PPtr<Material> material) { m_DefaultMaterial = material; }
     PPtr<Texture> GetTexture() const { return m_Texture; }

@@ -5,6 +5,7 @@
 #include "Text/TextMesh.h"
 #include "Textures/Texture2D.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -25,6 +26,13 @@ Font* FontTest_MakeDynamicFont(const std::string& path, int size)
     font->SetTexture(PPtr<Texture>(texture));
     font->OnLoadedOrCreated(kDidLoadFromMainThread);
     return font;
+}
+
+void FontTest_AddKerningPair(Font* font, int first, int second, float adjustment)
+{
+    std::vector<KerningPair>& pairs = font->GetKerningPairs();
+    pairs.push_back(KerningPair{{uint16_t(first), uint16_t(second)}, adjustment});
+    std::sort(pairs.begin(), pairs.end(), [](const KerningPair& a, const KerningPair& b) { return a.first < b.first; });
 }
 
 int FontTest_TextMeshRebuildCount(TextMesh* textMesh) { return textMesh->GetRebuildCount(); }

@@ -11,6 +11,7 @@
 #include "Mono/SerializationCommands.h"
 #include "Player/UnusedAssetCollection.h"
 #include "Text/Font.h"
+#include "Text/TextMeshGenerator.h"
 #include "Textures/Texture2D.h"
 #include "Transfer/BinaryReadTransfer.h"
 #include "Transfer/BinaryWriteTransfer.h"
@@ -373,6 +374,9 @@ void ScriptGUIStyle_GetLayout(void* target, ScriptGUIStyleLayout* out)
     out->fixedHeight = style->m_FixedHeight;
     out->contentOffset = style->m_ContentOffset;
     out->clipOffset = style->m_ClipOffset;
+    // The text is laid out in the built-in text font when the style has no font.
+    const Font* laidOutIn = font != nullptr ? font : GetBuiltinTextFont();
+    out->kerning = laidOutIn != nullptr && !laidOutIn->GetKerningPairs().empty() ? 1 : 0;
 }
 
 int ScriptGUIStyle_GetCursorStringIndex(void* target, Rectf* position, ScriptingObjectPtr content, Vector2f* point)

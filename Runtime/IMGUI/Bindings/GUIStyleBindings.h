@@ -63,6 +63,10 @@ struct ScriptGUIStyleLayout
     float fixedHeight;
     Vector2f contentOffset;
     Vector2f clipOffset;
+    // Whether the font the text is laid out in has kerning pairs: the layout kerns a line's first
+    // letter against the last letter before its break, so a paragraph does not lay out alone as
+    // in the text.
+    int kerning;
 };
 
 // An explicit style pointer from the script side; a null one raises "GetRef" and gives null.

@@ -160,8 +160,9 @@ namespace OrbelEngine
     }
 
     // What a style's text layout reads from the style: the font (its instance ID), size and
-    // style, the alignment, image position, wrapping, rich text, padding, fixed sizes and the
-    // content and clip offsets. Two equal records lay a text out the same.
+    // style, the alignment, image position, wrapping, rich text, padding, fixed sizes, the
+    // content and clip offsets, and whether the font has kerning pairs. Two equal records lay a
+    // text out the same.
     [StructLayout(LayoutKind.Sequential)]
     internal struct GUIStyleLayout
     {
@@ -180,6 +181,7 @@ namespace OrbelEngine
         public float fixedHeight;
         public Vector2 contentOffset;
         public Vector2 clipOffset;
+        public int kerning;
 
         public bool Same(ref GUIStyleLayout o)
         {
@@ -188,7 +190,7 @@ namespace OrbelEngine
                    paddingLeft == o.paddingLeft && paddingRight == o.paddingRight && paddingTop == o.paddingTop &&
                    paddingBottom == o.paddingBottom && fixedWidth == o.fixedWidth && fixedHeight == o.fixedHeight &&
                    contentOffset.x == o.contentOffset.x && contentOffset.y == o.contentOffset.y &&
-                   clipOffset.x == o.clipOffset.x && clipOffset.y == o.clipOffset.y;
+                   clipOffset.x == o.clipOffset.x && clipOffset.y == o.clipOffset.y && kerning == o.kerning;
         }
     }
 }

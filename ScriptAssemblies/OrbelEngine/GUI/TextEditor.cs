@@ -1230,19 +1230,24 @@ namespace OrbelEngine
         // out again alone, the ones before kept, the ones after moved down by what the touched
         // ones grew. A paragraph lays out the same alone as in the text (lines break and align on
         // their own, tab stops count from the line's start) when the text sits at the top, is
-        // plain (no rich-text tags across paragraphs), has no image and no fixed size. The layout
+        // plain (no rich-text tags across paragraphs), has no image and no fixed size, and its font
+        // has no kerning pairs (the layout kerns a paragraph's first letter against the last one
+        // before its break). The layout
         // places only a text's first kLayoutCharacterLimit characters: an edit past them changes
-        // nothing it places, and one inside them moves characters into or out of the laid-out
-        // part's end, whose last paragraphs are laid out again too. False when any of that does
-        // not hold.
+        // nothing it places (in any style), and one inside them moves characters into or out of
+        // the laid-out part's end, whose last paragraphs are laid out again too. False when any of
+        // that does not hold.
         bool MeasureEditedParagraphs(string t, GUIStyleLayout layout)
         {
-            const int upperRowEnd = 2;   // upper left, centre and right
-            if (layout.alignment > upperRowEnd || layout.richText != 0 && !m_MeasuredTagless || layout.fixedWidth != 0 || layout.fixedHeight != 0 ||
-                m_MeasuredText == null)
+            if (m_MeasuredText == null)
                 return false;
+            // Whatever the style: nothing laid out depends on the characters past the limit.
             if (m_EditStart >= kLayoutCharacterLimit)
                 return true;
+            const int upperRowEnd = 2;   // upper left, centre and right
+            if (layout.alignment > upperRowEnd || layout.richText != 0 && !m_MeasuredTagless || layout.fixedWidth != 0 || layout.fixedHeight != 0 ||
+                layout.kerning != 0)
+                return false;
             string old = m_MeasuredText;
             int oldLaid = Math.Min(old.Length, kLayoutCharacterLimit), laid = Math.Min(t.Length, kLayoutCharacterLimit);
             // Past the edit, index i of the edited text holds the measured text's i - grownBy.

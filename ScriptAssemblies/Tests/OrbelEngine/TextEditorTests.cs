@@ -447,13 +447,16 @@ namespace OrbelEngine.Tests
         // After each edit, wrapped and not, left and centred, the editor's cursor pixel at every
         // index, and its scrolling (which reads the text's width and height), agree with a measure
         // of the whole edited text; the style lays out rich text, as the skin's text area does.
-        static void CheckEditsMeasureAsTheWholeText(string text, KeyValuePair<string, Action<TextEditor>>[] edits)
+        static void CheckEditsMeasureAsTheWholeText(string text, KeyValuePair<string, Action<TextEditor>>[] edits, Font font = null,
+                                                    int[] anchors = null)
         {
             foreach (bool wrap in new[] { false, true })
-                foreach (int anchor in new[] { 0, 1 })   // upper left, upper centre
+                foreach (int anchor in anchors ?? new[] { 0, 1 })   // upper left, upper centre
                 {
                     TextEditor e = Editor(text, 0, 0);
                     e.style = new GUIStyle(GUI.skin.textArea);
+                    if (font != null)
+                        e.style.font = font;
                     e.style.wordWrap = wrap;
                     e.style.alignment = anchor;
                     // Smaller than the text both ways, so scrolling follows its width and height.
@@ -461,7 +464,7 @@ namespace OrbelEngine.Tests
                     e.UpdateScroll();
                     foreach (var edit in edits)
                     {
-                        string what = edit.Key + (wrap ? ", wrapped" : "") + (anchor == 1 ? ", centred" : "");
+                        string what = edit.Key + (wrap ? ", wrapped" : "") + (anchor != 0 ? ", anchor " + anchor : "");
                         edit.Value(e);
                         var size = new Rect(0, 0, e.position.width, e.position.height);
                         var pixels = new Vector2[e.content.text.Length + 1];
@@ -500,10 +503,9 @@ namespace OrbelEngine.Tests
 
         const string Paragraphs = "ride the long hill\n\tdown to the lake and back up again before dark\nx\n\nlast one here";
 
-        [Test]
-        public void EditsMeasureAsTheWholeTextWould()
+        static KeyValuePair<string, Action<TextEditor>>[] ParagraphEdits()
         {
-            InPass(() => CheckEditsMeasureAsTheWholeText(Paragraphs, new[] {
+            return new[] {
                 Edit("a letter mid-line", e => Type(e, 30, "w")),
                 Edit("a break", e => Type(e, 12, "\n")),
                 Edit("a wide line pasted", e => Type(e, 2, "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\nab")),
@@ -515,11 +517,37 @@ namespace OrbelEngine.Tests
                 Edit("a rich-text tag typed", e => Type(e, 3, "<size=30>big</size>\nx")),
                 Edit("a letter after the tag", e => Type(e, e.content.text.Length - 2, "k")),
                 Edit("everything removed", e => { e.cursorIndex = 0; e.selectIndex = e.content.text.Length; e.Delete(); }),
-            }));
+            };
+        }
+
+        [Test]
+        public void EditsMeasureAsTheWholeTextWould()
+        {
+            InPass(() => CheckEditsMeasureAsTheWholeText(Paragraphs, ParagraphEdits()));
+        }
+
+        // The layout kerns a paragraph's first letter against the last letter before its break
+        // (across the tab and the empty paragraph too).
+        [Test]
+        public void EditsMeasureAsTheWholeTextWouldWithKerningAcrossBreaks()
+        {
+            Font font = NativeFonts.MakeDynamicFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16);
+            try
+            {
+                NativeFonts.AddKerningPair(font, 'l', 'd', -3);   // "hill" then "\tdown"
+                NativeFonts.AddKerningPair(font, 'k', 'x', -2);   // "dark" then "x"
+                NativeFonts.AddKerningPair(font, 'x', 'l', -4);   // "x", an empty paragraph, then "last"
+                InPass(() => CheckEditsMeasureAsTheWholeText(Paragraphs, ParagraphEdits(), font));
+            }
+            finally
+            {
+                Object.DestroyImmediate(font);
+            }
         }
 
         // The layout places a text's first 16,382 characters; every index past them takes the
-        // place after the last. Edits inside that part move characters into or out of its end.
+        // place after the last. Edits inside that part move characters into or out of its end;
+        // edits past it change nothing laid out, at the bottom too (lower centre).
         [Test]
         public void EditsOfTextsPastTheLayoutsLimitMeasureAsTheWholeTextWould()
         {
@@ -546,7 +574,7 @@ namespace OrbelEngine.Tests
                 Edit("a letter inside after that", e => Type(e, 50, "k")),
                 Edit("a rich-text tag typed inside", e => Type(e, 60, "<size=30>big</size>\nx")),
                 Edit("a letter after the tag", e => Type(e, 90, "k")),
-            }));
+            }, null, new[] { 0, 1, 7 }));
         }
 
         [Test]
