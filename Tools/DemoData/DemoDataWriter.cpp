@@ -284,10 +284,13 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
 // first level's shared assets and the built-in resources' objects, else only the scripts.
 // A level file of the nodes; with `content`, the nodes' scripts that file names take their fields
 // from it; without nodes, the level is made whole from `content`.
+// The level's own objects are deleted once its file is written: no other file names them, and a
+// build of many levels would otherwise hold every level's objects (their scripts' managed
+// instances with them) to its end.
 bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>* nodes, const DemoDataOptions& options,
-                MadeObjects& made, ScriptAssets& scripts, const SharedAssets* firstAssets, const ContentScene* content,
-                std::string* error)
+                ScriptAssets& scripts, const SharedAssets* firstAssets, const ContentScene* content, std::string* error)
 {
+    MadeObjects made;
     SceneBuilder scene(made, scripts, firstAssets);
     scene.SetContent(content);
     if (nodes == nullptr && content != nullptr)
@@ -528,11 +531,15 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
                 return false;
     if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
         return false;
+    // Each scene's content goes once its level is written.
     for (size_t i = 0; i < further.size(); ++i)
-        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), further[i], options, made,
-                        scripts, options.game ? &first : nullptr, fromContent[i] ? &contents[i] : nullptr, error) ||
+    {
+        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), further[i], options, scripts,
+                        options.game ? &first : nullptr, fromContent[i] ? &contents[i] : nullptr, error) ||
             !WriteSharedAssets(JoinPath(folder, FormatString("sharedassets%d.assets", int(i) + 1)), made, SharedAssets(), error))
             return false;
+        contents[i] = ContentScene();
+    }
     return WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, fontMaterial, font, made,
