@@ -10,13 +10,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <istream>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <set>
+#include <streambuf>
 #include <utility>
 
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
+#include <yaml-cpp/mark.h>
+#include <yaml-cpp/parser.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,69 +58,290 @@ ContentMark MarkOf(const YAML::Mark& mark, const ContentMark& in, const ContentM
     return placed;
 }
 
-struct NodeReader
+// A file's nodes built straight from the parser's events, in file order: the library makes no
+// tree of its own (which took several times the nodes' own size for a file of many small values,
+// such as a clip's keys). An alias stands for a copy of its anchor's value, each node of the copy
+// counted as the file's own. The first fault found is kept and reported once the file is parsed
+// whole, so a file that is not well-formed YAML names its parse error first, wherever it is.
+class NodeBuilder final : public YAML::EventHandler
 {
-    const ContentMark& file;
-    std::string* error;
-    size_t count = 0;
-    // The nodes being read, outermost first: an alias may name a value it stands in (`&me [*me]`),
-    // which read as a tree has no end.
-    std::vector<YAML::Node> within;
+public:
+    explicit NodeBuilder(const ContentMark& file) : m_File(file) {}
 
-    bool Read(const YAML::Node& node, const ContentMark& parentMark, ContentNode& out)
+    bool Finish(ContentNode& out, std::string* error)
     {
-        if (++count > kMostContentNodes)
-            return ContentError(error, parentMark.Text() + ": the file expands to more than " + std::to_string(kMostContentNodes) + " nodes");
-        for (const YAML::Node& outer : within)
-            if (outer.is(node))
-                return ContentError(error, parentMark.Text() + ": an alias here names a value that holds it, which has no end");
-        within.push_back(node);
-        const bool read = ReadWithin(node, parentMark, out);
-        within.pop_back();
-        return read;
-    }
-
-    bool ReadWithin(const YAML::Node& node, const ContentMark& parentMark, ContentNode& out)
-    {
-        out.mark = MarkOf(node.Mark(), file, parentMark);
-        // An empty value ("count:" at a line's end) is marked where the next line starts: its key
-        // is the place to name.
-        if (node.IsNull() && out.mark.line > parentMark.line)
-            out.mark = parentMark;
-        switch (node.Type())
+        if (m_Failed)
+            return ContentError(error, m_Fault);
+        if (!m_HasRoot)
         {
-        case YAML::NodeType::Scalar:
-            out.kind = ContentNode::kScalar;
-            out.text = node.Scalar();
-            return true;
-        case YAML::NodeType::Sequence:
-            out.kind = ContentNode::kList;
-            out.items.resize(node.size());
-            for (size_t i = 0; i < node.size(); ++i)
-                if (!Read(node[i], out.mark, out.items[i]))
-                    return false;
-            return true;
-        case YAML::NodeType::Map:
-            out.kind = ContentNode::kMap;
-            for (const auto& entry : node)
-            {
-                const ContentMark keyMark = MarkOf(entry.first.Mark(), file, out.mark);
-                if (!entry.first.IsScalar())
-                    return ContentError(error, keyMark.Text() + ": a key must be a plain name");
-                const std::string key = entry.first.Scalar();
-                if (out.Get(key))
-                    return ContentError(error, keyMark.Text() + ": key '" + key + "' is given twice");
-                out.keys.push_back(key);
-                out.keyMarks.push_back(keyMark);
-                out.items.emplace_back();
-                if (!Read(entry.second, keyMark, out.items.back()))
-                    return false;
-            }
-            return true;
-        default:
             out.kind = ContentNode::kNull;
+            out.mark = m_File;
             return true;
         }
+        out = std::move(m_Root);
+        return true;
+    }
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { Leaf(mark, anchor, ContentNode::kNull, std::string()); }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override
+    {
+        Leaf(mark, anchor, ContentNode::kScalar, value);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override
+    {
+        Open(mark, anchor, ContentNode::kList);
+    }
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override
+    {
+        Open(mark, anchor, ContentNode::kMap);
+    }
+    void OnSequenceEnd() override { Close(); }
+    void OnMapEnd() override { Close(); }
+    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override;
+
+private:
+    // A list or mapping being read, with the anchor it is given (0: none).
+    struct Frame
+    {
+        ContentNode node;
+        YAML::anchor_t anchor = 0;
+    };
+    // An anchored value: where it stands (the index of each node on the way from the file's root;
+    // values are only ever added after the ones before), its place as the parser gives it, and
+    // whether it is still being read. A mapping's key holds its own value (a key is no item).
+    struct Anchored
+    {
+        std::vector<size_t> path;
+        YAML::Mark mark;
+        bool open = false;
+        bool key = false;
+        ContentNode keyValue;
+    };
+
+    bool Fault(const std::string& text)
+    {
+        m_Failed = true;
+        m_Fault = text;
+        return false;
+    }
+    bool Count(const ContentMark& parentMark)
+    {
+        if (++m_Count > kMostContentNodes)
+            return Fault(parentMark.Text() + ": the file expands to more than " + std::to_string(kMostContentNodes) + " nodes");
+        return true;
+    }
+    // The innermost mapping when its next value is a key.
+    ContentNode* KeyNext()
+    {
+        if (m_Open.empty())
+            return nullptr;
+        ContentNode& top = m_Open.back().node;
+        return top.kind == ContentNode::kMap && top.keys.size() == top.items.size() ? &top : nullptr;
+    }
+    // The place the next value's own place falls back to: its key's, its list's, or the file's start.
+    const ContentMark& ParentMark() const
+    {
+        if (m_Open.empty())
+            return m_File;
+        const ContentNode& top = m_Open.back().node;
+        return top.kind == ContentNode::kMap ? top.keyMarks.back() : top.mark;
+    }
+    // A node's place: an empty value ("count:" at a line's end) is marked where the next line
+    // starts, so its key is the place to name.
+    ContentMark Placed(const YAML::Mark& mark, ContentNode::Kind kind, const ContentMark& parentMark) const
+    {
+        ContentMark placed = MarkOf(mark, m_File, parentMark);
+        if (kind == ContentNode::kNull && placed.line > parentMark.line)
+            placed = parentMark;
+        return placed;
+    }
+    // Where the next value stands: the index of each node on the way to it.
+    std::vector<size_t> NextPath() const
+    {
+        std::vector<size_t> path;
+        for (const Frame& frame : m_Open)
+            path.push_back(frame.node.items.size());
+        return path;
+    }
+    void Register(YAML::anchor_t anchor, const YAML::Mark& mark, bool open)
+    {
+        if (anchor == YAML::NullAnchor)
+            return;
+        Anchored& anchored = m_Anchors[anchor];
+        anchored.path = NextPath();
+        anchored.mark = mark;
+        anchored.open = open;
+    }
+    bool AddKey(ContentNode& map, const std::string& key, const ContentMark& keyMark)
+    {
+        if (map.Get(key))
+            return Fault(keyMark.Text() + ": key '" + key + "' is given twice");
+        map.keys.push_back(key);
+        map.keyMarks.push_back(keyMark);
+        return true;
+    }
+    void Place(ContentNode&& node)
+    {
+        if (m_Open.empty())
+        {
+            m_Root = std::move(node);
+            m_HasRoot = true;
+        }
+        else
+            m_Open.back().node.items.push_back(std::move(node));
+    }
+    void Leaf(const YAML::Mark& mark, YAML::anchor_t anchor, ContentNode::Kind kind, const std::string& text)
+    {
+        if (m_Failed)
+            return;
+        if (ContentNode* map = KeyNext())
+        {
+            const ContentMark keyMark = MarkOf(mark, m_File, map->mark);
+            if (kind != ContentNode::kScalar)
+            {
+                Fault(keyMark.Text() + ": a key must be a plain name");
+                return;
+            }
+            if (!AddKey(*map, text, keyMark) || anchor == YAML::NullAnchor)
+                return;
+            Anchored& anchored = m_Anchors[anchor];
+            anchored.key = true;
+            anchored.mark = mark;
+            anchored.keyValue.kind = kind;
+            anchored.keyValue.text = text;
+            return;
+        }
+        const ContentMark& parentMark = ParentMark();
+        if (!Count(parentMark))
+            return;
+        ContentNode node;
+        node.kind = kind;
+        node.text = text;
+        node.mark = Placed(mark, kind, parentMark);
+        Register(anchor, mark, false);
+        Place(std::move(node));
+    }
+    void Open(const YAML::Mark& mark, YAML::anchor_t anchor, ContentNode::Kind kind)
+    {
+        if (m_Failed)
+            return;
+        if (ContentNode* map = KeyNext())
+        {
+            Fault(MarkOf(mark, m_File, map->mark).Text() + ": a key must be a plain name");
+            return;
+        }
+        const ContentMark& parentMark = ParentMark();
+        if (!Count(parentMark))
+            return;
+        Frame frame;
+        frame.node.kind = kind;
+        frame.node.mark = Placed(mark, kind, parentMark);
+        frame.anchor = anchor;
+        Register(anchor, mark, true);
+        m_Open.push_back(std::move(frame));
+    }
+    void Close()
+    {
+        if (m_Failed)
+            return;
+        Frame frame = std::move(m_Open.back());
+        m_Open.pop_back();
+        if (frame.anchor != YAML::NullAnchor)
+            m_Anchors[frame.anchor].open = false;
+        Place(std::move(frame.node));
+    }
+    // The anchored value (read whole) at `path`: through the lists and mappings still being read,
+    // then through the values they hold.
+    const ContentNode& At(const std::vector<size_t>& path) const
+    {
+        const ContentNode* node = m_Open.empty() ? &m_Root : &m_Open.front().node;
+        bool reading = !m_Open.empty();
+        for (size_t depth = 0; depth < path.size(); ++depth)
+        {
+            if (reading && depth + 1 < m_Open.size() && node->items.size() == path[depth])
+            {
+                node = &m_Open[depth + 1].node;
+                continue;
+            }
+            reading = false;
+            node = &node->items[path[depth]];
+        }
+        return *node;
+    }
+    // The values below `from` copied below `to` (placed at `to.mark`), each counted.
+    bool CopyBelow(const ContentNode& from, ContentNode& to)
+    {
+        to.keys = from.keys;
+        to.keyMarks = from.keyMarks;
+        to.items.resize(from.items.size());
+        for (size_t i = 0; i < from.items.size(); ++i)
+        {
+            if (!Count(from.kind == ContentNode::kMap ? to.keyMarks[i] : to.mark))
+                return false;
+            const ContentNode& item = from.items[i];
+            ContentNode& copy = to.items[i];
+            copy.kind = item.kind;
+            copy.text = item.text;
+            copy.mark = item.mark;
+            if (!CopyBelow(item, copy))
+                return false;
+        }
+        return true;
+    }
+
+    const ContentMark& m_File;
+    std::vector<Frame> m_Open;
+    ContentNode m_Root;
+    bool m_HasRoot = false;
+    std::map<YAML::anchor_t, Anchored> m_Anchors;
+    size_t m_Count = 0;
+    bool m_Failed = false;
+    std::string m_Fault;
+};
+
+void NodeBuilder::OnAlias(const YAML::Mark&, YAML::anchor_t anchor)
+{
+    if (m_Failed)
+        return;
+    // The parser refuses an alias of no anchor before it is reported.
+    const Anchored& anchored = m_Anchors.at(anchor);
+    const ContentNode& value = anchored.key ? anchored.keyValue : At(anchored.path);
+    if (ContentNode* map = KeyNext())
+    {
+        const ContentMark keyMark = MarkOf(anchored.mark, m_File, map->mark);
+        if (anchored.open || value.kind != ContentNode::kScalar)
+            Fault(keyMark.Text() + ": a key must be a plain name");
+        else
+            AddKey(*map, value.text, keyMark);
+        return;
+    }
+    const ContentMark parentMark = ParentMark();
+    if (!Count(parentMark))
+        return;
+    // An alias within the value it names (`&me [*me]`) would stand for a tree without end.
+    if (anchored.open)
+    {
+        Fault(parentMark.Text() + ": an alias here names a value that holds it, which has no end");
+        return;
+    }
+    ContentNode copy;
+    copy.kind = value.kind;
+    copy.text = value.text;
+    copy.mark = Placed(anchored.mark, value.kind, parentMark);
+    if (CopyBelow(value, copy))
+        Place(std::move(copy));
+}
+
+// The bytes of a text read as a stream, without a copy.
+class TextBuffer final : public std::streambuf
+{
+public:
+    explicit TextBuffer(const std::string& text)
+    {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
     }
 };
 
@@ -963,16 +1189,19 @@ bool ReadContentText(const std::string& text, const std::string& fileName, Conte
 {
     out = ContentNode();
     const ContentMark start(fileName, 1, 1);
+    NodeBuilder builder(start);
     try
     {
-        const YAML::Node root = YAML::Load(text);
-        NodeReader reader{start, error, 0, {}};
-        return reader.Read(root, start, out);
+        TextBuffer buffer(text);
+        std::istream stream(&buffer);
+        YAML::Parser parser(stream);
+        parser.HandleNextDocument(builder);
     }
     catch (const YAML::Exception& failure)
     {
         return ContentError(error, MarkOf(failure.mark, start, start).Text() + ": " + failure.msg);
     }
+    return builder.Finish(out, error);
 }
 
 bool ReadPlainFile(const std::string& path, size_t largest, std::string& bytes, std::string* why)
