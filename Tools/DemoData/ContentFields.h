@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,13 +28,53 @@ private:
     static const std::string& NoFile();
 };
 
+// A content node's text. A short one is held in place; a long one (a text of some megabytes a
+// designer gives a title) is held once for every copy of its node: a file shared by many scenes
+// is copied into each scene's content, and a copy per scene of such a text would need all the
+// scenes' memory before the first is written.
+class ContentString
+{
+public:
+    ContentString() = default;
+    ContentString(std::string text) { *this = std::move(text); }
+    ContentString(const char* text) : ContentString(std::string(text)) {}
+    ContentString& operator=(std::string text)
+    {
+        if (text.size() >= kSharedFrom)
+            m_Shared = std::make_shared<const std::string>(std::move(text)), m_Own.clear();
+        else
+            m_Own = std::move(text), m_Shared.reset();
+        return *this;
+    }
+    const std::string& str() const { return m_Shared ? *m_Shared : m_Own; }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return str().empty(); }
+    size_t size() const { return str().size(); }
+    const char* data() const { return str().data(); }
+    const char* c_str() const { return str().c_str(); }
+    std::string::const_iterator begin() const { return str().begin(); }
+    std::string::const_iterator end() const { return str().end(); }
+    bool operator==(const std::string& other) const { return str() == other; }
+    bool operator==(const char* other) const { return str() == other; }
+    bool operator==(const ContentString& other) const { return str() == other.str(); }
+    friend std::string operator+(const std::string& a, const ContentString& b) { return a + b.str(); }
+    friend std::string operator+(const char* a, const ContentString& b) { return a + b.str(); }
+    friend std::string operator+(const ContentString& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const ContentString& a, const char* b) { return a.str() + b; }
+
+private:
+    static constexpr size_t kSharedFrom = 4096;
+    std::string m_Own;
+    std::shared_ptr<const std::string> m_Shared;
+};
+
 // One node of a content file as read: nothing (`null`, `~` or an empty value), a scalar's text, a
 // list's items or a mapping's keys and values in file order, each with its place in the file.
 struct ContentNode
 {
     enum Kind { kNull, kScalar, kList, kMap };
     Kind kind = kNull;
-    std::string text;
+    ContentString text;
     // A list's items, or a mapping's values (keys[i] names items[i]).
     std::vector<ContentNode> items;
     std::vector<std::string> keys;
