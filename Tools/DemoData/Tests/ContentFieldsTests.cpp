@@ -346,6 +346,55 @@ TEST_F(ContentFieldsTest, AFileOfNestedAliasesIsRefused)
     EXPECT_NE(error.find("expands to more than"), std::string::npos) << error;
 }
 
+// An alias reads as its anchor's value, placed where the anchor is (a mapping's, a key's text);
+// an alias within the value it names, or a key that is no plain name, is a fault at its place;
+// and a file that is not well-formed YAML names its parse error, though a fault of ours comes
+// before it in the file.
+TEST(ContentTextTest, AliasesReadAsTheirAnchorsValues)
+{
+    ContentNode node;
+    std::string error;
+    ASSERT_TRUE(ReadContentText("base: &b {x: 1, y: [2, 3]}\ncopy: *b\nname: &k key\nkeys: [*k, *k]\n&q quoted: 4\nagain: *q\n",
+                                "level.yaml", node, &error))
+        << error;
+    const ContentNode* copy = node.Get("copy");
+    ASSERT_TRUE(copy != nullptr && copy->kind == ContentNode::kMap);
+    EXPECT_EQ(copy->mark.Text(), "level.yaml:1:7");
+    ASSERT_EQ(copy->keys, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(copy->keyMarks[1].Text(), "level.yaml:1:17");
+    EXPECT_EQ(copy->Get("x")->text, "1");
+    EXPECT_EQ(copy->Get("x")->mark.Text(), "level.yaml:1:14");
+    ASSERT_EQ(copy->Get("y")->items.size(), 2u);
+    EXPECT_EQ(copy->Get("y")->items[1].text, "3");
+    const ContentNode* keys = node.Get("keys");
+    ASSERT_TRUE(keys != nullptr && keys->items.size() == 2u);
+    EXPECT_EQ(keys->items[1].text, "key");
+    EXPECT_EQ(keys->items[1].mark.Text(), "level.yaml:3:7");
+    // A key's anchor names the key's text.
+    const ContentNode* again = node.Get("again");
+    ASSERT_TRUE(again != nullptr);
+    EXPECT_EQ(again->text, "quoted");
+    EXPECT_EQ(again->mark.Text(), "level.yaml:5:1");
+
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"a: &a [&b [*a]]\n", "level.yaml:1:8: an alias here names a value that holds it, which has no end"},
+        {"a: &m {x: 1}\n*m : 2\n", "level.yaml:1:4: a key must be a plain name"},
+        {"a: &m {*m : 1}\n", "level.yaml:1:4: a key must be a plain name"},
+        {"? [a, b]\n: 1\n", "level.yaml:1:3: a key must be a plain name"},
+        {"a: 1\na: 2\ncount: [1\nspeed: 2\n", "level.yaml:4:6: end of sequence flow not found"},
+        {"a: &a [*a]\ncount: [1\nspeed: 2\n", "level.yaml:3:6: end of sequence flow not found"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(ReadContentText(c.text, "level.yaml", node, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
 // A scene's tree: objects with their fields, components and children, found by path; a file
 // without a required key or with one it does not know names its place.
 TEST(ContentSceneTest, TheTreeIsReadAndItsFaultsNamed)
