@@ -368,9 +368,11 @@ bool ScalarText(const ContentNode* node, const ContentMark& at, const char* what
     return true;
 }
 
-bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error);
+// With `take`, the file's nodes are the reader's to take: each object's and component's fields are
+// moved out of them, not copied.
+bool ReadObject(const ContentNode& node, ContentObject& out, bool take, std::string* error);
 
-bool ReadObjects(const ContentNode* list, std::vector<ContentObject>& out, const char* key, std::string* error)
+bool ReadObjects(const ContentNode* list, std::vector<ContentObject>& out, const char* key, bool take, std::string* error)
 {
     if (!list || list->kind == ContentNode::kNull)
         return true;
@@ -378,22 +380,26 @@ bool ReadObjects(const ContentNode* list, std::vector<ContentObject>& out, const
         return ContentError(error, list->mark.Text() + ": '" + key + "' must be a list of objects");
     out.resize(list->items.size());
     for (size_t i = 0; i < out.size(); ++i)
-        if (!ReadObject(list->items[i], out[i], error))
+        if (!ReadObject(list->items[i], out[i], take, error))
             return false;
     return true;
 }
 
-bool ReadFields(const ContentNode* node, ContentNode& out, std::string* error)
+bool ReadFields(const ContentNode* node, ContentNode& out, bool take, std::string* error)
 {
     if (!node || node->kind == ContentNode::kNull)
         return true;
     if (node->kind != ContentNode::kMap)
         return ContentError(error, node->mark.Text() + ": 'fields' must be a mapping of field names to values");
-    out = *node;
+    // The nodes taken are the caller's own (ReadContentScene's root given to be taken).
+    if (take)
+        out = std::move(const_cast<ContentNode&>(*node));
+    else
+        out = *node;
     return true;
 }
 
-bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* error)
+bool ReadComponent(const ContentNode& node, ContentComponent& out, bool take, std::string* error)
 {
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
@@ -412,7 +418,7 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
         if (node.items.size() != (node.Get("fields") ? 2u : 1u))
             return ContentError(error, node.mark.Text() + ": a 'code' component names the builder's code part and its fields alone");
         return ScalarText(code, node.mark, "'code' must name a code part of the builder", out.code, error) &&
-               ReadFields(node.Get("fields"), out.fields, error);
+               ReadFields(node.Get("fields"), out.fields, take, error);
     }
     if (script)
     {
@@ -442,10 +448,10 @@ bool ReadComponent(const ContentNode& node, ContentComponent& out, std::string* 
     if (const ContentNode* when = node.Get("when"))
         if (!ScalarText(when, node.mark, "'when' must name an option of the builder", out.when, error))
             return false;
-    return ReadFields(node.Get("fields"), out.fields, error);
+    return ReadFields(node.Get("fields"), out.fields, take, error);
 }
 
-bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
+bool ReadObject(const ContentNode& node, ContentObject& out, bool take, std::string* error)
 {
     out.mark = node.mark;
     if (node.kind != ContentNode::kMap)
@@ -485,7 +491,7 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
         return false;
     if (out.name.find('/') != std::string::npos)
         return ContentError(error, node.Get("name")->mark.Text() + ": an object's name cannot hold '/', which separates a path's names");
-    if (!ReadFields(node.Get("fields"), out.fields, error))
+    if (!ReadFields(node.Get("fields"), out.fields, take, error))
         return false;
     if (const ContentNode* components = node.Get("components"); components && components->kind != ContentNode::kNull)
     {
@@ -493,10 +499,10 @@ bool ReadObject(const ContentNode& node, ContentObject& out, std::string* error)
             return ContentError(error, components->mark.Text() + ": 'components' must be a list");
         out.components.resize(components->items.size());
         for (size_t i = 0; i < out.components.size(); ++i)
-            if (!ReadComponent(components->items[i], out.components[i], error))
+            if (!ReadComponent(components->items[i], out.components[i], take, error))
                 return false;
     }
-    if (!ReadObjects(node.Get("children"), out.children, "children", error))
+    if (!ReadObjects(node.Get("children"), out.children, "children", take, error))
         return false;
     // A child stands under its object: a 'parent' of its own would be left unread.
     for (const ContentObject& child : out.children)
@@ -1096,29 +1102,30 @@ void ObjectsAt(std::vector<ContentObject>& objects, const std::string& path, siz
         }
 }
 
-void OverlayObjects(std::vector<ContentObject>& family, const std::vector<ContentObject>& scene)
+// The scene's objects (taken: moved into the family's) laid over the family's.
+void OverlayObjects(std::vector<ContentObject>& family, std::vector<ContentObject>& scene)
 {
-    for (const ContentObject& object : scene)
+    for (ContentObject& object : scene)
     {
         auto same = std::find_if(family.begin(), family.end(), [&object](const ContentObject& o) { return o.name == object.name; });
         if (same == family.end())
         {
-            family.push_back(object);
+            family.push_back(std::move(object));
             continue;
         }
         if (object.fields.kind != ContentNode::kNull)
-            same->fields = object.fields;
+            same->fields = std::move(object.fields);
         if (!object.section.empty())
-            same->section = object.section;
-        for (const ContentComponent& component : object.components)
+            same->section = std::move(object.section);
+        for (ContentComponent& component : object.components)
         {
             auto given = std::find_if(same->components.begin(), same->components.end(), [&component](const ContentComponent& c) {
                 return c.script == component.script && c.className == component.className;
             });
             if (given == same->components.end())
-                same->components.push_back(component);
+                same->components.push_back(std::move(component));
             else
-                *given = component;
+                *given = std::move(component);
         }
         OverlayObjects(same->children, object.children);
     }
@@ -1127,11 +1134,15 @@ void OverlayObjects(std::vector<ContentObject>& family, const std::vector<Conten
 
 void OverlayContentScene(ContentScene& family, const ContentScene& scene)
 {
+    OverlayContentScene(family, ContentScene(scene));
+}
+
+void OverlayContentScene(ContentScene& family, ContentScene&& scene)
+{
     // The scene's own objects are made after every object of its family's file.
     size_t familyObjects = 0;
     for (const ContentPlacedObject& placed : ContentObjectsInMakingOrder(family))
         familyObjects = std::max(familyObjects, placed.object->order + 1);
-    ContentScene own = scene;
     std::function<void(std::vector<ContentObject>&)> after = [&](std::vector<ContentObject>& objects) {
         for (ContentObject& object : objects)
         {
@@ -1139,8 +1150,8 @@ void OverlayContentScene(ContentScene& family, const ContentScene& scene)
             after(object.children);
         }
     };
-    after(own.objects);
-    content_fields::OverlayObjects(family.objects, own.objects);
+    after(scene.objects);
+    content_fields::OverlayObjects(family.objects, scene.objects);
     for (const ContentScene::Made& made : scene.created)
         if (std::none_of(family.created.begin(), family.created.end(), [&made](const ContentScene::Made& m) { return m.path == made.path; }))
             family.created.push_back(made);
@@ -1313,7 +1324,24 @@ bool ReadContentAssetsFile(const std::string& path, const std::string& className
     return true;
 }
 
+namespace content_fields
+{
+bool ReadScene(const ContentNode& root, ContentScene& out, bool take, std::string* error);
+}
+
 bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error)
+{
+    return content_fields::ReadScene(root, out, false, error);
+}
+
+bool ReadContentScene(ContentNode&& root, ContentScene& out, std::string* error)
+{
+    return content_fields::ReadScene(root, out, true, error);
+}
+
+namespace content_fields
+{
+bool ReadScene(const ContentNode& root, ContentScene& out, bool take, std::string* error)
 {
     out = ContentScene();
     if (root.kind != ContentNode::kMap)
@@ -1327,7 +1355,7 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
     out.prefab = prefab != nullptr;
     if (!ScalarText(scene ? scene : prefab, root.mark, "a content file needs its 'scene: NAME' or 'prefab: NAME'", out.name, error))
         return false;
-    if (!ReadObjects(root.Get("objects"), out.objects, "objects", error))
+    if (!ReadObjects(root.Get("objects"), out.objects, "objects", take, error))
         return false;
     size_t order = 0;
     std::function<void(std::vector<ContentObject>&)> number = [&](std::vector<ContentObject>& objects) {
@@ -1378,6 +1406,7 @@ bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* e
         }
     return true;
 }
+} // namespace content_fields
 
 std::string ContentObjectPlace(const ContentScene& content, const std::string& path)
 {

@@ -237,12 +237,17 @@ bool ReadPlainFile(const std::string& path, size_t largest, std::string& bytes, 
 // A scene's or prefab's tree from a file's nodes; false with "file:line:col: message" for a key it
 // does not know, a missing object name or a component without its class or script.
 bool ReadContentScene(const ContentNode& root, ContentScene& out, std::string* error);
+// The same from nodes the reader may take: the objects' and components' fields are moved out of
+// them rather than copied.
+bool ReadContentScene(ContentNode&& root, ContentScene& out, std::string* error);
 // Lays a scene's own content file over the file of its family (the parts every scene of the
 // family shares): an object the scene's file names that the family's does not is added, with its
 // children (the objects it makes follow the family's); on an object both name, the scene's own fields (when it gives any) stand in for the
 // family's, each component the scene's file gives stands in whole for the family's component of
 // the same class (or script), the others are added, and the children combine the same way.
 void OverlayContentScene(ContentScene& family, const ContentScene& scene);
+// The same, the scene's content taken (moved into the family's) rather than copied.
+void OverlayContentScene(ContentScene& family, ContentScene&& scene);
 // A scene's objects in the order they are made (each after its parent), with their paths of names
 // and their parents' ("" for a root).
 struct ContentPlacedObject

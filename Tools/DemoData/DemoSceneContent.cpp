@@ -28,12 +28,12 @@ bool ReadContentFilesWith(const std::string& folder, const std::vector<std::stri
         else if (texts != nullptr)
             texts->emplace(path, text);
         ContentScene part;
-        if (!ExpandContentProcedures(text, procedures, error) || !ReadContentScene(text, part, error))
+        if (!ExpandContentProcedures(text, procedures, error) || !ReadContentScene(std::move(text), part, error))
             return false;
         if (i == 0)
             out = std::move(part);
         else
-            OverlayContentScene(out, part);
+            OverlayContentScene(out, std::move(part));
     }
     return true;
 }
@@ -82,7 +82,7 @@ bool ReadGameSceneContent(const std::string& folder, const GameScene& scene, Con
         SetError(error, folder + "/" + sceneFile + ": names the scene '" + own.name + "', not '" + sceneName + "'");
         return false;
     }
-    OverlayContentScene(out, own);
+    OverlayContentScene(out, std::move(own));
     return true;
 }
 
