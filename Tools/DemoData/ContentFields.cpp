@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <streambuf>
+#include <unordered_set>
 #include <utility>
 
 #include <yaml-cpp/eventhandler.h>
@@ -107,6 +108,8 @@ private:
     {
         ContentNode node;
         YAML::anchor_t anchor = 0;
+        // A mapping's keys once it has many (see AddKey).
+        std::unordered_set<std::string> keys;
     };
     // An anchored value: where it stands (the index of each node on the way from the file's root;
     // values are only ever added after the ones before), its place as the parser gives it, and
@@ -174,9 +177,15 @@ private:
         anchored.mark = mark;
         anchored.open = open;
     }
+    // A key of the innermost mapping, given once. Past a few keys they are looked up in a set: a
+    // file of some megabytes may give one mapping a million keys, each checked against those before.
     bool AddKey(ContentNode& map, const std::string& key, const ContentMark& keyMark)
     {
-        if (map.Get(key))
+        constexpr size_t kKeysSetFrom = 32;
+        std::unordered_set<std::string>& keys = m_Open.back().keys;
+        if (map.keys.size() == kKeysSetFrom)
+            keys.insert(map.keys.begin(), map.keys.end());
+        if (map.keys.size() >= kKeysSetFrom ? !keys.insert(key).second : map.Get(key) != nullptr)
             return Fault(keyMark.Text() + ": key '" + key + "' is given twice");
         map.keys.push_back(key);
         map.keyMarks.push_back(keyMark);

@@ -393,6 +393,16 @@ TEST(ContentTextTest, AliasesReadAsTheirAnchorsValues)
         EXPECT_FALSE(ReadContentText(c.text, "level.yaml", node, &error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+    // A key given twice among many, each on its line.
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += "k" + std::to_string(i) + ": " + std::to_string(i) + "\n";
+    EXPECT_TRUE(ReadContentText(many, "level.yaml", node, &error)) << error;
+    EXPECT_EQ(node.keys.size(), 100u);
+    EXPECT_FALSE(ReadContentText(many + "k1: 2\n", "level.yaml", node, &error));
+    EXPECT_EQ(error, "level.yaml:101:1: key 'k1' is given twice");
+    EXPECT_FALSE(ReadContentText(many + "k99: 2\n", "level.yaml", node, &error));
+    EXPECT_EQ(error, "level.yaml:101:1: key 'k99' is given twice");
 }
 
 // A scene's tree: objects with their fields, components and children, found by path; a file
