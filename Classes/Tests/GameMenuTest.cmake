@@ -18,9 +18,10 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
 
 # One run of `frames` frames (of INPUT, or of the input file given after them): its screenshot is
-# game-menu-<name>.png, or with SHOTS <frames...> those presented frames' game-menu-<name>-<frame>.png.
+# game-menu-<name>.png, or with SHOTS <frames...> those presented frames' game-menu-<name>-<frame>.png;
+# with RECTS <screen> it also logs and keeps the widgets of that screen of KEPT_WIDGET_RECTS.
 function(menu_run result name api frames)
-  cmake_parse_arguments(RUN "" "" "SHOTS" ${ARGN})
+  cmake_parse_arguments(RUN "" "RECTS" "SHOTS" ${ARGN})
   set(input "${INPUT}")
   if(RUN_UNPARSED_ARGUMENTS)
     set(input "${RUN_UNPARSED_ARGUMENTS}")
@@ -29,10 +30,16 @@ function(menu_run result name api frames)
     string(REPLACE ";" "," shots "${RUN_SHOTS}")
     set(PLAYER_ENV ${PLAYER_ENV} ORBEL_TEST_SCREENSHOT_FRAMES=${shots})
   endif()
+  if(RUN_RECTS)
+    widget_rects_env(PLAYER_ENV ${RUN_RECTS})
+  endif()
   set(home "${OUT}/home-game-menu-${name}")
   file(REMOVE_RECURSE "${home}")
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${input}"
                      --screenshot "${OUT}/game-menu-${name}.png")
+  if(RUN_RECTS)
+    keep_widget_rects(${RUN_RECTS} "${out}")
+  endif()
   expect_no("${out}" "Exception")
   expect_no("${out}" "is corrupted")
   expect_no("${out}" "The referenced script on this Behaviour is missing")
@@ -46,9 +53,17 @@ if(NOT API)
   set(API 2 3)
 endif()
 foreach(api ${API})
+  # The ES 3.0 runs of the two recordings also log the widgets of their screens for
+  # GameScreensKeepTheirTextsAndButtonsApart.
+  set(menu_rects "")
+  set(pages_rects "")
+  if(api EQUAL 3)
+    set(menu_rects RECTS menus)
+    set(pages_rects RECTS pages)
+  endif()
   # The first run also shoots the frames before the taps and the loading scene's frame.
   set(menu_shots 9 39 79 110)
-  menu_run(first first-es${api} ${api} 200 SHOTS ${menu_shots})
+  menu_run(first first-es${api} ${api} 200 SHOTS ${menu_shots} ${menu_rects})
   menu_run(second second-es${api} ${api} 200)
   # The menu at the start; Play (released in frame 12) opens the world select, World 1 (frame
   # 42) the level list through the loading scene, and the tap on Level01's entry (frame 82) the
@@ -83,7 +98,7 @@ foreach(api ${API})
   # The main menu's pages: the settings page open in frame 60, the credits page in frame 150,
   # and the front screen back in frame 200 after both close buttons, as the menu starts: one run
   # shoots the three.
-  menu_run(pages pages-es${api} ${api} 200 "${PAGES_INPUT}" SHOTS 60 150 200)
+  menu_run(pages pages-es${api} ${api} 200 "${PAGES_INPUT}" SHOTS 60 150 200 ${pages_rects})
   foreach(page Settings-60 Credits-150 Front-200)
     string(REGEX MATCH "[0-9]+" frame "${page}")
     set(golden "${GOLDEN}/GameMenu-${page}-ES${api}.png")

@@ -12,7 +12,12 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
 
 traced_game_run(first game-trick-es2 2 400)
+# The ES 3.0 run also logs the widgets of both finishes for GameScreensKeepTheirTextsAndButtonsApart.
+set(trace_env ${PLAYER_ENV})
+widget_rects_env(PLAYER_ENV tricks)
 traced_game_run(second game-trick-es3 3 400)
+set(PLAYER_ENV ${trace_env})
+keep_widget_rects(tricks "${second_out}")
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "the two runs' traces differ:\n${first}\n--\n${second}")
 endif()

@@ -18,7 +18,17 @@ foreach(run first second)
   else()
     set(api 3)
   endif()
+  # The ES 3.0 run also logs the widgets of the hints and the end for
+  # GameScreensKeepTheirTextsAndButtonsApart.
+  set(tutorial_env ${PLAYER_ENV})
+  if(api EQUAL 3)
+    widget_rects_env(PLAYER_ENV tutorial)
+  endif()
   traced_game_run(${run} game-tutorial-es${api} ${api} 300 --screenshot "${OUT}/game-tutorial-es${api}.png")
+  set(PLAYER_ENV ${tutorial_env})
+  if(api EQUAL 3)
+    keep_widget_rects(tutorial "${${run}_out}")
+  endif()
   expect("${${run}_out}" "Level loaded: 4 'Tutorial1' from level3")
   note_golden_mismatch(failed "${OUT}/game-tutorial-es${api}-58.png" "${GOLDEN}/GameTutorial1-Hint-58-ES${api}.png"
                        "ES ${api}.0: the first hint does not match its golden image")

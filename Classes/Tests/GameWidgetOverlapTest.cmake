@@ -18,15 +18,11 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 # name | start scene (-: the game's own start) | recording (-: none) | frames to check. The crash,
 # pause and finish screens of Level01 (LEVEL_SCREEN_WIDGET_RECTS) are checked on the runs of
-# GameLevelScreensMatchTheirGoldens, which log them.
+# GameLevelScreensMatchTheirGoldens, the other recordings' screens (KEPT_WIDGET_RECTS) on the runs
+# of the tests named there, which log them.
 set(screens
-    "menus|-|menu-to-level.input|9,39,79,110"
-    "pages|-|menu-pages.input|60,150"
     "start|Level01|-|60"
-    "level02|Level02|-|60"
-    "tricks|Level01|tricks.input|125,135,150,170,320,330,345"
-    "next|-|next-ride.input|680,760,990"
-    "tutorial|Tutorial1|tutorial1.input|60,110,150,210,295")
+    "level02|Level02|-|60")
 # The widget lines of OUT/widget-rects-<name>.log at those frames checked by RECT_CHECK.
 function(check_widget_rects name)
   execute_process(COMMAND python3 "${RECT_CHECK}" "${OUT}/widget-rects-${name}.log" ${ARGN}
@@ -36,12 +32,12 @@ function(check_widget_rects name)
   endif()
 endfunction()
 
-foreach(row IN LISTS LEVEL_SCREEN_WIDGET_RECTS)
+foreach(row IN LISTS LEVEL_SCREEN_WIDGET_RECTS KEPT_WIDGET_RECTS)
   string(REPLACE "|" ";" fields "${row}")
   list(GET fields 0 name)
-  list(GET fields 2 frames)
+  list(GET fields -1 frames)
   string(REPLACE "," ";" frame_list "${frames}")
-  expect_kept("${OUT}/widget-rects-${name}.log" "the ES 3.0 run of ${name} of GameLevelScreensMatchTheirGoldens")
+  expect_kept("${OUT}/widget-rects-${name}.log" "the ES 3.0 run of ${name} (see PlayerRun.cmake)")
   check_widget_rects(${name} ${frame_list})
 endforeach()
 foreach(screen IN LISTS screens)

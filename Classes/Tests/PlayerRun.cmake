@@ -176,9 +176,39 @@ endfunction()
 
 # Level01's screens whose drawn widgets and live buttons GameScreensKeepTheirTextsAndButtonsApart
 # checks on the ES 3.0 runs of their recordings that GameLevelScreensMatchTheirGoldens makes
-# (fixture game-level-screens): those runs log them (ORBEL_TEST_WIDGET_RECTS) and keep their output
+# (fixture game-widget-rects): those runs log them (ORBEL_TEST_WIDGET_RECTS) and keep their output
 # in OUT/widget-rects-<name>.log. name | recording | frames to check.
 set(LEVEL_SCREEN_WIDGET_RECTS "crash|crash.input|200" "pause|pause.input|110" "finish|finish.input|300,360,420")
+# The game's other screens that test checks on ES 3.0 runs other tests make anyway (fixture
+# game-widget-rects too), each run going past its last frame to check: the main menu, world
+# select, level list and loading scene of menu-to-level.input, the settings and credits pages of
+# menu-pages.input (GameMenuLeadsIntoTheLevel.es3), both finishes of tricks.input
+# (GameLevelTrickInTheJumpScores), Level02 after Level01's "Next" of next-ride.input
+# (GameLevelNextGoesThroughTheLoadingScene) and the first tutorial's hints and end of
+# tutorial1.input (GameTutorialRidesThroughItsHints). name | frames to check.
+set(KEPT_WIDGET_RECTS "menus|9,39,79,110" "pages|60,150" "tricks|125,135,150,170,320,330,345" "next|680,760,990"
+    "tutorial|60,110,150,210,295")
+
+# PLAYER_ENV with the widget log of the kept screen `name` asked for; an old log of it is removed,
+# so that only this run's can be checked.
+function(widget_rects_env result name)
+  foreach(row IN LISTS KEPT_WIDGET_RECTS)
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 row_name)
+    if(row_name STREQUAL name)
+      list(GET row 1 frames)
+      file(REMOVE "${OUT}/widget-rects-${name}.log")
+      set(${result} ${PLAYER_ENV} ORBEL_TEST_WIDGET_RECTS=${frames} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no kept widget screen '${name}' in KEPT_WIDGET_RECTS")
+endfunction()
+
+# Keeps a run's output as the widget log of the kept screen `name`.
+function(keep_widget_rects name out)
+  file(WRITE "${OUT}/widget-rects-${name}.log" "${out}")
+endfunction()
 
 # The demo's headless run of 301 frames (to frame 300) in a fresh home, kept by
 # DemoDisc2DSwingsOnItsHingeAndTellsItsAngle (fixture demo-run-301) in OUT/demo-run-301.log for the
