@@ -403,11 +403,11 @@ if(screenshot)
   expect_match("${out}" "\nLast frame: 3 cameras rendered, ${golden_draws} draw calls\n"
                "the report does not name the golden frame's cameras and draw calls")
   if(golden_effect)
-    execute_process(COMMAND python3 "${PNG_CHECK}" --effect "${golden_effect}" "${screenshot}" "${golden}"
+    execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --effect "${golden_effect}" "${screenshot}" "${golden}"
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     set(png_fault "the screenshot does not show the golden frame through the ${golden_effect} effect")
   else()
-    execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}
+    execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     set(png_fault "the screenshot does not show the demo level's golden frame (regenerate the goldens with `make goldens` when the change is meant)")
   endif()

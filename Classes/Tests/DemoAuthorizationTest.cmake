@@ -14,7 +14,7 @@ rebuilt_data_copy(variant data-authorization --authorization-request 4)
 # The bright pixels of a rectangle of the screenshot must be in [least, most]: the dialog's title
 # "Permission request" in white (235) across the window's top, the "Ride" title's light grey (200).
 function(expect_region shot what left top right bottom least most level)
-  execute_process(COMMAND python3 "${PNG_CHECK}" --region "${shot}" ${left} ${top} ${right} ${bottom} ${least} ${most} ${level}
+  execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --region "${shot}" ${left} ${top} ${right} ${bottom} ${least} ${most} ${level}
                   RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE text)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "${what}: ${text}")
@@ -27,7 +27,7 @@ foreach(api 2 3)
   set(shot "${OUT}/authorization-es${api}.png")
   file(REMOVE "${shot}")
   run_player_in_home(out "${home}" "${variant}" --frames 10 --api ${api} --screenshot "${shot}")
-  execute_process(COMMAND python3 "${PNG_CHECK}" --crop-against "${shot}" 288 243 "${GOLDEN}/AuthorizationDialog-ES${api}.png" 8 0.01
+  execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --crop-against "${shot}" 288 243 "${GOLDEN}/AuthorizationDialog-ES${api}.png" 8 0.01
                   RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE text)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "the dialog's window at ES ${api}.0 differs from its golden: ${text}")

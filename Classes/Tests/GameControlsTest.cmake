@@ -26,7 +26,7 @@ foreach(api 2 3)
   # left edge from x 795) is not.
   foreach(region "322;472;358;508;1250;1296;90;210;80" "276;480;310;520;0;0;90;210;80" "803;512;811;568;448;448;90;210;80"
                  "830;525;860;555;150;900;250;250;250" "794;505;800;570;0;0;235;235;220")
-    execute_process(COMMAND python3 "${PNG_CHECK}" --colour-region "${shot}" ${region}
+    execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --colour-region "${shot}" ${region}
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     if(NOT png_code EQUAL 0)
       message(FATAL_ERROR "ES ${api}.0: the controls are not drawn as the input leaves them: ${png_out}")

@@ -100,7 +100,7 @@ foreach(api 2 3)
     list(GET shot 0 what)
     list(GET shot 1 frame)
     list(GET shot 2 runs)
-    execute_process(COMMAND python3 "${PNG_CHECK}" --red-row-groups "${OUT}/game-crash-es${api}-${frame}.png" 12 ${runs}
+    execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --red-row-groups "${OUT}/game-crash-es${api}-${frame}.png" 12 ${runs}
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     if(NOT png_code EQUAL 0)
       message(FATAL_ERROR "ES ${api}.0, frame ${frame} (${what} the crash): ${png_out}")

@@ -41,7 +41,7 @@ expect("${first}" ": tier 1")
 foreach(region "60;428;132;458;100;400;Retry" "280;428;352;458;100;400;Menu" "600;428;690;458;0;0;Resume")
   list(GET region 6 what)
   list(REMOVE_AT region 6)
-  execute_process(COMMAND python3 "${PNG_CHECK}" --region "${OUT}/game-finish.png" ${region} 235
+  execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --region "${OUT}/game-finish.png" ${region} 235
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
   if(NOT png_code EQUAL 0)
     message(FATAL_ERROR "the end panel's '${what}' label is not as it should be: ${png_out}")

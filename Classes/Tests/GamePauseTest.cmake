@@ -16,14 +16,14 @@ foreach(api 2 3)
                      --screenshot "${OUT}/game-pause-es${api}.png")
   expect_no("${out}" "Exception")
   foreach(frames 58 110 160)
-    execute_process(COMMAND python3 "${PNG_CHECK}" --crop "${OUT}/game-pause-es${api}-${frames}.png" 300 200 360 240
+    execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --crop "${OUT}/game-pause-es${api}-${frames}.png" 300 200 360 240
                             "${OUT}/game-pause-panel-es${api}-${frames}.png" RESULT_VARIABLE code OUTPUT_VARIABLE crop_out ERROR_VARIABLE crop_out)
     if(NOT code EQUAL 0)
       message(FATAL_ERROR "ES ${api}.0: the panel's box could not be cut from frame ${frames}: ${crop_out}")
     endif()
   endforeach()
   # Frame 58 rides, frame 110 is paused (the tap of frame 90 left it so).
-  execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-pause-panel-es${api}-110.png" "${OUT}/game-pause-panel-es${api}-58.png"
+  execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" "${OUT}/game-pause-panel-es${api}-110.png" "${OUT}/game-pause-panel-es${api}-58.png"
                   RESULT_VARIABLE code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
   if(code EQUAL 0)
     message(FATAL_ERROR "ES ${api}.0: the paused frame shows nothing of the pause panel: its box is as while riding")

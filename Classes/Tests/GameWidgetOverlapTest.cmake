@@ -25,7 +25,7 @@ set(screens
     "level02|Level02|-|60")
 # The widget lines of OUT/widget-rects-<name>.log at those frames checked by RECT_CHECK.
 function(check_widget_rects name)
-  execute_process(COMMAND python3 "${RECT_CHECK}" "${OUT}/widget-rects-${name}.log" ${ARGN}
+  execute_process(COMMAND "${PYTHON}" "${RECT_CHECK}" "${OUT}/widget-rects-${name}.log" ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE report ERROR_VARIABLE report)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "${name}: ${report}")

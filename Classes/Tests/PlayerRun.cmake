@@ -1,5 +1,10 @@
 # What the player tests share: a headless run in a home folder of its own, and checks of its output.
 
+# The Python interpreter the checks run: the build's own (-DPYTHON), else python3 on the PATH.
+if(NOT PYTHON)
+  set(PYTHON python3)
+endif()
+
 # Runs the player with the arguments in that home folder; fails unless it exits with code 0, else
 # hands back its standard output (standard error in `<result>_err` too). The caller's PLAYER_ENV
 # lists further NAME=VALUE variables for the player's process.
@@ -58,7 +63,7 @@ endfunction()
 # The lines check_ride_media.py (MEDIA_CHECK) prints for its arguments, as a list; its failure
 # fails the test.
 function(media result)
-  execute_process(COMMAND python3 "${MEDIA_CHECK}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND "${PYTHON}" "${MEDIA_CHECK}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "check_ride_media.py ${ARGN}: ${out}${err}")
   endif()
@@ -95,7 +100,7 @@ endfunction()
 # ("LEFT;TOP;RIGHT;BOTTOM;MIN;MAX[;LEVEL]") within its bounds; otherwise the test fails, saying
 # what the screenshot should show.
 function(expect_png_region shot region what)
-  execute_process(COMMAND python3 "${PNG_CHECK}" --region "${shot}" ${region}
+  execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --region "${shot}" ${region}
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
   if(NOT png_code EQUAL 0)
     message(FATAL_ERROR "${what}: ${png_out}")
@@ -105,7 +110,7 @@ endfunction()
 # Adds to the list in FAILED_VAR the line "<what>: <check_png.py's report>" when the screenshot does
 # not match the golden image within check_png.py's (PNG_CHECK) default tolerance.
 function(note_golden_mismatch failed_var shot golden what)
-  execute_process(COMMAND python3 "${PNG_CHECK}" "${shot}" "${golden}"
+  execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" "${shot}" "${golden}"
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
   if(NOT png_code EQUAL 0)
     set(${failed_var} "${${failed_var}}${what}: ${png_out}\n" PARENT_SCOPE)
