@@ -18,16 +18,26 @@ set(before_crash 2)
 set(after_crash 50)
 
 # One traced run of the input's 360 frames at the level, writing the presented frames listed in
-# `shots` as game-crash-es<api>-<frame>.png.
+# `shots` and the frames of Level01's golden screens of this input (KEPT_LEVEL_SHOTS) as
+# game-crash-es<api>-<frame>.png; the ES 3.0 run also logs the widgets of the crash end panel for
+# GameScreensKeepTheirTextsAndButtonsApart.
+kept_level_shots(kept_prefix golden_frames crash.input)
 function(crash_run result api shots)
   set(home "${OUT}/home-game-crash-es${api}")
   file(REMOVE_RECURSE "${home}")
-  if(shots)
-    string(REPLACE ";" "," frames "${shots}")
-    set(PLAYER_ENV ${PLAYER_ENV} ORBEL_TEST_SCREENSHOT_FRAMES=${frames})
+  list(APPEND shots ${golden_frames})
+  list(REMOVE_DUPLICATES shots)
+  list(SORT shots COMPARE NATURAL)
+  string(REPLACE ";" "," frames "${shots}")
+  set(PLAYER_ENV ${PLAYER_ENV} ORBEL_TEST_SCREENSHOT_FRAMES=${frames})
+  if(api EQUAL 3)
+    widget_rects_env(PLAYER_ENV crash)
   endif()
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 360 --input "${INPUT}"
                      --screenshot "${OUT}/game-crash-es${api}.png")
+  if(api EQUAL 3)
+    keep_widget_rects(crash "${out}")
+  endif()
   game_run_trace(lines "${out}")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()

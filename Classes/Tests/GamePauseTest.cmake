@@ -7,13 +7,27 @@
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 # One run of 160 frames at each level shoots frames 58, 110 and 160 (game-pause-es<api>-<frame>.png).
-set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01 ORBEL_TEST_SCREENSHOT_FRAMES=58,110,160)
+# The runs also shoot the frames of Level01's golden screens of this input (KEPT_LEVEL_SHOTS); the
+# ES 3.0 run logs the widgets of the pause panel for GameScreensKeepTheirTextsAndButtonsApart.
+kept_level_shots(kept_prefix golden_frames pause.input)
+set(shots 58 110 160 ${golden_frames})
+list(REMOVE_DUPLICATES shots)
+list(SORT shots COMPARE NATURAL)
+string(REPLACE ";" "," shots "${shots}")
+set(pause_env ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01 ORBEL_TEST_SCREENSHOT_FRAMES=${shots})
 
 foreach(api 2 3)
+  set(PLAYER_ENV ${pause_env})
+  if(api EQUAL 3)
+    widget_rects_env(PLAYER_ENV pause)
+  endif()
   set(home "${OUT}/home-game-pause-es${api}")
   file(REMOVE_RECURSE "${home}")
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 160 --input "${INPUT}"
                      --screenshot "${OUT}/game-pause-es${api}.png")
+  if(api EQUAL 3)
+    keep_widget_rects(pause "${out}")
+  endif()
   expect_no("${out}" "Exception")
   foreach(frames 58 110 160)
     execute_process(COMMAND "${PYTHON}" "${PNG_CHECK}" --crop "${OUT}/game-pause-es${api}-${frames}.png" 300 200 360 240

@@ -16,10 +16,10 @@
 #         -DRECT_CHECK=<check_widget_rects.py> -P GameWidgetOverlapTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-# name | start scene (-: the game's own start) | recording (-: none) | frames to check. The crash,
-# pause and finish screens of Level01 (LEVEL_SCREEN_WIDGET_RECTS) are checked on the runs of
-# GameLevelScreensMatchTheirGoldens, the other recordings' screens (KEPT_WIDGET_RECTS) on the runs
-# of the tests named there, which log them.
+# name | start scene (-: the game's own start) | recording (-: none) | frames to check. Level01's
+# finish (LEVEL_SCREEN_WIDGET_RECTS) is checked on the run of GameLevelScreensMatchTheirGoldens,
+# the other recordings' screens (KEPT_WIDGET_RECTS) on the runs of the tests named there, which
+# log them.
 set(screens
     "start|Level01|-|60"
     "level02|Level02|-|60")

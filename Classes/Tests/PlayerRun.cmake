@@ -179,35 +179,69 @@ function(pedal_ride_output result api)
   set(${result} "${out}" PARENT_SCOPE)
 endfunction()
 
+# The fields (a list) of the row of a table of "field|field|..." rows (the variable named `table`)
+# whose field `index` is `key`; empty when no row's is.
+function(table_row result table index key)
+  set(${result} "" PARENT_SCOPE)
+  foreach(row IN LISTS ${table})
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields ${index} field)
+    if(field STREQUAL key)
+      set(${result} "${fields}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # Level01's screens whose drawn widgets and live buttons GameScreensKeepTheirTextsAndButtonsApart
 # checks on the ES 3.0 runs of their recordings that GameLevelScreensMatchTheirGoldens makes
 # (fixture game-widget-rects): those runs log them (ORBEL_TEST_WIDGET_RECTS) and keep their output
 # in OUT/widget-rects-<name>.log. name | recording | frames to check.
-set(LEVEL_SCREEN_WIDGET_RECTS "crash|crash.input|200" "pause|pause.input|110" "finish|finish.input|300,360,420")
+set(LEVEL_SCREEN_WIDGET_RECTS "finish|finish.input|300,360,420")
 # The game's other screens that test checks on ES 3.0 runs other tests make anyway (fixture
 # game-widget-rects too), each run going past its last frame to check: the main menu, world
 # select, level list and loading scene of menu-to-level.input, the settings and credits pages of
 # menu-pages.input (GameMenuLeadsIntoTheLevel.es3), both finishes of tricks.input
 # (GameLevelTrickInTheJumpScores), Level02 after Level01's "Next" of next-ride.input
-# (GameLevelNextGoesThroughTheLoadingScene) and the first tutorial's hints and end of
-# tutorial1.input (GameTutorialRidesThroughItsHints). name | frames to check.
+# (GameLevelNextGoesThroughTheLoadingScene), the first tutorial's hints and end of
+# tutorial1.input (GameTutorialRidesThroughItsHints), Level01's crash end panel of crash.input
+# (GameLevelCrashTumblesAndRestarts) and its pause panel of pause.input
+# (GamePauseShowsItsPanelAndOnlyItsButtonResumes). name | frames to check.
 set(KEPT_WIDGET_RECTS "menus|9,39,79,110" "pages|60,150" "tricks|125,135,150,170,320,330,345" "next|680,760,990"
-    "tutorial|60,110,150,210,295")
+    "tutorial|60,110,150,210,295" "crash|200" "pause|110")
+
+# Level01's golden screens (GameLevelScreensMatchTheirGoldens) in recordings that other tests run
+# anyway at both device levels with the level opened at once: those runs also shoot the screens'
+# frames, as OUT/<prefix>-es<level>-<frame>.png (fixture game-level-shots), which the golden test
+# compares instead of replaying the recordings (a run's screenshot of a frame is the same however
+# long the run goes on). recording | shots' prefix | frames.
+set(KEPT_LEVEL_SHOTS "crash.input|game-crash|140,150,200" "pause.input|game-pause|110")
+
+# The shots' prefix (empty when the recording is not kept) and frames (a list) of a recording of
+# KEPT_LEVEL_SHOTS.
+function(kept_level_shots prefix_var frames_var input)
+  set(${prefix_var} "" PARENT_SCOPE)
+  set(${frames_var} "" PARENT_SCOPE)
+  table_row(row KEPT_LEVEL_SHOTS 0 "${input}")
+  if(row)
+    list(GET row 1 prefix)
+    list(GET row 2 frames)
+    string(REPLACE "," ";" frames "${frames}")
+    set(${prefix_var} "${prefix}" PARENT_SCOPE)
+    set(${frames_var} "${frames}" PARENT_SCOPE)
+  endif()
+endfunction()
 
 # PLAYER_ENV with the widget log of the kept screen `name` asked for; an old log of it is removed,
 # so that only this run's can be checked.
 function(widget_rects_env result name)
-  foreach(row IN LISTS KEPT_WIDGET_RECTS)
-    string(REPLACE "|" ";" row "${row}")
-    list(GET row 0 row_name)
-    if(row_name STREQUAL name)
-      list(GET row 1 frames)
-      file(REMOVE "${OUT}/widget-rects-${name}.log")
-      set(${result} ${PLAYER_ENV} ORBEL_TEST_WIDGET_RECTS=${frames} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "no kept widget screen '${name}' in KEPT_WIDGET_RECTS")
+  table_row(row KEPT_WIDGET_RECTS 0 "${name}")
+  if(NOT row)
+    message(FATAL_ERROR "no kept widget screen '${name}' in KEPT_WIDGET_RECTS")
+  endif()
+  list(GET row 1 frames)
+  file(REMOVE "${OUT}/widget-rects-${name}.log")
+  set(${result} ${PLAYER_ENV} ORBEL_TEST_WIDGET_RECTS=${frames} PARENT_SCOPE)
 endfunction()
 
 # Keeps a run's output as the widget log of the kept screen `name`.
