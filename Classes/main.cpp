@@ -535,6 +535,8 @@ int main(int argc, char** argv)
     // level the context was made at.
     if (options.apiLevel == 2)
         setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
+    // The driver's rasteriser threads, likewise, before any thread of the player starts.
+    PrepareGLDriverEnvironment();
 
     std::printf("OrbelPlayer %s\n", GetFullEngineVersionString());
     // The system-version flags are set once, before the application object exists.

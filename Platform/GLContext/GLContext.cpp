@@ -103,6 +103,31 @@ bool CreateBackBuffer(GLContext& context)
 
 } // namespace
 
+// The CPU rasteriser renders on worker threads of its own by default, one per core. Each of them
+// tells a scene's fence that its share is drawn by taking the fence's lock, counting itself in,
+// waking the waiters and letting the lock go; the thread that makes the GL calls may see the count
+// complete before the last worker has let the lock go, and free the fence: the worker's unlock
+// then writes a zero into a block the C library's heap has taken back (the word of its free list
+// at the block's offset 8), and a later allocation on any thread crashes on the broken list or
+// hangs on the heap's lock. Seen about once in six hundred replays of the menu into Level01 (and
+// once in a whole suite run): the broken block is the driver's own, allocated and freed by it on
+// the calling thread and laid out as its fence (the lock at offset 8, the wake-up condition, then
+// issued 1, two workers to count, two counted). Rendering on the thread that makes the GL calls has no worker to race and gives
+// the same images for the same CPU time; the frames take longer on the wall clock (the
+// rasterising is no longer spread over the cores), which a user who wants them faster can trade
+// back: a value the user set is kept. It must be in the environment before the driver starts, so
+// the player calls this first thing, before it starts any thread (changing the environment while
+// another thread reads it is itself unsafe); context creation calls it too, for the programs that
+// do not.
+void PrepareGLDriverEnvironment()
+{
+    static const bool s_Set = [] {
+        setenv("LP_NUM_THREADS", "0", 0);
+        return true;
+    }();
+    (void)s_Set;
+}
+
 namespace
 {
 // The driver takes and gives back blocks of 64 to 128 KB in every frame (its per-frame draw data).
@@ -221,6 +246,7 @@ GLContext* CreateGLContext(const GLContextSettings& settings)
         return nullptr;
     }
     KeepHeapTopForDriverFrames();
+    PrepareGLDriverEnvironment();
     GLContext* context = new (std::nothrow) GLContext();
     if (!context)
         return nullptr;

@@ -22,6 +22,11 @@ struct GLContextSettings
     int displayIndex = 0;       // the window system's display a window opens on
 };
 
+// Sets the driver's environment the player renders with (the CPU rasteriser on the calling
+// thread, unless the user chose otherwise): to be called before any other thread starts.
+// CreateGLContext calls it as well.
+void PrepareGLDriverEnvironment();
+
 // Null (after logging why) when no context could be made at the asked level or below it.
 GLContext* CreateGLContext(const GLContextSettings& settings);
 void DestroyGLContext(GLContext* context);
