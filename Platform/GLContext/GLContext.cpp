@@ -109,7 +109,7 @@ bool CreateBackBuffer(GLContext& context)
 // complete before the last worker has let the lock go, and free the fence: the worker's unlock
 // then writes a zero into a block the C library's heap has taken back (the word of its free list
 // at the block's offset 8), and a later allocation on any thread crashes on the broken list or
-// hangs on the heap's lock. Seen about once in six hundred replays of the menu into Level01 (and
+// hangs on the heap's lock. Seen about once in a thousand replays of the menu into Level01 (and
 // once in a whole suite run): the broken block is the driver's own, allocated and freed by it on
 // the calling thread and laid out as its fence (the lock at offset 8, the wake-up condition, then
 // issued 1, two workers to count, two counted). Rendering on the thread that makes the GL calls has no worker to race and gives
